@@ -1,0 +1,38 @@
+// The console a program works on: the screen model, a source of keys, the beep and a
+// delay. The terminal and the scripted console of the tests are its two kinds.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+#include "console/screen.h"
+
+namespace qm {
+
+class Console {
+ public:
+  virtual ~Console() = default;
+
+  Screen& screen() { return screen_; }
+  const Screen& screen() const { return screen_; }
+
+  // Shortcuts for the screen operations every routine uses.
+  void cls() { screen_.clear(); }
+  void locate(int row, int col) { screen_.locate(row, col); }
+  void setColor(int color) { screen_.setColor(color); }
+  void print(std::string_view text) { screen_.print(text, false); }
+  void printLine(std::string_view text = {}) { screen_.print(text, true); }
+
+  // A key if one is ready, else the empty text. Never blocks for long.
+  virtual std::string pollKey() = 0;
+  virtual void beep() = 0;
+  virtual void delay(int milliseconds) = 0;
+
+  // Polls until a key arrives; the key as it came (not upper-cased).
+  std::string nextKey();
+
+ protected:
+  Screen screen_;
+};
+
+}  // namespace qm

@@ -1,0 +1,89 @@
+// Files and drives. A program names its files as on a PC (C:\QMW\WORK\zone30); this
+// layer maps drive letters to host directories, reads and writes text files line by line
+// under file numbers, and reports every failure by its number to the program's trap
+// before it returns a failed result.
+#pragma once
+
+#include <filesystem>
+#include <functional>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+namespace failure {
+constexpr int kFileNotOpen = 52;
+constexpr int kFileNotFound = 53;
+constexpr int kDeviceIO = 57;
+constexpr int kDiskFull = 61;
+constexpr int kReadPastEnd = 62;
+constexpr int kBadFileName = 64;
+constexpr int kTooManyFiles = 67;
+constexpr int kNoSuchDrive = 68;
+constexpr int kPermissionDenied = 70;
+constexpr int kDriveNotReady = 71;
+constexpr int kAccessError = 75;
+constexpr int kPathNotFound = 76;
+}  // namespace failure
+
+// Host directory of a drive letter: $QMW_DRIVE_<L>, else $QMW_DRIVES/<L>, else
+// $HOME/.quillmere/<L>. Empty when the letter is not A to Z.
+std::optional<std::filesystem::path> driveRoot(char letter);
+
+struct ResolvedName {
+  std::filesystem::path path;  // the host path (valid when failure is 0)
+  int failure = 0;             // 64, 68 or 71 when the name cannot be mapped
+};
+// Maps a full name to a host path. Backslashes (and slashes) separate directories; each
+// component that does not exist as written is matched without regard to case. A name
+// without a drive is relative to the current directory; one starting with "\" is on the
+// drive that holds the current directory (C: when none does).
+ResolvedName resolveName(std::string_view name);
+
+class Files {
+ public:
+  using Trap = std::function<void(int failure)>;
+
+  Files();
+  ~Files();
+  Files(const Files&) = delete;
+  Files& operator=(const Files&) = delete;
+
+  // The trap is called with the failure number before a failing operation returns.
+  void setTrap(Trap trap) { trap_ = std::move(trap); }
+
+  bool openRead(int fileNo, std::string_view name);
+  // Writing goes to a temporary file beside the target; close() puts it in place, so a
+  // file that was there survives any failure on the way.
+  bool openWrite(int fileNo, std::string_view name);
+
+  // One line without its CR LF or LF; a Ctrl-Z byte ends the file. Past the end: 62.
+  bool readLine(int fileNo, std::string& line);
+  // True at the end of the file (and when the file is not open: 52 is reported).
+  bool atEnd(int fileNo);
+  // The text and CR LF.
+  bool writeLine(int fileNo, std::string_view text);
+  // Ends a file. A file being written is flushed and renamed over the target here.
+  bool close(int fileNo);
+  // Ends a file being written without keeping anything of it.
+  void abandon(int fileNo);
+  bool isOpen(int fileNo) const;
+
+  // A held file stays open when the trap closes the module's files.
+  void hold(int fileNo, bool held = true);
+  // The trap's close of files 1 to 3: unfinished writes are dropped, held files stay.
+  void closeForTrap();
+
+ private:
+  struct OpenFile;
+  bool fail(int number);
+  OpenFile* find(int fileNo);
+
+  Trap trap_;
+  std::map<int, std::unique_ptr<OpenFile>> open_;
+};
+
+}  // namespace qm

@@ -1,0 +1,22 @@
+// Numbers as the system writes and reads them. Every number on the screen and in the
+// files goes through these two functions.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace qm {
+
+// A blank (or the minus sign) and the digits of a single-precision number.
+std::string numberText(float value);
+// numberText without the blank a number that is not negative carries.
+std::string bareNumberText(float value);
+// The form a number is printed in: numberText followed by one blank.
+std::string printedNumber(float value);
+
+// Reads a number the way an answer or a number line is read: leading blanks skipped, an
+// optional sign, digits, a decimal point and an exponent, stopping at the first character
+// that cannot continue the number. Text that does not begin with a number is 0.
+float parseNumber(std::string_view text);
+
+}  // namespace qm

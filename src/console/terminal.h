@@ -1,0 +1,33 @@
+// The real terminal, through ncurses: shows the screen model and turns the terminal's
+// keys into key texts.
+#pragma once
+
+#include <memory>
+
+#include "console/console.h"
+
+namespace qm {
+
+class Terminal : public Console {
+ public:
+  // Takes over the terminal; it is restored on every way out of the program.
+  static std::unique_ptr<Terminal> open();
+  ~Terminal() override;
+
+  std::string pollKey() override;
+  void beep() override;
+  void delay(int milliseconds) override;
+
+  // Gives the terminal back (before a chain) and takes it again (when the chain failed).
+  void suspend();
+  void resume();
+  // Shows what the screen model holds now.
+  void present();
+
+ private:
+  Terminal();
+  struct Impl;
+  std::unique_ptr<Impl> impl_;
+};
+
+}  // namespace qm
