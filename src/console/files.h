@@ -17,6 +17,7 @@ namespace qm {
 namespace failure {
 constexpr int kFileNotOpen = 52;
 constexpr int kFileNotFound = 53;
+constexpr int kBadFileMode = 54;  // reading a file opened for writing, or the reverse
 constexpr int kDeviceIO = 57;
 constexpr int kDiskFull = 61;
 constexpr int kReadPastEnd = 62;
@@ -72,7 +73,8 @@ class Files {
   void abandon(int fileNo);
   bool isOpen(int fileNo) const;
 
-  // A held file stays open when the trap closes the module's files.
+  // A held file stays open when the trap closes the module's files. The mark belongs to
+  // the open file: it ends when the file is closed, and a number not open is not marked.
   void hold(int fileNo, bool held = true);
   // The trap's close of files 1 to 3: unfinished writes are dropped, held files stay.
   void closeForTrap();
