@@ -1,0 +1,24 @@
+// qmw: the launcher on the real terminal.
+#include <iostream>
+
+#include "console/chain.h"
+#include "console/terminal.h"
+#include "launcher/launcher.h"
+
+int main(int argc, char* argv[]) {
+  auto terminal = qm::Terminal::open();
+  const auto programDir = qm::runningProgramDir();
+  qm::LauncherChain chain = [&](std::string_view program, std::string_view tail,
+                                const std::optional<qm::ChainShared>& shared) {
+    return qm::chainTo(program, tail, shared, programDir, [&] { terminal->suspend(); });
+  };
+  qm::Launcher launcher(*terminal, qm::kThisLauncherBuild, chain);
+  launcher.chainShared = qm::chainSharedFromEnvironment();
+
+  qm::LauncherEnd end = runLauncher(launcher, qm::commandTail(argc, argv));
+  // A failed chain ends the launcher: the terminal goes back to the shell first, so the
+  // report stands on a clean line after its prompt.
+  terminal->suspend();
+  std::cerr << qm::chainFailureReport(end) << '\n';
+  return 1;
+}

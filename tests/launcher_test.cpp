@@ -1,0 +1,250 @@
+#include "launcher/launcher.h"
+
+#include <gtest/gtest.h>
+
+#include <cctype>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/files.h"
+#include "console/keys.h"
+#include "console/scripted_console.h"
+
+namespace qm {
+namespace {
+
+// One chain the launcher asked for.
+struct ChainCall {
+  std::string program;
+  std::string tail;
+  std::optional<ChainShared> shared;
+};
+
+// A launcher over the scripted console whose chains are recorded and always fail, as a
+// chain to a program that is not installed does.
+struct LauncherRun {
+  explicit LauncherRun(LauncherBuild build)
+      : launcher(con, build,
+                 [this](std::string_view program, std::string_view tail,
+                        const std::optional<ChainShared>& shared) {
+                   calls.push_back({std::string(program), std::string(tail), shared});
+                   return ChainFailure{failure::kFileNotFound, "no such module program"};
+                 }) {}
+
+  LauncherEnd run(std::string_view tail, std::string_view keys) {
+    con.type(keys);
+    return runLauncher(launcher, tail);
+  }
+
+  ScriptedConsole con;
+  std::vector<ChainCall> calls;
+  Launcher launcher;
+};
+
+TEST(LauncherTail, OnlyATailThatIsExactlyOneSwitchSetsItsFlag) {
+  struct Case {
+    std::string tail;
+    float slow;
+    float debug;
+  } cases[] = {
+      {"/slow", 1, 0},        {"  /SLOW", 1, 0}, {"/Slow", 1, 0},   {"/SLOW ", 0, 0},
+      {"/SLOW /DEBUG", 0, 0}, {"x", 0, 0},       {"", 0, 0},        {"/debug", 0, 1},
+      {"   ", 0, 0},          {"/SLOWER", 0, 0}, {"\t/SLOW", 0, 0},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tail \"" + c.tail + "\"");
+    LauncherRun site(LauncherBuild::kSite);
+    site.run(c.tail, "O");
+    ASSERT_EQ(site.calls.size(), 1u);
+    ASSERT_TRUE(site.calls[0].shared.has_value());
+    EXPECT_EQ(site.calls[0].shared->slowFlag, c.slow);
+    EXPECT_EQ(site.calls[0].shared->debugFlag, c.debug);
+  }
+}
+
+TEST(LauncherTail, FlagsThatCameWithAChainStayInForce) {
+  LauncherRun site(LauncherBuild::kSite);
+  site.launcher.chainShared = {1, 0};  // back from a module started with the slow switch
+  site.run("/DEBUG", "Q");
+  ASSERT_EQ(site.calls.size(), 1u);
+  EXPECT_EQ(site.calls[0].shared->slowFlag, 1);
+  EXPECT_EQ(site.calls[0].shared->debugFlag, 1);
+
+  LauncherRun other(LauncherBuild::kSite);
+  other.launcher.chainShared = {1, 1};
+  other.run("/SLOW /DEBUG", "Q");  // a tail that is no switch clears nothing either
+  EXPECT_EQ(other.calls[0].shared->slowFlag, 1);
+  EXPECT_EQ(other.calls[0].shared->debugFlag, 1);
+}
+
+TEST(LauncherTail, ProgramArgumentsJoinIntoOneTail) {
+  struct Case {
+    std::vector<const char*> argv;
+    std::string tail;
+  } cases[] = {
+      {{"qmw"}, ""},
+      {{"qmw", "/SLOW"}, "/SLOW"},
+      {{"qmw", "/SLOW", "/DEBUG"}, "/SLOW /DEBUG"},
+      {{"qmw", "/SLOW "}, "/SLOW "},
+      {{"qmw", "", "/SLOW"}, " /SLOW"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(commandTail(static_cast<int>(c.argv.size()), c.argv.data()), c.tail);
+  }
+}
+
+TEST(LauncherMenu, SiteScreen) {
+  LauncherRun site(LauncherBuild::kSite);
+  EXPECT_THROW(site.run("", ""), ScriptExhausted);
+  const Screen& s = site.con.screen();
+
+  const std::string title = "Welcome to the Quillmere Workshop!";
+  EXPECT_EQ(s.rowText(3), std::string(22, ' ') + title);  // column (80 - 34) / 2 = 23
+  EXPECT_EQ(s.colorAt(3, 23), 7);
+  EXPECT_EQ(s.rowText(5), "Please choose an option:");
+  EXPECT_EQ(s.colorAt(5, 1), 7);
+  EXPECT_EQ(s.rowText(6), "");
+
+  struct Line {
+    int row;
+    std::string text;
+    int color;
+  } lines[] = {
+      {7, "W)orld Quillmere", 3}, {8, "O)bject Quillmere", 3},
+      {9, "Z)one Quillmere", 4},  {10, "M)obile Quillmere", 3},
+      {11, "Q)uit", 3},
+  };
+  for (const Line& line : lines) {
+    EXPECT_EQ(s.rowText(line.row), line.text);
+    EXPECT_EQ(s.colorAt(line.row, 1), line.color) << line.text;
+  }
+  EXPECT_EQ(s.rowText(12), "");
+  EXPECT_EQ(s.rowText(21), QMW_CREDIT_LINE);
+  EXPECT_EQ(s.colorAt(21, 1), 3);
+  for (int row : {1, 2, 4, 13, 20, 22, 25}) EXPECT_EQ(s.rowText(row), "") << "row " << row;
+}
+
+TEST(LauncherMenu, BetaTitleRoundsItsHalfColumnUp) {
+  LauncherRun beta(LauncherBuild::kBeta);
+  EXPECT_THROW(beta.run("/SLOW", ""), ScriptExhausted);
+  // 41 characters: (80 - 41) / 2 = 19.5 becomes column 20.
+  EXPECT_EQ(beta.con.screen().rowText(3),
+            std::string(19, ' ') + "Welcome to the Quillmere Workshop! (BETA)");
+  EXPECT_EQ(beta.con.screen().colorAt(3, 20), 7);
+  EXPECT_EQ(beta.con.screen().rowText(9), "Z)one Quillmere");
+}
+
+TEST(LauncherKeys, EachModuleKeyChainsAtOnceInEitherCase) {
+  struct Case {
+    std::string key;
+    std::string program;
+  } cases[] = {
+      {"W", "wqmw.pbc"}, {"w", "wqmw.pbc"}, {"O", "oqmw.pbc"}, {"o", "oqmw.pbc"},
+      {"M", "mqmw.pbc"}, {"m", "mqmw.pbc"}, {"Q", "bqmw.pbc"}, {"q", "bqmw.pbc"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key " + c.key);
+    LauncherRun site(LauncherBuild::kSite);
+    // The X is left for after the chain: a failed chain reads no more keys.
+    LauncherEnd end = site.run("", c.key + "X");
+    ASSERT_EQ(site.calls.size(), 1u);
+    EXPECT_EQ(site.calls[0].program, c.program);
+    EXPECT_EQ(site.calls[0].tail, "");
+    EXPECT_EQ(site.con.beeps, 0);
+    EXPECT_EQ(site.launcher.lastKey, std::string(1, static_cast<char>(std::toupper(c.key[0]))));
+    EXPECT_EQ(end.target, c.program);
+    EXPECT_EQ(end.failure.number, failure::kFileNotFound);
+    EXPECT_EQ(site.con.keysLeft(), 1u);
+  }
+}
+
+TEST(LauncherKeys, ZBeepsTwiceAndAnyOtherKeyOnceWithTheMenuLeftStanding) {
+  struct Case {
+    std::string name;
+    std::vector<std::string> keys;
+    int beeps;
+  } cases[] = {
+      {"Z", {"Z"}, 2},         {"z", {"z"}, 2},
+      {"X", {"X"}, 1},         {"ENTER", {keys::kEnter}, 1},
+      {"F1", {keys::f(1)}, 1},  // scan keys match nothing
+      {"Up", {keys::kUp}, 1},  {"Z, X, Z", {"Z", "X", "Z"}, 5},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    LauncherRun site(LauncherBuild::kSite);
+    for (const std::string& key : c.keys) site.con.key(key);
+    EXPECT_THROW(runLauncher(site.launcher, ""), ScriptExhausted);
+    EXPECT_EQ(site.con.beeps, c.beeps);
+    EXPECT_TRUE(site.calls.empty());
+    EXPECT_EQ(site.con.frames.size(), 1u);  // cleared once, never redrawn
+    EXPECT_EQ(site.con.screen().rowText(9), "Z)one Quillmere");
+    EXPECT_EQ(site.con.screen().rowText(21), QMW_CREDIT_LINE);
+  }
+}
+
+TEST(LauncherKeys, BeepsComeBeforeTheChainThatFollows) {
+  LauncherRun site(LauncherBuild::kSite);
+  site.run("", "ZX1o");
+  EXPECT_EQ(site.con.beeps, 4);
+  ASSERT_EQ(site.calls.size(), 1u);
+  EXPECT_EQ(site.calls[0].program, "oqmw.pbc");
+}
+
+TEST(LauncherBeta, SlowSwitchChoosesTheTargetsThatCarryIt) {
+  struct Case {
+    std::string tail;
+    std::string key;
+    std::string program;
+    std::string chainTail;
+  } cases[] = {
+      {"/SLOW", "W", "wqmw.pbc", "/SLOW"}, {"/slow", "o", "oqmw.pbc", "/SLOW"},
+      {"/SLOW", "M", "mqmw.pbc", "/SLOW"}, {"/SLOW", "Q", "bqmw.PBC", ""},
+      {"", "O", "oqmw.pbc", ""},           {"", "Q", "bqmw.pbc", ""},
+      {"/DEBUG", "O", "oqmw.pbc", ""},     {"/SLOW ", "O", "oqmw.pbc", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("tail \"" + c.tail + "\", key " + c.key);
+    LauncherRun beta(LauncherBuild::kBeta);
+    beta.launcher.chainShared = {1, 1};  // whatever arrived, the beta build passes nothing
+    LauncherEnd end = beta.run(c.tail, c.key);
+    ASSERT_EQ(beta.calls.size(), 1u);
+    EXPECT_EQ(beta.calls[0].program, c.program);
+    EXPECT_EQ(beta.calls[0].tail, c.chainTail);
+    EXPECT_FALSE(beta.calls[0].shared.has_value());
+    EXPECT_EQ(end.target, c.program);
+  }
+}
+
+TEST(LauncherBeta, ZStillOnlyBeepsWithTheSlowSwitch) {
+  LauncherRun beta(LauncherBuild::kBeta);
+  EXPECT_THROW(beta.run("/SLOW", "Z"), ScriptExhausted);
+  EXPECT_EQ(beta.con.beeps, 2);
+  EXPECT_TRUE(beta.calls.empty());
+}
+
+TEST(LauncherReport, OneLineNamingTheTargetAndTheFailure) {
+  struct Case {
+    std::string target;
+    ChainFailure failure;
+    std::string line;
+  } cases[] = {
+      {"bqmw.pbc",
+       {53, "no such module program"},
+       "bqmw.pbc: no such module program (53, file not found)"},
+      {"oqmw.pbc",
+       {70, "Permission denied"},
+       "oqmw.pbc: cannot be started (70, permission denied)"},
+      {"oqmw.pbc",
+       {75, "Exec format error"},
+       "oqmw.pbc: exec format error (75, path/file access error)"},
+      {"mqmw.pbc", {76, ""}, "mqmw.pbc: cannot be started (76, path not found)"},
+      {"wqmw.pbc", {99, "Strange"}, "wqmw.pbc: strange (99, unknown failure)"},
+  };
+  for (const Case& c : cases) {
+    EXPECT_EQ(chainFailureReport({c.target, c.failure}), c.line);
+  }
+}
+
+}  // namespace
+}  // namespace qm
