@@ -1,0 +1,162 @@
+// The kit as one whole on a real terminal: the launcher, the chain to the object module and
+// back, and the chains to module programs from outside the kit, played by small scripts.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+
+#include <fstream>
+#include <random>
+#include <sstream>
+
+#include "vterm_session.h"
+
+namespace e2e {
+namespace {
+
+const std::filesystem::path kBinDir = QMW_BIN_DIR;
+const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
+const std::string kSiteTitle = "Welcome to the Quillmere Workshop!";
+const std::string kBetaTitle = "Welcome to the Quillmere Workshop! (BETA)";
+
+// What a stand-in module program received: its arguments and the shared values.
+constexpr const char* kStandIn =
+    "#!/bin/sh\n"
+    "{ echo \"args=$#\"; echo \"tail=[$*]\"; echo \"slow=[${QMW_SLOW_FLAG-unset}]\";\n"
+    "  echo \"debug=[${QMW_DEBUG_FLAG-unset}]\"; } > received.txt\n";
+
+// A drive C: as the kit's setup makes it. The programs stay in the build's bin directory,
+// where the launcher and the object module find each other.
+class KitDrive {
+ public:
+  KitDrive() {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() / ("qm-launcher-" + std::to_string(rd()));
+    std::filesystem::create_directories(programDir() / "WORK");
+    std::filesystem::copy_file(kDataDir / "QMW.CFG", programDir() / "QMW.CFG");
+  }
+  ~KitDrive() { std::filesystem::remove_all(root_); }
+
+  std::filesystem::path programDir() const { return root_ / "C" / "QMW"; }
+
+  void placeModule(const std::string& name) const {
+    std::ofstream(programDir() / name, std::ios::binary) << kStandIn;
+    ::chmod((programDir() / name).c_str(), 0755);
+  }
+  // What the stand-in wrote; empty when it never ran.
+  std::string received() const {
+    std::ifstream in(programDir() / "received.txt");
+    std::stringstream text;
+    text << in.rdbuf();
+    return text.str();
+  }
+
+  Launch launch(const std::string& program, std::vector<std::string> args) const {
+    Launch l;
+    l.program = kBinDir / program;
+    l.args = std::move(args);
+    l.cwd = programDir();
+    l.env = {{"QMW_DRIVES", root_.string()}};
+    l.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
+    return l;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+bool launcherMenuShown(VtermSession& s, const std::string& title) {
+  return s.waitFor(
+      [&] { return s.rowText(3).find(title) != std::string::npos && s.rowText(11) == "Q)uit"; });
+}
+
+void expectLauncherColours(const VtermSession& s) {
+  EXPECT_EQ(s.fgColorIndex(3, 23), 7) << "title";
+  EXPECT_EQ(s.fgColorIndex(7, 1), 6) << "W)orld in cyan";
+  EXPECT_EQ(s.fgColorIndex(9, 1), 1) << "Z)one in red";
+  EXPECT_EQ(s.fgColorIndex(11, 1), 6) << "Q)uit in cyan";
+  EXPECT_EQ(s.fgColorIndex(21, 1), 6) << "credit line in cyan";
+}
+
+TEST(LauncherJourney, SlowSwitchSurvivesTheRoundTripThroughTheObjectModule) {
+  if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
+  KitDrive drive;
+  drive.placeModule("wqmw.pbc");
+  VtermSession s(drive.launch("qmw", {"/SLOW"}));
+  ASSERT_TRUE(launcherMenuShown(s, kSiteTitle)) << s.screenDump();
+  if (s.rowText(3).find(kBetaTitle) != std::string::npos) GTEST_SKIP() << "qmw is the beta build";
+  EXPECT_EQ(s.rowText(3), std::string(22, ' ') + kSiteTitle);
+  expectLauncherColours(s);
+
+  s.send("O");
+  ASSERT_TRUE(s.waitForText(11, "(Q)uit", 10s)) << "the object module's main menu\n"
+                                                << s.screenDump();
+  EXPECT_NE(s.rowText(3).find("Object Module"), std::string::npos) << s.screenDump();
+
+  s.send("q");
+  ASSERT_TRUE(launcherMenuShown(s, kSiteTitle)) << "back in the launcher\n" << s.screenDump();
+  expectLauncherColours(s);
+
+  int bells = s.bells();
+  s.send("z");
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 2; }, 2s)) << s.bells() - bells;
+  s.send("x");
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 3; }, 2s)) << s.bells() - bells;
+
+  s.send("W");
+  auto ending = s.waitForExit(5s);
+  ASSERT_TRUE(ending) << s.screenDump();
+  EXPECT_EQ(describe(ending), "exit 0");
+  EXPECT_EQ(drive.received(), "args=0\ntail=[]\nslow=[ 1]\ndebug=[ 0]\n");
+  EXPECT_EQ(s.restorationProblems(), "");
+}
+
+TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
+  if (!std::filesystem::exists(kBinDir / "qmw_beta")) GTEST_SKIP() << "qmw_beta is not built";
+  struct Case {
+    std::string key;
+    std::string module;
+    std::string received;
+  } cases[] = {
+      {"w", "wqmw.pbc", "args=1\ntail=[/SLOW]\nslow=[unset]\ndebug=[unset]\n"},
+      {"Q", "bqmw.pbc", "args=0\ntail=[]\nslow=[unset]\ndebug=[unset]\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE("key " + c.key);
+    KitDrive drive;
+    drive.placeModule(c.module);
+    Launch launch = drive.launch("qmw_beta", {"/SLOW"});
+    launch.env.push_back({"QMW_SLOW_FLAG", " 1"});  // what came in does not travel on
+    VtermSession s(launch);
+    ASSERT_TRUE(launcherMenuShown(s, kBetaTitle)) << s.screenDump();
+    EXPECT_EQ(s.rowText(3), std::string(19, ' ') + kBetaTitle);
+    s.send(c.key);
+    auto ending = s.waitForExit(5s);
+    ASSERT_TRUE(ending) << s.screenDump();
+    EXPECT_EQ(describe(ending), "exit 0");
+    EXPECT_EQ(drive.received(), c.received);
+  }
+}
+
+TEST(LauncherJourney, MissingModuleEndsWithOneLineAfterTheTerminalIsGivenBack) {
+  if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
+  KitDrive drive;
+  VtermSession s(drive.launch("qmw", {}));
+  ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
+  s.send("q");
+  auto ending = s.waitForExit(5s);
+  ASSERT_TRUE(ending) << s.screenDump();
+  EXPECT_TRUE(ending->exited) << describe(ending);
+  EXPECT_NE(ending->code, 0) << describe(ending);
+  EXPECT_EQ(s.restorationProblems(), "");
+
+  // The report stands alone on the shell's screen and the next prompt starts a clean line.
+  const std::string report = "bqmw.pbc: no such module program (53, file not found)";
+  s.pump();
+  auto [row, col] = s.cursor();
+  ASSERT_GT(row, 1) << s.screenDump();
+  EXPECT_EQ(s.rowText(row - 1), report) << s.screenDump();
+  EXPECT_EQ(col, 1) << s.screenDump();
+  EXPECT_EQ(s.screenDump().find("Quillmere"), std::string::npos) << "the menu was left behind";
+}
+
+}  // namespace
+}  // namespace e2e
