@@ -20,7 +20,6 @@ test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
 run: build
-	@scripts/setup-drive
 	@scripts/run-kit $(BUILD)/bin
 
 clean:

@@ -1,0 +1,113 @@
+#include "console/input.h"
+
+#include <vector>
+
+#include "console/keys.h"
+#include "console/number_form.h"
+
+namespace qm {
+
+namespace {
+
+// Where one typed character was echoed, so that erasing it can blank that spot even
+// after the line wrapped or the screen scrolled.
+struct Echo {
+  int row;
+  int col;
+  long scrolls;
+  std::size_t bytes;
+};
+
+void eraseLast(Screen& screen, std::vector<Echo>& echoes, std::string& line) {
+  Echo e = echoes.back();
+  echoes.pop_back();
+  line.erase(line.size() - e.bytes);
+  int row = e.row - static_cast<int>(screen.scrollCount() - e.scrolls);
+  if (row < 1) return;  // scrolled off the top: nothing left to blank
+  int color = screen.color();
+  screen.locate(row, e.col);
+  screen.print(" ");
+  screen.locate(row, e.col);
+  screen.setColor(color);
+}
+
+}  // namespace
+
+std::string readLine(Console& con) {
+  Screen& screen = con.screen();
+  std::string line;
+  std::vector<Echo> echoes;
+  for (;;) {
+    std::string key = con.nextKey();
+    if (key == keys::kEnter) {
+      screen.endLine();
+      return line;
+    }
+    if (key == keys::kBackspace || key == keys::kLeft) {
+      if (!echoes.empty()) eraseLast(screen, echoes, line);
+      continue;
+    }
+    if (key == keys::kEscape) {
+      while (!echoes.empty()) eraseLast(screen, echoes, line);
+      continue;
+    }
+    if (keys::isScanKey(key)) continue;
+    // A key may carry several characters (UTF-8); each is one character of the line.
+    for (std::size_t i = 0; i < key.size();) {
+      std::size_t n = 1;
+      unsigned char c = static_cast<unsigned char>(key[i]);
+      if (c >= 0xC0) {
+        while (i + n < key.size() && n < 4 &&
+               (static_cast<unsigned char>(key[i + n]) & 0xC0) == 0x80) {
+          ++n;
+        }
+      }
+      if (line.size() + n > kMaxLine) break;
+      std::string ch = key.substr(i, n);
+      // Record where the character lands: printing past column 80 wraps first.
+      int row = screen.row(), col = screen.col();
+      long scrolls = screen.scrollCount();
+      if (col > kCols) {
+        col = 1;
+        if (row == kRows) {
+          ++scrolls;  // the wrap itself scrolls; the echo stands on row 25 afterwards
+        } else {
+          ++row;
+        }
+      }
+      screen.print(ch);
+      echoes.push_back({row, col, scrolls, n});
+      line += ch;
+      i += n;
+    }
+  }
+}
+
+std::string inputLine(Console& con, std::string_view prompt) {
+  con.print(prompt);
+  return readLine(con);
+}
+
+std::string inputText(Console& con, std::string_view prompt) {
+  con.print(std::string(prompt) + "? ");
+  return textItem(readLine(con));
+}
+
+float inputNumber(Console& con, std::string_view prompt) {
+  con.print(std::string(prompt) + "? ");
+  return parseNumber(readLine(con));
+}
+
+std::string textItem(std::string_view line) {
+  std::size_t i = 0;
+  while (i < line.size() && line[i] == ' ') ++i;
+  if (i < line.size() && line[i] == '"') {
+    std::size_t close = line.find('"', i + 1);
+    if (close == std::string_view::npos) return std::string(line.substr(i + 1));
+    return std::string(line.substr(i + 1, close - i - 1));
+  }
+  std::size_t comma = line.find(',', i);
+  return std::string(line.substr(i, comma == std::string_view::npos ? comma : comma - i));
+}
+
+}  // namespace qm

@@ -1,0 +1,8 @@
+#include "module/editor/editor.h"
+
+namespace qm {
+
+// Affects are not edited yet.
+void editAffects(Module&, int) {}
+
+}  // namespace qm

@@ -1,0 +1,66 @@
+#include "module/editor/editor.h"
+#include "module/shell/shell.h"
+#include "module/store/store.h"
+
+namespace qm {
+
+void runModule(Module& m) {
+  m.programTitle = "Quillmere Workshop: Object Module";
+  m.programVersion = "v3.1 (BETA)";
+  loadSettings(m);
+  mainMenu(m);
+}
+
+void drawMainMenu(Module& m) {
+  m.con.locate(6, 1);
+  m.con.printLine("(L)oad a file");
+  m.con.printLine("(S)ave a file");
+  m.con.printLine("(E)dit a file");
+  m.con.printLine("(O)ptions");
+  m.con.printLine("(C)ompileFile");
+  useHighlightColor(m);
+  m.con.printLine("(Q)uit");
+  useDefaultColor(m);
+  m.con.locate(13, 1);
+  m.con.print("VNum Base= ");
+  useHighlightColor(m);
+  printNumber(m, m.settings.vnumBase);
+  m.con.printLine();
+  useDefaultColor(m);
+}
+
+void mainMenu(Module& m) {
+  for (;;) {
+    m.screenTitle = ": Main Menu";
+    drawTitleBar(m);
+    drawMainMenu(m);
+    std::string key = waitKey(m);
+    if (key == "L") {
+      loadWorkFile(m);
+    } else if (key == "S") {
+      saveWorkFile(m);
+    } else if (key == "E") {
+      browseObjects(m);
+    } else if (key == "O") {
+      optionsMenu(m);
+    } else if (key == "C") {
+      compileObjectFile(m);
+    } else if (key == "Q") {
+      quitToLauncher(m);
+      return;
+    } else {
+      m.con.locate(20, 1);
+      m.con.printLine("Invalid Option! Please choose another!");
+      if (m.settings.beepOption == 1) m.con.beep();
+      pause(m);
+    }
+  }
+}
+
+void quitToLauncher(Module& m) {
+  ChainFailure failed = m.chainer("qmw.exe", "");
+  errorTrap(m, failed.number);
+  throw ModuleEnded{1};
+}
+
+}  // namespace qm

@@ -1,0 +1,42 @@
+#include <cmath>
+
+#include "console/number_form.h"
+#include "module/shell/shell.h"
+
+namespace qm {
+
+void setColor(Module& m, float color) { m.con.setColor(static_cast<int>(std::lround(color))); }
+
+void useHighlightColor(Module& m) { setColor(m, m.settings.highlightColor); }
+void useDefaultColor(Module& m) { setColor(m, m.settings.defaultColor); }
+
+void drawTitleBar(Module& m) {
+  m.con.cls();
+  std::string title = m.programTitle + " " + m.programVersion + m.screenTitle;
+  // A title of odd length leaves half a column over: it goes to the right side.
+  int length = static_cast<int>(decodeForScreen(title).size());
+  int column = std::max(1, (kCols - length + 1) / 2);
+  m.con.locate(3, column);
+  useHighlightColor(m);
+  m.con.printLine(title);
+  useDefaultColor(m);
+  m.con.locate(5, 1);
+}
+
+void pause(Module& m) {
+  if (m.settings.beepOption == 1) m.con.beep();
+  m.con.delay(m.chainShared.slowFlag == 1 ? 1 : 1000);
+}
+
+std::string waitKey(Module& m) {
+  std::string key = m.con.nextKey();
+  for (char& c : key) {
+    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
+  }
+  m.scratchText = key;
+  return key;
+}
+
+void printNumber(Module& m, float value) { m.con.print(printedNumber(value)); }
+
+}  // namespace qm

@@ -1,0 +1,48 @@
+// The zone being built: 100 items, each a record of texts and the in-use flag.
+#pragma once
+
+#include <array>
+#include <string>
+
+namespace qm {
+
+struct ObjectRecord {
+  float inUse = 0;  // 0: the item is empty; anything else: present
+  std::string aliasList;
+  std::string shortDescription;
+  std::string longDescription;
+  std::string actionDescription;
+  std::string typeFlag;
+  std::string extraFlags;
+  std::string wearFlags;
+  std::string value0;
+  std::string value1;
+  std::string value2;
+  std::string value3;
+  std::string weight;
+  std::string cost;
+  std::string rentPerDay;
+  std::string affectsFile;
+
+  bool operator==(const ObjectRecord&) const = default;
+};
+
+constexpr int kItems = 100;
+
+// Items are numbered 1 to 100; they are positions and never move.
+class ObjectTable {
+ public:
+  ObjectRecord& operator[](int item) { return items_.at(static_cast<std::size_t>(item)); }
+  const ObjectRecord& operator[](int item) const {
+    return items_.at(static_cast<std::size_t>(item));
+  }
+  bool operator==(const ObjectTable&) const = default;
+
+ private:
+  std::array<ObjectRecord, kItems + 1> items_{};  // slot 0 is never used
+};
+
+// The vnum of an item: the zone's base times 100, plus the item's place counted from 0.
+inline float vnumOf(float vnumBase, int item) { return vnumBase * 100 + static_cast<float>(item) - 1; }
+
+}  // namespace qm

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "console/input.h"
+#include "console/keys.h"
+#include "console/scripted_console.h"
+
+namespace qm {
+namespace {
+
+TEST(ScreenModel, PrintsWrapsAndScrolls) {
+  Screen s;
+  s.clear();
+  s.locate(24, 75);
+  s.setColor(4);
+  s.print("abcdefghij");  // 6 on row 24, 4 wrap onto row 25
+  EXPECT_EQ(s.rowText(24).substr(74), "abcdef");
+  EXPECT_EQ(s.rowText(25), "ghij");
+  EXPECT_EQ(s.colorAt(25, 1), 4);
+  s.print("", true);  // ending the line on row 25 scrolls
+  EXPECT_EQ(s.rowText(24), "ghij");
+  EXPECT_EQ(s.rowText(25), "");
+  EXPECT_EQ(s.row(), 25);
+  EXPECT_EQ(s.col(), 1);
+  EXPECT_EQ(s.scrollCount(), 1);
+}
+
+TEST(ScreenModel, FullRowThenLineEndMovesDownOnce) {
+  Screen s;
+  s.clear();
+  s.print(std::string(80, 'x'), true);
+  s.print("next");
+  EXPECT_EQ(s.rowText(1), std::string(80, 'x'));
+  EXPECT_EQ(s.rowText(2), "next");
+}
+
+TEST(ScreenModel, BytesAreShownAsGlyphsNeverRaw) {
+  Screen s;
+  s.clear();
+  // A control character, a lone high byte, valid UTF-8 and ESC.
+  s.print(std::string("a\x01") + "\x82" + "\xc3\xa9" + "\x1b" + "z");
+  EXPECT_EQ(s.rowText(1), "a\u263A\u00E9\u00E9\u2190z");
+  EXPECT_EQ(s.col(), 7);  // six cells: the UTF-8 pair is one character
+}
+
+TEST(LineEditor, EditingKeys) {
+  struct Case {
+    std::vector<std::string> keys;
+    std::string line;
+  } cases[] = {
+      {{"a", "b", "c", keys::kEnter}, "abc"},
+      {{"a", "b", keys::kBackspace, "c", keys::kEnter}, "ac"},
+      {{"a", "b", keys::kLeft, keys::kLeft, keys::kLeft, "z", keys::kEnter}, "z"},
+      {{"a", "b", keys::kEscape, "q", keys::kEnter}, "q"},
+      {{keys::f(1), "x", keys::kUp, keys::kEnter}, "x"},
+      {{"\xc3\xa9", "e", keys::kBackspace, keys::kEnter}, "\xc3\xa9"},
+      {{keys::kEnter}, ""},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole con;
+    for (const auto& k : c.keys) con.key(k);
+    EXPECT_EQ(readLine(con), c.line);
+  }
+}
+
+TEST(LineEditor, EchoErasesOnScreenAndEnterMovesToNextRow) {
+  ScriptedConsole con;
+  con.cls();
+  con.locate(6, 1);
+  con.type("hello").key(keys::kBackspace).key(keys::kBackspace).key(keys::kEnter);
+  EXPECT_EQ(inputLine(con, "Name: "), "hel");
+  EXPECT_EQ(con.screen().rowText(6), "Name: hel");
+  EXPECT_EQ(con.screen().row(), 7);
+  EXPECT_EQ(con.screen().col(), 1);
+}
+
+TEST(LineEditor, EraseFollowsAWrappedEcho) {
+  ScriptedConsole con;
+  con.cls();
+  con.locate(25, 78);
+  con.type("abcd").key(keys::kBackspace).key(keys::kBackspace).key(keys::kEnter);
+  EXPECT_EQ(readLine(con), "ab");
+  // "d" wrapped onto a new row 25, scrolling "abc" up to row 24; "d" and "c" were erased.
+  EXPECT_EQ(con.screen().rowText(24).substr(77), "ab");
+  EXPECT_EQ(con.screen().rowText(25), "");
+  EXPECT_EQ(con.screen().scrollCount(), 1);
+}
+
+TEST(LineEditor, StopsAt255Characters) {
+  ScriptedConsole con;
+  con.cls();
+  con.type(std::string(300, 'k')).key(keys::kEnter);
+  EXPECT_EQ(readLine(con).size(), kMaxLine);
+}
+
+TEST(PromptedInput, OneAnswerAsTextOrNumber) {
+  struct Case {
+    const char* typed;
+    const char* text;
+  } cases[] = {
+      {"sword, long shiny", "sword"},
+      {"\"sword, long shiny\"", "sword, long shiny"},
+      {"   lead", "lead"},
+      {"trail  ", "trail  "},
+      {"\"open quote, here", "open quote, here"},
+      {"", ""},
+      {"end,more", "end"},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole con;
+    con.cls();
+    con.answer(c.typed);
+    EXPECT_EQ(inputText(con, "Alias List: "), c.text) << c.typed;
+    EXPECT_EQ(con.screen().rowText(1).substr(0, 13), "Alias List: ?");
+  }
+  ScriptedConsole con;
+  con.cls();
+  con.answer("-12.5e1 gold");
+  EXPECT_EQ(inputNumber(con, "Cost"), -125);
+  EXPECT_EQ(con.screen().rowText(1), "Cost? -12.5e1 gold");
+}
+
+TEST(ScriptedConsole, RunningOutOfKeysFailsInsteadOfHanging) {
+  ScriptedConsole con;
+  EXPECT_THROW(con.nextKey(), ScriptExhausted);
+}
+
+}  // namespace
+}  // namespace qm

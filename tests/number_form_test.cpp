@@ -1,0 +1,46 @@
+#include <gtest/gtest.h>
+
+#include "console/number_form.h"
+
+namespace qm {
+namespace {
+
+TEST(NumberForm, TextOfNumbers) {
+  struct Case {
+    float value;
+    const char* text;
+  } cases[] = {
+      {0, " 0"},          {15, " 15"},          {-10, "-10"},        {2.5f, " 2.5"},
+      {7, " 7"},          {1234567, " 1234567"}, {12345678, " 1.234568E+07"},
+      {1e7f, " 1E+07"},   {1e-5f, " 1E-05"},    {0.5f, " 0.5"},      {-0.25f, "-0.25"},
+      {0.0001f, " 0.0001"}, {9999999, " 9999999"}, {3100, " 3100"},  {-1, "-1"},
+      {1.1f, " 1.1"},     {65535, " 65535"},     {1e20f, " 1E+20"},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
+  }
+}
+
+TEST(NumberForm, BareAndPrintedForms) {
+  EXPECT_EQ(bareNumberText(30), "30");
+  EXPECT_EQ(bareNumberText(-1), "-1");
+  EXPECT_EQ(printedNumber(30), " 30 ");
+  EXPECT_EQ(printedNumber(-62), "-62 ");
+}
+
+TEST(NumberForm, ReadingAnswers) {
+  struct Case {
+    const char* text;
+    float value;
+  } cases[] = {
+      {"", 0},     {"abc", 0},   {"-1x", -1},   {" 12", 12},   {"1,5", 1},  {"2.5e2", 250},
+      {"007", 7},  {" 100 ", 100}, {"-", 0},    {".5", 0.5f},  {"3e", 3},   {"1e+1x", 10},
+      {"+4", 4},   {"12 34", 12},  {"1e99", 3.4028235e38f},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(parseNumber(c.text), c.value) << "text \"" << c.text << "\"";
+  }
+}
+
+}  // namespace
+}  // namespace qm
