@@ -9,6 +9,8 @@
 
 #include <cerrno>
 #include <csignal>
+#include <map>
+#include <set>
 #include <stdexcept>
 #include <thread>
 
@@ -42,27 +44,18 @@ std::string nameOf(const std::string& entry) { return entry.substr(0, entry.find
 
 // The child's environment: ours, with the terminal's settings and the launch's changes.
 std::vector<std::string> childEnvironment(const Launch& launch) {
-  std::vector<std::pair<std::string, std::string>> changes = {{"TERM", "xterm-256color"},
-                                                              {"LANG", "C.UTF-8"}};
-  changes.insert(changes.end(), launch.env.begin(), launch.env.end());
-  std::vector<std::string> removed = launch.unset;
-  removed.push_back("LC_ALL");  // it would override LANG
-  removed.push_back("COLUMNS");
-  removed.push_back("LINES");
-  for (const auto& [name, value] : changes) removed.push_back(name);
+  std::map<std::string, std::string> changes = {{"TERM", "xterm-256color"}, {"LANG", "C.UTF-8"}};
+  for (const auto& [name, value] : launch.env) changes[name] = value;
+  std::set<std::string> removed(launch.unset.begin(), launch.unset.end());
+  for (const char* name : {"LC_ALL", "COLUMNS", "LINES"}) removed.insert(name);  // they override
+  for (const auto& name : launch.unset) changes.erase(name);
 
   std::vector<std::string> env;
   for (char** e = environ; *e != nullptr; ++e) {
-    std::string entry = *e;
-    bool drop = false;
-    for (const auto& name : removed) drop = drop || nameOf(entry) == name;
-    if (!drop) env.push_back(entry);
+    std::string name = nameOf(*e);
+    if (!removed.contains(name) && !changes.contains(name)) env.push_back(*e);
   }
-  for (const auto& [name, value] : changes) {
-    bool unsetLater = false;
-    for (const auto& name2 : launch.unset) unsetLater = unsetLater || name2 == name;
-    if (!unsetLater) env.push_back(name + "=" + value);
-  }
+  for (const auto& [name, value] : changes) env.push_back(name + "=" + value);
   return env;
 }
 
