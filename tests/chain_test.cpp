@@ -68,11 +68,21 @@ TEST_F(ChainTest, FindsTheTargetByNameOrStem) {
       {"the stem in any case", {"bqmw"}, {}, {}, {}, "bqmw.PBC", "bin/bqmw"},
       {"exe stem", {"QMW"}, {}, {}, {}, "qmw.exe", "bin/QMW"},
       {"the full name before the stem", {"qmw", "qmw.exe"}, {}, {}, {}, "qmw.exe", "bin/qmw.exe"},
-      {"the spelling as written first", {"QMW.EXE", "qmw.exe"}, {}, {}, {}, "qmw.exe",
+      {"the spelling as written first",
+       {"QMW.EXE", "qmw.exe"},
+       {},
+       {},
+       {},
+       "qmw.exe",
        "bin/qmw.exe"},
       {"program directory first", {"oqmw"}, {"oqmw.pbc"}, {}, {}, "oqmw.pbc", "bin/oqmw"},
       {"then the current directory", {}, {"oqmw.pbc"}, {}, {}, "oqmw.pbc", "cwd/oqmw.pbc"},
-      {"a file that cannot run is passed over", {}, {"oqmw"}, {"oqmw.pbc"}, {}, "oqmw.pbc",
+      {"a file that cannot run is passed over",
+       {},
+       {"oqmw"},
+       {"oqmw.pbc"},
+       {},
+       "oqmw.pbc",
        "cwd/oqmw"},
       {"so is a directory", {}, {"oqmw"}, {}, {"oqmw.pbc"}, "oqmw.pbc", "cwd/oqmw"},
       {"no stem beyond the name", {"qmw.exe.old"}, {}, {}, {}, "qmw.exe", ""},
@@ -120,8 +130,8 @@ TEST_F(ChainTest, MissingOrUnreadableValuesAreClear) {
 
 TEST_F(ChainTest, MissingTargetIsFileNotFoundAndKeepsTheTerminal) {
   bool suspended = false;
-  ChainFailure failed = chainTo("oqmw.pbc", "", ChainShared{1, 0}, programDir(),
-                                [&] { suspended = true; });
+  ChainFailure failed =
+      chainTo("oqmw.pbc", "", ChainShared{1, 0}, programDir(), [&] { suspended = true; });
   EXPECT_EQ(failed.number, 53);
   EXPECT_FALSE(failed.reason.empty());
   EXPECT_FALSE(suspended) << "nothing to start: the terminal need not be given up";

@@ -26,8 +26,8 @@ float numberFromEnvironment(const char* name) {
 
 bool sameLetters(std::string_view a, std::string_view b) {
   auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() &&
-         std::equal(a.begin(), a.end(), b.begin(), [&](char x, char y) { return lower(x) == lower(y); });
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
+                                            [&](char x, char y) { return lower(x) == lower(y); });
 }
 
 bool isExecutableFile(const std::filesystem::path& path) {
@@ -54,12 +54,17 @@ std::optional<std::filesystem::path> findIn(const std::filesystem::path& dir,
 
 int failureOfExec(int error) {
   switch (error) {
-    case ENOENT: return failure::kFileNotFound;
-    case ENOTDIR: return failure::kPathNotFound;
+    case ENOENT:
+      return failure::kFileNotFound;
+    case ENOTDIR:
+      return failure::kPathNotFound;
     case EACCES:
-    case EPERM: return failure::kPermissionDenied;
-    case EIO: return failure::kDeviceIO;
-    default: return failure::kAccessError;
+    case EPERM:
+      return failure::kPermissionDenied;
+    case EIO:
+      return failure::kDeviceIO;
+    default:
+      return failure::kAccessError;
   }
 }
 

@@ -190,33 +190,49 @@ std::string keyFromCode(wint_t code) {
   switch (code) {
     case KEY_HOME:
     case KEY_A1:
-    case KEY_FIND: return keys::kHome;
-    case KEY_UP: return keys::kUp;
+    case KEY_FIND:
+      return keys::kHome;
+    case KEY_UP:
+      return keys::kUp;
     case KEY_PPAGE:
-    case KEY_A3: return keys::kPgUp;
-    case KEY_LEFT: return keys::kLeft;
-    case KEY_RIGHT: return keys::kRight;
+    case KEY_A3:
+      return keys::kPgUp;
+    case KEY_LEFT:
+      return keys::kLeft;
+    case KEY_RIGHT:
+      return keys::kRight;
     case KEY_END:
     case KEY_C1:
-    case KEY_SELECT: return keys::kEnd;
-    case KEY_DOWN: return keys::kDown;
+    case KEY_SELECT:
+      return keys::kEnd;
+    case KEY_DOWN:
+      return keys::kDown;
     case KEY_NPAGE:
-    case KEY_C3: return keys::kPgDn;
-    case KEY_IC: return keys::kInsert;
-    case KEY_DC: return keys::kDelete;
-    case KEY_BACKSPACE: return keys::kBackspace;
-    case KEY_ENTER: return keys::kEnter;
-    default: return {};
+    case KEY_C3:
+      return keys::kPgDn;
+    case KEY_IC:
+      return keys::kInsert;
+    case KEY_DC:
+      return keys::kDelete;
+    case KEY_BACKSPACE:
+      return keys::kBackspace;
+    case KEY_ENTER:
+      return keys::kEnter;
+    default:
+      return {};
   }
 }
 
 std::string keyFromCharacter(wint_t ch) {
   switch (ch) {
     case L'\n':
-    case L'\r': return keys::kEnter;
+    case L'\r':
+      return keys::kEnter;
     case 8:
-    case 127: return keys::kBackspace;
-    case 27: return keys::kEscape;
+    case 127:
+      return keys::kBackspace;
+    case 27:
+      return keys::kEscape;
     default:
       if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return {};
       return utf8(static_cast<char32_t>(ch));

@@ -23,7 +23,8 @@ Launch probe(std::vector<std::string> args = {}) {
 
 // The probe has drawn everything and waits for keys.
 bool ready(VtermSession& s, int lastRow = 25) {
-  return s.waitForText(lastRow, "model row 25") && s.waitFor([&] { return s.cursor().second == 3; });
+  return s.waitForText(lastRow, "model row 25") &&
+         s.waitFor([&] { return s.cursor().second == 3; });
 }
 
 class TempDir {
@@ -47,9 +48,9 @@ class TempDir {
 // ---- Colours --------------------------------------------------------------------------
 
 struct ColourCase {
-  int col;        // where the probe printed the colour
-  int pcColour;   // what it asked for
-  int index;      // the palette index the emulator shows (-1: its default colour)
+  int col;       // where the probe printed the colour
+  int pcColour;  // what it asked for
+  int index;     // the palette index the emulator shows (-1: its default colour)
   bool bold;
   bool blink;
 };

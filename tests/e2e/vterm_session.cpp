@@ -153,7 +153,9 @@ void VtermSession::feed(const char* bytes, std::size_t length) {
 }
 
 bool VtermSession::readSome(int timeoutMs) {
-  struct pollfd p {master_, POLLIN, 0};
+  struct pollfd p {
+    master_, POLLIN, 0
+  };
   if (::poll(&p, 1, timeoutMs) <= 0) return false;
   if ((p.revents & POLLIN) == 0) {
     // Nothing left to read and the other side is closed: do not spin on it.
@@ -186,8 +188,7 @@ bool VtermSession::waitFor(const std::function<bool()>& predicate,
   }
 }
 
-bool VtermSession::waitForText(int row, std::string_view text,
-                               std::chrono::milliseconds timeout) {
+bool VtermSession::waitForText(int row, std::string_view text, std::chrono::milliseconds timeout) {
   return waitFor([&] { return rowText(row).find(text) != std::string::npos; }, timeout);
 }
 
