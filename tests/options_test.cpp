@@ -27,7 +27,7 @@ struct OptionsRun : ModuleFixture {
     return s.rowText(3).find(kOptionsTitle) != std::string::npos &&
            s.rowText(6) == "Set (V)irtual Number Base <Zone Number>";
   }
-  // Leaves the Options screen with Q and asks nothing more.
+  // Runs the Options screen on keys that leave it and are all used up.
   void runOptions(std::string_view keys) {
     con.type(keys);
     optionsMenu(m);
@@ -83,20 +83,21 @@ TEST_F(Options, EachWayOutSavesItsVariant) {
     const char* keys;
     const char* file;
     const char* line13;
-  } cases[] = {{"V0\rQ", "QMW.CFG", " 0 "},
-               {"V0\rO0", "qmw.cfg", " 100 "},
-               {"v7\rq", "QMW.CFG", " 7 "},
-               {"v7\ro0", "qmw.cfg", " 7 "}};
+    bool second;  // left through Other Options
+  } cases[] = {{"V0\rQ", "QMW.CFG", " 0 ", false},
+               {"V0\rO0", "qmw.cfg", " 100 ", true},
+               {"v7\rq", "QMW.CFG", " 7 ", false},
+               {"v7\ro0", "qmw.cfg", " 7 ", true}};
   for (const auto& c : cases) {
     OptionsRun t;
     t.runOptions(c.keys);
     EXPECT_EQ(t.savedFile(c.file), crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 0 ",
                                               " 0 ", "", "", " 0 ", " 3 ", " 4 ", c.line13}))
         << c.keys;
-    bool second = std::string(c.file) == "qmw.cfg";
-    EXPECT_EQ(t.con.everShowed(10, "Saving your configuration."), second) << c.keys;
-    EXPECT_EQ(t.row(10) == "Saving your configuration.", second) << c.keys;
-    EXPECT_EQ(t.m.settings.vnumBase, c.line13[1] == '7' ? 7 : 0) << c.keys;
+    EXPECT_EQ(t.con.everShowed(10, "Saving your configuration."), c.second) << c.keys;
+    EXPECT_EQ(t.row(10) == "Saving your configuration.", c.second) << c.keys;
+    // The 100 written for a base of 0 is the file's: the base in force stays as typed.
+    EXPECT_EQ(t.m.settings.vnumBase, c.line13 == std::string(" 7 ") ? 7 : 0) << c.keys;
   }
 }
 
