@@ -80,7 +80,8 @@ TEST_F(Shell, QuitChainsToTheLauncherAndReportsWhenItIsMissing) {
 }
 
 TEST_F(Shell, MenuKeysInBothCasesDoNotShowTheInvalidMessage) {
-  runMenu("lLsSeEoOcCq");
+  // L and S ask for a file name: ENTER cancels them.
+  runMenu("l\rL\rs\rS\reEoOcCq");
   EXPECT_FALSE(con.everShowed(20, "Invalid Option!"));
 }
 
