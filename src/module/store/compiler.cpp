@@ -53,8 +53,8 @@ void copyLines(Module& m) {
   }
 }
 
-// A failed write has been reported and the object file given up, so nothing more can go
-// into it: the compile stops there.
+// Under the trap's report: the object file could not be created, or a write to it failed
+// and the file was given up, so nothing more can go into it.
 void abortCompile(Module& m) { m.con.printLine("Error! Aborting Compile"); }
 
 }  // namespace
@@ -70,7 +70,7 @@ void copyAffects(Module& m, int item) {
   m.files.hold(kObjectFile);
   if (opened(m, m.files.openRead(kAffectsFile, m.scratchText))) {
     copyLines(m);
-    if (m.files.isOpen(kAffectsFile)) m.files.close(kAffectsFile);
+    m.files.close(kAffectsFile);
   }
   m.files.hold(kObjectFile, false);
 }
