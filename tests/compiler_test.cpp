@@ -120,6 +120,18 @@ TEST_F(Compiler, MissingAffectsFileIsReportedAndTheCompileGoesOn) {
   EXPECT_FALSE(m.files.isOpen(2));
 }
 
+TEST_F(Compiler, AffectsOnADriveThatDoesNotExistAreReportedOnce) {
+  m.settings.workDrive = "1:";
+  sword(1).affectsFile = "3000.obe";
+  sword(2);
+  con.answer("");  // ENTER at the trap's prompt
+  compileObjectFile(m);
+  EXPECT_EQ(objectFile(),
+            "#3000\r\n" + kSwordEntryAfterVnum + "#3001\r\n" + kSwordEntryAfterVnum + "$\r\n");
+  EXPECT_TRUE(con.everShowed(6, "ErrorLevel=  68"));
+  EXPECT_EQ(con.delays.size(), 1u);
+}
+
 TEST_F(Compiler, NewBaseWritesANewFileAndLeavesTheOld) {
   sword(1);
   compileObjectFile(m);

@@ -218,11 +218,22 @@ TEST_F(WorkFile, SaveThatFailsHalfWayKeepsTheEarlierFile) {
   EXPECT_FALSE(m.files.isOpen(1));
 }
 
-TEST_F(WorkFile, NameThatCannotBeOpenedIsReported) {
+TEST_F(WorkFile, NameThatCannotBeOpenedIsReportedOnce) {
   save("NODIR\\zone30");
   EXPECT_EQ(con.screen().rowText(5), "Path NOT found");
   EXPECT_NE(con.screen().rowText(3).find(": Save File"), std::string::npos);
   EXPECT_EQ(con.delays.size(), 1u);
+
+  // A drive that does not exist leaves no sentinel; still nothing is written or read.
+  m.settings.workDrive = "1:";
+  for (auto operation : {saveWorkFile, loadWorkFile}) {
+    con.delays.clear();
+    con.answer("zone30").answer("");  // the name, then ENTER at the trap's prompt
+    operation(m);
+    EXPECT_EQ(con.screen().rowText(6), "ErrorLevel=  68");
+    EXPECT_EQ(con.delays.size(), 1u);
+  }
+  EXPECT_EQ(m.settings.vnumBase, 100);
   EXPECT_TRUE(fs::is_empty(drive.workDir()));
 }
 
