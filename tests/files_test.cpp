@@ -245,11 +245,11 @@ TEST_F(FilesTest, FileNumbersMustBeOpenAndUsedOnce) {
   EXPECT_FALSE(files_.readLine(2, line));
   EXPECT_TRUE(files_.atEnd(2));
   EXPECT_FALSE(files_.writeLine(2, "x"));
-  EXPECT_FALSE(files_.close(2));
+  EXPECT_TRUE(files_.close(2));  // closing a number that is not open is no failure
   EXPECT_FALSE(files_.openRead(1, "C:\\a"));
   EXPECT_FALSE(files_.openWrite(1, "C:\\b"));
   EXPECT_FALSE(files_.openRead(0, "C:\\a"));
-  EXPECT_EQ(reported_, std::vector<int>(7, failure::kFileNotOpen));
+  EXPECT_EQ(reported_, std::vector<int>(6, failure::kFileNotOpen));
   EXPECT_EQ(line, "kept");
 
   // The file that was open is untouched by the refused second open.

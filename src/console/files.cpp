@@ -469,7 +469,9 @@ bool Files::writeLine(int fileNo, std::string_view text) {
 
 bool Files::close(int fileNo) {
   const auto it = open_.find(fileNo);
-  if (it == open_.end()) return fail(failure::kFileNotOpen);
+  // Closing a number that is not open does nothing, so a routine can close its files on
+  // every way out, also after the trap has closed them.
+  if (it == open_.end()) return true;
   std::unique_ptr<OpenFile> f = std::move(it->second);
   open_.erase(it);
   if (!f->writing) return true;

@@ -68,6 +68,7 @@ class Files {
   // The text and CR LF.
   bool writeLine(int fileNo, std::string_view text);
   // Ends a file. A file being written is flushed and renamed over the target here.
+  // Closing a number that is not open does nothing.
   bool close(int fileNo);
   // Ends a file being written without keeping anything of it.
   void abandon(int fileNo);
