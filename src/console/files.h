@@ -17,6 +17,7 @@ namespace qm {
 namespace failure {
 constexpr int kFileNotOpen = 52;
 constexpr int kFileNotFound = 53;
+constexpr int kBadFileMode = 54;  // reading a file opened for writing, or the reverse
 constexpr int kDeviceIO = 57;
 constexpr int kDiskFull = 61;
 constexpr int kReadPastEnd = 62;
@@ -67,12 +68,14 @@ class Files {
   // The text and CR LF.
   bool writeLine(int fileNo, std::string_view text);
   // Ends a file. A file being written is flushed and renamed over the target here.
+  // Closing a number that is not open does nothing.
   bool close(int fileNo);
   // Ends a file being written without keeping anything of it.
   void abandon(int fileNo);
   bool isOpen(int fileNo) const;
 
-  // A held file stays open when the trap closes the module's files.
+  // A held file stays open when the trap closes the module's files. The mark belongs to
+  // the open file: it ends when the file is closed, and a number not open is not marked.
   void hold(int fileNo, bool held = true);
   // The trap's close of files 1 to 3: unfinished writes are dropped, held files stay.
   void closeForTrap();

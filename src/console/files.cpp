@@ -1,0 +1,507 @@
+#include "console/files.h"
+
+#include <fcntl.h>
+#include <pwd.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <cstdlib>
+#include <string>
+#include <system_error>
+#include <vector>
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+constexpr char kCtrlZ = 26;
+constexpr std::size_t kBufferSize = 32 * 1024;
+constexpr int kLowestFileNo = 1;
+constexpr int kHighestFileNo = 255;
+
+bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
+
+bool sameIgnoringCase(std::string_view a, std::string_view b) {
+  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
+           return asciiUpper(x) == asciiUpper(y);
+         });
+}
+
+// A name DOS would refuse. The colon is allowed only as the drive's.
+bool hasRefusedCharacter(std::string_view name) {
+  for (std::size_t i = 0; i < name.size(); ++i) {
+    const unsigned char c = static_cast<unsigned char>(name[i]);
+    if (c < 32) return true;
+    switch (c) {
+      case '*':
+      case '?':
+      case '<':
+      case '>':
+      case '|':
+      case '"':
+        return true;
+      case ':':
+        if (i != 1) return true;
+        break;
+      default:
+        break;
+    }
+  }
+  return false;
+}
+
+std::string homeDirectory() {
+  if (const char* home = std::getenv("HOME"); home && *home) return home;
+  if (const passwd* pw = getpwuid(getuid()); pw && pw->pw_dir) return pw->pw_dir;
+  return ".";
+}
+
+bool isDirectory(const fs::path& p) {
+  std::error_code ec;
+  return fs::is_directory(p, ec);
+}
+
+bool isSeparator(char c) { return c == '\\' || c == '/'; }
+
+std::vector<std::string> splitComponents(std::string_view rest) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= rest.size()) {
+    std::size_t end = start;
+    while (end < rest.size() && !isSeparator(rest[end])) ++end;
+    if (end > start) parts.emplace_back(rest.substr(start, end - start));
+    start = end + 1;
+  }
+  return parts;
+}
+
+// The component as it exists in dir: exact first, else the first of the entries that match
+// without regard to case (sorted, so the choice does not depend on directory order), else
+// as written, which is how a new file gets its name.
+std::string matchComponent(const fs::path& dir, const std::string& component) {
+  std::error_code ec;
+  if (fs::exists(fs::symlink_status(dir / component, ec))) return component;
+  std::string best;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    std::string entry = it->path().filename().string();
+    if (sameIgnoringCase(entry, component) && (best.empty() || entry < best)) best = entry;
+  }
+  return best.empty() ? component : best;
+}
+
+// Whether `inner` is `outer` or lies below it (both absolute and canonical).
+bool isWithin(const fs::path& inner, const fs::path& outer) {
+  auto o = outer.begin();
+  auto i = inner.begin();
+  for (; o != outer.end(); ++o, ++i) {
+    if (i == inner.end() || *i != *o) return false;
+  }
+  return true;
+}
+
+// The drive whose root holds the current directory; the deepest root wins when drives nest.
+char driveOfCurrentDirectory() {
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  if (ec) return 'C';
+  char best = 'C';
+  std::size_t bestDepth = 0;
+  for (char letter = 'A'; letter <= 'Z'; ++letter) {
+    const auto root = driveRoot(letter);
+    if (!root) continue;
+    const fs::path canonicalRoot = fs::canonical(*root, ec);
+    if (ec || !isWithin(cwd, canonicalRoot)) continue;
+    const auto depth =
+        static_cast<std::size_t>(std::distance(canonicalRoot.begin(), canonicalRoot.end()));
+    if (depth > bestDepth) {
+      best = letter;
+      bestDepth = depth;
+    }
+  }
+  return best;
+}
+
+// The failure number of a host error.
+int failureForErrno(int err) {
+  switch (err) {
+    case ENOENT:
+      return failure::kFileNotFound;
+    case ENOTDIR:
+    case ELOOP:
+      return failure::kPathNotFound;
+    case EACCES:
+    case EPERM:
+    case EROFS:
+    case ETXTBSY:
+    case EBUSY:
+      return failure::kPermissionDenied;
+    case EISDIR:
+      return failure::kAccessError;
+    case ENOSPC:
+    case EFBIG:
+    case EDQUOT:
+      return failure::kDiskFull;
+    case ENAMETOOLONG:
+      return failure::kBadFileName;
+    case EMFILE:
+    case ENFILE:
+      return failure::kTooManyFiles;
+    default:
+      return failure::kDeviceIO;
+  }
+}
+
+// A missing file is "not found" only when the directory it should be in exists.
+int failureForMissing(const fs::path& p) {
+  fs::path parent = p.parent_path();
+  if (parent.empty()) parent = ".";
+  return isDirectory(parent) ? failure::kFileNotFound : failure::kPathNotFound;
+}
+
+int failureForOpen(int err, const fs::path& p) {
+  return err == ENOENT ? failureForMissing(p) : failureForErrno(err);
+}
+
+int writeAll(int fd, const char* data, std::size_t size) {
+  while (size > 0) {
+    const ssize_t n = ::write(fd, data, size);
+    if (n < 0) {
+      if (errno == EINTR) continue;
+      return errno;
+    }
+    data += n;
+    size -= static_cast<std::size_t>(n);
+  }
+  return 0;
+}
+
+// After the rename the directory entry itself must reach the disk for the save to last.
+void syncDirectory(const fs::path& dir) {
+  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) return;
+  ::fsync(fd);
+  ::close(fd);
+}
+
+}  // namespace
+
+std::optional<fs::path> driveRoot(char letter) {
+  if (!isAsciiLetter(letter)) return std::nullopt;
+  const char upper = asciiUpper(letter);
+  const std::string variable = std::string("QMW_DRIVE_") + upper;
+  if (const char* own = std::getenv(variable.c_str()); own && *own) return fs::path(own);
+  if (const char* drives = std::getenv("QMW_DRIVES"); drives && *drives) {
+    return fs::path(drives) / std::string(1, upper);
+  }
+  return fs::path(homeDirectory()) / ".quillmere" / std::string(1, upper);
+}
+
+ResolvedName resolveName(std::string_view name) {
+  ResolvedName result;
+  if (name.empty() || hasRefusedCharacter(name)) {
+    result.failure = failure::kBadFileName;
+    return result;
+  }
+
+  fs::path base;
+  std::string_view rest = name;
+  bool onDrive = true;
+  char letter = 0;
+  if (name.size() >= 2 && name[1] == ':') {
+    letter = name[0];
+    rest = name.substr(2);
+  } else if (isSeparator(name[0])) {
+    letter = driveOfCurrentDirectory();
+  } else {
+    onDrive = false;
+  }
+
+  if (onDrive) {
+    const auto root = driveRoot(letter);
+    if (!root) {
+      result.failure = failure::kNoSuchDrive;
+      return result;
+    }
+    if (!isDirectory(*root)) {
+      result.failure = failure::kDriveNotReady;
+      return result;
+    }
+    base = *root;
+  } else {
+    std::error_code ec;
+    base = fs::current_path(ec);
+  }
+
+  // ".." never climbs above a drive's root, as on a PC; off a drive it is left to the host.
+  std::vector<std::string> resolved;
+  for (const std::string& component : splitComponents(rest)) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (!resolved.empty() && resolved.back() != "..") {
+        resolved.pop_back();
+      } else if (!onDrive) {
+        resolved.push_back(component);
+      }
+      continue;
+    }
+    fs::path dir = base;
+    for (const auto& r : resolved) dir /= r;
+    resolved.push_back(matchComponent(dir, component));
+  }
+
+  result.path = base;
+  for (const auto& r : resolved) result.path /= r;
+  return result;
+}
+
+struct Files::OpenFile {
+  int fd = -1;
+  bool writing = false;
+  bool held = false;
+  // Reading: no byte is left before the end or a Ctrl-Z (or the device failed).
+  bool ended = false;
+  std::string buffer;  // bytes read and not yet taken, or lines not yet written
+  std::size_t pos = 0;
+  fs::path target;  // writing: the file that the temporary replaces
+  fs::path temporary;
+
+  ~OpenFile() {
+    if (fd >= 0) ::close(fd);
+    if (writing && !temporary.empty()) ::unlink(temporary.c_str());
+  }
+
+  // 1 when a byte is ready, 0 at the end, -errno when reading failed.
+  int fill() {
+    if (pos < buffer.size()) return 1;
+    if (ended) return 0;
+    buffer.resize(kBufferSize);
+    pos = 0;
+    ssize_t n;
+    do {
+      n = ::read(fd, buffer.data(), buffer.size());
+    } while (n < 0 && errno == EINTR);
+    if (n <= 0) {
+      const int err = n < 0 ? errno : 0;
+      buffer.clear();
+      ended = true;
+      return -err;
+    }
+    buffer.resize(static_cast<std::size_t>(n));
+    // Whatever follows a Ctrl-Z is not part of the file's text.
+    if (const auto z = buffer.find(kCtrlZ); z != std::string::npos) {
+      buffer.resize(z);
+      ended = true;
+      if (buffer.empty()) return 0;
+    }
+    return 1;
+  }
+
+  // The buffered lines onto the disk's file; 0 or the errno.
+  int flush() {
+    const int err = writeAll(fd, buffer.data(), buffer.size());
+    buffer.clear();
+    return err;
+  }
+
+  // Writing is done: the temporary is in place or gone.
+  void forgetTemporary() { temporary.clear(); }
+};
+
+Files::Files() = default;
+
+// Whatever is still being written is dropped: only close() puts a file in place.
+Files::~Files() = default;
+
+bool Files::fail(int number) {
+  // The trap may replace itself or close files (this one too): call a copy, and let the
+  // caller return at once without touching the file again.
+  if (Trap trap = trap_) trap(number);
+  return false;
+}
+
+Files::OpenFile* Files::find(int fileNo) {
+  const auto it = open_.find(fileNo);
+  return it == open_.end() ? nullptr : it->second.get();
+}
+
+bool Files::isOpen(int fileNo) const { return open_.count(fileNo) != 0; }
+
+bool Files::openRead(int fileNo, std::string_view name) {
+  if (fileNo < kLowestFileNo || fileNo > kHighestFileNo || find(fileNo)) {
+    return fail(failure::kFileNotOpen);
+  }
+  const ResolvedName resolved = resolveName(name);
+  if (resolved.failure) return fail(resolved.failure);
+
+  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return fail(failureForOpen(errno, resolved.path));
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+    ::close(fd);
+    return fail(failure::kAccessError);
+  }
+  auto file = std::make_unique<OpenFile>();
+  file->fd = fd;
+  open_[fileNo] = std::move(file);
+  return true;
+}
+
+bool Files::openWrite(int fileNo, std::string_view name) {
+  if (fileNo < kLowestFileNo || fileNo > kHighestFileNo || find(fileNo)) {
+    return fail(failure::kFileNotOpen);
+  }
+  const ResolvedName resolved = resolveName(name);
+  if (resolved.failure) return fail(resolved.failure);
+
+  fs::path target = resolved.path;
+  struct stat st {};
+  bool exists = false;
+  if (::stat(target.c_str(), &st) == 0) {
+    exists = true;
+    if (S_ISDIR(st.st_mode)) return fail(failure::kAccessError);
+    // Read-only by its mode bits, so the check holds for a user who could write anyway.
+    if ((st.st_mode & 0222) == 0) return fail(failure::kAccessError);
+    // Through a link, the file linked to is replaced, and the link stays.
+    struct stat lst {};
+    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
+      std::error_code ec;
+      const fs::path real = fs::canonical(target, ec);
+      if (!ec) target = real;
+    }
+  } else if (errno != ENOENT) {
+    return fail(failureForErrno(errno));
+  } else if (const int missing = failureForMissing(target); missing != failure::kFileNotFound) {
+    return fail(missing);
+  }
+
+  // A hidden name beside the target, so the rename stays on one file system.
+  const fs::path dir = target.parent_path();
+  const std::string stem =
+      "." + target.filename().string().substr(0, 64) + ".qmw-" + std::to_string(::getpid()) + "-";
+  static unsigned counter = 0;
+  fs::path temporary;
+  int fd = -1;
+  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
+    temporary = dir / (stem + std::to_string(++counter));
+    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd < 0 && errno != EEXIST) return fail(failureForOpen(errno, temporary));
+  }
+  if (fd < 0) return fail(failure::kAccessError);
+  // The replacement keeps the old file's permissions; a new file gets the umask's.
+  if (exists) ::fchmod(fd, st.st_mode & 07777);
+
+  auto file = std::make_unique<OpenFile>();
+  file->fd = fd;
+  file->writing = true;
+  file->target = target;
+  file->temporary = temporary;
+  open_[fileNo] = std::move(file);
+  return true;
+}
+
+bool Files::readLine(int fileNo, std::string& line) {
+  OpenFile* f = find(fileNo);
+  if (!f) return fail(failure::kFileNotOpen);
+  if (f->writing) return fail(failure::kBadFileMode);
+
+  int r = f->fill();
+  if (r == 0) return fail(failure::kReadPastEnd);
+  if (r < 0) return fail(failureForErrno(-r));
+
+  std::string text;
+  for (;;) {
+    const auto newline = f->buffer.find('\n', f->pos);
+    if (newline != std::string::npos) {
+      text.append(f->buffer, f->pos, newline - f->pos);
+      f->pos = newline + 1;
+      break;
+    }
+    text.append(f->buffer, f->pos);
+    f->pos = f->buffer.size();
+    r = f->fill();
+    if (r == 0) break;  // the last line, without a line end
+    if (r < 0) return fail(failureForErrno(-r));
+  }
+  if (!text.empty() && text.back() == '\r') text.pop_back();
+  line = std::move(text);
+  return true;
+}
+
+bool Files::atEnd(int fileNo) {
+  OpenFile* f = find(fileNo);
+  if (!f) {
+    fail(failure::kFileNotOpen);
+    return true;
+  }
+  if (f->writing) {
+    fail(failure::kBadFileMode);
+    return true;
+  }
+  const int r = f->fill();
+  // A failing device counts as the end too, so that a reading loop stops.
+  if (r < 0) {
+    fail(failureForErrno(-r));
+    return true;
+  }
+  return r == 0;
+}
+
+bool Files::writeLine(int fileNo, std::string_view text) {
+  OpenFile* f = find(fileNo);
+  if (!f) return fail(failure::kFileNotOpen);
+  if (!f->writing) return fail(failure::kBadFileMode);
+
+  f->buffer.append(text);
+  f->buffer.append("\r\n");
+  if (f->buffer.size() < kBufferSize) return true;
+  if (const int err = f->flush()) {
+    // The save cannot be completed: drop it now, so the old file is what remains.
+    open_.erase(fileNo);
+    return fail(failureForErrno(err));
+  }
+  return true;
+}
+
+bool Files::close(int fileNo) {
+  const auto it = open_.find(fileNo);
+  // Closing a number that is not open does nothing, so a routine can close its files on
+  // every way out, also after the trap has closed them.
+  if (it == open_.end()) return true;
+  std::unique_ptr<OpenFile> f = std::move(it->second);
+  open_.erase(it);
+  if (!f->writing) return true;
+
+  int err = f->flush();
+  if (!err && ::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  const int fd = f->fd;
+  f->fd = -1;
+  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+  if (!err && ::rename(f->temporary.c_str(), f->target.c_str()) != 0) err = errno;
+  if (err) {
+    f.reset();  // removes the temporary; the old file stays
+    return fail(failureForErrno(err));
+  }
+  f->forgetTemporary();
+  syncDirectory(f->target.parent_path());
+  return true;
+}
+
+void Files::abandon(int fileNo) { open_.erase(fileNo); }
+
+void Files::hold(int fileNo, bool held) {
+  if (OpenFile* f = find(fileNo)) f->held = held;
+}
+
+void Files::closeForTrap() {
+  for (int fileNo = 1; fileNo <= 3; ++fileNo) {
+    const auto it = open_.find(fileNo);
+    if (it != open_.end() && !it->second->held) open_.erase(it);
+  }
+}
+
+}  // namespace qm

@@ -1,0 +1,487 @@
+#include "console/files.h"
+
+#include <gtest/gtest.h>
+#include <sys/resource.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <csignal>
+#include <cstdlib>
+#include <deque>
+#include <fstream>
+#include <iterator>
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace fs = std::filesystem;
+using namespace std::string_literals;
+
+namespace qm {
+namespace {
+
+void writeBytes(const fs::path& p, const std::string& bytes) {
+  std::ofstream out(p, std::ios::binary | std::ios::trunc);
+  out << bytes;
+}
+
+std::string readBytes(const fs::path& p) {
+  std::ifstream in(p, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+std::vector<std::string> entries(const fs::path& dir) {
+  std::vector<std::string> names;
+  for (const auto& e : fs::directory_iterator(dir)) names.push_back(e.path().filename());
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+// Sets an environment variable for one test and puts back what was there.
+class EnvVar {
+ public:
+  explicit EnvVar(std::string name) : name_(std::move(name)) {
+    if (const char* v = std::getenv(name_.c_str())) old_ = v;
+  }
+  ~EnvVar() {
+    if (old_) {
+      setenv(name_.c_str(), old_->c_str(), 1);
+    } else {
+      unsetenv(name_.c_str());
+    }
+  }
+  void set(const std::string& value) { setenv(name_.c_str(), value.c_str(), 1); }
+  void unset() { unsetenv(name_.c_str()); }
+
+ private:
+  std::string name_;
+  std::optional<std::string> old_;
+};
+
+// Every test gets its own drives directory with drive C made; the trap records each
+// number and, like the module's trap, closes files 1 to 3.
+class FilesTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    char tmpl[] = "/tmp/qmw-files-XXXXXX";
+    ASSERT_NE(mkdtemp(tmpl), nullptr);
+    drives_ = tmpl;
+    for (char letter = 'A'; letter <= 'Z'; ++letter) {
+      env_.emplace_back(std::string("QMW_DRIVE_") + letter).unset();
+    }
+    env_.emplace_back("QMW_DRIVES").set(drives_);
+    fs::create_directory(c());
+    oldCwd_ = fs::current_path();
+    files_.setTrap([this](int number) {
+      reported_.push_back(number);
+      if (trapCloses_) files_.closeForTrap();
+    });
+  }
+  void TearDown() override {
+    fs::current_path(oldCwd_);
+    fs::remove_all(drives_);
+  }
+
+  fs::path c() const { return drives_ / "C"; }
+
+  std::vector<std::string> readAll(int fileNo) {
+    std::vector<std::string> lines;
+    std::string line;
+    while (!files_.atEnd(fileNo) && files_.readLine(fileNo, line)) lines.push_back(line);
+    return lines;
+  }
+
+  fs::path drives_;
+  fs::path oldCwd_;
+  std::deque<EnvVar> env_;
+  Files files_;
+  std::vector<int> reported_;
+  bool trapCloses_ = true;
+};
+
+TEST_F(FilesTest, DriveRootFollowsTheEnvironment) {
+  EXPECT_EQ(driveRoot('c'), drives_ / "C");
+  EXPECT_EQ(driveRoot('Z'), drives_ / "Z");
+  EXPECT_EQ(driveRoot('5'), std::nullopt);
+  EXPECT_EQ(driveRoot('\\'), std::nullopt);
+
+  EnvVar ownD("QMW_DRIVE_D");
+  ownD.set("/srv/world");
+  EXPECT_EQ(driveRoot('d'), fs::path("/srv/world"));
+  EXPECT_EQ(driveRoot('C'), drives_ / "C");
+
+  EnvVar home("HOME");
+  home.set("/nowhere/home");
+  env_.back().unset();  // QMW_DRIVES
+  EXPECT_EQ(driveRoot('C'), fs::path("/nowhere/home/.quillmere/C"));
+}
+
+TEST_F(FilesTest, ResolvesDosNamesWithoutRegardToCase) {
+  fs::create_directories(c() / "qmw" / "Work");
+  writeBytes(c() / "qmw" / "Work" / "zone30", "");
+  fs::create_directories(c() / "Both");
+  fs::create_directories(c() / "both");
+  fs::create_directories(drives_ / "D" / "lib");
+
+  struct Case {
+    std::string name;
+    fs::path expected;
+  };
+  const Case cases[] = {
+      {"C:\\QMW\\WORK\\zone30", c() / "qmw" / "Work" / "zone30"},
+      {"c:/qmw//WORK\\\\ZONE30", c() / "qmw" / "Work" / "zone30"},
+      {"C:\\QMW\\WORK\\New.Obj", c() / "qmw" / "Work" / "New.Obj"},
+      {"C:\\QMW\\NEWDIR\\File", c() / "qmw" / "NEWDIR" / "File"},
+      {"C:\\both", c() / "both"},
+      {"C:\\Both", c() / "Both"},
+      {"C:\\BOTH", c() / "Both"},
+      {"d:LIB", drives_ / "D" / "lib"},
+      {"C:\\..\\..\\qmw", c() / "qmw"},
+  };
+  for (const auto& tc : cases) {
+    const ResolvedName r = resolveName(tc.name);
+    EXPECT_EQ(r.failure, 0) << tc.name;
+    EXPECT_EQ(r.path, tc.expected) << tc.name;
+  }
+}
+
+TEST_F(FilesTest, ResolvesNamesWithoutDriveFromTheCurrentDirectory) {
+  fs::create_directories(c() / "qmw" / "Work");
+  fs::create_directories(drives_ / "D" / "sub" / "deeper");
+  fs::create_directories(drives_ / "elsewhere");
+
+  fs::current_path(c() / "qmw");
+  EXPECT_EQ(resolveName("work\\zone30").path, fs::current_path() / "Work" / "zone30");
+  EXPECT_EQ(resolveName("\\QMW").path, c() / "qmw");
+
+  fs::current_path(drives_ / "D" / "sub" / "deeper");
+  EXPECT_EQ(resolveName("\\SUB\\x").path, drives_ / "D" / "sub" / "x");
+
+  // A drive mapped inside another one is the drive of what lies below it, whichever
+  // letters they have.
+  EnvVar ownA("QMW_DRIVE_A");
+  ownA.set((drives_ / "D").string());
+  EnvVar ownB("QMW_DRIVE_B");
+  ownB.set((drives_ / "D" / "sub").string());
+  EXPECT_EQ(resolveName("\\x").path, drives_ / "D" / "sub" / "x");
+
+  fs::current_path(drives_ / "elsewhere");
+  EXPECT_EQ(resolveName("\\QMW").path, c() / "qmw");
+}
+
+TEST_F(FilesTest, RefusesNamesThatCannotBeMapped) {
+  struct Case {
+    std::string name;
+    int failure;
+  };
+  const Case cases[] = {
+      {"5:\\QMW", failure::kNoSuchDrive},
+      {"[:x", failure::kNoSuchDrive},
+      {"E:\\QMW", failure::kDriveNotReady},
+      {"C:\\a*b", failure::kBadFileName},
+      {"C:\\a?b", failure::kBadFileName},
+      {"C:\\<b", failure::kBadFileName},
+      {"C:\\a>", failure::kBadFileName},
+      {"C:\\a|b", failure::kBadFileName},
+      {"C:\\\"a\"", failure::kBadFileName},
+      {"C:\\a\tb", failure::kBadFileName},
+      {"C:\\a"s + '\0' + "b", failure::kBadFileName},
+      {"C:\\a:b", failure::kBadFileName},
+      {"*:\\a", failure::kBadFileName},
+      {"", failure::kBadFileName},
+  };
+  for (const auto& tc : cases) EXPECT_EQ(resolveName(tc.name).failure, tc.failure) << tc.name;
+}
+
+TEST_F(FilesTest, FailedOpensReportTheirNumberAndLeaveTheFileClosed) {
+  fs::create_directory(c() / "dir");
+  writeBytes(c() / "plain", "text\r\n");
+  writeBytes(c() / "locked", "old\r\n");
+  fs::permissions(c() / "locked", fs::perms::owner_read | fs::perms::group_read);
+  const std::string tooLong = "C:\\" + std::string(300, 'a');
+
+  struct Case {
+    bool writing;
+    std::string name;
+    int failure;
+  };
+  const Case cases[] = {
+      {false, "C:\\missing", failure::kFileNotFound},
+      {false, "C:\\nodir\\file", failure::kPathNotFound},
+      {true, "C:\\nodir\\file", failure::kPathNotFound},
+      {false, "C:\\plain\\file", failure::kPathNotFound},
+      {true, "C:\\plain\\file", failure::kPathNotFound},
+      {false, "5:\\file", failure::kNoSuchDrive},
+      {true, "5:\\file", failure::kNoSuchDrive},
+      {false, "E:\\file", failure::kDriveNotReady},
+      {true, "E:\\file", failure::kDriveNotReady},
+      {false, "C:\\DIR", failure::kAccessError},
+      {true, "C:\\DIR", failure::kAccessError},
+      {true, "C:\\dir\\", failure::kAccessError},
+      {true, "C:\\locked", failure::kAccessError},
+      {false, "C:\\a?", failure::kBadFileName},
+      {true, "C:\\a?", failure::kBadFileName},
+      {false, tooLong, failure::kBadFileName},
+      {true, tooLong, failure::kBadFileName},
+  };
+  for (const auto& tc : cases) {
+    reported_.clear();
+    const bool opened = tc.writing ? files_.openWrite(1, tc.name) : files_.openRead(1, tc.name);
+    EXPECT_FALSE(opened) << tc.name;
+    EXPECT_EQ(reported_, std::vector<int>{tc.failure}) << tc.name;
+    EXPECT_FALSE(files_.isOpen(1)) << tc.name;
+  }
+  EXPECT_EQ(readBytes(c() / "locked"), "old\r\n");
+  EXPECT_EQ(entries(c()), (std::vector<std::string>{"dir", "locked", "plain"}));
+}
+
+TEST_F(FilesTest, FileNumbersMustBeOpenAndUsedOnce) {
+  trapCloses_ = false;
+  writeBytes(c() / "a", "first\r\nsecond\r\n");
+  ASSERT_TRUE(files_.openRead(1, "C:\\a"));
+
+  std::string line = "kept";
+  EXPECT_FALSE(files_.readLine(2, line));
+  EXPECT_TRUE(files_.atEnd(2));
+  EXPECT_FALSE(files_.writeLine(2, "x"));
+  EXPECT_TRUE(files_.close(2));  // closing a number that is not open is no failure
+  EXPECT_FALSE(files_.openRead(1, "C:\\a"));
+  EXPECT_FALSE(files_.openWrite(1, "C:\\b"));
+  EXPECT_FALSE(files_.openRead(0, "C:\\a"));
+  EXPECT_EQ(reported_, std::vector<int>(6, failure::kFileNotOpen));
+  EXPECT_EQ(line, "kept");
+
+  // The file that was open is untouched by the refused second open.
+  EXPECT_EQ(readAll(1), (std::vector<std::string>{"first", "second"}));
+  EXPECT_TRUE(files_.close(1));
+  EXPECT_FALSE(fs::exists(c() / "b"));
+}
+
+TEST_F(FilesTest, AFileIsReadOrWrittenNotBoth) {
+  trapCloses_ = false;
+  writeBytes(c() / "a", "line\r\n");
+  ASSERT_TRUE(files_.openRead(1, "C:\\a"));
+  ASSERT_TRUE(files_.openWrite(2, "C:\\b"));
+  std::string line;
+  EXPECT_FALSE(files_.writeLine(1, "x"));
+  EXPECT_FALSE(files_.readLine(2, line));
+  EXPECT_EQ(reported_, std::vector<int>(2, failure::kBadFileMode));
+  EXPECT_TRUE(files_.close(2));
+  EXPECT_EQ(readBytes(c() / "a"), "line\r\n");
+  EXPECT_EQ(readBytes(c() / "b"), "");
+}
+
+TEST_F(FilesTest, ReadingPastTheEndIsReportedAndLeavesTheLine) {
+  trapCloses_ = false;
+  writeBytes(c() / "a", "only\r\n");
+  ASSERT_TRUE(files_.openRead(1, "C:\\a"));
+  std::string line;
+  ASSERT_TRUE(files_.readLine(1, line));
+  EXPECT_EQ(line, "only");
+  EXPECT_TRUE(files_.atEnd(1));
+  EXPECT_TRUE(reported_.empty());
+
+  line = "kept";
+  EXPECT_FALSE(files_.readLine(1, line));
+  EXPECT_EQ(line, "kept");
+  EXPECT_EQ(reported_, std::vector<int>{failure::kReadPastEnd});
+  EXPECT_TRUE(files_.isOpen(1));
+}
+
+TEST_F(FilesTest, ReadingTakesEitherLineEndAndStopsAtCtrlZ) {
+  const std::string longLine(100000, 'x');
+  struct Case {
+    std::string bytes;
+    std::vector<std::string> lines;
+  };
+  const Case cases[] = {
+      {"", {}},
+      {"one\r\ntwo\r\n", {"one", "two"}},
+      {"one\ntwo", {"one", "two"}},
+      {"one\r\n\ntwo\n\r\nfive", {"one", "", "two", "", "five"}},
+      {"a\rb\r\n", {"a\rb"}},
+      {"last\r", {"last"}},
+      {"kept\r\n\x1a"
+       "dropped\r\n",
+       {"kept"}},
+      {"cut\x1a"
+       "dropped",
+       {"cut"}},
+      {"\x1a"
+       "nothing",
+       {}},
+      {"\xff\x80\xc3\xa9"s + '\0' + "\x01\r\n", {"\xff\x80\xc3\xa9"s + '\0' + "\x01"}},
+      {longLine + "\r\n" + longLine, {longLine, longLine}},
+      {longLine + "\r\n\x1a" + longLine, {longLine}},
+  };
+  for (std::size_t i = 0; i < std::size(cases); ++i) {
+    writeBytes(c() / "in", cases[i].bytes);
+    ASSERT_TRUE(files_.openRead(1, "C:\\IN")) << i;
+    EXPECT_EQ(readAll(1), cases[i].lines) << "case " << i;
+    EXPECT_TRUE(files_.atEnd(1)) << i;
+    EXPECT_TRUE(files_.close(1)) << i;
+  }
+  EXPECT_TRUE(reported_.empty());
+}
+
+TEST_F(FilesTest, WritesEachLineWithCrLfAndReplacesTheFileOnClose) {
+  writeBytes(c() / "Zone30", "an older and longer content\r\n");
+  fs::permissions(c() / "Zone30",
+                  fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  ASSERT_TRUE(files_.openWrite(1, "c:\\ZONE30"));
+  EXPECT_TRUE(files_.writeLine(1, "one"));
+  EXPECT_TRUE(files_.writeLine(1, ""));
+  EXPECT_TRUE(files_.writeLine(1, "\xff\x01 two"));
+
+  // Until the close the old file is what a reader finds; the new text waits beside it.
+  EXPECT_EQ(readBytes(c() / "Zone30"), "an older and longer content\r\n");
+  const auto during = entries(c());
+  ASSERT_EQ(during.size(), 2u);
+  EXPECT_EQ(during[0][0], '.');
+
+  EXPECT_TRUE(files_.close(1));
+  EXPECT_EQ(readBytes(c() / "Zone30"), "one\r\n\r\n\xff\x01 two\r\n");
+  EXPECT_EQ(entries(c()), std::vector<std::string>{"Zone30"});
+  EXPECT_EQ(fs::status(c() / "Zone30").permissions(),
+            fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
+  EXPECT_TRUE(reported_.empty());
+}
+
+TEST_F(FilesTest, AbandonedWriteKeepsTheOldFile) {
+  writeBytes(c() / "cfg", "old\r\n");
+  ASSERT_TRUE(files_.openWrite(2, "C:\\cfg"));
+  ASSERT_TRUE(files_.writeLine(2, "new"));
+  files_.abandon(2);
+  EXPECT_FALSE(files_.isOpen(2));
+  EXPECT_EQ(readBytes(c() / "cfg"), "old\r\n");
+  EXPECT_EQ(entries(c()), std::vector<std::string>{"cfg"});
+}
+
+// Keeps written files to a few kilobytes while it lives, so that writing really fails.
+class SmallFileLimit {
+ public:
+  explicit SmallFileLimit(rlim_t bytes) {
+    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
+    getrlimit(RLIMIT_FSIZE, &old_);
+    rlimit small = old_;
+    small.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &small);
+  }
+  ~SmallFileLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    std::signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
+  struct Case {
+    int lines;
+    bool failsInWrite;  // or only when the last lines are flushed at the close
+    bool trapCloses;
+  };
+  const Case cases[] = {
+      {200, false, true}, {5000, true, true}, {200, false, false}, {5000, true, false}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(testing::Message() << tc.lines << " lines, trap closes: " << tc.trapCloses);
+    writeBytes(c() / "zone30", "the earlier save\r\n");
+    reported_.clear();
+    trapCloses_ = tc.trapCloses;
+    bool written = true;
+    bool closed = false;
+    {
+      SmallFileLimit limit(4096);
+      if (files_.openWrite(1, "C:\\zone30")) {
+        for (int i = 0; i < tc.lines && written; ++i) {
+          written = files_.writeLine(1, "a line of some forty bytes of text.....");
+        }
+        if (written) closed = files_.close(1);
+      }
+    }
+    EXPECT_EQ(written, !tc.failsInWrite);
+    EXPECT_FALSE(closed);
+    EXPECT_EQ(reported_, std::vector<int>{failure::kDiskFull});
+    EXPECT_FALSE(files_.isOpen(1));
+    EXPECT_EQ(readBytes(c() / "zone30"), "the earlier save\r\n");
+    EXPECT_EQ(entries(c()), std::vector<std::string>{"zone30"});
+  }
+}
+
+TEST_F(FilesTest, RunningOutOfFileHandlesIsReported) {
+  writeBytes(c() / "a", "x\r\n");
+  rlimit old{};
+  getrlimit(RLIMIT_NOFILE, &old);
+  // With the limit at the lowest free descriptor no further one can be had.
+  const int lowestFree = dup(0);
+  ASSERT_GE(lowestFree, 0);
+  ::close(lowestFree);
+  rlimit tight = old;
+  tight.rlim_cur = static_cast<rlim_t>(lowestFree);
+  setrlimit(RLIMIT_NOFILE, &tight);
+  const bool readOpened = files_.openRead(1, "C:\\a");
+  const bool writeOpened = files_.openWrite(2, "C:\\a");
+  setrlimit(RLIMIT_NOFILE, &old);
+
+  EXPECT_FALSE(readOpened);
+  EXPECT_FALSE(writeOpened);
+  EXPECT_EQ(reported_, std::vector<int>(2, failure::kTooManyFiles));
+  EXPECT_EQ(entries(c()), std::vector<std::string>{"a"});
+}
+
+TEST_F(FilesTest, TrapClosesUnheldFilesAndDropsUnfinishedWrites) {
+  writeBytes(c() / "held", "h1\r\nh2\r\n");
+  writeBytes(c() / "out", "old out\r\n");
+  writeBytes(c() / "third", "t1\r\n");
+  writeBytes(c() / "fourth", "f1\r\n");
+  ASSERT_TRUE(files_.openRead(1, "C:\\held"));
+  ASSERT_TRUE(files_.openWrite(2, "C:\\out"));
+  ASSERT_TRUE(files_.openRead(3, "C:\\third"));
+  ASSERT_TRUE(files_.openRead(4, "C:\\fourth"));
+  files_.hold(1);
+  std::string line;
+  ASSERT_TRUE(files_.readLine(1, line));
+  ASSERT_TRUE(files_.writeLine(2, "new out"));
+
+  files_.closeForTrap();
+
+  EXPECT_TRUE(files_.isOpen(1));
+  EXPECT_FALSE(files_.isOpen(2));
+  EXPECT_FALSE(files_.isOpen(3));
+  EXPECT_TRUE(files_.isOpen(4));
+  EXPECT_TRUE(files_.readLine(1, line));
+  EXPECT_EQ(line, "h2");
+  EXPECT_EQ(readBytes(c() / "out"), "old out\r\n");
+  EXPECT_EQ(entries(c()), (std::vector<std::string>{"fourth", "held", "out", "third"}));
+
+  // Released, the file goes with the next close.
+  files_.hold(1, false);
+  files_.closeForTrap();
+  EXPECT_FALSE(files_.isOpen(1));
+  EXPECT_TRUE(reported_.empty());
+}
+
+TEST_F(FilesTest, AFailureElsewhereDropsAnUnfinishedWriteThroughTheTrap) {
+  writeBytes(c() / "out", "old out\r\n");
+  writeBytes(c() / "in", "one\r\n");
+  ASSERT_TRUE(files_.openWrite(1, "C:\\out"));
+  ASSERT_TRUE(files_.openRead(2, "C:\\in"));
+  std::string line;
+  ASSERT_TRUE(files_.writeLine(1, "new"));
+  ASSERT_TRUE(files_.readLine(2, line));
+
+  // The failing read enters the trap, which closes both files from inside the read.
+  EXPECT_FALSE(files_.readLine(2, line));
+  EXPECT_EQ(reported_, std::vector<int>{failure::kReadPastEnd});
+  EXPECT_FALSE(files_.isOpen(1));
+  EXPECT_FALSE(files_.isOpen(2));
+  EXPECT_FALSE(files_.writeLine(1, "more"));
+  EXPECT_EQ(readBytes(c() / "out"), "old out\r\n");
+  EXPECT_EQ(entries(c()), (std::vector<std::string>{"in", "out"}));
+}
+
+}  // namespace
+}  // namespace qm
