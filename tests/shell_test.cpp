@@ -80,7 +80,7 @@ TEST_F(Shell, QuitChainsToTheLauncherAndReportsWhenItIsMissing) {
 }
 
 TEST_F(Shell, MenuKeysInBothCasesDoNotShowTheInvalidMessage) {
-  runMenu("lLsSeEoOcCq");
+  runMenu("lLsSeqEqoOcCq");  // the browser leaves by its own Q
   EXPECT_FALSE(con.everShowed(20, "Invalid Option!"));
 }
 
