@@ -79,9 +79,25 @@ TEST_F(Shell, QuitChainsToTheLauncherAndReportsWhenItIsMissing) {
   }
 }
 
-TEST_F(Shell, MenuKeysInBothCasesDoNotShowTheInvalidMessage) {
-  runMenu("lLsSeEoOcCq");
-  EXPECT_FALSE(con.everShowed(20, "Invalid Option!"));
+TEST_F(Shell, MenuKeysInBothCasesOpenTheirScreens) {
+  // Each entry's screen, reached by its letter in either case, and the keys that leave it.
+  struct Case {
+    const char* key;
+    const char* leave;
+    const char* title;
+  } cases[] = {{"l", "\r", ": Load File"}, {"L", "\r", ": Load File"},
+               {"s", "\r", ": Save File"}, {"S", "\r", ": Save File"},
+               {"e", "q", ": Edit Object"}, {"E", "Q", ": Edit Object"},
+               {"o", "q", ": Options"},     {"O", "Q", ": Options"},
+               {"c", "", ": CompileFile"},  {"C", "", ": CompileFile"}};
+  for (const auto& c : cases) {
+    ModuleFixture f;
+    f.con.type(c.key).type(c.leave).type("q");
+    EXPECT_THROW(mainMenu(f.m), ModuleEnded);
+    EXPECT_TRUE(f.con.everShowed(3, c.title)) << c.key;
+    EXPECT_FALSE(f.con.everShowed(20, "Invalid Option!")) << c.key;
+    EXPECT_EQ(f.con.keysLeft(), 0u) << c.key;
+  }
 }
 
 TEST_F(Shell, InvalidKeysShowTheMessageForThePause) {

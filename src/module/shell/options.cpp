@@ -1,9 +1,154 @@
+// The Options screens: the zone's vnum base, the program and work drives and directories,
+// the two colours and a look at the current directory. Every way out writes the
+// configuration file.
+#include <string>
+#include <string_view>
+
+#include "console/input.h"
 #include "module/shell/shell.h"
 
 namespace qm {
 
-// The Options screens are not built yet: the main menu comes back at once.
-void optionsMenu(Module&) {}
-void otherOptions(Module&) {}
+namespace {
+
+// Where the Other Options screen sends the builder afterwards.
+enum class Afterwards { kOptionsScreen, kMainMenu };
+
+void drawOptionsTitle(Module& m) {
+  m.screenTitle = ": Options";
+  drawTitleBar(m);
+}
+
+void drawOptionsMenu(Module& m) {
+  useHighlightColor(m);
+  drawOptionsTitle(m);
+  useDefaultColor(m);
+  m.con.locate(6, 1);
+  m.con.printLine("Set (V)irtual Number Base <Zone Number>");
+  m.con.printLine("Set (O)ther Options");
+  m.con.printLine("(Q)uit");
+}
+
+// A label at column 1 with its current value after it, the value highlighted.
+void printSetting(Module& m, int row, std::string_view label, std::string_view value) {
+  m.con.locate(row, 1);
+  m.con.print(label);
+  useHighlightColor(m);
+  m.con.printLine(value);
+  useDefaultColor(m);
+}
+
+void drawOtherOptions(Module& m) {
+  const Settings& s = m.settings;
+  drawOptionsTitle(m);
+  m.con.locate(7, 1);
+  m.con.printLine("Change Program:");
+  printSetting(m, 8, "               1) Drive= ", s.programDrive);
+  printSetting(m, 9, "               2) Path= ", s.programPath);
+  m.con.printLine("Change Work:");
+  printSetting(m, 11, "            3) Drive= ", s.workDrive);
+  printSetting(m, 12, "            4) Path= ", s.workPath);
+  m.con.printLine("Other:");
+  m.con.printLine("      5) View Current Directory");
+  m.con.printLine("      6) Change Default Color");
+  m.con.printLine("      7) Change Highlight Color");
+}
+
+// `which` is "Program" or "Work". Whatever key comes is the drive letter: the drive
+// screens check nothing.
+void changeDrive(Module& m, const std::string& which, std::string& drive) {
+  drawOptionsTitle(m);
+  printSetting(m, 8, "Old " + which + " DRIVE= ", drive);
+  m.con.locate(6, 1);
+  m.con.printLine("New " + which + " DRIVE: ");
+  drive = waitKey(m) + ":";
+}
+
+// Drive, path and name are joined as they are, so a path must start and end with "\".
+std::string withBackslashes(std::string path) {
+  if (path.empty() || path.front() != '\\') path.insert(path.begin(), '\\');
+  if (path.back() != '\\') path += '\\';
+  return path;
+}
+
+void changePath(Module& m, const std::string& which, std::string& path) {
+  drawOptionsTitle(m);
+  printSetting(m, 8, "Old " + which + " PATH= ", path);
+  m.con.locate(6, 1);
+  path = withBackslashes(inputLine(m.con, "New " + which + " PATH: "));
+}
+
+// Rows 8 to 22: each colour's number, and "This Color" shown in that colour.
+void drawColorSamples(Module& m) {
+  m.con.locate(8, 1);
+  for (int color = 1; color <= 15; ++color) {
+    useDefaultColor(m);
+    printNumber(m, static_cast<float>(color));
+    m.con.print(") ");
+    m.con.setColor(color);
+    m.con.printLine("This Color");
+  }
+  useDefaultColor(m);
+}
+
+void changeColor(Module& m, std::string_view title, float& color) {
+  for (;;) {
+    m.screenTitle = title;
+    drawTitleBar(m);
+    drawColorSamples(m);
+    m.con.locate(6, 1);
+    // Both colour screens ask with the same words.
+    float answer = inputNumber(m.con, "What is the new default color (1-15)");
+    if (answer >= 1 && answer <= 15) {
+      color = answer;
+      return;
+    }
+  }
+}
+
+Afterwards runOtherOptions(Module& m) {
+  Settings& s = m.settings;
+  drawOtherOptions(m);
+  std::string key = waitKey(m);
+  if (key == "1") {
+    changeDrive(m, "Program", s.programDrive);
+  } else if (key == "2") {
+    changePath(m, "Program", s.programPath);
+  } else if (key == "3") {
+    changeDrive(m, "Work", s.workDrive);
+  } else if (key == "4") {
+    changePath(m, "Work", s.workPath);
+  } else if (key == "5") {
+    viewCurrentDirectory(m);
+  } else if (key == "6") {
+    changeColor(m, ": Change Default Color.", s.defaultColor);
+  } else if (key == "7") {
+    changeColor(m, ": Change Highlight Color.", s.highlightColor);
+  } else if (key == "0") {
+    saveSettings(m, 2);
+    return Afterwards::kMainMenu;
+  }
+  return Afterwards::kOptionsScreen;
+}
+
+}  // namespace
+
+void optionsMenu(Module& m) {
+  for (;;) {
+    drawOptionsMenu(m);
+    std::string key = waitKey(m);
+    if (key == "V") {
+      m.settings.vnumBase = inputNumber(m.con, "What is the VNum Base");
+    } else if (key == "O") {
+      if (runOtherOptions(m) == Afterwards::kMainMenu) return;
+    } else if (key == "Q") {
+      // A save that fails here has already put the defaults in force.
+      saveSettings(m, 1);
+      return;
+    }
+  }
+}
+
+void otherOptions(Module& m) { runOtherOptions(m); }
 
 }  // namespace qm

@@ -36,5 +36,7 @@ void quitToLauncher(Module& m);
 // Options screens.
 void optionsMenu(Module& m);
 void otherOptions(Module& m);
+// Lists the current directory a screen at a time, then waits for ENTER.
+void viewCurrentDirectory(Module& m);
 
 }  // namespace qm

@@ -27,6 +27,25 @@ struct ObjectRecord {
   bool operator==(const ObjectRecord&) const = default;
 };
 
+// The fifteen texts of a record, in the order a work file holds them after `inUse`.
+inline constexpr std::array<std::string ObjectRecord::*, 15> kRecordTexts = {
+    &ObjectRecord::aliasList,
+    &ObjectRecord::shortDescription,
+    &ObjectRecord::longDescription,
+    &ObjectRecord::actionDescription,
+    &ObjectRecord::typeFlag,
+    &ObjectRecord::extraFlags,
+    &ObjectRecord::wearFlags,
+    &ObjectRecord::value0,
+    &ObjectRecord::value1,
+    &ObjectRecord::value2,
+    &ObjectRecord::value3,
+    &ObjectRecord::weight,
+    &ObjectRecord::cost,
+    &ObjectRecord::rentPerDay,
+    &ObjectRecord::affectsFile,
+};
+
 constexpr int kItems = 100;
 
 // Items are numbered 1 to 100; they are positions and never move.
@@ -43,6 +62,8 @@ class ObjectTable {
 };
 
 // The vnum of an item: the zone's base times 100, plus the item's place counted from 0.
-inline float vnumOf(float vnumBase, int item) { return vnumBase * 100 + static_cast<float>(item) - 1; }
+inline float vnumOf(float vnumBase, int item) {
+  return vnumBase * 100 + static_cast<float>(item) - 1;
+}
 
 }  // namespace qm

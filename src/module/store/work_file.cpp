@@ -1,13 +1,101 @@
+#include <memory>
+
+#include "console/input.h"
+#include "console/number_form.h"
+#include "module/shell/shell.h"
 #include "module/store/store.h"
 
 namespace qm {
+
+namespace {
+
+constexpr int kWorkFile = 1;
+
+// The screen that saving and loading share; the whole typed line is the name.
+std::string askWorkFileName(Module& m, const std::string& title) {
+  m.screenTitle = title;
+  drawTitleBar(m);
+  m.con.locate(7, 1);
+  m.con.print("Current Path: ");
+  useHighlightColor(m);
+  m.con.print(m.settings.workDrive);
+  m.con.printLine(m.settings.workPath);
+  useDefaultColor(m);
+  m.con.locate(6, 1);
+  return inputLine(m.con, "Filename (or blank to cancel): ");
+}
+
+// An open the trap reported without its sentinel still leaves no file to use.
+bool opened(Module& m, bool result) { return result && !m.openFailed(); }
+
+// Each write that fails has been reported and its file given up: stop at the first.
+bool writeRecord(Module& m, const ObjectRecord& record) {
+  if (!m.files.writeLine(kWorkFile, printedNumber(record.inUse))) return false;
+  for (auto text : kRecordTexts) {
+    if (!m.files.writeLine(kWorkFile, record.*text)) return false;
+  }
+  return true;
+}
+
+bool writeWorkFile(Module& m) {
+  if (!m.files.writeLine(kWorkFile, printedNumber(m.settings.vnumBase))) return false;
+  for (int item = 1; item <= kItems; ++item) {
+    if (!writeRecord(m, m.table[item])) return false;
+  }
+  return true;
+}
+
+bool readNumberLine(Module& m, float& number) {
+  std::string line;
+  if (!m.files.readLine(kWorkFile, line)) return false;
+  number = parseNumber(line);
+  return true;
+}
+
+bool readRecord(Module& m, ObjectRecord& record) {
+  if (!readNumberLine(m, record.inUse)) return false;
+  for (auto text : kRecordTexts) {
+    if (!m.files.readLine(kWorkFile, record.*text)) return false;
+  }
+  return true;
+}
+
+// The first line that is missing has been reported and the file closed by the trap.
+bool readWorkFile(Module& m, float& vnumBase, ObjectTable& table) {
+  if (!readNumberLine(m, vnumBase)) return false;
+  for (int item = 1; item <= kItems; ++item) {
+    if (!readRecord(m, table[item])) return false;
+  }
+  return true;
+}
+
+}  // namespace
 
 std::string workFileName(const Module& m, std::string_view name) {
   return m.settings.workDrive + m.settings.workPath + std::string(name);
 }
 
-// Saving and loading are not built yet: the main menu comes back at once.
-void saveWorkFile(Module&) {}
-void loadWorkFile(Module&) {}
+void saveWorkFile(Module& m) {
+  std::string name = askWorkFileName(m, ": Save File");
+  if (name.empty()) return;
+  m.scratchText = workFileName(m, name);
+  if (!opened(m, m.files.openWrite(kWorkFile, m.scratchText))) return;
+  // Only a file written whole is put in place: a failure on the way keeps the one there.
+  if (writeWorkFile(m)) m.files.close(kWorkFile);
+}
+
+void loadWorkFile(Module& m) {
+  std::string name = askWorkFileName(m, ": Load File");
+  if (name.empty()) return;
+  m.scratchText = workFileName(m, name);
+  if (!opened(m, m.files.openRead(kWorkFile, m.scratchText))) return;
+  // Read aside, so that a file that ends early leaves the zone in memory as it was.
+  auto table = std::make_unique<ObjectTable>();
+  float vnumBase = 0;
+  if (!readWorkFile(m, vnumBase, *table)) return;
+  m.files.close(kWorkFile);
+  m.table = std::move(*table);
+  m.settings.vnumBase = vnumBase;
+}
 
 }  // namespace qm

@@ -1,0 +1,80 @@
+// The object module on a real terminal: start-up, the main menu, and Q without a launcher.
+#include <gtest/gtest.h>
+
+#include <random>
+
+#include "vterm_session.h"
+
+namespace e2e {
+namespace {
+
+const std::filesystem::path kBinDir = QMW_BIN_DIR;
+const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
+
+// A drive C: made as the kit's setup makes it, and a copy of the module alone in a
+// directory of its own, so no launcher is found beside it.
+class ModuleDrive {
+ public:
+  ModuleDrive() {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() / ("qm-journey-" + std::to_string(rd()));
+    std::filesystem::create_directories(programDir() / "WORK");
+    std::filesystem::create_directories(root_ / "bin");
+    std::filesystem::copy_file(kDataDir / "QMW.CFG", programDir() / "QMW.CFG");
+    std::filesystem::copy_file(kBinDir / "oqmw", module());
+  }
+  ~ModuleDrive() { std::filesystem::remove_all(root_); }
+
+  std::filesystem::path programDir() const { return root_ / "C" / "QMW"; }
+  std::filesystem::path module() const { return root_ / "bin" / "oqmw"; }
+
+  Launch launch() const {
+    Launch l;
+    l.program = module();
+    l.cwd = programDir();
+    l.env = {{"QMW_DRIVES", root_.string()}};
+    l.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
+    return l;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+// The first column of a row that is not blank.
+int firstColumn(const std::string& text) {
+  return static_cast<int>(text.find_first_not_of(' ')) + 1;
+}
+
+TEST(ModuleJourney, MainMenuThenQuitWithoutALauncher) {
+  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
+  ModuleDrive drive;
+  VtermSession s(drive.launch());
+
+  ASSERT_TRUE(s.waitForText(11, "(Q)uit", 10s)) << s.screenDump();
+  const std::string title = "Quillmere Workshop: Object Module v3.1 (BETA): Main Menu";
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(13) != ""; })) << s.screenDump();
+  EXPECT_NE(s.rowText(3).find(title), std::string::npos) << s.screenDump();
+  EXPECT_EQ(s.fgColorIndex(3, firstColumn(s.rowText(3))), 1) << "title in the highlight colour";
+  EXPECT_EQ(s.rowText(6), "(L)oad a file");
+  EXPECT_EQ(s.fgColorIndex(6, 1), 6) << "menu entries in the default colour";
+  EXPECT_EQ(s.fgColorIndex(11, 1), 1) << "(Q)uit in the highlight colour";
+  EXPECT_EQ(s.rowText(13), "VNum Base=  100");
+
+  s.send("x");
+  ASSERT_TRUE(s.waitForText(20, "Invalid Option! Please choose another!")) << s.screenDump();
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(20) == ""; })) << "the menu is drawn anew";
+  EXPECT_EQ(s.rowText(11), "(Q)uit");
+
+  s.send("q");
+  ASSERT_TRUE(s.waitForText(5, "File Not Found!")) << s.screenDump();
+  EXPECT_NE(s.rowText(3).find(title), std::string::npos);
+  auto ending = s.waitForExit(5s);
+  ASSERT_TRUE(ending) << "the module did not end after the failed chain";
+  EXPECT_TRUE(ending->exited) << describe(ending);
+  EXPECT_NE(ending->code, 0) << "a failed chain is a failed end: " << describe(ending);
+  EXPECT_EQ(s.restorationProblems(), "");
+}
+
+}  // namespace
+}  // namespace e2e

@@ -1,0 +1,241 @@
+#include <gtest/gtest.h>
+#include <signal.h>
+#include <sys/resource.h>
+
+#include <filesystem>
+#include <string>
+
+#include "module/shell/shell.h"
+#include "module/store/store.h"
+#include "support/test_drive.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class WorkFile : public ::testing::Test, public test::ModuleFixture {
+ protected:
+  fs::path workPath(const std::string& name) const { return drive.workDir() / name; }
+
+  // Items with texts a careless reader or writer would damage.
+  void fillTable() {
+    ObjectRecord& sword = m.table[1];
+    sword.inUse = 1;
+    sword.aliasList = "sword long shiny";
+    sword.shortDescription = "a long, green stick";
+    sword.longDescription = "  He said \"hello, there\" ";
+    sword.actionDescription = "\"quoted\"";
+    sword.typeFlag = "5";
+    sword.extraFlags = "65";
+    sword.wearFlags = "8193";
+    sword.value0 = " 0";
+    sword.value1 = "2";
+    sword.value2 = "-3";
+    sword.value3 = "11";
+    sword.weight = " 15";
+    sword.cost = " 5000";
+    sword.rentPerDay = " 100";
+    sword.affectsFile = "3000.obe";
+    m.table[2].inUse = -2.5;
+    m.table[2].longDescription = "caf\xc3\xa9 \x82\t,";
+    m.table[100].inUse = 0;  // not present, yet its texts are kept
+    m.table[100].aliasList = "a deleted, but named, thing";
+    m.table[100].affectsFile = " ";
+  }
+
+  void save(const std::string& name) {
+    con.answer(name);
+    saveWorkFile(m);
+  }
+  void load(const std::string& name) {
+    con.answer(name);
+    loadWorkFile(m);
+  }
+};
+
+TEST_F(WorkFile, SaveAfterStartUpWritesOneHundredEmptyRecords) {
+  save("zone30");
+  std::string expected = " 100 \r\n";
+  for (int i = 0; i < kItems; ++i) {
+    expected += " 0 \r\n";
+    for (int line = 0; line < 15; ++line) expected += "\r\n";
+  }
+  EXPECT_EQ(test::TestDrive::readFile(workPath("zone30")), expected);
+
+  const Screen& s = con.screen();
+  EXPECT_NE(s.rowText(3).find(": Save File"), std::string::npos);
+  EXPECT_EQ(s.rowText(6), "Filename (or blank to cancel): zone30");
+  EXPECT_EQ(s.rowText(7), "Current Path: C:\\QMW\\WORK\\");
+  EXPECT_EQ(s.colorAt(7, 1), 3);
+  EXPECT_EQ(s.colorAt(7, 15), 4);
+  EXPECT_EQ(s.colorAt(7, 26), 4);
+  EXPECT_TRUE(con.delays.empty());
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+TEST_F(WorkFile, SaveThenLoadGivesBackEveryField) {
+  fillTable();
+  m.settings.vnumBase = 31;
+  save("zone31");
+  const ObjectTable saved = m.table;
+
+  std::string bytes = test::TestDrive::readFile(workPath("zone31"));
+  std::string item1 = test::crlfLines(
+      {" 1 ", "sword long shiny", "a long, green stick", "  He said \"hello, there\" ",
+       "\"quoted\"", "5", "65", "8193", " 0", "2", "-3", "11", " 15", " 5000", " 100", "3000.obe"});
+  EXPECT_EQ(bytes.substr(0, 6 + item1.size()), " 31 \r\n" + item1);
+  EXPECT_NE(bytes.find("\r\n-2.5 \r\n"), std::string::npos);
+
+  m.table = ObjectTable{};
+  m.table[7].inUse = 1;
+  m.table[7].aliasList = "left over";
+  m.settings.vnumBase = 30;
+  con.key("L").answer("zone31");
+  EXPECT_THROW(mainMenu(m), ScriptExhausted);
+  EXPECT_EQ(m.table, saved);
+  EXPECT_EQ(m.settings.vnumBase, 31);
+  EXPECT_EQ(con.screen().rowText(13), "VNum Base=  31");
+  EXPECT_NE(con.screen().rowText(3).find(": Main Menu"), std::string::npos);
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+TEST_F(WorkFile, LoadReadsLfLinesNumberLinesAndStopsAtLine1601) {
+  std::string file = "  42 and more\n";
+  file += "1e0\n" + std::string(15, '\n');
+  file += "junk\n" + std::string(14, '\n') + "last\n";
+  for (int i = 3; i <= kItems; ++i) file += " 0 \n" + std::string(15, '\n');
+  file += "line 1602\n";
+  test::TestDrive::writeFile(workPath("plain"), file);
+  load("plain");
+  EXPECT_TRUE(con.delays.empty());
+  EXPECT_EQ(m.settings.vnumBase, 42);
+  EXPECT_EQ(m.table[1].inUse, 1);
+  EXPECT_EQ(m.table[2].inUse, 0);  // a line that does not begin with a number
+  EXPECT_EQ(m.table[2].affectsFile, "last");
+  EXPECT_EQ(m.table[100], ObjectRecord{});
+}
+
+TEST_F(WorkFile, LoadTakesAZeroBaseAsItIs) {
+  save("zone");
+  std::string bytes = test::TestDrive::readFile(workPath("zone"));
+  test::TestDrive::writeFile(workPath("zone"), " 0 " + bytes.substr(bytes.find("\r\n")));
+  load("zone");
+  EXPECT_EQ(m.settings.vnumBase, 0);
+}
+
+TEST_F(WorkFile, EmptyAnswerCancelsAndBlanksAreAName) {
+  fillTable();
+  const ObjectTable before = m.table;
+  save("");
+  load("");
+  EXPECT_TRUE(fs::is_empty(drive.workDir()));
+  EXPECT_EQ(m.table, before);
+  EXPECT_EQ(m.settings.vnumBase, 100);
+  EXPECT_EQ(con.screen().rowText(6), "Filename (or blank to cancel):");
+  EXPECT_NE(con.screen().rowText(3).find(": Load File"), std::string::npos);
+  EXPECT_TRUE(con.delays.empty());
+
+  save("  ");
+  EXPECT_TRUE(fs::exists(workPath("  ")));
+}
+
+TEST_F(WorkFile, MissingFileIsReportedAndChangesNothing) {
+  fillTable();
+  const ObjectTable before = m.table;
+  load("nosuch");
+  EXPECT_EQ(con.screen().rowText(5), "File Not Found!");
+  EXPECT_NE(con.screen().rowText(3).find(": Load File"), std::string::npos);
+  EXPECT_EQ(con.delays.size(), 1u);
+  EXPECT_EQ(m.table, before);
+  EXPECT_EQ(m.settings.vnumBase, 100);
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+TEST_F(WorkFile, ShortFileIsReportedOnceAndChangesNothing) {
+  m.settings.vnumBase = 31;
+  fillTable();
+  save("full");
+  std::string full = test::TestDrive::readFile(workPath("full"));
+  fillTable();
+  m.table[1].shortDescription = "in memory";
+  m.settings.vnumBase = 30;
+  const ObjectTable before = m.table;
+
+  for (std::size_t lines : {0, 1, 2, 800, 1600}) {
+    SCOPED_TRACE(lines);
+    std::size_t end = 0;
+    for (std::size_t i = 0; i < lines; ++i) end = full.find("\r\n", end) + 2;
+    test::TestDrive::writeFile(workPath("short"), full.substr(0, end));
+    con.delays.clear();
+    con.answer("short").answer("");  // the name, then ENTER at the trap's prompt: once
+    loadWorkFile(m);
+    EXPECT_EQ(con.screen().rowText(5).rfind("UnDefined Error. Contact ", 0), 0u);
+    EXPECT_EQ(con.screen().rowText(6), "ErrorLevel=  62");
+    EXPECT_EQ(con.delays.size(), 1u);
+    EXPECT_EQ(m.table, before);
+    EXPECT_EQ(m.settings.vnumBase, 30);
+    EXPECT_FALSE(m.files.isOpen(1));
+  }
+}
+
+// Files written by this process may not grow past `bytes` while it lives.
+class FileSizeLimit {
+ public:
+  explicit FileSizeLimit(rlim_t bytes) {
+    getrlimit(RLIMIT_FSIZE, &old_);
+    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
+    rlimit limit = old_;
+    limit.rlim_cur = bytes;
+    setrlimit(RLIMIT_FSIZE, &limit);
+  }
+  ~FileSizeLimit() {
+    setrlimit(RLIMIT_FSIZE, &old_);
+    signal(SIGXFSZ, oldHandler_);
+  }
+
+ private:
+  rlimit old_{};
+  void (*oldHandler_)(int) = nullptr;
+};
+
+TEST_F(WorkFile, SaveThatFailsHalfWayKeepsTheEarlierFile) {
+  save("zone30");
+  const std::string earlier = test::TestDrive::readFile(workPath("zone30"));
+  for (int item = 1; item <= kItems; ++item) {
+    m.table[item].inUse = 1;
+    for (auto text : kRecordTexts) m.table[item].*text = std::string(200, 'x');
+  }
+  {
+    FileSizeLimit limit(16 * 1024);
+    save("zone30");
+  }
+  EXPECT_TRUE(con.everShowed(5, "Disk Full"));
+  EXPECT_EQ(con.delays.size(), 1u);  // reported once: the save stopped there
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_EQ(test::TestDrive::readFile(workPath("zone30")), earlier);
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive.workDir()), fs::directory_iterator()), 1);
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+TEST_F(WorkFile, NameThatCannotBeOpenedIsReportedOnce) {
+  save("NODIR\\zone30");
+  EXPECT_EQ(con.screen().rowText(5), "Path NOT found");
+  EXPECT_NE(con.screen().rowText(3).find(": Save File"), std::string::npos);
+  EXPECT_EQ(con.delays.size(), 1u);
+
+  // A drive that does not exist leaves no sentinel; still nothing is written or read.
+  m.settings.workDrive = "1:";
+  for (auto operation : {saveWorkFile, loadWorkFile}) {
+    con.delays.clear();
+    con.answer("zone30").answer("");  // the name, then ENTER at the trap's prompt
+    operation(m);
+    EXPECT_EQ(con.screen().rowText(6), "ErrorLevel=  68");
+    EXPECT_EQ(con.delays.size(), 1u);
+  }
+  EXPECT_EQ(m.settings.vnumBase, 100);
+  EXPECT_TRUE(fs::is_empty(drive.workDir()));
+}
+
+}  // namespace
+}  // namespace qm
