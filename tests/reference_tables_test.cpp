@@ -3,7 +3,6 @@
 #include <regex>
 #include <set>
 
-#include "console/keys.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
 #include "support/test_drive.h"
