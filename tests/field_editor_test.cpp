@@ -22,13 +22,14 @@ struct EditAnswers {
   std::string typeKeys = "A";  // refused keys, then the accepted one
   std::string extraKeys;       // letters before the SPACE
   std::string wearKeys;
+  std::vector<std::string> values = {"0"};  // one answer per value screen of the type
   std::string weight;
   std::string cost;
   std::string rent;
+  std::vector<std::string> affects = {"0"};  // location and modifier answers, "0" to end
 };
 
-// The key script of each step. The type-value and affects screens read nothing yet; when
-// they do, their keys belong in typeValues() and affects().
+// The key script of each step.
 void textAnswers(ScriptedConsole& con, const EditAnswers& a) {
   con.answer(a.alias).answer(a.shortDescription).answer(a.longDescription);
 }
@@ -37,11 +38,15 @@ void typeAndBitvectors(ScriptedConsole& con, const EditAnswers& a) {
   con.type(a.extraKeys).key(keys::kSpace);
   con.type(a.wearKeys).key(keys::kSpace);
 }
-void typeValues(ScriptedConsole&, const EditAnswers&) {}
+void typeValues(ScriptedConsole& con, const EditAnswers& a) {
+  for (const auto& v : a.values) con.answer(v);
+}
 void weightCostRent(ScriptedConsole& con, const EditAnswers& a) {
   con.answer(a.weight).answer(a.cost).answer(a.rent);
 }
-void affects(ScriptedConsole&, const EditAnswers&) {}
+void affects(ScriptedConsole& con, const EditAnswers& a) {
+  for (const auto& answer : a.affects) con.answer(answer);
+}
 
 void typeBitvectorsWeight(ScriptedConsole& con, const EditAnswers& a) {
   typeAndBitvectors(con, a);
@@ -80,6 +85,7 @@ TEST_F(FieldEditorTest, EmptyAnswersLeaveEmptyTextsAndMakeTheItemPresent) {
   EXPECT_EQ(r.longDescription, "");
   EXPECT_EQ(r.actionDescription, "");
   EXPECT_EQ(r.typeFlag, "1");
+  EXPECT_EQ(r.value2, "0");
   EXPECT_EQ(r.extraFlags, "0");
   EXPECT_EQ(r.wearFlags, "0");
   EXPECT_EQ(r.weight, " 0");
@@ -95,9 +101,11 @@ TEST_F(FieldEditorTest, EveryAnswerLandsInItsField) {
                 .typeKeys = "e",
                 .extraKeys = "AK",
                 .wearKeys = "AN",
+                .values = {"3", "8", "11"},
                 .weight = "15",
                 .cost = "5000",
-                .rent = "100"};
+                .rent = "100",
+                .affects = {"18", "2", "0"}};
   m.table[3].actionDescription = "The blade hums.";  // loaded from a work file
   m.table[3].affectsFile = "3002.obe";
   scriptWholeEdit(con, a);
@@ -111,6 +119,9 @@ TEST_F(FieldEditorTest, EveryAnswerLandsInItsField) {
   EXPECT_EQ(r.typeFlag, "5");
   EXPECT_EQ(r.extraFlags, "1025");
   EXPECT_EQ(r.wearFlags, "8193");
+  EXPECT_EQ(r.value0 + "," + r.value1 + "," + r.value2 + "," + r.value3, "0,3,8,11");
+  EXPECT_EQ(r.affectsFile, "10002.obe");
+  EXPECT_EQ(TestDrive::readFile(drive.workDir() / "10002.obe"), "A\r\n18 2\r\n");
   EXPECT_EQ(r.weight, " 15");
   EXPECT_EQ(r.cost, " 5000");
   EXPECT_EQ(r.rentPerDay, " 100");
@@ -269,6 +280,7 @@ TEST_F(FieldEditorTest, BrowserShowsTheEditedItem) {
                 .typeKeys = "ka",
                 .extraKeys = "ba",
                 .wearKeys = "a",
+                .values = {"-1"},
                 .weight = "3",
                 .cost = "10",
                 .rent = "1"};
@@ -284,6 +296,7 @@ TEST_F(FieldEditorTest, BrowserShowsTheEditedItem) {
   EXPECT_EQ(s.rowText(11), "Type Flag: Light");
   EXPECT_EQ(s.rowText(12), "Extra Effects Bitvector: 3");
   EXPECT_EQ(s.rowText(13), "Wear BitVector: 1");
+  EXPECT_EQ(s.rowText(16), "Value 2: -1");
   EXPECT_EQ(s.rowText(18), "Weight:  3");
   EXPECT_EQ(s.rowText(19), "Cost:  10");
   EXPECT_EQ(s.rowText(20), "Rent Per Day:  1");
