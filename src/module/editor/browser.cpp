@@ -1,16 +1,139 @@
+// The object browser: one item of the table at a time, stepped through with + and -, and
+// the actions on the item shown (edit, delete, list its affects). Also the header every
+// editor screen starts with.
+#include <array>
+#include <string>
+
+#include "console/input.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
 
 namespace qm {
+
+namespace {
+
+constexpr int kAffectsFile = 1;
+
+// The names the browser shows for the type numbers "1" to "23".
+constexpr std::array<const char*, 23> kTypeNames = {
+    "Light",    "Scroll", "Wand", "Staff", "Weapon", "FireWeapon", "Missile",   "Treasure",
+    "Armor",    "Potion", "Worn", "Other", "Trash",  "Trap",       "Container", "Note",
+    "DrinkCon", "Key",    "Food", "Money", "Pen",    "Boat",       "Fountain"};
+
+// Only the exact texts "1" to "23" name a type; anything else (empty, a blank before the
+// digits, a leading zero) shows no name.
+std::string typeName(const std::string& typeFlag) {
+  for (std::size_t n = 1; n <= kTypeNames.size(); ++n) {
+    if (typeFlag == std::to_string(n)) return kTypeNames[n - 1];
+  }
+  return "";
+}
+
+// One row of the item: the label, then the value in the highlight colour.
+void showField(Module& m, int row, const std::string& label, const std::string& value) {
+  m.con.locate(row, 1);
+  m.con.print(label);
+  useHighlightColor(m);
+  m.con.printLine(value);
+  useDefaultColor(m);
+}
+
+void drawItem(Module& m, int item) {
+  const ObjectRecord& r = m.table[item];
+  drawEditHeader(m);
+  m.con.locate(6, 1);
+  m.con.print("Item# ");
+  useHighlightColor(m);
+  printNumber(m, vnumOf(m.settings.vnumBase, item));
+  m.con.printLine();
+  useDefaultColor(m);
+  showField(m, 7, "Alias List: ", r.aliasList);
+  showField(m, 8, "Short Description: ", r.shortDescription);
+  showField(m, 9, "Long Description: ", r.longDescription);
+  showField(m, 10, "Action Description: ", r.actionDescription);
+  showField(m, 11, "Type Flag: ", typeName(r.typeFlag));
+  showField(m, 12, "Extra Effects Bitvector: ", r.extraFlags);
+  showField(m, 13, "Wear BitVector: ", r.wearFlags);
+  showField(m, 14, "Value 0: ", r.value0);
+  showField(m, 15, "Value 1: ", r.value1);
+  showField(m, 16, "Value 2: ", r.value2);
+  showField(m, 17, "Value 3: ", r.value3);
+  showField(m, 18, "Weight: ", r.weight);
+  showField(m, 19, "Cost: ", r.cost);
+  showField(m, 20, "Rent Per Day: ", r.rentPerDay);
+  showField(m, 21, "Affects: ", "Press 'A' to see Affects.");
+  m.con.locate(23, 1);
+  m.con.printLine("Press +/- to scan, E to Edit Item, D to Delete Item, or Q to Quit.");
+}
+
+// Opens the item's affects file as file 1; false when it could not be opened (the trap
+// has reported why).
+bool openAffectsFile(Module& m, int item) {
+  const std::string& name = m.table[item].affectsFile;
+  if (name.empty()) {
+    // An empty name names no file: it is reported as a missing one, not as the work
+    // directory that the bare path would open.
+    errorTrap(m, failure::kFileNotFound);
+    return false;
+  }
+  m.scratchText = m.settings.workDrive + m.settings.workPath + name;
+  bool opened = m.files.openRead(kAffectsFile, m.scratchText);
+  return opened && !m.openFailed();
+}
+
+}  // namespace
 
 void drawEditHeader(Module& m) {
   m.screenTitle = ": Edit Object";
   drawTitleBar(m);
 }
 
-// The browser is not built yet: the main menu comes back at once.
-void browseObjects(Module&) {}
-void showAffects(Module&, int) {}
-void deleteItem(Module&, int) {}
+void browseObjects(Module& m) {
+  m.currentItem = 1;
+  for (;;) {
+    drawItem(m, m.currentItem);
+    std::string key = waitKey(m);
+    if (key == "+") {
+      if (m.currentItem < kItems) ++m.currentItem;
+    } else if (key == "-") {
+      if (m.currentItem > 1) --m.currentItem;
+    } else if (key == "E") {
+      editItem(m, m.currentItem);
+    } else if (key == "D") {
+      deleteItem(m, m.currentItem);
+    } else if (key == "A") {
+      showAffects(m, m.currentItem);
+    } else if (key == "Q") {
+      return;
+    }
+  }
+}
+
+void showAffects(Module& m, int item) {
+  m.screenTitle = ": Show Affects";
+  drawTitleBar(m);
+  m.con.printLine(" ");
+  if (openAffectsFile(m, item)) {
+    std::string line;
+    while (!m.files.atEnd(kAffectsFile) && m.files.readLine(kAffectsFile, line)) {
+      m.con.printLine(line);
+    }
+    m.files.close(kAffectsFile);
+  } else {
+    m.con.printLine("Error!");
+  }
+  m.scratchText = inputLine(m.con, "Press <ENTER> to continue.");
+}
+
+void deleteItem(Module& m, int item) {
+  m.screenTitle = ": Delete Item";
+  drawTitleBar(m);
+  m.con.locate(6, 1);
+  m.con.printLine("Delete Item: Are you sure? (y/n)");
+  if (waitKey(m) != "Y") return;
+  // The record is emptied in place; the item keeps its number and its affects file stays
+  // in the work directory.
+  m.table[item] = ObjectRecord{};
+}
 
 }  // namespace qm

@@ -1,0 +1,136 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "module/editor/editor.h"
+#include "module/shell/shell.h"
+#include "support/test_drive.h"
+
+namespace qm {
+namespace {
+
+using test::crlfLines;
+using test::ModuleFixture;
+using test::TestDrive;
+
+const char* kAddAffect = "Add Affect: Choose 1-24 from table, or 0 to Quit adding affects. (6 Max)";
+
+struct AffectsEditor : ::testing::Test, ModuleFixture {
+  AffectsEditor() {
+    m.settings.vnumBase = 30;
+    TestDrive::writeFile(drive.programDir() / "Affects.txt",
+                         crlfLines({"Affect locations", " 1 STR   2 DEX"}));
+  }
+  const Screen& screen() { return con.screen(); }
+  void answers(const std::vector<std::string>& typed) {
+    for (const std::string& t : typed) con.answer(t);
+  }
+  std::string affectsFile(const char* name = "3000.obe") {
+    return TestDrive::readFile(drive.workDir() / name);
+  }
+};
+
+TEST_F(AffectsEditor, WritesEachAffectAsTyped) {
+  const struct {
+    const char* name;
+    std::vector<std::string> typed;
+    std::string file;
+  } cases[] = {
+      {"0 first", {"0"}, ""},
+      {"three then 0",
+       {"1", "2", "17", "-2", "18", "1", "0"},
+       crlfLines({"A", "1 2", "A", "17 -2", "A", "18 1"})},
+      {"location 5 then modifier 0", {"12", "-25", "5", "0"}, crlfLines({"A", "12 -25"})},
+      {"empty answers", {"", "", "0"}, crlfLines({"A", " "})},
+      {"outside the table and not numbers", {"30", "lots", "0"}, crlfLines({"A", "30 lots"})},
+      {"six",
+       {"1", "1", "2", "2", "3", "3", "4", "4", "5", "5", "6", "6"},
+       crlfLines({"A", "1 1", "A", "2 2", "A", "3 3", "A", "4 4", "A", "5 5", "A", "6 6"})},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.table[1].affectsFile = "old";
+    answers(c.typed);
+    editAffects(m, 1);
+    EXPECT_EQ(m.table[1].affectsFile, "3000.obe");
+    EXPECT_EQ(affectsFile(), c.file);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_FALSE(m.files.isOpen(1));
+  }
+}
+
+TEST_F(AffectsEditor, EndsAfterTheSixthAffectWithoutASeventhPrompt) {
+  for (int i = 1; i <= 6; ++i) answers({std::to_string(i), "1"});
+  editAffects(m, 1);
+  EXPECT_EQ(screen().rowText(6), "");  // the seventh pass draws its screen and asks nothing
+  EXPECT_EQ(screen().rowText(7), "");
+  EXPECT_EQ(screen().rowText(8), kAddAffect);
+  EXPECT_EQ(screen().rowText(10), "Affect locations");
+}
+
+TEST_F(AffectsEditor, EveryPassShowsTheTableBelowThePrompts) {
+  answers({"12", "-25", "0"});
+  editAffects(m, 1);
+  std::vector<Screen> passes(con.frames.begin() + 1, con.frames.end());
+  passes.push_back(screen());
+  ASSERT_EQ(passes.size(), 2u);
+  for (const Screen& s : passes) {
+    EXPECT_NE(s.rowText(3).find("v3.1 (BETA): Edit Object"), std::string::npos);
+    EXPECT_EQ(s.rowText(8), kAddAffect);
+    EXPECT_EQ(s.rowText(9), "");
+    EXPECT_EQ(s.rowText(10), "Affect locations");
+    EXPECT_EQ(s.rowText(11), " 1 STR   2 DEX");
+  }
+  EXPECT_EQ(passes[0].rowText(6), "Location Value: ? 12");
+  EXPECT_EQ(passes[0].rowText(7), "Modify by Value: ? -25");
+  EXPECT_EQ(passes[1].rowText(6), "Location Value: ? 0");
+  EXPECT_EQ(passes[1].rowText(7), "");
+}
+
+TEST_F(AffectsEditor, NamesTheFileByTheVnum) {
+  const struct {
+    float base;
+    int item;
+    const char* name;
+  } cases[] = {{30, 1, "3000.obe"}, {30, 100, "3099.obe"}, {0, 1, "0.obe"}, {-1, 1, "-100.obe"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.settings.vnumBase = c.base;
+    answers({"0"});
+    editAffects(m, c.item);
+    EXPECT_EQ(m.table[c.item].affectsFile, c.name);
+    EXPECT_TRUE(std::filesystem::exists(drive.workDir() / c.name));
+  }
+}
+
+TEST_F(AffectsEditor, ReplacesTheAffectsOfAnEarlierRun) {
+  TestDrive::writeFile(drive.workDir() / "3004.obe", crlfLines({"A", "1 1", "A", "2 2"}));
+  answers({"0"});
+  editAffects(m, 5);
+  EXPECT_EQ(affectsFile("3004.obe"), "");
+}
+
+TEST_F(AffectsEditor, AMissingTableStillLetsTheAffectsBeWritten) {
+  std::filesystem::remove(drive.programDir() / "Affects.txt");
+  answers({"12", "-25", "17", "-2", "0"});
+  editAffects(m, 1);
+  EXPECT_EQ(affectsFile(), crlfLines({"A", "12 -25", "A", "17 -2"}));
+  EXPECT_EQ(con.delays.size(), 3u);  // the trap's report on each pass
+  EXPECT_EQ(screen().rowText(5), "File Not Found!");
+  EXPECT_EQ(screen().rowText(6), "Location Value: ? 0");
+  EXPECT_EQ(screen().rowText(8), kAddAffect);
+  EXPECT_EQ(screen().rowText(10), "Cannot find file: C:\\QMW\\Affects.TXT");
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+TEST_F(AffectsEditor, AFileThatCannotBeCreatedEndsTheEditorAtOnce) {
+  m.settings.workPath = "\\QMW\\NOWHERE\\";
+  editAffects(m, 1);  // no key given: nothing may be asked
+  EXPECT_EQ(m.table[1].affectsFile, "3000.obe");
+  EXPECT_EQ(screen().rowText(5), "Path NOT found");
+  EXPECT_EQ(con.delays.size(), 1u);
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+}  // namespace
+}  // namespace qm

@@ -1,0 +1,213 @@
+#include <gtest/gtest.h>
+
+#include "console/keys.h"
+#include "module/editor/editor.h"
+#include "support/test_drive.h"
+
+namespace qm {
+namespace {
+
+using test::ModuleFixture;
+using test::TestDrive;
+
+// The last kept frame whose title bar ends with `title`.
+const Screen* lastFrameTitled(const ScriptedConsole& con, const std::string& title) {
+  for (auto f = con.frames.rbegin(); f != con.frames.rend(); ++f) {
+    std::string bar = f->rowText(3);
+    if (bar.size() >= title.size() &&
+        bar.compare(bar.size() - title.size(), title.size(), title) == 0) {
+      return &*f;
+    }
+  }
+  return nullptr;
+}
+
+ObjectRecord sampleRecord() {
+  ObjectRecord r;
+  r.inUse = 1;
+  r.aliasList = "sword long";
+  r.shortDescription = "a long, green stick";
+  r.longDescription = "A furled umbrella is lying here.";
+  r.actionDescription = "You swing it.";
+  r.typeFlag = "5";
+  r.extraFlags = "1025";
+  r.wearFlags = "8193";
+  r.value0 = "0";
+  r.value1 = "2";
+  r.value2 = "4";
+  r.value3 = "3";
+  r.weight = " 15";
+  r.cost = " 5000";
+  r.rentPerDay = " 100";
+  r.affectsFile = "3000.obe";
+  return r;
+}
+
+struct BrowserTest : ::testing::Test, ModuleFixture {
+  BrowserTest() { m.settings.vnumBase = 30; }
+};
+
+TEST_F(BrowserTest, ShowsEveryFieldOfTheFirstItemOnEntry) {
+  m.table[1] = sampleRecord();
+  m.currentItem = 7;  // the browser always starts on item 1
+  con.type("Q");
+  browseObjects(m);
+
+  const Screen& s = con.screen();
+  EXPECT_NE(s.rowText(3).find(": Edit Object"), std::string::npos);
+  const char* rows[] = {
+      "Item#  3000",
+      "Alias List: sword long",
+      "Short Description: a long, green stick",
+      "Long Description: A furled umbrella is lying here.",
+      "Action Description: You swing it.",
+      "Type Flag: Weapon",
+      "Extra Effects Bitvector: 1025",
+      "Wear BitVector: 8193",
+      "Value 0: 0",
+      "Value 1: 2",
+      "Value 2: 4",
+      "Value 3: 3",
+      "Weight:  15",
+      "Cost:  5000",
+      "Rent Per Day:  100",
+      "Affects: Press 'A' to see Affects.",
+  };
+  for (int i = 0; i < 16; ++i) EXPECT_EQ(s.rowText(6 + i), rows[i]) << "row " << 6 + i;
+  EXPECT_EQ(s.rowText(22), "");
+  EXPECT_EQ(s.rowText(23), "Press +/- to scan, E to Edit Item, D to Delete Item, or Q to Quit.");
+
+  // Labels in the default colour, values in the highlight colour; the vnum is printed as a
+  // number is, with a blank on each side.
+  EXPECT_EQ(s.colorAt(6, 1), 3);
+  EXPECT_EQ(s.colorAt(6, 7), 4);
+  EXPECT_EQ(s.colorAt(6, 8), 4);
+  EXPECT_EQ(s.colorAt(6, 12), 4);
+  EXPECT_EQ(s.at(6, 12).glyph, U' ');
+  EXPECT_EQ(s.colorAt(18, 8), 3);  // "Weight: " ends in column 8
+  EXPECT_EQ(s.colorAt(18, 9), 4);  // the stored blank of " 15"
+  EXPECT_EQ(s.colorAt(23, 1), 3);
+  EXPECT_EQ(m.screenTitle, ": Edit Object");
+}
+
+TEST_F(BrowserTest, ScanningStopsAtBothEnds) {
+  con.type("-");
+  for (int i = 0; i < 120; ++i) con.type("+");
+  con.type("Q");
+  browseObjects(m);
+  ASSERT_GE(con.frames.size(), 3u);  // frame 0 is the screen before the first clear
+  EXPECT_EQ(con.frames[1].rowText(6), "Item#  3000");
+  EXPECT_EQ(con.frames[2].rowText(6), "Item#  3000");  // "-" on item 1 stays
+  EXPECT_EQ(con.screen().rowText(6), "Item#  3099");
+  EXPECT_EQ(m.currentItem, 100);
+
+  ModuleFixture again;
+  again.m.settings.vnumBase = 30;
+  again.m.currentItem = 100;
+  again.con.type("-+-Q");  // entering again starts on item 1
+  browseObjects(again.m);
+  EXPECT_EQ(again.con.screen().rowText(6), "Item#  3000");
+}
+
+TEST_F(BrowserTest, OtherKeysOnlyRedrawAndLowerCaseQuits) {
+  m.table[2] = sampleRecord();
+  ObjectTable before = m.table;
+  con.type("+X5 ").key(keys::f(1));
+  con.key(keys::kEnter).type("q");
+  browseObjects(m);
+  EXPECT_EQ(con.screen().rowText(6), "Item#  3001");
+  for (const Screen& f : con.frames) {  // no other screen came in between
+    if (!f.rowText(3).empty()) {
+      EXPECT_NE(f.rowText(3).find(": Edit Object"), std::string::npos);
+    }
+  }
+  EXPECT_EQ(m.table, before);
+}
+
+TEST_F(BrowserTest, TypeNameOnlyForExactTypeNumbers) {
+  struct Case {
+    std::string typeFlag;
+    std::string row;
+  } cases[] = {
+      {"6", "Type Flag: FireWeapon"}, {"1", "Type Flag: Light"}, {"23", "Type Flag: Fountain"},
+      {"17", "Type Flag: DrinkCon"},  {"", "Type Flag:"},        {" 6", "Type Flag:"},
+      {"06", "Type Flag:"},           {"24", "Type Flag:"},      {"0", "Type Flag:"},
+  };
+  for (const auto& c : cases) {
+    ModuleFixture f;
+    f.m.table[1].typeFlag = c.typeFlag;
+    f.con.type("Q");
+    browseObjects(f.m);
+    EXPECT_EQ(f.con.screen().rowText(11), c.row) << "typeFlag \"" << c.typeFlag << "\"";
+  }
+}
+
+TEST_F(BrowserTest, DeleteAskedNoChangesNothing) {
+  m.table[2] = sampleRecord();
+  ObjectTable before = m.table;
+  con.type("+Dn").type("dX").type("Q");
+  browseObjects(m);
+  EXPECT_EQ(m.table, before);
+  const Screen* asked = lastFrameTitled(con, ": Delete Item");
+  ASSERT_NE(asked, nullptr);
+  EXPECT_EQ(asked->rowText(6), "Delete Item: Are you sure? (y/n)");
+  EXPECT_EQ(con.screen().rowText(6), "Item#  3001");
+}
+
+TEST_F(BrowserTest, DeleteAnsweredYesEmptiesTheItemInPlace) {
+  m.table[2] = sampleRecord();
+  m.table[3] = sampleRecord();
+  TestDrive::writeFile(drive.workDir() / "3000.obe", test::crlfLines({"A", "17 -2"}));
+  con.type("+dyQ");
+  browseObjects(m);
+  EXPECT_EQ(m.table[2], ObjectRecord{});
+  EXPECT_EQ(m.table[3], sampleRecord());  // nothing moves up
+  EXPECT_TRUE(std::filesystem::exists(drive.workDir() / "3000.obe"));
+  const Screen& s = con.screen();
+  EXPECT_EQ(s.rowText(6), "Item#  3001");
+  EXPECT_EQ(s.rowText(7), "Alias List:");
+  EXPECT_EQ(s.rowText(18), "Weight:");
+}
+
+TEST_F(BrowserTest, ShowAffectsListsTheFileThenTheSameItem) {
+  m.table[1] = sampleRecord();
+  TestDrive::writeFile(drive.workDir() / "3000.obe", test::crlfLines({"A", "17 -2"}));
+  ObjectTable before = m.table;
+  con.type("a").answer("whatever").type("Q");
+  browseObjects(m);
+
+  const Screen* shown = lastFrameTitled(con, ": Show Affects");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->rowText(5), "");
+  EXPECT_EQ(shown->rowText(6), "A");
+  EXPECT_EQ(shown->rowText(7), "17 -2");
+  EXPECT_EQ(shown->rowText(8), "Press <ENTER> to continue.whatever");
+  EXPECT_EQ(m.table, before);
+  EXPECT_EQ(con.screen().rowText(6), "Item#  3000");
+}
+
+TEST_F(BrowserTest, ShowAffectsWithoutAFileReportsTheFailedOpen) {
+  struct Case {
+    std::string affectsFile;
+  } cases[] = {{""}, {"3000.obe"}};  // never written, or the name emptied by a delete
+  for (const auto& c : cases) {
+    ModuleFixture f;
+    f.m.table[1] = sampleRecord();
+    f.m.table[1].affectsFile = c.affectsFile;
+    ObjectTable before = f.m.table;
+    f.con.type("A").answer("").type("Q");
+    browseObjects(f.m);
+
+    const Screen* shown = lastFrameTitled(f.con, ": Show Affects");
+    ASSERT_NE(shown, nullptr);
+    EXPECT_EQ(shown->rowText(5), "File Not Found!") << "\"" << c.affectsFile << "\"";
+    EXPECT_EQ(shown->rowText(6), "Error!");
+    EXPECT_EQ(shown->rowText(7), "Press <ENTER> to continue.");
+    EXPECT_EQ(f.con.delays.size(), 1u);  // the trap's pause
+    EXPECT_EQ(f.m.table, before);
+    EXPECT_EQ(f.con.screen().rowText(6), "Item#  10000");
+  }
+}
+
+}  // namespace
+}  // namespace qm
