@@ -13,13 +13,17 @@ namespace {
 const std::filesystem::path kBinDir = QMW_BIN_DIR;
 const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
 
-// Drive C: as the kit's setup makes it: every file of data/ in C:\QMW, an empty WORK.
+// Drive C: as the kit's setup makes it: every file of data/ in C:\QMW, an empty WORK. The
+// module runs from a copy alone in a directory of its own, so Q ends it instead of chaining
+// to the launcher built beside it.
 class EditorDrive {
  public:
   EditorDrive() {
     std::random_device rd;
     root_ = std::filesystem::temp_directory_path() / ("qm-editor-" + std::to_string(rd()));
     std::filesystem::create_directories(programDir() / "WORK");
+    std::filesystem::create_directories(root_ / "bin");
+    std::filesystem::copy_file(kBinDir / "oqmw", root_ / "bin" / "oqmw");
     for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
       if (entry.is_regular_file()) {
         std::filesystem::copy_file(entry.path(), programDir() / entry.path().filename());
@@ -32,7 +36,7 @@ class EditorDrive {
 
   Launch launch() const {
     Launch l;
-    l.program = kBinDir / "oqmw";
+    l.program = root_ / "bin" / "oqmw";
     l.cwd = programDir();
     l.env = {{"QMW_DRIVES", root_.string()}, {"QMW_DEBUG_FLAG", " 1"}};
     l.unset = {"QMW_SLOW_FLAG", "QMW_DRIVE_C"};

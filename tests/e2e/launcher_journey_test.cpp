@@ -63,9 +63,13 @@ class KitDrive {
   std::filesystem::path root_;
 };
 
+// The whole menu has arrived when the cursor stands below the credit line, where drawing
+// it left the cursor.
 bool launcherMenuShown(VtermSession& s, const std::string& title) {
-  return s.waitFor(
-      [&] { return s.rowText(3).find(title) != std::string::npos && s.rowText(11) == "Q)uit"; });
+  return s.waitFor([&] {
+    return s.rowText(3).find(title) != std::string::npos && s.rowText(11) == "Q)uit" &&
+           s.cursor() == std::pair{22, 1};
+  });
 }
 
 void expectLauncherColours(const VtermSession& s) {
