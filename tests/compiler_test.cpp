@@ -1,11 +1,10 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 
 #include "module/store/store.h"
+#include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -155,26 +154,6 @@ TEST_F(Compiler, ObjectFileThatCannotBeCreatedAbortsTheCompile) {
   EXPECT_TRUE(fs::is_directory(drive.programDir() / "30.obj"));
 }
 
-// Files written by this process may not grow past `bytes` while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(Compiler, WriteThatFailsStopsTheCompileAndKeepsTheEarlierFile) {
   sword(1);
   compileObjectFile(m);
@@ -186,7 +165,7 @@ TEST_F(Compiler, WriteThatFailsStopsTheCompileAndKeepsTheEarlierFile) {
   sword(1).affectsFile = "3000.obe";
   sword(2);
   {
-    FileSizeLimit limit(16 * 1024);
+    test::FileSizeLimit limit(16 * 1024);
     compileObjectFile(m);
   }
   EXPECT_EQ(con.screen().rowText(5), "Disk Full");

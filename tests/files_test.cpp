@@ -15,6 +15,8 @@
 #include <string>
 #include <vector>
 
+#include "support/file_size_limit.h"
+
 namespace fs = std::filesystem;
 using namespace std::string_literals;
 
@@ -358,26 +360,6 @@ TEST_F(FilesTest, AbandonedWriteKeepsTheOldFile) {
   EXPECT_EQ(entries(c()), std::vector<std::string>{"cfg"});
 }
 
-// Keeps written files to a few kilobytes while it lives, so that writing really fails.
-class SmallFileLimit {
- public:
-  explicit SmallFileLimit(rlim_t bytes) {
-    oldHandler_ = std::signal(SIGXFSZ, SIG_IGN);
-    getrlimit(RLIMIT_FSIZE, &old_);
-    rlimit small = old_;
-    small.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &small);
-  }
-  ~SmallFileLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    std::signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
   struct Case {
     int lines;
@@ -394,7 +376,7 @@ TEST_F(FilesTest, AWriteThatFailsHalfWayKeepsTheOldFile) {
     bool written = true;
     bool closed = false;
     {
-      SmallFileLimit limit(4096);
+      test::FileSizeLimit limit(4096);
       if (files_.openWrite(1, "C:\\zone30")) {
         for (int i = 0; i < tc.lines && written; ++i) {
           written = files_.writeLine(1, "a line of some forty bytes of text.....");

@@ -1,12 +1,11 @@
 #include <gtest/gtest.h>
-#include <signal.h>
-#include <sys/resource.h>
 
 #include <filesystem>
 #include <string>
 
 #include "module/shell/shell.h"
 #include "module/store/store.h"
+#include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -179,26 +178,6 @@ TEST_F(WorkFile, ShortFileIsReportedOnceAndChangesNothing) {
   }
 }
 
-// Files written by this process may not grow past `bytes` while it lives.
-class FileSizeLimit {
- public:
-  explicit FileSizeLimit(rlim_t bytes) {
-    getrlimit(RLIMIT_FSIZE, &old_);
-    oldHandler_ = signal(SIGXFSZ, SIG_IGN);
-    rlimit limit = old_;
-    limit.rlim_cur = bytes;
-    setrlimit(RLIMIT_FSIZE, &limit);
-  }
-  ~FileSizeLimit() {
-    setrlimit(RLIMIT_FSIZE, &old_);
-    signal(SIGXFSZ, oldHandler_);
-  }
-
- private:
-  rlimit old_{};
-  void (*oldHandler_)(int) = nullptr;
-};
-
 TEST_F(WorkFile, SaveThatFailsHalfWayKeepsTheEarlierFile) {
   save("zone30");
   const std::string earlier = test::TestDrive::readFile(workPath("zone30"));
@@ -207,7 +186,7 @@ TEST_F(WorkFile, SaveThatFailsHalfWayKeepsTheEarlierFile) {
     for (auto text : kRecordTexts) m.table[item].*text = std::string(200, 'x');
   }
   {
-    FileSizeLimit limit(16 * 1024);
+    test::FileSizeLimit limit(16 * 1024);
     save("zone30");
   }
   EXPECT_TRUE(con.everShowed(5, "Disk Full"));

@@ -92,14 +92,7 @@ void toggle(Module& m, int k, int& total, std::string& field) {
   m.letterState[static_cast<std::size_t>(k)] = on;
   total += on ? bitOf(k) : -bitOf(k);
   field = numberText(static_cast<float>(total));
-  m.con.locate(rowOf(k), markerColumnOf(k));
-  if (on) {
-    useHighlightColor(m);
-    m.con.print("*");
-    useDefaultColor(m);
-  } else {
-    m.con.print(" ");
-  }
+  printMark(m, rowOf(k), markerColumnOf(k), on);
 }
 
 // Runs one editor: the field starts at "0" whatever it held, holds the running total while

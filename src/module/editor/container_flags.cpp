@@ -56,17 +56,7 @@ void toggleFlag(Module& m, int item, std::size_t index) {
   bool& on = m.letterState[index + 1];
   on = !on;
   m.table[item].value1 = numberText(static_cast<float>(flagTotal(m)));
-  const int promptRow = m.con.screen().row();
-  const int promptCol = m.con.screen().col();
-  m.con.locate(kFlags[index].row, kMarkColumn);
-  if (on) {
-    useHighlightColor(m);
-    m.con.print("*");
-    useDefaultColor(m);
-  } else {
-    m.con.print(" ");
-  }
-  m.con.locate(promptRow, promptCol);
+  printMark(m, kFlags[index].row, kMarkColumn, on);
 }
 
 }  // namespace

@@ -37,6 +37,20 @@ std::string waitKey(Module& m) {
   return key;
 }
 
+void printMark(Module& m, int row, int column, bool on) {
+  const int cursorRow = m.con.screen().row();
+  const int cursorCol = m.con.screen().col();
+  m.con.locate(row, column);
+  if (on) {
+    useHighlightColor(m);
+    m.con.print("*");
+    useDefaultColor(m);
+  } else {
+    m.con.print(" ");
+  }
+  m.con.locate(cursorRow, cursorCol);
+}
+
 void printNumber(Module& m, float value) { m.con.print(printedNumber(value)); }
 
 }  // namespace qm

@@ -18,6 +18,9 @@ std::string waitKey(Module& m);
 void printNumber(Module& m, float value);
 // Sets the console colour from a settings value (shown modulo 32).
 void setColor(Module& m, float color);
+// The mark of a flag editor at (row, column): "*" in the highlight colour when on, else a
+// blank. The cursor is left where it was.
+void printMark(Module& m, int row, int column, bool on);
 
 // The one failure handler; the file layer calls it with the failure number.
 void errorTrap(Module& m, int number);
