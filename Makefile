@@ -2,6 +2,7 @@
 BUILD   ?= build
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+MAKEFLAGS += --no-print-directory
 
 .PHONY: all build run test clean deps
 
@@ -19,8 +20,10 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
+# Leaving the kit ends the launcher with its own report when no quit module is installed;
+# that is not a failure of the build.
 run: build
-	@scripts/run-kit $(BUILD)/bin
+	@scripts/run-kit $(BUILD)/bin || true
 
 clean:
 	rm -rf $(BUILD)
