@@ -100,7 +100,7 @@ void toggle(Module& m, int k, int& total, std::string& field) {
 void editBitvector(Module& m, int item, const Bitvector& bv) {
   std::string& field = m.table[item].*bv.field;
   m.letterState.fill(false);
-  field = "0";
+  field.assign(1, '0');  // (assigning the literal trips a false -Wrestrict in GCC 12)
   int total = 0;
   drawFlagScreen(m, bv);
   for (;;) {
