@@ -3,57 +3,24 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
-#include <random>
 
-#include "vterm_session.h"
+#include "kit_drive.h"
 
 namespace e2e {
 namespace {
 
-const std::filesystem::path kBinDir = QMW_BIN_DIR;
-const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
-
-// Drive C: as the kit's setup makes it: every file of data/ in C:\QMW, an empty WORK. The
-// module runs from a copy alone in a directory of its own, so Q ends it instead of chaining
-// to the launcher built beside it.
-class EditorDrive {
- public:
-  EditorDrive() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("qm-editor-" + std::to_string(rd()));
-    std::filesystem::create_directories(programDir() / "WORK");
-    std::filesystem::create_directories(root_ / "bin");
-    std::filesystem::copy_file(kBinDir / "oqmw", root_ / "bin" / "oqmw");
-    for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
-      if (entry.is_regular_file()) {
-        std::filesystem::copy_file(entry.path(), programDir() / entry.path().filename());
-      }
-    }
-  }
-  ~EditorDrive() { std::filesystem::remove_all(root_); }
-
-  std::filesystem::path programDir() const { return root_ / "C" / "QMW"; }
-
-  Launch launch() const {
-    Launch l;
-    l.program = root_ / "bin" / "oqmw";
-    l.cwd = programDir();
-    l.env = {{"QMW_DRIVES", root_.string()}, {"QMW_DEBUG_FLAG", " 1"}};
-    l.unset = {"QMW_SLOW_FLAG", "QMW_DRIVE_C"};
-    return l;
-  }
-
- private:
-  std::filesystem::path root_;
-};
+// The module alone (its Q ends it), with the flag editors showing their running total.
+Launch editorLaunch(const KitDrive& drive) {
+  return drive.launch(drive.aloneCopyOf("oqmw"), {}, {{"QMW_DEBUG_FLAG", " 1"}});
+}
 
 constexpr int kDefault = 6;    // cyan, the default colour of the kit's configuration
 constexpr int kHighlight = 1;  // red, its highlight colour
 
 TEST(EditorJourney, EditAnItemThroughEveryScreenAndSeeItInTheBrowser) {
   if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
-  EditorDrive drive;
-  VtermSession s(drive.launch());
+  KitDrive drive("editor");
+  VtermSession s(editorLaunch(drive));
   ASSERT_TRUE(s.waitForText(11, "(Q)uit", 10s)) << s.screenDump();
   ASSERT_TRUE(s.waitForText(13, "VNum Base=")) << s.screenDump();
 
@@ -161,8 +128,8 @@ std::string readBytes(const std::filesystem::path& path) {
 // entry is what the server loads.
 TEST(EditorJourney, WeaponWithTwoAffectsSavedAndCompiled) {
   if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
-  EditorDrive drive;
-  VtermSession s(drive.launch());
+  KitDrive drive("editor");
+  VtermSession s(editorLaunch(drive));
   ASSERT_TRUE(s.waitForText(13, "VNum Base=  100", 10s)) << s.screenDump();
 
   s.send("eE");

@@ -4,16 +4,13 @@
 #include <sys/stat.h>
 
 #include <fstream>
-#include <random>
 #include <sstream>
 
-#include "vterm_session.h"
+#include "kit_drive.h"
 
 namespace e2e {
 namespace {
 
-const std::filesystem::path kBinDir = QMW_BIN_DIR;
-const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
 const std::string kSiteTitle = "Welcome to the Quillmere Workshop!";
 const std::string kBetaTitle = "Welcome to the Quillmere Workshop! (BETA)";
 
@@ -23,19 +20,12 @@ constexpr const char* kStandIn =
     "{ echo \"args=$#\"; echo \"tail=[$*]\"; echo \"slow=[${QMW_SLOW_FLAG-unset}]\";\n"
     "  echo \"debug=[${QMW_DEBUG_FLAG-unset}]\"; } > received.txt\n";
 
-// A drive C: as the kit's setup makes it. The programs stay in the build's bin directory,
-// where the launcher and the object module find each other.
-class KitDrive {
+// The kit's drive, where the stand-ins of the modules from outside the kit are placed. The
+// programs stay in the build's bin directory, where the launcher and the object module find
+// each other.
+class LauncherDrive : public KitDrive {
  public:
-  KitDrive() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("qm-launcher-" + std::to_string(rd()));
-    std::filesystem::create_directories(programDir() / "WORK");
-    std::filesystem::copy_file(kDataDir / "QMW.CFG", programDir() / "QMW.CFG");
-  }
-  ~KitDrive() { std::filesystem::remove_all(root_); }
-
-  std::filesystem::path programDir() const { return root_ / "C" / "QMW"; }
+  LauncherDrive() : KitDrive("launcher") {}
 
   void placeModule(const std::string& name) const {
     std::ofstream(programDir() / name, std::ios::binary) << kStandIn;
@@ -50,17 +40,8 @@ class KitDrive {
   }
 
   Launch launch(const std::string& program, std::vector<std::string> args) const {
-    Launch l;
-    l.program = kBinDir / program;
-    l.args = std::move(args);
-    l.cwd = programDir();
-    l.env = {{"QMW_DRIVES", root_.string()}};
-    l.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
-    return l;
+    return KitDrive::launch(kBinDir / program, std::move(args));
   }
-
- private:
-  std::filesystem::path root_;
 };
 
 // The whole menu has arrived when the cursor stands below the credit line, where drawing
@@ -82,7 +63,7 @@ void expectLauncherColours(const VtermSession& s) {
 
 TEST(LauncherJourney, SlowSwitchSurvivesTheRoundTripThroughTheObjectModule) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
-  KitDrive drive;
+  LauncherDrive drive;
   drive.placeModule("wqmw.pbc");
   VtermSession s(drive.launch("qmw", {"/SLOW"}));
   ASSERT_TRUE(launcherMenuShown(s, kSiteTitle)) << s.screenDump();
@@ -125,7 +106,7 @@ TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + c.key);
-    KitDrive drive;
+    LauncherDrive drive;
     drive.placeModule(c.module);
     Launch launch = drive.launch("qmw_beta", {"/SLOW"});
     launch.env.push_back({"QMW_SLOW_FLAG", " 1"});  // what came in does not travel on
@@ -142,7 +123,7 @@ TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
 
 TEST(LauncherJourney, MissingModuleEndsWithOneLineAfterTheTerminalIsGivenBack) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
-  KitDrive drive;
+  LauncherDrive drive;
   VtermSession s(drive.launch("qmw", {}));
   ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
   s.send("q");

@@ -1,45 +1,10 @@
 // The object module on a real terminal: start-up, the main menu, and Q without a launcher.
 #include <gtest/gtest.h>
 
-#include <random>
-
-#include "vterm_session.h"
+#include "kit_drive.h"
 
 namespace e2e {
 namespace {
-
-const std::filesystem::path kBinDir = QMW_BIN_DIR;
-const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
-
-// A drive C: made as the kit's setup makes it, and a copy of the module alone in a
-// directory of its own, so no launcher is found beside it.
-class ModuleDrive {
- public:
-  ModuleDrive() {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("qm-journey-" + std::to_string(rd()));
-    std::filesystem::create_directories(programDir() / "WORK");
-    std::filesystem::create_directories(root_ / "bin");
-    std::filesystem::copy_file(kDataDir / "QMW.CFG", programDir() / "QMW.CFG");
-    std::filesystem::copy_file(kBinDir / "oqmw", module());
-  }
-  ~ModuleDrive() { std::filesystem::remove_all(root_); }
-
-  std::filesystem::path programDir() const { return root_ / "C" / "QMW"; }
-  std::filesystem::path module() const { return root_ / "bin" / "oqmw"; }
-
-  Launch launch() const {
-    Launch l;
-    l.program = module();
-    l.cwd = programDir();
-    l.env = {{"QMW_DRIVES", root_.string()}};
-    l.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
-    return l;
-  }
-
- private:
-  std::filesystem::path root_;
-};
 
 // The first column of a row that is not blank.
 int firstColumn(const std::string& text) {
@@ -48,8 +13,8 @@ int firstColumn(const std::string& text) {
 
 TEST(ModuleJourney, MainMenuThenQuitWithoutALauncher) {
   if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
-  ModuleDrive drive;
-  VtermSession s(drive.launch());
+  KitDrive drive("journey");
+  VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
 
   ASSERT_TRUE(s.waitForText(11, "(Q)uit", 10s)) << s.screenDump();
   const std::string title = "Quillmere Workshop: Object Module v3.1 (BETA): Main Menu";

@@ -1,0 +1,64 @@
+// A drive C: for one real-terminal test, made as the kit's setup makes it: every file of
+// data/ in C:\QMW, an empty C:\QMW\WORK. QMW_DRIVES of the programs started points at it.
+#pragma once
+
+#include <filesystem>
+#include <random>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "vterm_session.h"
+
+namespace e2e {
+
+inline const std::filesystem::path kBinDir = QMW_BIN_DIR;
+inline const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
+
+class KitDrive {
+ public:
+  explicit KitDrive(const std::string& tag) {
+    std::random_device rd;
+    root_ = std::filesystem::temp_directory_path() / ("qm-" + tag + "-" + std::to_string(rd()));
+    std::filesystem::create_directories(programDir() / "WORK");
+    for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
+      if (entry.is_regular_file()) {
+        std::filesystem::copy_file(entry.path(), programDir() / entry.path().filename());
+      }
+    }
+  }
+  ~KitDrive() { std::filesystem::remove_all(root_); }
+  KitDrive(const KitDrive&) = delete;
+  KitDrive& operator=(const KitDrive&) = delete;
+
+  const std::filesystem::path& root() const { return root_; }
+  std::filesystem::path programDir() const { return root_ / "C" / "QMW"; }
+
+  // A copy of a built program alone in a directory of its own, so that a chain finds no
+  // program beside it (the object module's Q then ends it).
+  std::filesystem::path aloneCopyOf(const std::string& program) const {
+    std::filesystem::create_directories(root_ / "bin");
+    std::filesystem::path copy = root_ / "bin" / program;
+    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(kBinDir / program, copy);
+    return copy;
+  }
+
+  // The program started in C:\QMW on this drive, with no shared flags but those given.
+  Launch launch(const std::filesystem::path& program, std::vector<std::string> args = {},
+                std::vector<std::pair<std::string, std::string>> env = {}) const {
+    Launch l;
+    l.program = program;
+    l.args = std::move(args);
+    l.cwd = programDir();
+    l.env = {{"QMW_DRIVES", root_.string()}};
+    l.env.insert(l.env.end(), env.begin(), env.end());
+    l.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
+    for (const auto& [name, value] : env) std::erase(l.unset, name);
+    return l;
+  }
+
+ private:
+  std::filesystem::path root_;
+};
+
+}  // namespace e2e
