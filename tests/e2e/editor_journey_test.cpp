@@ -107,7 +107,8 @@ TEST(EditorJourney, EditAnItemThroughEveryScreenAndSeeItInTheBrowser) {
   // The item before it is still empty; the edited one is there when scanned back to.
   s.send("-");
   ASSERT_TRUE(s.waitForText(6, "Item#  10000")) << s.screenDump();
-  EXPECT_EQ(s.rowText(7), "Alias List:");
+  // The rows below the one waited for may still be on their way.
+  EXPECT_TRUE(s.waitFor([&] { return s.rowText(7) == "Alias List:"; })) << s.screenDump();
   s.send("+");
   ASSERT_TRUE(s.waitForText(7, "Alias List: lamp brass")) << s.screenDump();
 
