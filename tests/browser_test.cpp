@@ -90,6 +90,25 @@ TEST_F(BrowserTest, ShowsEveryFieldOfTheFirstItemOnEntry) {
   EXPECT_EQ(m.screenTitle, ": Edit Object");
 }
 
+// A value longer than its row wraps onto the rows below; those rows still show only their
+// own field, never the tail of the one above.
+TEST_F(BrowserTest, ALongValueLeavesNothingOnTheFieldsBelow) {
+  m.table[1] = sampleRecord();
+  m.table[1].aliasList = std::string(255, 'x');
+  // 83 characters: its tail runs past the "Action Description: " label on the row below.
+  m.table[1].longDescription =
+      "A huge, ornately carved wooden chest with iron bands stands against the north wall.";
+  m.table[1].actionDescription = "";
+  con.type("Q");
+  browseObjects(m);
+  const Screen& s = con.screen();
+  EXPECT_EQ(s.rowText(7), "Alias List: " + std::string(68, 'x'));
+  EXPECT_EQ(s.rowText(8), "Short Description: a long, green stick");
+  EXPECT_EQ(s.rowText(9), "Long Description: " + m.table[1].longDescription.substr(0, 62));
+  EXPECT_EQ(s.rowText(10), "Action Description:");
+  EXPECT_EQ(s.rowText(11), "Type Flag: Weapon");
+}
+
 TEST_F(BrowserTest, ScanningStopsAtBothEnds) {
   con.type("-");
   for (int i = 0; i < 120; ++i) con.type("+");

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/input.h"
+#include "console/screen.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
 
@@ -29,8 +30,12 @@ std::string typeName(const std::string& typeFlag) {
   return "";
 }
 
-// One row of the item: the label, then the value in the highlight colour.
+// One row of the item: the label, then the value in the highlight colour. The row is blanked
+// first: a value too long for the row above wraps onto this one, and its tail must not read
+// as part of this field.
 void showField(Module& m, int row, const std::string& label, const std::string& value) {
+  m.con.locate(row, 1);
+  m.con.print(std::string(kCols, ' '));
   m.con.locate(row, 1);
   m.con.print(label);
   useHighlightColor(m);
