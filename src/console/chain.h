@@ -31,8 +31,8 @@ std::optional<std::filesystem::path> findChainTarget(std::string_view target,
                                                      const std::filesystem::path& programDir);
 
 struct ChainFailure {
-  int number = 0;       // failure number (53 when the target is not found)
-  std::string reason;   // what the host said, for a report on standard error
+  int number = 0;      // failure number (53 when the target is not found)
+  std::string reason;  // what the host said, for a report on standard error
 };
 
 // Replaces the process by the target, with the tail as its one argument when not empty.

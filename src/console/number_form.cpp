@@ -65,10 +65,16 @@ float parseNumber(std::string_view text) {
   std::size_t start = i;
   if (i < text.size() && (text[i] == '+' || text[i] == '-')) ++i;
   bool any = false;
-  while (digitAt(i)) { ++i; any = true; }
+  while (digitAt(i)) {
+    ++i;
+    any = true;
+  }
   if (i < text.size() && text[i] == '.') {
     ++i;
-    while (digitAt(i)) { ++i; any = true; }
+    while (digitAt(i)) {
+      ++i;
+      any = true;
+    }
   }
   if (!any) return 0;
   if (i < text.size() && (text[i] == 'E' || text[i] == 'e')) {

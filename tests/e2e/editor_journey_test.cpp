@@ -83,8 +83,8 @@ TEST(EditorJourney, EditAnItemThroughEveryScreenAndSeeItInTheBrowser) {
 
   // No affects: "0" at the first location ends the affects editor.
   ASSERT_TRUE(s.waitForText(6, "Location Value: ?")) << s.screenDump();
-  ASSERT_TRUE(s.waitForText(
-      8, "Add Affect: Choose 1-24 from table, or 0 to Quit adding affects. (6 Max)"))
+  ASSERT_TRUE(
+      s.waitForText(8, "Add Affect: Choose 1-24 from table, or 0 to Quit adding affects. (6 Max)"))
       << s.screenDump();
   s.send("0\r");
 
@@ -135,13 +135,16 @@ TEST(EditorJourney, WeaponWithTwoAffectsSavedAndCompiled) {
 
   s.send("eE");
   ASSERT_TRUE(s.waitForText(6, "Alias List: ?")) << s.screenDump();
-  s.send("sword long\r" "a long sword\r" "A long sword lies here.\r");
+  s.send(
+      "sword long\r"
+      "a long sword\r"
+      "A long sword lies here.\r");
   ASSERT_TRUE(s.waitForText(6, "Type Flag:")) << s.screenDump();
-  s.send("e");                       // Weapon
+  s.send("e");  // Weapon
   ASSERT_TRUE(s.waitForText(8, "Extra (Effects) Bitvector:")) << s.screenDump();
-  s.send("g ");                      // MAGIC
+  s.send("g ");  // MAGIC
   ASSERT_TRUE(s.waitForText(8, "Wear Bitvector:")) << s.screenDump();
-  s.send("an ");                     // TAKE and WIELD
+  s.send("an ");  // TAKE and WIELD
   ASSERT_TRUE(s.waitForText(7, "Damage Dice Value: Number of damage dice [x] of (xdy+1)."))
       << s.screenDump();
   s.send("2\r");
@@ -151,15 +154,24 @@ TEST(EditorJourney, WeaponWithTwoAffectsSavedAndCompiled) {
   ASSERT_TRUE(s.waitForText(7, "Weapon Type Value: Weapon type for damage messages."))
       << s.screenDump();
   ASSERT_TRUE(s.waitFor([&] { return s.rowText(11).find("0 hit") != std::string::npos; }))
-      << "the weapon table is listed from row 9\n" << s.screenDump();
+      << "the weapon table is listed from row 9\n"
+      << s.screenDump();
   s.send("3\r");
   ASSERT_TRUE(s.waitForText(6, "Weight: ?")) << s.screenDump();
-  s.send("12\r" "500\r" "50\r");
+  s.send(
+      "12\r"
+      "500\r"
+      "50\r");
   ASSERT_TRUE(s.waitForText(6, "Location Value: ?")) << s.screenDump();
-  s.send("18\r" "2\r");
+  s.send(
+      "18\r"
+      "2\r");
   ASSERT_TRUE(s.waitFor([&] { return s.rowText(7).empty(); })) << s.screenDump();
   ASSERT_TRUE(s.waitForText(6, "Location Value: ?")) << s.screenDump();
-  s.send("19\r" "1\r" "0\r");
+  s.send(
+      "19\r"
+      "1\r"
+      "0\r");
   ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
   EXPECT_EQ(s.rowText(11), "Type Flag: Weapon");
 
@@ -182,8 +194,7 @@ TEST(EditorJourney, WeaponWithTwoAffectsSavedAndCompiled) {
   ASSERT_TRUE(s.waitForText(11, "(Q)uit")) << s.screenDump();
   s.send("c");
   ASSERT_TRUE(s.waitFor([&] {
-    return std::filesystem::exists(drive.programDir() / "100.obj") &&
-           s.rowText(11) == "(Q)uit";
+    return std::filesystem::exists(drive.programDir() / "100.obj") && s.rowText(11) == "(Q)uit";
   })) << s.screenDump();
   s.send("q");
   ASSERT_TRUE(s.waitForExit(10s)) << "the module did not end";
