@@ -2,6 +2,7 @@
 
 #include "console/keys.h"
 #include "module/shell/shell.h"
+#include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -246,6 +247,27 @@ TEST_F(Shell, FailedSavesFallBackOrKeepTheChanges) {
   EXPECT_TRUE(con.everShowed(6, "Configuration File Not Found or Error In File! Using Defaults!"));
   EXPECT_EQ(m.settings.programPath, "\\QMW\\");
   EXPECT_EQ(m.settings.vnumBase, 100);
+}
+
+TEST_F(Shell, SaveThatRunsOutOfRoomKeepsTheEarlierFileAndTheSettings) {
+  for (int variant : {1, 2}) {
+    ModuleFixture f;
+    const auto file = f.drive.programDir() / (variant == 1 ? "QMW.CFG" : "qmw.cfg");
+    saveSettings(f.m, variant);
+    const std::string earlier = TestDrive::readFile(file);
+    // Long enough that the disk runs out in the middle of the lines, not only at the close.
+    f.m.settings.spareText1 = std::string(40 * 1024, 'x');
+    f.m.settings.workPath = "\\ZONES\\";
+    const Settings changed = f.m.settings;
+    {
+      test::FileSizeLimit limit(100);
+      saveSettings(f.m, variant);
+    }
+    EXPECT_TRUE(f.con.everShowed(5, "Disk Full")) << variant;
+    EXPECT_EQ(TestDrive::readFile(file), earlier) << variant;
+    EXPECT_EQ(f.m.settings, changed) << "a failed write is no failed open: " << variant;
+    EXPECT_FALSE(f.m.files.isOpen(1));
+  }
 }
 
 TEST_F(Shell, SettingsSavedComeBackAtTheNextStart) {
