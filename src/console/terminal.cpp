@@ -12,6 +12,7 @@
 #include <chrono>
 #include <clocale>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
@@ -282,6 +283,9 @@ Terminal::Terminal() : impl_(std::make_unique<Impl>()) {}
 
 std::unique_ptr<Terminal> Terminal::open() {
   if (gActive) throw std::logic_error("the terminal is already open");
+  // Without a terminal there is no keyboard: a program would wait for keys for ever.
+  if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
+    throw std::runtime_error("needs a terminal: its input and output must be a terminal");
   std::unique_ptr<Terminal> terminal(new Terminal());
   if (!gInitialised) {
     chooseLocale();
@@ -308,6 +312,15 @@ std::unique_ptr<Terminal> Terminal::open() {
   terminal->screen_.markAllDirty();
   terminal->present();
   return terminal;
+}
+
+std::unique_ptr<Terminal> Terminal::openOrExit(const char* program) {
+  try {
+    return open();
+  } catch (const std::runtime_error& failure) {
+    std::fprintf(stderr, "%s: %s\n", program, failure.what());
+    std::exit(2);
+  }
 }
 
 Terminal::~Terminal() {

@@ -10,8 +10,12 @@ namespace qm {
 
 class Terminal : public Console {
  public:
-  // Takes over the terminal; it is restored on every way out of the program.
+  // Takes over the terminal; it is restored on every way out of the program. Throws
+  // std::runtime_error when there is no terminal to take over.
   static std::unique_ptr<Terminal> open();
+  // open(), or, when there is no terminal, one line on standard error naming the program
+  // and the reason, and the program ends with status 2.
+  static std::unique_ptr<Terminal> openOrExit(const char* program);
   ~Terminal() override;
 
   std::string pollKey() override;

@@ -6,7 +6,7 @@
 #include "launcher/launcher.h"
 
 int main(int argc, char* argv[]) {
-  auto terminal = qm::Terminal::open();
+  auto terminal = qm::Terminal::openOrExit("qmw");
   const auto programDir = qm::runningProgramDir();
   qm::LauncherChain chain = [&](std::string_view program, std::string_view tail,
                                 const std::optional<qm::ChainShared>& shared) {

@@ -5,7 +5,7 @@
 #include "module/shell/shell.h"
 
 int main() {
-  auto terminal = qm::Terminal::open();
+  auto terminal = qm::Terminal::openOrExit("oqmw");
   qm::Module m(*terminal);
   m.chainShared = qm::chainSharedFromEnvironment();
   const auto programDir = qm::runningProgramDir();

@@ -1,5 +1,9 @@
 // The object module on a real terminal: start-up, the main menu, and Q without a launcher.
 #include <gtest/gtest.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
 
 #include "kit_drive.h"
 
@@ -39,6 +43,27 @@ TEST(ModuleJourney, MainMenuThenQuitWithoutALauncher) {
   EXPECT_TRUE(ending->exited) << describe(ending);
   EXPECT_NE(ending->code, 0) << "a failed chain is a failed end: " << describe(ending);
   EXPECT_EQ(s.restorationProblems(), "");
+}
+
+// Started without a terminal (from a script, say), both programs say why and end at once
+// instead of waiting for keys that can never come.
+TEST(ModuleJourney, WithoutATerminalTheProgramsSayWhyAndEnd) {
+  for (const char* program : {"oqmw", "qmw"}) {
+    if (!std::filesystem::exists(kBinDir / program)) continue;
+    KitDrive drive("noterm");
+    const auto err = drive.root() / "stderr.txt";
+    const std::string command = "cd '" + drive.programDir().string() + "' && timeout 10 '" +
+                                (kBinDir / program).string() + "' </dev/null >/dev/null 2>'" +
+                                err.string() + "'";
+    const int status = std::system(command.c_str());
+    ASSERT_TRUE(WIFEXITED(status)) << program;
+    EXPECT_EQ(WEXITSTATUS(status), 2) << program << " (124 means it kept waiting)";
+    std::ifstream in(err);
+    std::string line;
+    std::getline(in, line);
+    EXPECT_EQ(line, std::string(program) +
+                        ": needs a terminal: its input and output must be a terminal");
+  }
 }
 
 }  // namespace
