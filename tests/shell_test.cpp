@@ -1,7 +1,8 @@
+#include "module/shell/shell.h"
+
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "module/shell/shell.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
@@ -86,11 +87,10 @@ TEST_F(Shell, MenuKeysInBothCasesOpenTheirScreens) {
     const char* key;
     const char* leave;
     const char* title;
-  } cases[] = {{"l", "\r", ": Load File"}, {"L", "\r", ": Load File"},
-               {"s", "\r", ": Save File"}, {"S", "\r", ": Save File"},
-               {"e", "q", ": Edit Object"}, {"E", "Q", ": Edit Object"},
-               {"o", "q", ": Options"},     {"O", "Q", ": Options"},
-               {"c", "", ": CompileFile"},  {"C", "", ": CompileFile"}};
+  } cases[] = {{"l", "\r", ": Load File"}, {"L", "\r", ": Load File"},  {"s", "\r", ": Save File"},
+               {"S", "\r", ": Save File"}, {"e", "q", ": Edit Object"}, {"E", "Q", ": Edit Object"},
+               {"o", "q", ": Options"},    {"O", "Q", ": Options"},     {"c", "", ": CompileFile"},
+               {"C", "", ": CompileFile"}};
   for (const auto& c : cases) {
     ModuleFixture f;
     f.con.type(c.key).type(c.leave).type("q");
@@ -174,8 +174,8 @@ TEST_F(Shell, LoadSettingsReadsTheThirteenLines) {
 
 TEST_F(Shell, LoadSettingsCutsTextItemsAtACommaAndMendsABaseOfZero) {
   TestDrive::writeFile(drive.programDir() / "QMW.CFG",
-                       crlfLines({"  C:,x", "\"\\Q,W\\\"", "C:", "\\W\\, rest", " 0 ", " 0 ",
-                                  " 0 ", "", "", " 0 ", " 3 ", " 4 ", " 0 "}));
+                       crlfLines({"  C:,x", "\"\\Q,W\\\"", "C:", "\\W\\, rest", " 0 ", " 0 ", " 0 ",
+                                  "", "", " 0 ", " 3 ", " 4 ", " 0 "}));
   loadSettings(m);
   EXPECT_EQ(m.settings.programDrive, "C:");
   EXPECT_EQ(m.settings.programPath, "\\Q,W\\");
@@ -287,10 +287,9 @@ TEST_F(Shell, TrapReportsKnownFailuresUnderTheCurrentTitle) {
   struct Case {
     int number;
     const char* message;
-  } cases[] = {{71, "Disk NOT ready"},        {61, "Disk Full"},
-               {57, "Device I/O error"},      {64, "Bad File Name"},
-               {70, "Permission Denied"},     {75, "Path/File access error"},
-               {76, "Path NOT found"},        {53, "File Not Found!"}};
+  } cases[] = {{71, "Disk NOT ready"}, {61, "Disk Full"},         {57, "Device I/O error"},
+               {64, "Bad File Name"},  {70, "Permission Denied"}, {75, "Path/File access error"},
+               {76, "Path NOT found"}, {53, "File Not Found!"}};
   for (const auto& c : cases) {
     ModuleFixture f;
     f.m.screenTitle = ": Save File";
@@ -307,8 +306,8 @@ TEST_F(Shell, TrapAsksAboutUndefinedFailuresAndEndsOnEnd) {
   struct Case {
     const char* answer;
     bool ends;
-  } cases[] = {{"end", true},  {"End", true}, {"END", true},     {"end,more", true},
-               {"  end", true}, {"", false},  {"ending", false}, {"\"end,\"", false}};
+  } cases[] = {{"end", true},   {"End", true}, {"END", true},     {"end,more", true},
+               {"  end", true}, {"", false},   {"ending", false}, {"\"end,\"", false}};
   for (const auto& c : cases) {
     ModuleFixture f;
     f.m.scratchText = "kept";

@@ -61,8 +61,8 @@ TEST(ModuleJourney, WithoutATerminalTheProgramsSayWhyAndEnd) {
     std::ifstream in(err);
     std::string line;
     std::getline(in, line);
-    EXPECT_EQ(line, std::string(program) +
-                        ": needs a terminal: its input and output must be a terminal");
+    EXPECT_EQ(line,
+              std::string(program) + ": needs a terminal: its input and output must be a terminal");
   }
 }
 
