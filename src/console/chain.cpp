@@ -1,4 +1,5 @@
 #include "console/chain.h"
+#include "console/letter_case.h"
 
 #include <unistd.h>
 
@@ -24,12 +25,6 @@ float numberFromEnvironment(const char* name) {
   return text == nullptr ? 0.0f : parseNumber(text);
 }
 
-bool sameLetters(std::string_view a, std::string_view b) {
-  auto lower = [](char c) { return (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c; };
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(),
-                                            [&](char x, char y) { return lower(x) == lower(y); });
-}
-
 bool isExecutableFile(const std::filesystem::path& path) {
   std::error_code ec;
   return std::filesystem::is_regular_file(path, ec) && ::access(path.c_str(), X_OK) == 0;
@@ -45,7 +40,7 @@ std::optional<std::filesystem::path> findIn(const std::filesystem::path& dir,
   std::error_code ec;
   std::vector<std::filesystem::path> matches;
   for (std::filesystem::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec))
-    if (sameLetters(it->path().filename().string(), name) && isExecutableFile(it->path()))
+    if (sameIgnoringCase(it->path().filename().string(), name) && isExecutableFile(it->path()))
       matches.push_back(it->path());
   if (matches.empty()) return std::nullopt;
   std::sort(matches.begin(), matches.end());  // the same choice on every run

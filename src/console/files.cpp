@@ -1,4 +1,5 @@
 #include "console/files.h"
+#include "console/letter_case.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -24,13 +25,6 @@ constexpr int kLowestFileNo = 1;
 constexpr int kHighestFileNo = 255;
 
 bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
-char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
-
-bool sameIgnoringCase(std::string_view a, std::string_view b) {
-  return a.size() == b.size() && std::equal(a.begin(), a.end(), b.begin(), [](char x, char y) {
-           return asciiUpper(x) == asciiUpper(y);
-         });
-}
 
 // A name DOS would refuse. The colon is allowed only as the drive's.
 bool hasRefusedCharacter(std::string_view name) {
@@ -192,7 +186,7 @@ void syncDirectory(const fs::path& dir) {
 
 std::optional<fs::path> driveRoot(char letter) {
   if (!isAsciiLetter(letter)) return std::nullopt;
-  const char upper = asciiUpper(letter);
+  const char upper = upperLetter(letter);
   const std::string variable = std::string("QMW_DRIVE_") + upper;
   if (const char* own = std::getenv(variable.c_str()); own && *own) return fs::path(own);
   if (const char* drives = std::getenv("QMW_DRIVES"); drives && *drives) {

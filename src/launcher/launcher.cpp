@@ -1,5 +1,7 @@
 #include "launcher/launcher.h"
 
+#include "console/letter_case.h"
+
 #include <array>
 #include <cmath>
 
@@ -33,14 +35,6 @@ constexpr int kFirstMenuRow = 7;
 constexpr int kCreditRow = 21;
 constexpr int kTextColor = 7;
 constexpr int kCreditColor = 3;
-
-std::string upperCased(std::string_view text) {
-  std::string upper(text);
-  for (char& c : upper) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return upper;
-}
 
 std::string_view withoutLeadingBlanks(std::string_view text) {
   std::size_t first = text.find_first_not_of(' ');

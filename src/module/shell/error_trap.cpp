@@ -1,6 +1,7 @@
 #include <map>
 
 #include "console/input.h"
+#include "console/letter_case.h"
 #include "module/shell/shell.h"
 
 namespace qm {
@@ -23,13 +24,6 @@ const std::map<int, std::string>& knownFailures() {
   return messages;
 }
 
-std::string upperCase(std::string s) {
-  for (char& c : s) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
-  return s;
-}
-
 }  // namespace
 
 void errorTrap(Module& m, int number) {
@@ -45,7 +39,7 @@ void errorTrap(Module& m, int number) {
     printNumber(m, static_cast<float>(number));
     m.con.printLine();
     std::string answer = inputText(m.con, "Press <ENTER> to continue. (or 'END')");
-    if (upperCase(answer) == "END") throw ModuleEnded{0};
+    if (upperCased(answer) == "END") throw ModuleEnded{0};
   }
   pause(m);
 }

@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "console/letter_case.h"
 #include "console/number_form.h"
 #include "module/shell/shell.h"
 
@@ -29,10 +30,7 @@ void pause(Module& m) {
 }
 
 std::string waitKey(Module& m) {
-  std::string key = m.con.nextKey();
-  for (char& c : key) {
-    if (c >= 'a' && c <= 'z') c = static_cast<char>(c - 'a' + 'A');
-  }
+  std::string key = upperCased(m.con.nextKey());
   m.scratchText = key;
   return key;
 }
