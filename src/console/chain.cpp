@@ -1,5 +1,4 @@
 #include "console/chain.h"
-#include "console/letter_case.h"
 
 #include <unistd.h>
 
@@ -11,6 +10,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "console/letter_case.h"
 #include "console/number_form.h"
 
 namespace qm {

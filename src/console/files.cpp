@@ -1,5 +1,4 @@
 #include "console/files.h"
-#include "console/letter_case.h"
 
 #include <fcntl.h>
 #include <pwd.h>
@@ -12,6 +11,8 @@
 #include <string>
 #include <system_error>
 #include <vector>
+
+#include "console/letter_case.h"
 
 namespace fs = std::filesystem;
 

@@ -1,9 +1,9 @@
 #include "launcher/launcher.h"
 
-#include "console/letter_case.h"
-
 #include <array>
 #include <cmath>
+
+#include "console/letter_case.h"
 
 #ifndef QMW_CREDIT_LINE
 #define QMW_CREDIT_LINE "Quillmere Workshop"
