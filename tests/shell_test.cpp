@@ -270,6 +270,20 @@ TEST_F(Shell, SaveThatRunsOutOfRoomKeepsTheEarlierFileAndTheSettings) {
   }
 }
 
+TEST_F(Shell, SaveToADriveThatDoesNotExistIsReportedOnce) {
+  // A drive such as "5:" (any key is taken as a drive) has no directory: the trap asks
+  // about it once, and the save gives up as for any open that failed.
+  for (int variant : {1, 2}) {
+    ModuleFixture f;
+    f.m.settings.programDrive = "5:";
+    f.con.key(keys::kEnter);  // the one undefined-failure prompt
+    saveSettings(f.m, variant);
+    EXPECT_EQ(f.con.keysLeft(), 0u) << variant;
+    EXPECT_TRUE(f.con.everShowed(6, "ErrorLevel=  68")) << variant;
+    EXPECT_EQ(f.m.settings.programDrive, variant == 1 ? "C:" : "5:") << variant;
+  }
+}
+
 TEST_F(Shell, SettingsSavedComeBackAtTheNextStart) {
   m.settings.vnumBase = 31;
   m.settings.highlightColor = 12;

@@ -64,6 +64,9 @@ struct Module {
 
   // True when the last open left the failure sentinel in scratchText.
   bool openFailed() const { return scratchText == kFailureSentinel; }
+  // Whether an open succeeded, given its result: an open that the trap reported without
+  // the sentinel (no such drive, too many files) failed all the same.
+  bool opened(bool result) const { return result && !openFailed(); }
 };
 
 }  // namespace qm

@@ -8,25 +8,53 @@ namespace {
 
 constexpr int kConfigFile = 1;
 
-// Reads one line of the open configuration file; a line past the end is reported by the
-// trap and leaves `line` as it was, so the field keeps its value.
-bool readConfigLine(Module& m, std::string& line) { return m.files.readLine(kConfigFile, line); }
+// How a line of the configuration file holds its setting.
+enum class Form {
+  kTextItem,   // one text item: it ends at a comma unless typed in double quotes
+  kWholeLine,  // the line as it is, commas and quotes included
+  kNumber,     // a number in the form numbers are printed in
+};
 
-void readTextItem(Module& m, std::string& field) {
-  std::string line;
-  // The item ends at a comma; what follows it on the line is not taken into the next
-  // setting, so one comma cannot shift every later setting out of its line.
-  if (readConfigLine(m, line)) field = textItem(line);
-}
+struct ConfigLine {
+  Form form;
+  std::string Settings::*text = nullptr;
+  float Settings::*number = nullptr;
+};
 
-void readWholeLine(Module& m, std::string& field) {
-  std::string line;
-  if (readConfigLine(m, line)) field = line;
-}
+// The thirteen lines of the configuration file, in their order.
+const ConfigLine kConfigLines[] = {
+    {Form::kTextItem, &Settings::programDrive},
+    {Form::kTextItem, &Settings::programPath},
+    {Form::kTextItem, &Settings::workDrive},
+    {Form::kTextItem, &Settings::workPath},
+    {Form::kNumber, nullptr, &Settings::beepOption},
+    {Form::kNumber, nullptr, &Settings::spareNumber1},
+    {Form::kNumber, nullptr, &Settings::spareNumber2},
+    {Form::kWholeLine, &Settings::spareText1},
+    {Form::kWholeLine, &Settings::spareText2},
+    {Form::kNumber, nullptr, &Settings::spareNumber3},
+    {Form::kNumber, nullptr, &Settings::defaultColor},
+    {Form::kNumber, nullptr, &Settings::highlightColor},
+    {Form::kNumber, nullptr, &Settings::vnumBase},
+};
 
-void readNumber(Module& m, float& field) {
+// One line into its setting. A line past the end is reported by the trap and the setting
+// keeps its value. A text item ends at a comma; what follows it on the line is not taken
+// into the next setting, so one comma cannot shift every later setting out of its line.
+void readConfigLine(Module& m, const ConfigLine& c) {
   std::string line;
-  if (readConfigLine(m, line)) field = parseNumber(line);
+  if (!m.files.readLine(kConfigFile, line)) return;
+  switch (c.form) {
+    case Form::kTextItem:
+      m.settings.*c.text = textItem(line);
+      break;
+    case Form::kWholeLine:
+      m.settings.*c.text = line;
+      break;
+    case Form::kNumber:
+      m.settings.*c.number = parseNumber(line);
+      break;
+  }
 }
 
 }  // namespace
@@ -44,26 +72,13 @@ void loadSettings(Module& m) {
   useDefaultColor(m);
 
   m.scratchText = "QMW.CFG";
-  m.files.openRead(kConfigFile, m.scratchText);
-  if (m.openFailed()) {
+  if (!m.opened(m.files.openRead(kConfigFile, m.scratchText))) {
     applyDefaultSettings(m);
     return;
   }
   // Held, so that each line missing from a short file is reported as a read past its end.
   m.files.hold(kConfigFile);
-  readTextItem(m, s.programDrive);
-  readTextItem(m, s.programPath);
-  readTextItem(m, s.workDrive);
-  readTextItem(m, s.workPath);
-  readNumber(m, s.beepOption);
-  readNumber(m, s.spareNumber1);
-  readNumber(m, s.spareNumber2);
-  readWholeLine(m, s.spareText1);
-  readWholeLine(m, s.spareText2);
-  readNumber(m, s.spareNumber3);
-  readNumber(m, s.defaultColor);
-  readNumber(m, s.highlightColor);
-  readNumber(m, s.vnumBase);
+  for (const ConfigLine& line : kConfigLines) readConfigLine(m, line);
   m.files.hold(kConfigFile, false);
   m.files.close(kConfigFile);
   if (s.vnumBase == 0) s.vnumBase = 100;
@@ -94,8 +109,7 @@ void saveSettings(Module& m, int variant) {
     m.con.printLine("Saving your configuration.");
   }
   m.scratchText = s.programDrive + s.programPath + (variant == 2 ? "qmw.cfg" : "QMW.CFG");
-  m.files.openWrite(kConfigFile, m.scratchText);
-  if (m.openFailed()) {
+  if (!m.opened(m.files.openWrite(kConfigFile, m.scratchText))) {
     if (variant == 1) {
       applyDefaultSettings(m);
     } else {
@@ -105,24 +119,15 @@ void saveSettings(Module& m, int variant) {
     return;
   }
   float base = (variant == 2 && s.vnumBase == 0) ? 100 : s.vnumBase;
-  const std::string lines[] = {
-      s.programDrive,
-      s.programPath,
-      s.workDrive,
-      s.workPath,
-      printedNumber(s.beepOption),
-      printedNumber(s.spareNumber1),
-      printedNumber(s.spareNumber2),
-      s.spareText1,
-      s.spareText2,
-      printedNumber(s.spareNumber3),
-      printedNumber(s.defaultColor),
-      printedNumber(s.highlightColor),
-      printedNumber(base),
-  };
   // A line that cannot be written has been reported and the file given up: the
   // configuration that was there stays as it was.
-  for (const auto& line : lines) {
+  for (const ConfigLine& c : kConfigLines) {
+    std::string line;
+    if (c.form != Form::kNumber) {
+      line = s.*c.text;
+    } else {
+      line = printedNumber(c.number == &Settings::vnumBase ? base : s.*c.number);
+    }
     if (!m.files.writeLine(kConfigFile, line)) return;
   }
   m.files.close(kConfigFile);
