@@ -39,8 +39,7 @@ void editAffects(Module& m, int item) {
   ObjectRecord& r = m.table[item];
   r.affectsFile = affectsFileName(m, item);
   m.scratchText = m.settings.workDrive + m.settings.workPath + r.affectsFile;
-  const bool created = m.files.openWrite(kAffectsFile, m.scratchText);
-  if (!created || m.openFailed()) return;
+  if (!m.opened(m.files.openWrite(kAffectsFile, m.scratchText))) return;
   // Held, so that a table that cannot be listed does not close the file on its way out
   // through the trap: the affects typed after it are still written.
   m.files.hold(kAffectsFile);

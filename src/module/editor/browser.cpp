@@ -82,8 +82,7 @@ bool openAffectsFile(Module& m, int item) {
     return false;
   }
   m.scratchText = m.settings.workDrive + m.settings.workPath + name;
-  bool opened = m.files.openRead(kAffectsFile, m.scratchText);
-  return opened && !m.openFailed();
+  return m.opened(m.files.openRead(kAffectsFile, m.scratchText));
 }
 
 }  // namespace

@@ -55,8 +55,7 @@ int typeOfKey(const std::string& key) {
 // The builder's key to the letters, listed as the file holds it from the cursor down.
 void listTypeTable(Module& m) {
   m.scratchText = m.settings.programDrive + m.settings.programPath + "TypeFlag.txt";
-  bool opened = m.files.openRead(kTypeList, m.scratchText);
-  if (!opened || m.openFailed()) {
+  if (!m.opened(m.files.openRead(kTypeList, m.scratchText))) {
     m.con.printLine();
     setColor(m, kErrorColor);
     m.con.printLine("Error Loading table!");

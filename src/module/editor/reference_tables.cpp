@@ -54,10 +54,7 @@ void showReferenceTable(Module& m, std::string_view table) {
   const std::string directory = m.settings.programDrive + m.settings.programPath;
   const int fileNo = freeFileNumber(m);
   m.scratchText = directory + std::string(t.fileName);
-  const bool opened = m.files.openRead(fileNo, m.scratchText);
-  // A failure the trap has no message for leaves no sentinel; the file is not open then
-  // either, and nothing is read from it.
-  if (!opened || m.openFailed()) {
+  if (!m.opened(m.files.openRead(fileNo, m.scratchText))) {
     m.con.locate(startRow, startCol);
     m.con.printLine("Cannot find file: " + directory + std::string(t.failureName));
     return;

@@ -9,9 +9,6 @@ namespace {
 constexpr int kObjectFile = 1;
 constexpr int kAffectsFile = 2;
 
-// An open the trap reported without its sentinel still leaves no file to use.
-bool opened(Module& m, bool result) { return result && !m.openFailed(); }
-
 void showProgress(Module& m, int item) {
   m.con.locate(6, 1);
   m.con.print("Compiling Object ");
@@ -68,7 +65,7 @@ void copyAffects(Module& m, int item) {
   // Held, so that an affects file that cannot be read costs this entry its affects and
   // not the whole object file.
   m.files.hold(kObjectFile);
-  if (opened(m, m.files.openRead(kAffectsFile, m.scratchText))) {
+  if (m.opened(m.files.openRead(kAffectsFile, m.scratchText))) {
     copyLines(m);
     m.files.close(kAffectsFile);
   }
@@ -79,7 +76,7 @@ void compileObjectFile(Module& m) {
   m.screenTitle = ": CompileFile";
   drawTitleBar(m);
   m.scratchText = bareNumberText(m.settings.vnumBase) + ".obj";
-  if (!opened(m, m.files.openWrite(kObjectFile, m.scratchText))) {
+  if (!m.opened(m.files.openWrite(kObjectFile, m.scratchText))) {
     abortCompile(m);
     return;
   }

@@ -25,9 +25,6 @@ std::string askWorkFileName(Module& m, const std::string& title) {
   return inputLine(m.con, "Filename (or blank to cancel): ");
 }
 
-// An open the trap reported without its sentinel still leaves no file to use.
-bool opened(Module& m, bool result) { return result && !m.openFailed(); }
-
 // Each write that fails has been reported and its file given up: stop at the first.
 bool writeRecord(Module& m, const ObjectRecord& record) {
   if (!m.files.writeLine(kWorkFile, printedNumber(record.inUse))) return false;
@@ -79,7 +76,7 @@ void saveWorkFile(Module& m) {
   std::string name = askWorkFileName(m, ": Save File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);
-  if (!opened(m, m.files.openWrite(kWorkFile, m.scratchText))) return;
+  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
   // Only a file written whole is put in place: a failure on the way keeps the one there.
   if (writeWorkFile(m)) m.files.close(kWorkFile);
 }
@@ -88,7 +85,7 @@ void loadWorkFile(Module& m) {
   std::string name = askWorkFileName(m, ": Load File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);
-  if (!opened(m, m.files.openRead(kWorkFile, m.scratchText))) return;
+  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
   // Read aside, so that a file that ends early leaves the zone in memory as it was.
   auto table = std::make_unique<ObjectTable>();
   float vnumBase = 0;
