@@ -55,8 +55,10 @@ std::string unnamedBits(std::uint64_t bits, int above) {
     if (!(bits >> b & 1)) continue;
     if (count++ > 0) list += ", ";
     list += std::to_string(b);
-    if (b < 26) list += std::string(" (") + char('a' + b) + ")";
-    else if (b < 32) list += std::string(" (") + char('A' + b - 26) + ")";
+    if (b < 26)
+      list += std::string(" (") + char('a' + b) + ")";
+    else if (b < 32)
+      list += std::string(" (") + char('A' + b - 26) + ")";
   }
   if (count == 0) return "";
   return (count == 1 ? "bit " : "bits ") + list + (count == 1 ? " has no name" : " have no names");
@@ -73,7 +75,8 @@ void Judge::texts() {
     say(Grade::note, Field::aliasList, "holds no word, so players cannot name the mobile");
   }
   if (read(Field::shortDescription) && !hasWord(m_.shortDescription)) {
-    say(Grade::note, Field::shortDescription, "empty; the server has no name to show for the mobile");
+    say(Grade::note, Field::shortDescription,
+        "empty; the server has no name to show for the mobile");
   }
   if (read(Field::longDescription) && !hasWord(m_.longDescription)) {
     say(Grade::note, Field::longDescription, "empty; the mobile shows no line in the room");
@@ -112,7 +115,8 @@ void Judge::writtenText(Field f, const std::string& text) {
         "a line of it is longer than the 509 characters the server reads of a text line at "
         "once; it would break the line and lose a character");
   }
-  if (length >= kTextLimit) say(Grade::error, f, "over the 8,192 bytes the server holds of one text");
+  if (length >= kTextLimit)
+    say(Grade::error, f, "over the 8,192 bytes the server holds of one text");
 }
 
 void Judge::actionFlags() {
@@ -123,8 +127,7 @@ void Judge::actionFlags() {
         "NOTDEADYET (s) is the server's own; it logs the mobile and clears the flag");
   }
   if (const std::string unnamed = unnamedBits(bits, action::kLast); !unnamed.empty()) {
-    say(Grade::warning, Field::actionFlags,
-        unnamed + " (the last is 18, s); the server logs it");
+    say(Grade::warning, Field::actionFlags, unnamed + " (the last is 18, s); the server logs it");
   }
   const std::uint64_t aggrAlign = std::uint64_t{1} << action::kAggrEvil |
                                   std::uint64_t{1} << action::kAggrGood |
@@ -140,8 +143,7 @@ void Judge::affectFlags() {
   if (!read(Field::affectFlags)) return;
   const std::uint64_t bits = m_.affectFlags;
   if (const std::string unnamed = unnamedBits(bits, affect::kLast); !unnamed.empty()) {
-    say(Grade::warning, Field::affectFlags,
-        unnamed + " (the last is 21, v); the server logs it");
+    say(Grade::warning, Field::affectFlags, unnamed + " (the last is 21, v); the server logs it");
   }
   if (bits >> affect::kGroup & 1) {
     say(Grade::note, Field::affectFlags, "GROUP (i) is reserved for the server's own use");
@@ -157,9 +159,9 @@ void Judge::affectFlags() {
 void Judge::range(Field f, long long value, long long low, long long high, std::string_view what) {
   if (value >= low && value <= high) return;
   say(Grade::note, f,
-      std::to_string(value) + " is outside " + std::to_string(low) + " to " +
-          std::to_string(high) + (what.empty() ? "" : " (") + std::string(what) +
-          (what.empty() ? "" : ")") + "; the server loads it as it is");
+      std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+          (what.empty() ? "" : " (") + std::string(what) + (what.empty() ? "" : ")") +
+          "; the server loads it as it is");
 }
 
 void Judge::notNegative(Field f, const Dice& d) {
@@ -208,8 +210,9 @@ void Judge::abilities() {
               std::to_string(loaded));
     } else if (a.field == Field::bareHandAttack && *v > 14) {
       say(Grade::note, a.field,
-          std::to_string(*v) + " is no attack type (0 hit to 14 stab); the server loads it as "
-                               "it is");
+          std::to_string(*v) +
+              " is no attack type (0 hit to 14 stab); the server loads it as "
+              "it is");
     }
   }
 }
@@ -259,14 +262,15 @@ void Judge::eSection() {
     const int v = detail::atoiValue(l.value);
     if (!plainNumber(l.value)) {
       say(Grade::warning, a->field,
-          quoteBytes(l.value) + " is not a whole number; the server reads it as " + std::to_string(v),
+          quoteBytes(l.value) + " is not a whole number; the server reads it as " +
+              std::to_string(v),
           l.line);
     }
     if (v < a->low || v > a->high) {
       say(Grade::warning, a->field,
           std::string(a->keyword) + ": " + std::to_string(v) + " is outside " +
-              std::to_string(a->low) + " to " + std::to_string(a->high) +
-              "; the server loads " + std::to_string(v < a->low ? a->low : a->high),
+              std::to_string(a->low) + " to " + std::to_string(a->high) + "; the server loads " +
+              std::to_string(v < a->low ? a->low : a->high),
           l.line);
     } else if (a->field == Field::bareHandAttack && v > 14) {
       say(Grade::note, a->field,
@@ -310,8 +314,8 @@ void checkOrder(const MobileFile& f, std::vector<Seen>& seen, std::vector<Diagno
     const int vnum = e.mobile.vnum;
     const Seen here{vnum, &f.name, e.lineOf(Field::vnum)};
     if (!seen.empty() && vnum <= seen.back().vnum) {
-      const auto same = std::find_if(seen.begin(), seen.end(),
-                                     [&](const Seen& s) { return s.vnum == vnum; });
+      const auto same =
+          std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.vnum == vnum; });
       std::string text =
           same != seen.end()
               ? "the vnum is taken already (on " + where(*same, f.name) +
@@ -373,9 +377,7 @@ std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
   return out;
 }
 
-std::vector<Diagnostic> checkMobileFile(const MobileFile& file) {
-  return checkMobileFiles({file});
-}
+std::vector<Diagnostic> checkMobileFile(const MobileFile& file) { return checkMobileFiles({file}); }
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics) {
   return std::any_of(diagnostics.begin(), diagnostics.end(),
