@@ -13,7 +13,7 @@ using test::ModuleFixture;
 
 enum class Editor { kExtra, kWear };
 
-void run(Module& m, Editor editor) {
+void run(ObjectModule& m, Editor editor) {
   if (editor == Editor::kExtra) {
     editExtraFlags(m, 1);
   } else {
@@ -21,7 +21,7 @@ void run(Module& m, Editor editor) {
   }
 }
 
-const std::string& field(Module& m, Editor editor) {
+const std::string& field(ObjectModule& m, Editor editor) {
   return editor == Editor::kExtra ? m.table[1].extraFlags : m.table[1].wearFlags;
 }
 

@@ -51,7 +51,7 @@ std::string entryText(const Bitvector& bv, int k) {
   return std::string(1, letterOf(k)) + ")    " + bv.flags[static_cast<std::size_t>(k - 1)];
 }
 
-void drawFlagScreen(Module& m, const Bitvector& bv) {
+void drawFlagScreen(ObjectModule& m, const Bitvector& bv) {
   drawEditHeader(m);
   m.con.locate(7, 1);
   m.con.printLine("Press the letters to activate/deactivate bitvector then <SPACE> when done.");
@@ -73,7 +73,7 @@ void drawFlagScreen(Module& m, const Bitvector& bv) {
   }
 }
 
-void showDebugTotal(Module& m, const std::string& field) {
+void showDebugTotal(ObjectModule& m, const std::string& field) {
   m.con.locate(kTotalRow, 68);
   m.con.print("       ");
   m.con.locate(kTotalRow, 68);
@@ -87,7 +87,7 @@ int letterOfKey(const Bitvector& bv, const std::string& key) {
   return k <= static_cast<int>(bv.flags.size()) ? k : 0;
 }
 
-void toggle(Module& m, int k, int& total, std::string& field) {
+void toggle(ObjectModule& m, int k, int& total, std::string& field) {
   bool on = !m.letterState[static_cast<std::size_t>(k)];
   m.letterState[static_cast<std::size_t>(k)] = on;
   total += on ? bitOf(k) : -bitOf(k);
@@ -97,7 +97,7 @@ void toggle(Module& m, int k, int& total, std::string& field) {
 
 // Runs one editor: the field starts at "0" whatever it held, holds the running total while
 // the letters are switched, and ends as the plain digits of the total.
-void editBitvector(Module& m, int item, const Bitvector& bv) {
+void editBitvector(ObjectModule& m, int item, const Bitvector& bv) {
   std::string& field = m.table[item].*bv.field;
   m.letterState.fill(false);
   field.assign(1, '0');  // (assigning the literal trips a false -Wrestrict in GCC 12)
@@ -114,7 +114,7 @@ void editBitvector(Module& m, int item, const Bitvector& bv) {
 
 }  // namespace
 
-void editExtraFlags(Module& m, int item) { editBitvector(m, item, kExtraFlags); }
-void editWearFlags(Module& m, int item) { editBitvector(m, item, kWearFlags); }
+void editExtraFlags(ObjectModule& m, int item) { editBitvector(m, item, kExtraFlags); }
+void editWearFlags(ObjectModule& m, int item) { editBitvector(m, item, kWearFlags); }
 
 }  // namespace qm

@@ -29,7 +29,7 @@ constexpr int kMarkColumn = 3;
 constexpr int kValueRow = 6;
 constexpr int kHelpRow = 12;
 
-void drawContainerFlags(Module& m) {
+void drawContainerFlags(ObjectModule& m) {
   drawEditHeader(m);
   m.con.locate(kValueRow, 1);
   m.con.printLine("Container Flag Bitvector:");
@@ -44,7 +44,7 @@ void drawContainerFlags(Module& m) {
   m.con.print("Value: ");
 }
 
-int flagTotal(const Module& m) {
+int flagTotal(const ObjectModule& m) {
   int total = 0;
   for (std::size_t i = 0; i < kFlags.size(); ++i) {
     if (m.letterState[i + 1]) total += kFlags[i].weight;
@@ -52,7 +52,7 @@ int flagTotal(const Module& m) {
   return total;
 }
 
-void toggleFlag(Module& m, int item, std::size_t index) {
+void toggleFlag(ObjectModule& m, int item, std::size_t index) {
   bool& on = m.letterState[index + 1];
   on = !on;
   m.table[item].value1 = numberText(static_cast<float>(flagTotal(m)));
@@ -61,11 +61,11 @@ void toggleFlag(Module& m, int item, std::size_t index) {
 
 }  // namespace
 
-void clearContainerFlags(Module& m) {
+void clearContainerFlags(ObjectModule& m) {
   for (std::size_t i = 1; i <= kFlags.size(); ++i) m.letterState[i] = false;
 }
 
-void editContainerFlags(Module& m, int item) {
+void editContainerFlags(ObjectModule& m, int item) {
   drawContainerFlags(m);
   // The field holds the running total while the flags are chosen, as in the bitvectors.
   m.table[item].value1 = numberText(static_cast<float>(flagTotal(m)));

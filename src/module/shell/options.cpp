@@ -14,12 +14,12 @@ namespace {
 // Where the Other Options screen sends the builder afterwards.
 enum class Afterwards { kOptionsScreen, kMainMenu };
 
-void drawOptionsTitle(Module& m) {
+void drawOptionsTitle(Shell& m) {
   m.screenTitle = ": Options";
   drawTitleBar(m);
 }
 
-void drawOptionsMenu(Module& m) {
+void drawOptionsMenu(Shell& m) {
   useHighlightColor(m);
   drawOptionsTitle(m);
   useDefaultColor(m);
@@ -30,7 +30,7 @@ void drawOptionsMenu(Module& m) {
 }
 
 // A label at column 1 with its current value after it, the value highlighted.
-void printSetting(Module& m, int row, std::string_view label, std::string_view value) {
+void printSetting(Shell& m, int row, std::string_view label, std::string_view value) {
   m.con.locate(row, 1);
   m.con.print(label);
   useHighlightColor(m);
@@ -38,7 +38,7 @@ void printSetting(Module& m, int row, std::string_view label, std::string_view v
   useDefaultColor(m);
 }
 
-void drawOtherOptions(Module& m) {
+void drawOtherOptions(Shell& m) {
   const Settings& s = m.settings;
   drawOptionsTitle(m);
   m.con.locate(7, 1);
@@ -56,7 +56,7 @@ void drawOtherOptions(Module& m) {
 
 // `which` is "Program" or "Work". Whatever key comes is the drive letter: the drive
 // screens check nothing.
-void changeDrive(Module& m, const std::string& which, std::string& drive) {
+void changeDrive(Shell& m, const std::string& which, std::string& drive) {
   drawOptionsTitle(m);
   printSetting(m, 8, "Old " + which + " DRIVE= ", drive);
   m.con.locate(6, 1);
@@ -71,7 +71,7 @@ std::string withBackslashes(std::string path) {
   return path;
 }
 
-void changePath(Module& m, const std::string& which, std::string& path) {
+void changePath(Shell& m, const std::string& which, std::string& path) {
   drawOptionsTitle(m);
   printSetting(m, 8, "Old " + which + " PATH= ", path);
   m.con.locate(6, 1);
@@ -79,7 +79,7 @@ void changePath(Module& m, const std::string& which, std::string& path) {
 }
 
 // Rows 8 to 22: each colour's number, and "This Color" shown in that colour.
-void drawColorSamples(Module& m) {
+void drawColorSamples(Shell& m) {
   m.con.locate(8, 1);
   for (int color = 1; color <= 15; ++color) {
     useDefaultColor(m);
@@ -91,7 +91,7 @@ void drawColorSamples(Module& m) {
   useDefaultColor(m);
 }
 
-void changeColor(Module& m, std::string_view title, float& color) {
+void changeColor(Shell& m, std::string_view title, float& color) {
   for (;;) {
     m.screenTitle = title;
     drawTitleBar(m);
@@ -106,7 +106,7 @@ void changeColor(Module& m, std::string_view title, float& color) {
   }
 }
 
-Afterwards runOtherOptions(Module& m) {
+Afterwards runOtherOptions(Shell& m) {
   Settings& s = m.settings;
   drawOtherOptions(m);
   std::string key = waitKey(m);
@@ -133,7 +133,7 @@ Afterwards runOtherOptions(Module& m) {
 
 }  // namespace
 
-void optionsMenu(Module& m) {
+void optionsMenu(Shell& m) {
   for (;;) {
     drawOptionsMenu(m);
     std::string key = waitKey(m);
@@ -149,6 +149,6 @@ void optionsMenu(Module& m) {
   }
 }
 
-void otherOptions(Module& m) { runOtherOptions(m); }
+void otherOptions(Shell& m) { runOtherOptions(m); }
 
 }  // namespace qm

@@ -4,15 +4,15 @@
 #include <string>
 #include <string_view>
 
-#include "module/module.h"
+#include "module/store/object_module.h"
 
 namespace qm {
 
-std::string workFileName(const Module& m, std::string_view name);
-void saveWorkFile(Module& m);
-void loadWorkFile(Module& m);
+std::string workFileName(const ObjectModule& m, std::string_view name);
+void saveWorkFile(ObjectModule& m);
+void loadWorkFile(ObjectModule& m);
 
-void compileObjectFile(Module& m);
-void copyAffects(Module& m, int item);
+void compileObjectFile(ObjectModule& m);
+void copyAffects(ObjectModule& m, int item);
 
 }  // namespace qm

@@ -1,17 +1,20 @@
+// The object module's start-up and main menu: the one place that calls into the store and
+// the editor.
 #include "module/editor/editor.h"
+#include "module/module.h"
 #include "module/shell/shell.h"
 #include "module/store/store.h"
 
 namespace qm {
 
-void runModule(Module& m) {
+void runModule(ObjectModule& m) {
   m.programTitle = "Quillmere Workshop: Object Module";
   m.programVersion = "v3.1 (BETA)";
   loadSettings(m);
   mainMenu(m);
 }
 
-void drawMainMenu(Module& m) {
+void drawMainMenu(ObjectModule& m) {
   m.con.locate(6, 1);
   m.con.printLine("(L)oad a file");
   m.con.printLine("(S)ave a file");
@@ -29,7 +32,7 @@ void drawMainMenu(Module& m) {
   useDefaultColor(m);
 }
 
-void mainMenu(Module& m) {
+void mainMenu(ObjectModule& m) {
   for (;;) {
     m.screenTitle = ": Main Menu";
     drawTitleBar(m);
@@ -55,12 +58,6 @@ void mainMenu(Module& m) {
       pause(m);
     }
   }
-}
-
-void quitToLauncher(Module& m) {
-  ChainFailure failed = m.chainer("qmw.exe", "");
-  errorTrap(m, failed.number);
-  throw ModuleEnded{1};
 }
 
 }  // namespace qm
