@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/input.h"
+#include "console/key_menu.h"
 #include "console/screen.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
@@ -85,6 +86,36 @@ bool openAffectsFile(ObjectModule& m, int item) {
   return m.opened(m.files.openRead(kAffectsFile, m.scratchText));
 }
 
+// The browser's keys: each acts on the item in view.
+const KeyAction<ObjectModule> kBrowserKeys[] = {
+    {"+",
+     [](ObjectModule& m) {
+       if (m.currentItem < kItems) ++m.currentItem;
+       return MenuStep::kStay;
+     }},
+    {"-",
+     [](ObjectModule& m) {
+       if (m.currentItem > 1) --m.currentItem;
+       return MenuStep::kStay;
+     }},
+    {"E",
+     [](ObjectModule& m) {
+       editItem(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
+    {"D",
+     [](ObjectModule& m) {
+       deleteItem(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
+    {"A",
+     [](ObjectModule& m) {
+       showAffects(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
+    {"Q", [](ObjectModule&) { return MenuStep::kLeave; }},
+};
+
 }  // namespace
 
 void drawEditHeader(ObjectModule& m) {
@@ -96,20 +127,7 @@ void browseObjects(ObjectModule& m) {
   m.currentItem = 1;
   for (;;) {
     drawItem(m, m.currentItem);
-    std::string key = waitKey(m);
-    if (key == "+") {
-      if (m.currentItem < kItems) ++m.currentItem;
-    } else if (key == "-") {
-      if (m.currentItem > 1) --m.currentItem;
-    } else if (key == "E") {
-      editItem(m, m.currentItem);
-    } else if (key == "D") {
-      deleteItem(m, m.currentItem);
-    } else if (key == "A") {
-      showAffects(m, m.currentItem);
-    } else if (key == "Q") {
-      return;
-    }
+    if (runKey(kBrowserKeys, m, waitKey(m)) == MenuStep::kLeave) return;
   }
 }
 

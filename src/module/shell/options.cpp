@@ -5,14 +5,12 @@
 #include <string_view>
 
 #include "console/input.h"
+#include "console/key_menu.h"
 #include "module/shell/shell.h"
 
 namespace qm {
 
 namespace {
-
-// Where the Other Options screen sends the builder afterwards.
-enum class Afterwards { kOptionsScreen, kMainMenu };
 
 void drawOptionsTitle(Shell& m) {
   m.screenTitle = ": Options";
@@ -106,46 +104,74 @@ void changeColor(Shell& m, std::string_view title, float& color) {
   }
 }
 
-Afterwards runOtherOptions(Shell& m) {
-  Settings& s = m.settings;
+// Each key of Other Options does its one thing and goes back to the Options screen, but
+// 0, which saves and leaves the Options screens for the main menu.
+const KeyAction<Shell> kOtherOptionsKeys[] = {
+    {"1",
+     [](Shell& m) {
+       changeDrive(m, "Program", m.settings.programDrive);
+       return MenuStep::kStay;
+     }},
+    {"2",
+     [](Shell& m) {
+       changePath(m, "Program", m.settings.programPath);
+       return MenuStep::kStay;
+     }},
+    {"3",
+     [](Shell& m) {
+       changeDrive(m, "Work", m.settings.workDrive);
+       return MenuStep::kStay;
+     }},
+    {"4",
+     [](Shell& m) {
+       changePath(m, "Work", m.settings.workPath);
+       return MenuStep::kStay;
+     }},
+    {"5", thenStay<viewCurrentDirectory>},
+    {"6",
+     [](Shell& m) {
+       changeColor(m, ": Change Default Color.", m.settings.defaultColor);
+       return MenuStep::kStay;
+     }},
+    {"7",
+     [](Shell& m) {
+       changeColor(m, ": Change Highlight Color.", m.settings.highlightColor);
+       return MenuStep::kStay;
+     }},
+    {"0",
+     [](Shell& m) {
+       saveSettings(m, 2);
+       return MenuStep::kLeave;
+     }},
+};
+
+// Any other key goes back to the Options screen as well.
+MenuStep runOtherOptions(Shell& m) {
   drawOtherOptions(m);
-  std::string key = waitKey(m);
-  if (key == "1") {
-    changeDrive(m, "Program", s.programDrive);
-  } else if (key == "2") {
-    changePath(m, "Program", s.programPath);
-  } else if (key == "3") {
-    changeDrive(m, "Work", s.workDrive);
-  } else if (key == "4") {
-    changePath(m, "Work", s.workPath);
-  } else if (key == "5") {
-    viewCurrentDirectory(m);
-  } else if (key == "6") {
-    changeColor(m, ": Change Default Color.", s.defaultColor);
-  } else if (key == "7") {
-    changeColor(m, ": Change Highlight Color.", s.highlightColor);
-  } else if (key == "0") {
-    saveSettings(m, 2);
-    return Afterwards::kMainMenu;
-  }
-  return Afterwards::kOptionsScreen;
+  return runKey(kOtherOptionsKeys, m, waitKey(m)).value_or(MenuStep::kStay);
 }
+
+const KeyAction<Shell> kOptionsKeys[] = {
+    {"V",
+     [](Shell& m) {
+       m.settings.vnumBase = inputNumber(m.con, "What is the VNum Base");
+       return MenuStep::kStay;
+     }},
+    {"O", runOtherOptions},
+    {"Q",
+     [](Shell& m) {
+       // A save that fails here has already put the defaults in force.
+       saveSettings(m, 1);
+       return MenuStep::kLeave;
+     }},
+};
 
 }  // namespace
 
 void optionsMenu(Shell& m) {
   for (;;) {
     drawOptionsMenu(m);
-    std::string key = waitKey(m);
-    if (key == "V") {
-      m.settings.vnumBase = inputNumber(m.con, "What is the VNum Base");
-    } else if (key == "O") {
-      if (runOtherOptions(m) == Afterwards::kMainMenu) return;
-    } else if (key == "Q") {
-      // A save that fails here has already put the defaults in force.
-      saveSettings(m, 1);
-      return;
-    }
+    if (runKey(kOptionsKeys, m, waitKey(m)) == MenuStep::kLeave) return;
   }
 }
 

@@ -99,6 +99,8 @@ void quitToLauncher(Shell& m);
 
 // Options screens.
 void optionsMenu(Shell& m);
+// One pass of the Other Options screen, as the Options screen's O runs it; for the tests,
+// which start there.
 void otherOptions(Shell& m);
 // Lists the current directory a screen at a time, then waits for ENTER.
 void viewCurrentDirectory(Shell& m);
