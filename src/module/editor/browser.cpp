@@ -119,7 +119,7 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
 }  // namespace
 
 void drawEditHeader(ObjectModule& m) {
-  m.screenTitle = ": Edit Object";
+  m.screenTitle = kEditObjectTitle;
   drawTitleBar(m);
 }
 

@@ -7,6 +7,8 @@
 
 namespace qm {
 
+// The title of every screen that edits an item.
+inline constexpr std::string_view kEditObjectTitle = ": Edit Object";
 void drawEditHeader(ObjectModule& m);
 
 void browseObjects(ObjectModule& m);

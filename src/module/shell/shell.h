@@ -59,8 +59,9 @@ struct Shell {
   std::string screenTitle;
   std::string scratchText;
   std::string maintainerContact;
-  // On/off state of the letters of the flag editors, entries 1 to 17.
-  std::array<bool, 18> letterState{};
+  // On/off state of the letters of the flag editors: entry 1 for A up to 26 for Z. Each
+  // editor clears the entries it uses when it starts; the object editors use 1 to 17.
+  std::array<bool, 27> letterState{};
 
   // Chains to a program file with a command tail; returns only when the chain failed.
   std::function<ChainFailure(std::string_view target, std::string_view tail)> chainer;
