@@ -1,4 +1,7 @@
 // The object editor: the browser and the screens that edit one item.
+//
+// Layer: the editor of the object module, over the store (module/store/), the shell and the
+// console model; nothing below includes it, the module's top calls into it.
 #pragma once
 
 #include <string_view>

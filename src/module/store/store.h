@@ -1,4 +1,8 @@
-// Work files and the object-file compiler.
+// The object module's store: its state (object_module.h), the object table, work files and
+// the object-file compiler.
+//
+// Layer: the store of the object module, over the shell (module/shell/) and the console model;
+// it draws through the shell's frame only and includes nothing of the editor or the top.
 #pragma once
 
 #include <string>
