@@ -1,11 +1,10 @@
 // The object module's start-up and main menu: the one place that calls into the store and
 // the editor.
-#include "module/module.h"
-
 #include <optional>
 
 #include "console/key_menu.h"
 #include "module/editor/editor.h"
+#include "module/module.h"
 #include "module/shell/shell.h"
 #include "module/store/store.h"
 
