@@ -94,6 +94,7 @@ const std::vector<Case>& cases() {
       {"HashWithoutVnum", bakerWith(1, {"#abc"}), Grade::error, 1, "vnum"},
       {"EmptyAliasList", bakerWith(2, {"~"}), Grade::error, 2, "alias list"},
       {"FileEndsInsideTheAliasList", "#3001\nbaker", Grade::error, 2, "alias list"},
+      {"FileEndsBeforeTheAliasList", "#3001\n", Grade::error, 2, "alias list"},
       {"FileEndsInsideTheDetailedDescription", bakerTo(7), Grade::error, 6, "detailed description"},
       {"FileEndsBeforeTheFlagsLine", bakerTo(8), Grade::error, 8, "action flags"},
       {"FlagsLineWithoutType", bakerWith(9, {"ablno d 900"}), Grade::error, 9, "type"},
@@ -220,6 +221,18 @@ TEST(MobileChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
       EXPECT_GE(static_cast<int>(d.grade), static_cast<int>(c.grade)) << compilerLine(d);
     }
   }
+}
+
+// One cause, one problem: a file that ends inside a text is not also said to have it empty.
+TEST(MobileChecker, AFileEndingInsideATextIsOneProblem) {
+  EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\n", "30.mob"))),
+            "30.mob:2: error: #3001: alias list: the file ends inside it; a text ends with a ~ "
+            "(this one begins on line 2)\n");
+  EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\nbaker~\n~\n", "30.mob"))),
+            "30.mob:3: note: #3001: short description: empty; the server has no name to show for "
+            "the mobile\n"
+            "30.mob:4: error: #3001: long description: the file ends inside it; a text ends with "
+            "a ~ (this one begins on line 4)\n");
 }
 
 TEST(MobileChecker, ProblemsSayFileLineVnumAndFieldInTheBuildersWords) {

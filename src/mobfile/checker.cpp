@@ -26,6 +26,7 @@ class Judge {
   void say(Grade g, Field f, std::string text, int line = -1);
   bool fromFile(Field f) const { return e_.lineOf(f) > 0; }
   bool read(Field f) const { return e_.complete || fromFile(f); }
+  bool finished(Field text) const;
   void texts();
   void writtenText(Field f, const std::string& text);
   void actionFlags();
@@ -68,19 +69,25 @@ bool hasWord(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return !detail::isBlank(c); });
 }
 
+// A text the reader went past (a file that ends inside one has said so already).
+bool Judge::finished(Field text) const {
+  return e_.complete || e_.lineOf(static_cast<Field>(static_cast<int>(text) + 1)) > 0;
+}
+
 void Judge::texts() {
-  if (read(Field::aliasList) && m_.aliasList.empty()) {
+  if (finished(Field::aliasList) && m_.aliasList.empty()) {
     say(Grade::error, Field::aliasList, "empty; the server stops at a mobile without one");
-  } else if (read(Field::aliasList) && !hasWord(m_.aliasList)) {
+  } else if (finished(Field::aliasList) && !hasWord(m_.aliasList)) {
     say(Grade::note, Field::aliasList, "holds no word, so players cannot name the mobile");
   }
-  if (read(Field::shortDescription) && !hasWord(m_.shortDescription)) {
+  if (finished(Field::shortDescription) && !hasWord(m_.shortDescription)) {
     say(Grade::note, Field::shortDescription,
         "empty; the server has no name to show for the mobile");
   }
-  if (read(Field::longDescription) && !hasWord(m_.longDescription)) {
+  if (finished(Field::longDescription) && !hasWord(m_.longDescription)) {
     say(Grade::note, Field::longDescription, "empty; the mobile shows no line in the room");
-  } else if (fromFile(Field::longDescription) && m_.longDescription.back() != '\n') {
+  } else if (fromFile(Field::longDescription) && finished(Field::longDescription) &&
+             m_.longDescription.back() != '\n') {
     say(Grade::note, Field::longDescription,
         "ends without a line break before its ~, so what follows in the room runs on after it");
   }
