@@ -176,6 +176,8 @@ const std::vector<Case>& cases() {
       {"AttackAbove99", section({"BareHandAttack: 100"}), Grade::warning, 13, "bare-hand attack"},
       {"AbilityNotANumber", section({"Dex: high"}), Grade::warning, 13, "dexterity"},
       {"AbilityEmpty", section({"Con:"}), Grade::warning, 13, "constitution"},
+      {"AbilityBeyondTheServersNumbers", section({"Wis: 99999999999"}), Grade::warning, 13,
+       "wisdom"},
 
       // What loads, but is probably not meant.
       {"LevelAboveTheStockGame", bakerWith(10, {"35 0 -10 1d1+30000 2d8+18"}), Grade::note, 10,

@@ -1,6 +1,7 @@
 #include "mobfile/checker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kHighestVnum = 32767;
 constexpr int kStockLevels = 34;
+constexpr int kLastAttackType = 14;
 // A text line the server reads whole, before the CR LF the kit writes; and a whole text.
 constexpr std::size_t kTextLine = 509;
 constexpr std::size_t kTextLimit = 8192;
@@ -34,6 +36,7 @@ class Judge {
   void numbers();
   void range(Field f, long long value, long long low, long long high, std::string_view what);
   void notNegative(Field f, const Dice& d);
+  void abilityValue(const Ability& a, long long v, int line);
   void abilities();
   void eSection();
 
@@ -205,45 +208,37 @@ void Judge::numbers() {
 
 // The values as the mobile holds them: one being edited may hold what no file gives the
 // server, which clamps it.
+// A value the server clamps, or an attack type it has no name for.
+void Judge::abilityValue(const Ability& a, long long v, int line) {
+  if (v < a.low || v > a.high) {
+    say(Grade::warning, a.field,
+        std::string(a.keyword) + ": " + std::to_string(v) + " is outside " + std::to_string(a.low) +
+            " to " + std::to_string(a.high) + "; the server loads " +
+            std::to_string(v < a.low ? a.low : a.high),
+        line);
+  } else if (a.field == Field::bareHandAttack && v > kLastAttackType) {
+    say(Grade::note, a.field,
+        std::to_string(v) + " is no attack type (0 hit to 14 stab); the server loads it as it is",
+        line);
+  }
+}
+
+// The values as the mobile holds them: one being edited may hold what no file gives the
+// server.
 void Judge::abilities() {
   for (const Ability& a : kAbilities) {
-    const auto& v = m_.*a.member;
-    if (!v) continue;
-    if (*v < a.low || *v > a.high) {
-      const int loaded = *v < a.low ? a.low : a.high;
-      say(Grade::warning, a.field,
-          std::string(a.keyword) + ": " + std::to_string(*v) + " is outside " +
-              std::to_string(a.low) + " to " + std::to_string(a.high) + "; the server loads " +
-              std::to_string(loaded));
-    } else if (a.field == Field::bareHandAttack && *v > 14) {
-      say(Grade::note, a.field,
-          std::to_string(*v) +
-              " is no attack type (0 hit to 14 stab); the server loads it as "
-              "it is");
-    }
+    if (const auto& v = m_.*a.member) abilityValue(a, *v, e_.lineOf(a.field));
   }
 }
 
-const Ability* abilityOf(std::string_view keyword) {
-  for (const Ability& a : kAbilities) {
-    if (keyword.size() != a.keyword.size()) continue;
-    if (std::equal(keyword.begin(), keyword.end(), a.keyword.begin(), [](char x, char y) {
-          return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) ==
-                 (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-        })) {
-      return &a;
-    }
-  }
-  return nullptr;
-}
-
+// atoi's form: blanks, a sign, digits, and nothing after them but blanks.
 bool plainNumber(std::string_view s) {
   std::size_t i = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
   const std::size_t digits = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
   if (i == digits) return false;
   while (i < s.size() && detail::isBlank(s[i])) ++i;
-  return i == s.size() && s.size() - digits <= 10;
+  return i == s.size();
 }
 
 // The lines as written: the keywords the server does not know, and the values it reads
@@ -251,7 +246,7 @@ bool plainNumber(std::string_view s) {
 void Judge::eSection() {
   std::map<const Ability*, int> seen;
   for (const ESectionLine& l : e_.eSection) {
-    const Ability* a = l.hasColon ? abilityOf(l.keyword) : nullptr;
+    const Ability* a = l.hasColon ? abilityNamed(l.keyword) : nullptr;
     if (!a) {
       say(Grade::warning, Field::eSection,
           quoteBytes(l.keyword) + " is no keyword the server knows" +
@@ -266,24 +261,18 @@ void Judge::eSection() {
           l.line);
     }
     seen[a] = l.line;
+    const std::int64_t exact = detail::strtolValue(l.value);
     const int v = detail::atoiValue(l.value);
     if (!plainNumber(l.value)) {
       say(Grade::warning, a->field,
           quoteBytes(l.value) + " is not a whole number; the server reads it as " +
               std::to_string(v),
           l.line);
-    }
-    if (v < a->low || v > a->high) {
+    } else if (exact != v) {
       say(Grade::warning, a->field,
-          std::string(a->keyword) + ": " + std::to_string(v) + " is outside " +
-              std::to_string(a->low) + " to " + std::to_string(a->high) + "; the server loads " +
-              std::to_string(v < a->low ? a->low : a->high),
-          l.line);
-    } else if (a->field == Field::bareHandAttack && v > 14) {
-      say(Grade::note, a->field,
-          std::to_string(v) + " is no attack type (0 hit to 14 stab); the server loads it as it is",
-          l.line);
+          "too large for the server's whole numbers; it reads " + std::to_string(v), l.line);
     }
+    abilityValue(*a, v, l.line);
   }
 }
 

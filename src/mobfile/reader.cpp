@@ -77,15 +77,6 @@ Numbers scanNumbers(std::string_view line, std::string_view format) {
   return n;
 }
 
-bool keywordIs(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 class Reader {
  public:
   Reader(std::string_view bytes, std::string name) : in_(bytes) { file_.name = std::move(name); }
@@ -354,12 +345,10 @@ void Reader::readESectionLine(MobileEntry& e, const Line& l) {
   }
   e.eSection.push_back(s);
   if (!s.hasColon) return;
-  for (const Ability& a : kAbilities) {
-    if (!keywordIs(s.keyword, a.keyword)) continue;
+  if (const Ability* a = abilityNamed(s.keyword)) {
     const int v = detail::atoiValue(s.value);
-    e.mobile.*a.member = v < a.low ? a.low : v > a.high ? a.high : v;
-    e.setLine(a.field, l.line);
-    return;
+    e.mobile.*a->member = v < a->low ? a->low : v > a->high ? a->high : v;
+    e.setLine(a->field, l.line);
   }
 }
 
