@@ -216,6 +216,10 @@ TEST(MobileReader, CrLfAndLfFilesGiveTheSameMobiles) {
   }
   EXPECT_EQ(lf.entries[0].mobile.detailedDescription, "A line.\n\nAnother.\n");
   EXPECT_EQ(lf.entries[1].mobile.dexterity, 17);
+  EXPECT_EQ(lf.entries[1].lineOf(Field::level), 22);  // past the comment line
+  EXPECT_EQ(lf.entries[1].lineOf(Field::dexterity), 25);
+  EXPECT_EQ(lf.entries[1].lineOf(Field::eSection), 26);
+  EXPECT_EQ(lf.entries[1].lineOf(Field::strength), 0);  // not in the file
   EXPECT_EQ(text(checkMobileFile(crlf)), "");
 }
 
