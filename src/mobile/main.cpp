@@ -1,5 +1,4 @@
 // mqmw: the mobile module on the real terminal.
-#include "console/chain.h"
 #include "console/terminal.h"
 #include "mobile/mobile.h"
 
@@ -7,20 +6,6 @@ int main() {
   auto terminal = qm::Terminal::openOrExit("mqmw");
   qm::MobileModule m(*terminal);
   m.chainShared = qm::chainSharedFromEnvironment();
-  const auto programDir = qm::runningProgramDir();
-  m.chainer = [&](std::string_view target, std::string_view tail) {
-    bool suspended = false;
-    qm::ChainFailure failed = qm::chainTo(target, tail, m.chainShared, programDir, [&] {
-      terminal->suspend();
-      suspended = true;
-    });
-    if (suspended) terminal->resume();
-    return failed;
-  };
-  try {
-    qm::runMobileModule(m);
-  } catch (const qm::ModuleEnded& ended) {
-    return ended.exitStatus;
-  }
-  return 0;
+  m.chainer = qm::terminalChainer(*terminal, m.chainShared);
+  return qm::runToEnd([&] { qm::runMobileModule(m); });
 }
