@@ -31,19 +31,6 @@ std::string typeName(const std::string& typeFlag) {
   return "";
 }
 
-// One row of the item: the label, then the value in the highlight colour. The row is blanked
-// first: a value too long for the row above wraps onto this one, and its tail must not read
-// as part of this field.
-void showField(ObjectModule& m, int row, const std::string& label, const std::string& value) {
-  m.con.locate(row, 1);
-  m.con.print(std::string(kCols, ' '));
-  m.con.locate(row, 1);
-  m.con.print(label);
-  useHighlightColor(m);
-  m.con.printLine(value);
-  useDefaultColor(m);
-}
-
 void drawItem(ObjectModule& m, int item) {
   const ObjectRecord& r = m.table[item];
   drawEditHeader(m);
@@ -118,10 +105,7 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
 
 }  // namespace
 
-void drawEditHeader(ObjectModule& m) {
-  m.screenTitle = kEditObjectTitle;
-  drawTitleBar(m);
-}
+void drawEditHeader(ObjectModule& m) { drawScreenHeader(m, kEditObjectTitle); }
 
 void browseObjects(ObjectModule& m) {
   m.currentItem = 1;

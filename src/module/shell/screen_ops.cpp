@@ -51,4 +51,21 @@ void printMark(Shell& m, int row, int column, bool on) {
 
 void printNumber(Shell& m, float value) { m.con.print(printedNumber(value)); }
 
+// The row is blanked first: a value too long for the row above wraps onto this one, and its
+// tail must not read as part of this field.
+void showField(Shell& m, int row, std::string_view label, std::string_view value) {
+  m.con.locate(row, 1);
+  m.con.print(std::string(kCols, ' '));
+  m.con.locate(row, 1);
+  m.con.print(label);
+  useHighlightColor(m);
+  m.con.printLine(value);
+  useDefaultColor(m);
+}
+
+void drawScreenHeader(Shell& m, std::string_view title) {
+  m.screenTitle = title;
+  drawTitleBar(m);
+}
+
 }  // namespace qm

@@ -21,4 +21,13 @@ void quitToLauncher(Shell& m) {
   throw ModuleEnded{1};
 }
 
+int runToEnd(const std::function<void()>& startUp) {
+  try {
+    startUp();
+  } catch (const ModuleEnded& ended) {
+    return ended.exitStatus;
+  }
+  return 0;
+}
+
 }  // namespace qm

@@ -8,13 +8,16 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
 
 #include "console/chain.h"
 #include "console/console.h"
 #include "console/files.h"
+#include "console/key_menu.h"
 
 namespace qm {
 
@@ -83,9 +86,20 @@ std::string waitKey(Shell& m);
 void printNumber(Shell& m, float value);
 // Sets the console colour from a settings value (shown modulo 32).
 void setColor(Shell& m, float color);
+// One row of a record's screen: the row blanked, the label, then the value in the highlight
+// colour, the line ended.
+void showField(Shell& m, int row, std::string_view label, std::string_view value);
+// Sets the screen title and draws the title bar under it.
+void drawScreenHeader(Shell& m, std::string_view title);
+
 // The mark of a flag editor at (row, column): "*" in the highlight colour when on, else a
 // blank. The cursor is left where it was.
 void printMark(Shell& m, int row, int column, bool on);
+
+// Lists a text file of the program directory at the cursor, line by line as it stands; when
+// it cannot be opened, the trap's report and then a "Cannot find file: " line naming it as
+// `shownName`. Takes the file number the caller is not holding open.
+void listProgramFile(Shell& m, std::string_view fileName, std::string_view shownName);
 
 // The one failure handler; the file layer calls it with the failure number.
 void errorTrap(Shell& m, int number);
@@ -97,6 +111,30 @@ void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Op
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
 void quitToLauncher(Shell& m);
+
+// Runs a module program's start-up to its end: the exit status of an end at the trap's prompt,
+// else 0.
+int runToEnd(const std::function<void()>& startUp);
+
+// The main menu every module has: its rows, and the refusal of a key it does not hold.
+void drawModuleMenu(Shell& m);
+void refuseMenuKey(Shell& m);
+
+// The main menu's loop over a module's table of keys, until an action leaves it.
+template <class Module, std::size_t N>
+void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
+  for (;;) {
+    m.screenTitle = ": Main Menu";
+    drawTitleBar(m);
+    drawModuleMenu(m);
+    std::optional<MenuStep> step = runKey(keys, m, waitKey(m));
+    if (!step) {
+      refuseMenuKey(m);
+    } else if (*step == MenuStep::kLeave) {
+      return;
+    }
+  }
+}
 
 // Options screens.
 void optionsMenu(Shell& m);

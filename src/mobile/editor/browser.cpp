@@ -1,0 +1,8 @@
+#include "mobile/editor/editor.h"
+
+namespace qm {
+
+void browseMobiles(MobileModule&) {}
+void editMobile(MobileModule&, int) {}
+
+}  // namespace qm
