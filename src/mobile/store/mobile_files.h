@@ -23,9 +23,12 @@ std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& 
 std::vector<std::string> splitLines(std::string_view bytes);
 
 struct WorkFileProblem {
-  int line = 0;  // from 1; the line after the last when the file ends too soon
+  int line = 0;    // from 1; the line after the last when the file ends too soon
+  int mobile = 0;  // the record it is in, when it is in one
   std::string text;
 };
+// "line 17, mobile 1: the level: \"33a\" is not a whole number"
+std::string problemLine(const WorkFileProblem& problem);
 
 // A work file's lines read into a table; nothing when they are no whole mobile work file,
 // and then `problem` says where and why.
