@@ -89,6 +89,11 @@ void setColor(Shell& m, float color);
 // One row of a record's screen: the row blanked, the label, then the value in the highlight
 // colour, the line ended.
 void showField(Shell& m, int row, std::string_view label, std::string_view value);
+// Row 6 of a record's screen: the label, then the vnum printed as numbers are printed, in the
+// highlight colour.
+void showVnumRow(Shell& m, std::string_view label, float vnum);
+// A screen of its own that asks one question on row 6; true when it is answered with Y.
+bool confirmed(Shell& m, std::string_view title, std::string_view question);
 // Sets the screen title and draws the title bar under it.
 void drawScreenHeader(Shell& m, std::string_view title);
 
@@ -115,6 +120,16 @@ void quitToLauncher(Shell& m);
 // Runs a module program's start-up to its end: the exit status of an end at the trap's prompt,
 // else 0.
 int runToEnd(const std::function<void()>& startUp);
+
+// A screen that draws itself and answers keys through its table (a key it does not hold only
+// draws it again), until an action leaves it.
+template <class Module, std::size_t N, class Draw>
+void runKeyScreen(Module& m, const KeyAction<Module> (&keys)[N], Draw draw) {
+  for (;;) {
+    draw(m);
+    if (runKey(keys, m, waitKey(m)) == MenuStep::kLeave) return;
+  }
+}
 
 // The main menu every module has: its rows, and the refusal of a key it does not hold.
 void drawModuleMenu(Shell& m);
