@@ -8,25 +8,19 @@
 
 namespace qm {
 
-namespace {
-
-const KeyAction<MobileModule> kMobileMenu[] = {
-    {"L", thenStay<loadMobileWorkFile>}, {"S", thenStay<saveMobileWorkFile>},
-    {"E", thenStay<browseMobiles>},      {"O", thenStay<optionsMenu>},
-    {"C", thenStay<compileMobileFile>},  {"Q", thenLeave<quitToLauncher>},
-};
-
-}  // namespace
-
-void runMobileModule(MobileModule& m) {
-  m.programTitle = "Quillmere Workshop: Mobile Module";
-  m.programVersion = "v1.0";
-  loadSettings(m);
-  mobileMainMenu(m);
+void mobileMainMenu(MobileModule& m) {
+  // The keys in the order the menu lists them.
+  static const KeyAction<MobileModule> keys[] = {
+      {"L", thenStay<loadMobileWorkFile>}, {"S", thenStay<saveMobileWorkFile>},
+      {"E", thenStay<browseMobiles>},      {"O", thenStay<optionsMenu>},
+      {"C", thenStay<compileMobileFile>},  {"Q", thenLeave<quitToLauncher>},
+  };
+  runModuleMenu(m, keys);
 }
 
-void drawMobileMainMenu(MobileModule& m) { drawModuleMenu(m); }
-
-void mobileMainMenu(MobileModule& m) { runModuleMenu(m, kMobileMenu); }
+void runMobileModule(MobileModule& m) {
+  startModule(m, "Quillmere Workshop: Mobile Module", "v1.0");
+  mobileMainMenu(m);
+}
 
 }  // namespace qm

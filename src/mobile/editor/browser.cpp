@@ -60,9 +60,10 @@ std::vector<std::string> linesOf(const std::string& text) {
 }
 
 // The first lines of the detailed description, each cut to the row, and how many more.
-void showDetailedDescription(MobileModule& m, const std::string& text) {
-  const std::vector<std::string> lines = linesOf(text);
-  showField(m, 18, "Detailed Description: ", std::to_string(lines.size()) + " lines");
+void showDetailedDescription(MobileModule& m, const MobileRecord& r) {
+  const std::vector<std::string> lines = linesOf(r.detailedDescription);
+  const std::string count = std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines");
+  showField(m, 18, "Detailed Description: ", r.inUse ? count : "");
   for (int i = 0; i < kDetailRows; ++i) {
     const auto at = static_cast<std::size_t>(i);
     std::string shown;
@@ -136,7 +137,7 @@ void drawMobile(MobileModule& m, int n) {
   } else {
     showEmptyNumbers(m);
   }
-  showDetailedDescription(m, r.detailedDescription);
+  showDetailedDescription(m, r);
   m.con.locate(23, 1);
   m.con.printLine("Press +/- to scan, E to Edit Mobile, D to Delete Mobile, or Q to Quit.");
 }

@@ -1,10 +1,9 @@
-// The mobile editor: the browser over the table of mobiles and the screens that edit one
-// mobile, a field a screen.
-//
-// Layer: the editor of the mobile module, over its store (mobile/store/), the mobile-file
-// library (mobfile/), the shell (module/shell/) and the console model; the top calls into it.
+// The mobile editor, over the mobile store, the mobile-file library, the shell and the console
+// model (the module's top calls into it): the browser over the table of mobiles, and the
+// screens that edit one mobile, a field a screen.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -13,22 +12,29 @@
 
 namespace qm {
 
+// Every field of mobile n, one screen each, in a fixed order; each answer is stored as soon
+// as it is given, and the mobile counts as present from the first.
+void editMobile(MobileModule& m, int n);
+
+// Its steps, in that order. The texts: alias list, short and long description.
+void editMobileTexts(MobileModule& m, int n);
+// Typed line by line until a line holding only @, at most 40 lines.
+void editDetailedDescription(MobileModule& m, int n);
+// The two bitvectors.
+void editActionFlags(MobileModule& m, MobileRecord& r);
+void editAffectFlags(MobileModule& m, MobileRecord& r);
+// Alignment to sex.
+void editMobileNumbers(MobileModule& m, MobileRecord& r);
+// The seven abilities and the bare-hand attack, each of which may be left unset.
+void editAbilities(MobileModule& m, MobileRecord& r);
+
 inline constexpr std::string_view kEditMobileTitle = ": Edit Mobile";
 // Every screen that edits a mobile starts with this header.
 void drawMobileHeader(MobileModule& m);
 
+// The browser starts on mobile 1 and runs until Q; D empties the mobile shown after a Y.
 void browseMobiles(MobileModule& m);
 void deleteMobile(MobileModule& m, int n);
-
-// Every field of mobile n, one screen each, in a fixed order; each answer is stored as soon
-// as it is given.
-void editMobile(MobileModule& m, int n);
-void editMobileTexts(MobileModule& m, int n);
-void editDetailedDescription(MobileModule& m, int n);
-void editActionFlags(MobileModule& m, int n);
-void editAffectFlags(MobileModule& m, int n);
-void editMobileNumbers(MobileModule& m, int n);
-void editAbilities(MobileModule& m, int n);
 
 // A whole-number screen: the prompt on row 6, the example on row 7, a refusal on row 8 and a
 // reference table from row 9. The answer is asked again until it is a whole number from low

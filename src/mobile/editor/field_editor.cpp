@@ -107,13 +107,14 @@ void editDetailedDescription(MobileModule& m, int n) {
 }
 
 void editMobile(MobileModule& m, int n) {
-  m.table[n].inUse = true;
+  MobileRecord& r = m.table[n];
+  r.inUse = true;
   editMobileTexts(m, n);
   editDetailedDescription(m, n);
-  editActionFlags(m, n);
-  editAffectFlags(m, n);
-  editMobileNumbers(m, n);
-  editAbilities(m, n);
+  editActionFlags(m, r);
+  editAffectFlags(m, r);
+  editMobileNumbers(m, r);
+  editAbilities(m, r);
 }
 
 }  // namespace qm

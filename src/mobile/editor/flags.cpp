@@ -10,60 +10,44 @@ namespace qm {
 
 namespace {
 
-// Letters A to J stand in the left column, K onwards in the right one, each on the row of
-// its letter, so that a letter not offered leaves its row empty.
+// Each flag on the row of its letter, so that a letter not offered leaves its place empty.
 constexpr Flag kActionFlagTable[] = {
-    {'A', "SPEC", 1, 9, 4},           {'B', "SENTINEL", 2, 10, 4},
-    {'C', "SCAVENGER", 4, 11, 4},     {'E', "AWARE", 16, 13, 4},
-    {'F', "AGGRESSIVE", 32, 14, 4},   {'G', "STAY_ZONE", 64, 15, 4},
-    {'H', "WIMPY", 128, 16, 4},       {'I', "AGGR_EVIL", 256, 17, 4},
-    {'J', "AGGR_GOOD", 512, 18, 4},   {'K', "AGGR_NEUTRAL", 1024, 9, 29},
-    {'L', "MEMORY", 2048, 10, 29},    {'M', "HELPER", 4096, 11, 29},
-    {'N', "NOCHARM", 8192, 12, 29},   {'O', "NOSUMMON", 16384, 13, 29},
-    {'P', "NOSLEEP", 32768, 14, 29},  {'Q', "NOBASH", 65536, 15, 29},
-    {'R', "NOBLIND", 131072, 16, 29},
+    letterFlag('A', "SPEC"),         letterFlag('B', "SENTINEL"),   letterFlag('C', "SCAVENGER"),
+    letterFlag('E', "AWARE"),        letterFlag('F', "AGGRESSIVE"), letterFlag('G', "STAY_ZONE"),
+    letterFlag('H', "WIMPY"),        letterFlag('I', "AGGR_EVIL"),  letterFlag('J', "AGGR_GOOD"),
+    letterFlag('K', "AGGR_NEUTRAL"), letterFlag('L', "MEMORY"),     letterFlag('M', "HELPER"),
+    letterFlag('N', "NOCHARM"),      letterFlag('O', "NOSUMMON"),   letterFlag('P', "NOSLEEP"),
+    letterFlag('Q', "NOBASH"),       letterFlag('R', "NOBLIND"),
 };
 
 constexpr Flag kAffectFlagTable[] = {
-    {'A', "BLIND", 1, 9, 4},
-    {'B', "INVISIBLE", 2, 10, 4},
-    {'C', "DETECT_ALIGN", 4, 11, 4},
-    {'D', "DETECT_INVIS", 8, 12, 4},
-    {'E', "DETECT_MAGIC", 16, 13, 4},
-    {'F', "SENSE_LIFE", 32, 14, 4},
-    {'G', "WATERWALK", 64, 15, 4},
-    {'H', "SANCTUARY", 128, 16, 4},
-    {'I', "GROUP", 256, 17, 4},
-    {'J', "CURSE", 512, 18, 4},
-    {'K', "INFRAVISION", 1024, 9, 29},
-    {'L', "POISON", 2048, 10, 29},
-    {'M', "PROTECT_EVIL", 4096, 11, 29},
-    {'N', "PROTECT_GOOD", 8192, 12, 29},
-    {'O', "SLEEP", 16384, 13, 29},
-    {'P', "NOTRACK", 32768, 14, 29},
-    {'S', "SNEAK", 262144, 17, 29},
-    {'T', "HIDE", 524288, 18, 29},
-    {'V', "CHARM", 2097152, 20, 29},
+    letterFlag('A', "BLIND"),        letterFlag('B', "INVISIBLE"),
+    letterFlag('C', "DETECT_ALIGN"), letterFlag('D', "DETECT_INVIS"),
+    letterFlag('E', "DETECT_MAGIC"), letterFlag('F', "SENSE_LIFE"),
+    letterFlag('G', "WATERWALK"),    letterFlag('H', "SANCTUARY"),
+    letterFlag('I', "GROUP"),        letterFlag('J', "CURSE"),
+    letterFlag('K', "INFRAVISION"),  letterFlag('L', "POISON"),
+    letterFlag('M', "PROTECT_EVIL"), letterFlag('N', "PROTECT_GOOD"),
+    letterFlag('O', "SLEEP"),        letterFlag('P', "NOTRACK"),
+    letterFlag('S', "SNEAK"),        letterFlag('T', "HIDE"),
+    letterFlag('V', "CHARM"),
 };
 
-const Bitvector kActionFlags = {"Action Bitvector:", kActionFlagTable};
-const Bitvector kAffectFlags = {"Affect Bitvector:", kAffectFlagTable};
-
-// The editor works on the digits of the total; the record keeps the number.
-void editMobileBitvector(MobileModule& m, const Bitvector& bv, std::uint64_t& bits) {
+// The screen works on the digits of the total; the record keeps the number.
+std::uint64_t bitsFromScreen(MobileModule& m, const Bitvector& bv) {
   m.screenTitle = kEditMobileTitle;
   std::string total;
   editBitvector(m, bv, total);
-  bits = std::stoull(total);
+  return std::stoull(total);
 }
 
 }  // namespace
 
-void editActionFlags(MobileModule& m, int n) {
-  editMobileBitvector(m, kActionFlags, m.table[n].actionFlags);
+void editActionFlags(MobileModule& m, MobileRecord& r) {
+  r.actionFlags = bitsFromScreen(m, {"Action Bitvector:", kActionFlagTable});
 }
-void editAffectFlags(MobileModule& m, int n) {
-  editMobileBitvector(m, kAffectFlags, m.table[n].affectFlags);
+void editAffectFlags(MobileModule& m, MobileRecord& r) {
+  r.affectFlags = bitsFromScreen(m, {"Affect Bitvector:", kAffectFlagTable});
 }
 
 }  // namespace qm

@@ -99,8 +99,7 @@ std::optional<int> askWholeNumber(MobileModule& m, const WholeNumberScreen& s) {
   }
 }
 
-void editMobileNumbers(MobileModule& m, int n) {
-  MobileRecord& r = m.table[n];
+void editMobileNumbers(MobileModule& m, MobileRecord& r) {
   r.alignment = ask(
       m, {"Alignment: ", "Example: 900 (-350 and below is evil, 350 and above good)", -1000, 1000});
   r.level =
@@ -121,8 +120,7 @@ void editMobileNumbers(MobileModule& m, int n) {
   r.sex = ask(m, {"Sex: ", "Example: 1 (male)", 0, 2, kSexTable});
 }
 
-void editAbilities(MobileModule& m, int n) {
-  MobileRecord& r = m.table[n];
+void editAbilities(MobileModule& m, MobileRecord& r) {
   for (const AbilityScreen& a : kAbilityScreens) {
     r.*a.value = askWholeNumber(m, {a.prompt, a.example, a.low, a.high, {}, true});
   }

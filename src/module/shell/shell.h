@@ -117,6 +117,9 @@ void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Op
 // Chains back to the launcher; a chain that fails is reported and ends the module.
 void quitToLauncher(Shell& m);
 
+// A module's start-up before its main menu: its titles, then its configuration read.
+void startModule(Shell& m, std::string_view title, std::string_view version);
+
 // Runs a module program's start-up to its end: the exit status of an end at the trap's prompt,
 // else 0.
 int runToEnd(const std::function<void()>& startUp);
