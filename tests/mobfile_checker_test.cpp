@@ -47,7 +47,7 @@ std::string bakerTo(int last) {
 
 std::string text(const std::vector<Diagnostic>& ds) {
   std::string s;
-  for (const auto& d : ds) s += formatDiagnostic(d) + "\n";
+  for (const auto& d : ds) s += compilerLine(d) + "\n";
   return s;
 }
 
@@ -87,15 +87,15 @@ std::string twoEntries(const std::string& first, const std::string& second) {
 const std::vector<Case>& cases() {
   static const std::vector<Case> all = {
       // What stops the server's boot.
-      {"EmptyFile", "", Grade::error, 0, ""},
-      {"OnlyCommentsAndBlankLines", "* nothing yet\n\n\r\n", Grade::error, 0, ""},
+      {"EmptyFile", "", Grade::error, 1, ""},
+      {"OnlyCommentsAndBlankLines", "* nothing yet\n\n\r\n", Grade::error, 3, ""},
       {"NoDollarAtTheEnd", bakerTo(12), Grade::error, 12, ""},
       {"FirstLineIsNoEntry", bakerWith(1, {"3001"}), Grade::error, 1, ""},
       {"HashWithoutVnum", bakerWith(1, {"#abc"}), Grade::error, 1, "vnum"},
       {"EmptyAliasList", bakerWith(2, {"~"}), Grade::error, 2, "alias list"},
       {"FileEndsInsideTheAliasList", "#3001\nbaker", Grade::error, 2, "alias list"},
-      {"FileEndsInsideTheDetailedDescription", bakerTo(7), Grade::error, 6,
-       "detailed description"},
+      {"FileEndsBeforeTheAliasList", "#3001\n", Grade::error, 2, "alias list"},
+      {"FileEndsInsideTheDetailedDescription", bakerTo(7), Grade::error, 6, "detailed description"},
       {"FileEndsBeforeTheFlagsLine", bakerTo(8), Grade::error, 8, "action flags"},
       {"FlagsLineWithoutType", bakerWith(9, {"ablno d 900"}), Grade::error, 9, "type"},
       {"FlagsLineWithoutAffects", bakerWith(9, {"ablno"}), Grade::error, 9, "affect flags"},
@@ -121,48 +121,43 @@ const std::vector<Case>& cases() {
       {"ALineAfterTheEntry", bakerWith(12, {"8 8 1", "0"}), Grade::error, 13, ""},
       {"ALineAfterTheESection", section({"Str: 18", "E"}), Grade::error, 15, ""},
       {"NextEntryBeforeTheEClosingTheSection",
-       typeE(bakerTo(12)) + "Str: 18\n" + bakerWith(1, {"#3002"}), Grade::error, 14,
-       "E section"},
+       typeE(bakerTo(12)) + "Str: 18\n" + bakerWith(1, {"#3002"}), Grade::error, 14, "E section"},
       {"FileEndsInsideTheESection", section({"Str: 18"}, false), Grade::error, 14, "E section"},
       {"ESectionClosedByELowerCase", section({"Str: 18", "e", "$"}, false), Grade::error, 16,
        "E section"},
       {"TextOverTheServersWholeTextLimit",
        bakerWith(7, std::vector<std::string>(20, std::string(450, 'x'))), Grade::error, 6,
        "detailed description"},
-      {"TextLineStartingWithAZeroByte", bakerWith(7, {std::string("\0scars.", 7)}), Grade::error,
-       7, "detailed description"},
+      {"TextLineStartingWithAZeroByte", bakerWith(7, {std::string("\0scars.", 7)}), Grade::error, 7,
+       "detailed description"},
 
       // What the server logs, and goes on.
       {"NotDeadYetSet", bakerWith(9, {"ablnos d 900 S"}), Grade::warning, 9, "action flags"},
-      {"ActionBitWithoutName", bakerWith(9, {"524288 d 900 S"}), Grade::warning, 9,
-       "action flags"},
+      {"ActionBitWithoutName", bakerWith(9, {"524288 d 900 S"}), Grade::warning, 9, "action flags"},
       {"ActionBitWithoutNameInCapitals", bakerWith(9, {"abA d 900 S"}), Grade::warning, 9,
        "action flags"},
-      {"AffectBitWithoutName", bakerWith(9, {"ablno dw 900 S"}), Grade::warning, 9,
-       "affect flags"},
+      {"AffectBitWithoutName", bakerWith(9, {"ablno dw 900 S"}), Grade::warning, 9, "affect flags"},
       {"AggressiveAndAggressiveToEvil", bakerWith(9, {"fi d 900 S"}), Grade::warning, 9,
        "action flags"},
-      {"AggressiveAndAggressiveToNeutralInDigits", bakerWith(9, {"1056 d 900 S"}),
-       Grade::warning, 9, "action flags"},
+      {"AggressiveAndAggressiveToNeutralInDigits", bakerWith(9, {"1056 d 900 S"}), Grade::warning,
+       9, "action flags"},
       {"UnknownESectionKeyword", section({"Strength: 18"}), Grade::warning, 13, "E section"},
       {"ESectionLineWithoutColon", section({"Str 18"}), Grade::warning, 13, "E section"},
-      {"KeywordWithABlankBeforeTheColon", section({"Str : 18"}), Grade::warning, 13,
-       "E section"},
+      {"KeywordWithABlankBeforeTheColon", section({"Str : 18"}), Grade::warning, 13, "E section"},
 
       // What the server loads other than written.
       {"VnumAbove32767", bakerWith(1, {"#32768"}), Grade::warning, 1, "vnum"},
       {"NegativeVnum", bakerWith(1, {"#-3"}), Grade::warning, 1, "vnum"},
       {"VnumsOutOfOrder", twoEntries("#3002", "#3001"), Grade::warning, 13, "vnum"},
       {"VnumTwice", twoEntries("#3001", "#3001"), Grade::warning, 13, "vnum"},
-      {"EntryAfterThe99999End", bakerTo(12) + "#99999\n" + bakerWith(1, {"#3005"}),
-       Grade::warning, 14, ""},
+      {"EntryAfterThe99999End", bakerTo(12) + "#99999\n" + bakerWith(1, {"#3005"}), Grade::warning,
+       14, ""},
       {"TildeCutsATextShort", bakerWith(3, {"the baker~ who bakes"}), Grade::warning, 3,
        "short description"},
-      {"TextLineOverTheServersLimit", bakerWith(7, {std::string(520, 'x')}), Grade::warning, 7,
-       ""},
+      {"TextLineOverTheServersLimit", bakerWith(7, {std::string(520, 'x')}), Grade::warning, 7, ""},
       {"NumericLineOverTheServersLimit",
-       bakerWith(10, {"33 0 -10 1d1+30000 2d8+18" + std::string(240, ' ') + "7"}),
-       Grade::warning, 10, "", false},
+       bakerWith(10, {"33 0 -10 1d1+30000 2d8+18" + std::string(240, ' ') + "7"}), Grade::warning,
+       10, "", false},
       {"CommentLineOverTheServersLimit",
        bakerWith(10, {"*" + std::string(300, '-'), "33 0 -10 1d1+30000 2d8+18"}), Grade::warning,
        10, "", false},
@@ -178,18 +173,18 @@ const std::vector<Case>& cases() {
       {"AbilityAboveWhatTheServerTakes", section({"Str: 30"}), Grade::warning, 13, "strength"},
       {"AbilityBelowWhatTheServerTakes", section({"Cha: 2"}), Grade::warning, 13, "charisma"},
       {"StrAddAbove100", section({"StrAdd: 101"}), Grade::warning, 13, "strength add"},
-      {"AttackAbove99", section({"BareHandAttack: 100"}), Grade::warning, 13,
-       "bare-hand attack"},
+      {"AttackAbove99", section({"BareHandAttack: 100"}), Grade::warning, 13, "bare-hand attack"},
       {"AbilityNotANumber", section({"Dex: high"}), Grade::warning, 13, "dexterity"},
       {"AbilityEmpty", section({"Con:"}), Grade::warning, 13, "constitution"},
+      {"AbilityBeyondTheServersNumbers", section({"Wis: 99999999999"}), Grade::warning, 13,
+       "wisdom"},
 
       // What loads, but is probably not meant.
       {"LevelAboveTheStockGame", bakerWith(10, {"35 0 -10 1d1+30000 2d8+18"}), Grade::note, 10,
        "level"},
       {"NegativeLevel", bakerWith(10, {"-1 0 -10 1d1+30000 2d8+18"}), Grade::note, 10, "level"},
       {"AlignmentAbove1000", bakerWith(9, {"ablno d 1200 S"}), Grade::note, 9, "alignment"},
-      {"AlignmentBelowMinus1000", bakerWith(9, {"ablno d -1001 S"}), Grade::note, 9,
-       "alignment"},
+      {"AlignmentBelowMinus1000", bakerWith(9, {"ablno d -1001 S"}), Grade::note, 9, "alignment"},
       {"NegativeHitDice", bakerWith(10, {"33 0 -10 1d-1+30000 2d8+18"}), Grade::note, 10,
        "hit points"},
       {"NegativeDamageBonus", bakerWith(10, {"33 0 -10 1d1+30000 2d8+-1"}), Grade::note, 10,
@@ -199,14 +194,12 @@ const std::vector<Case>& cases() {
       {"LoadPositionAbove8", bakerWith(12, {"9 8 1"}), Grade::note, 12, "load position"},
       {"DefaultPositionBelow0", bakerWith(12, {"8 -1 1"}), Grade::note, 12, "default position"},
       {"SexAbove2", bakerWith(12, {"8 8 3"}), Grade::note, 12, "sex"},
-      {"AttackWithoutAName", section({"BareHandAttack: 15"}), Grade::note, 13,
-       "bare-hand attack"},
+      {"AttackWithoutAName", section({"BareHandAttack: 15"}), Grade::note, 13, "bare-hand attack"},
       {"AbilityGivenTwice", section({"Str: 12", "Str: 13"}), Grade::note, 14, "strength"},
       {"ReservedGroupAffect", bakerWith(9, {"ablno di 900 S"}), Grade::note, 9, "affect flags"},
       {"UnusedAffectLetter", bakerWith(9, {"ablno du 900 S"}), Grade::note, 9, "affect flags"},
-      {"LongDescriptionWithoutItsLineBreak",
-       bakerWith(4, {"The baker looks at you calmly.~"}, 2), Grade::note, 4,
-       "long description"},
+      {"LongDescriptionWithoutItsLineBreak", bakerWith(4, {"The baker looks at you calmly.~"}, 2),
+       Grade::note, 4, "long description"},
       {"AliasListOfBlanks", bakerWith(2, {"  ~"}), Grade::note, 2, "alias list"},
       {"EmptyShortDescription", bakerWith(3, {"~"}), Grade::note, 3, "short description"},
       {"TextAfterTheEnd", joined(kBaker) + "\n#3002\n", Grade::note, 15, ""},
@@ -219,28 +212,40 @@ TEST(MobileChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
     SCOPED_TRACE(c.name);
     const auto ds = checkMobileFile(readMobileFile(c.file, "30.mob"));
     const bool found = std::any_of(ds.begin(), ds.end(), [&](const Diagnostic& d) {
-      return d.grade == c.grade && (c.line == 0 || d.line == c.line) && d.field == c.field &&
-             d.file == "30.mob" && !d.text.empty();
+      return d.grade == c.grade && d.line == c.line && d.field == c.field && d.file == "30.mob" &&
+             !d.text.empty();
     });
-    EXPECT_TRUE(found) << "want " << gradeName(c.grade) << " on line " << c.line << " ("
-                       << c.field << "), got:\n"
+    EXPECT_TRUE(found) << "want " << gradeName(c.grade) << " on line " << c.line << " (" << c.field
+                       << "), got:\n"
                        << text(ds);
     for (const auto& d : ds) {
       if (!c.alone) break;
-      EXPECT_GE(static_cast<int>(d.grade), static_cast<int>(c.grade)) << formatDiagnostic(d);
+      EXPECT_GE(static_cast<int>(d.grade), static_cast<int>(c.grade)) << compilerLine(d);
     }
   }
+}
+
+// One cause, one problem: a file that ends inside a text is not also said to have it empty.
+TEST(MobileChecker, AFileEndingInsideATextIsOneProblem) {
+  EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\n", "30.mob"))),
+            "30.mob:2: error: #3001: alias list: the file ends inside it; a text ends with a ~ "
+            "(this one begins on line 2)\n");
+  EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\nbaker~\n~\n", "30.mob"))),
+            "30.mob:3: note: #3001: short description: empty; the server has no name to show for "
+            "the mobile\n"
+            "30.mob:4: error: #3001: long description: the file ends inside it; a text ends with "
+            "a ~ (this one begins on line 4)\n");
 }
 
 TEST(MobileChecker, ProblemsSayFileLineVnumAndFieldInTheBuildersWords) {
   const auto ds = checkMobileFile(readMobileFile(bakerWith(9, {"ablno d 1200 S"}), "30.mob"));
   EXPECT_EQ(text(ds),
-            "30.mob:9: note: #3001, alignment: 1200 is outside -1000 to 1000; the server loads "
+            "30.mob:9: note: #3001: alignment: 1200 is outside -1000 to 1000; the server loads "
             "it as it is\n");
   const auto empty = checkMobileFile(readMobileFile("", "31.mob"));
   ASSERT_EQ(empty.size(), 1u);
-  EXPECT_EQ(formatDiagnostic(empty[0]),
-            "31.mob: error: the file holds no entry and no $ end; the server stops at an empty "
+  EXPECT_EQ(compilerLine(empty[0]),
+            "31.mob:1: error: the file holds no entry and no $ end; the server stops at an empty "
             "mobile file");
 }
 
@@ -252,9 +257,9 @@ TEST(MobileChecker, VnumsMustRiseAcrossTheFilesOfTheIndex) {
       readMobileFile(bakerWith(1, {"#3100"}), "33.mob"),
   };
   EXPECT_EQ(text(checkMobileFiles(files)),
-            "31.mob:1: warning: #3050, vnum: the vnum is taken already (on line 13 of 30.mob); "
+            "31.mob:1: warning: #3050: vnum: the vnum is taken already (on line 13 of 30.mob); "
             "the server finds only one of them\n"
-            "32.mob:1: warning: #3020, vnum: comes after #3050 (on line 13 of 30.mob); the "
+            "32.mob:1: warning: #3020: vnum: comes after #3050 (on line 13 of 30.mob); the "
             "server wants vnums in rising order and may not find the mobile\n");
   // Each file alone is in order.
   for (const auto& f : files) EXPECT_EQ(text(checkMobileFile(f)), "");
@@ -274,13 +279,14 @@ TEST(MobileChecker, AMobileBeingEditedIsJudgedAsItWouldBeWritten) {
   bad.strength = 2;
   bad.bareHandAttack = 14;
   const auto ds = checkMobile(bad, "30.mob");
-  EXPECT_EQ(text(ds),
-            "30.mob: error: #3001, short description: holds a ~, where the server would end the "
-            "text\n"
-            "30.mob: warning: #3001, detailed description: a line of it is longer than the 509 "
+  std::string report;
+  for (const auto& d : ds) report += std::string(gradeName(d.grade)) + " " + reportLine(d) + "\n";
+  EXPECT_EQ(report,
+            "error #3001, short description: holds a ~, where the server would end the text\n"
+            "warning #3001, detailed description: a line of it is longer than the 509 "
             "characters the server reads of a text line at once; it would break the line and "
             "lose a character\n"
-            "30.mob: warning: #3001, strength: Str: 2 is outside 3 to 25; the server loads 3\n");
+            "warning #3001, strength: Str: 2 is outside 3 to 25; the server loads 3\n");
   EXPECT_TRUE(hasErrors(ds));
 
   Mobile huge = m;

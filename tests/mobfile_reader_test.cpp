@@ -55,7 +55,7 @@ Mobile baker() {
 
 std::string text(const std::vector<Diagnostic>& ds) {
   std::string s;
-  for (const auto& d : ds) s += formatDiagnostic(d) + "\n";
+  for (const auto& d : ds) s += compilerLine(d) + "\n";
   return s;
 }
 
@@ -71,10 +71,18 @@ TEST(MobileReader, ReadsEveryFieldOfAnEntryWithTheLineItStandsOn) {
   EXPECT_EQ(e.type, 'S');
   EXPECT_EQ(e.actionFlagsText, "ablno");
   const std::pair<Field, int> expected[] = {
-      {Field::vnum, 1},         {Field::aliasList, 2},           {Field::shortDescription, 3},
-      {Field::longDescription, 4}, {Field::detailedDescription, 6}, {Field::actionFlags, 9},
-      {Field::alignment, 9},    {Field::level, 10},              {Field::bareHandDamage, 10},
-      {Field::gold, 11},        {Field::experience, 11},         {Field::sex, 12},
+      {Field::vnum, 1},
+      {Field::aliasList, 2},
+      {Field::shortDescription, 3},
+      {Field::longDescription, 4},
+      {Field::detailedDescription, 6},
+      {Field::actionFlags, 9},
+      {Field::alignment, 9},
+      {Field::level, 10},
+      {Field::bareHandDamage, 10},
+      {Field::gold, 11},
+      {Field::experience, 11},
+      {Field::sex, 12},
   };
   for (const auto& [field, line] : expected) EXPECT_EQ(e.lineOf(field), line) << fieldName(field);
   EXPECT_EQ(f.endLine, 13);
@@ -110,28 +118,31 @@ std::vector<CleanCase> cleanCases() {
       {"NoLineEndBeforeTheEnd", lines(kBaker) + "$", baker()},
       {"CrLfAndNoLineEndBeforeTheEnd", lines(kBaker, "\r\n") + "$", baker()},
       {"CommentsAndBlankLinesBetweenNumericLines",
-       base(kBaker, 9, {"", "* hit points are rolled on loading", "\r", "33 0 -10 1d1+30000 2d8+18"}),
+       base(kBaker, 9,
+            {"", "* hit points are rolled on loading", "\r", "33 0 -10 1d1+30000 2d8+18"}),
        baker()},
       {"BlanksInsideTheNumericLines", base(kBaker, 9, {"  33\t0  -10 1d 1+ 30000   2d8+18  "}),
        baker()},
       {"TildeOnTheLastLineOfTheDetailedDescription",
-       base(kBaker, 6, {"But you can see scars.~"}, 2),
-       with([](Mobile& m) { m.detailedDescription = "A fat, nice looking baker.\nBut you can see scars."; })},
+       base(kBaker, 6, {"But you can see scars.~"}, 2), with([](Mobile& m) {
+         m.detailedDescription = "A fat, nice looking baker.\nBut you can see scars.";
+       })},
       {"LongDetailedDescription",
-       base(kBaker, 6, {"But you can see scars.", "", "  He hums while he works.", "* not a comment"}),
+       base(kBaker, 6,
+            {"But you can see scars.", "", "  He hums while he works.", "* not a comment"}),
        with([](Mobile& m) {
          m.detailedDescription += "\n  He hums while he works.\n* not a comment\n";
        })},
-      {"OneLineDetailedDescription", base(kBaker, 5, {}), with([](Mobile& m) {
-         m.detailedDescription = "But you can see scars.\n";
-       })},
+      {"OneLineDetailedDescription", base(kBaker, 5, {}),
+       with([](Mobile& m) { m.detailedDescription = "But you can see scars.\n"; })},
       {"EmptyDetailedDescription",
        lines({"#3001", "baker~", "the baker~", "The baker looks at you calmly.", "~", "~",
               "ablno d 900 S", "33 0 -10 1d1+30000 2d8+18", "100 160000", "8 8 1", "$"}),
        with([](Mobile& m) { m.detailedDescription = ""; })},
       {"EnhancedMobile",
-       base(enhanced, 11, {"8 8 1", "BareHandAttack: 13", "Str: 18", "StrAdd: 100", "Int: 3", "Wis: 25",
-                         "Dex:12", "Con:   9", "cha: 4", "E"}),
+       base(enhanced, 11,
+            {"8 8 1", "BareHandAttack: 13", "Str: 18", "StrAdd: 100", "Int: 3", "Wis: 25", "Dex:12",
+             "Con:   9", "cha: 4", "E"}),
        with([](Mobile& m) {
          m.bareHandAttack = 13;
          m.strength = 18;
@@ -167,11 +178,33 @@ TEST(MobileReader, CornerCasesReadCleanAndAsMeant) {
 }
 
 TEST(MobileReader, CrLfAndLfFilesGiveTheSameMobiles) {
-  const std::vector<std::string> two = {
-      "#3001", "baker~", "the baker~", "The baker.", "~", "A line.", "", "Another.", "~",
-      "ablno d 900 S", "33 0 -10 1d1+30000 2d8+18", "100 160000", "8 8 1",
-      "#3002", "guard~", "the guard~", "A guard.", "~", "~", "b 0 -350 E", "* abilities",
-      "10 10 5 2d6+20 1d4+1", "0 5000", "8 8 2", "Dex: 17", "E", "$"};
+  const std::vector<std::string> two = {"#3001",
+                                        "baker~",
+                                        "the baker~",
+                                        "The baker.",
+                                        "~",
+                                        "A line.",
+                                        "",
+                                        "Another.",
+                                        "~",
+                                        "ablno d 900 S",
+                                        "33 0 -10 1d1+30000 2d8+18",
+                                        "100 160000",
+                                        "8 8 1",
+                                        "#3002",
+                                        "guard~",
+                                        "the guard~",
+                                        "A guard.",
+                                        "~",
+                                        "~",
+                                        "b 0 -350 E",
+                                        "* abilities",
+                                        "10 10 5 2d6+20 1d4+1",
+                                        "0 5000",
+                                        "8 8 2",
+                                        "Dex: 17",
+                                        "E",
+                                        "$"};
   const MobileFile lf = readMobileFile(lines(two), "a");
   const MobileFile crlf = readMobileFile(lines(two, "\r\n"), "a");
   ASSERT_EQ(lf.entries.size(), 2u);
@@ -183,6 +216,10 @@ TEST(MobileReader, CrLfAndLfFilesGiveTheSameMobiles) {
   }
   EXPECT_EQ(lf.entries[0].mobile.detailedDescription, "A line.\n\nAnother.\n");
   EXPECT_EQ(lf.entries[1].mobile.dexterity, 17);
+  EXPECT_EQ(lf.entries[1].lineOf(Field::level), 22);  // past the comment line
+  EXPECT_EQ(lf.entries[1].lineOf(Field::dexterity), 25);
+  EXPECT_EQ(lf.entries[1].lineOf(Field::eSection), 26);
+  EXPECT_EQ(lf.entries[1].lineOf(Field::strength), 0);  // not in the file
   EXPECT_EQ(text(checkMobileFile(crlf)), "");
 }
 
@@ -194,7 +231,7 @@ TEST(MobileReader, ATextEndsAtItsFirstTildeAndTheServerDropsTheRest) {
   ASSERT_EQ(f.entries.size(), 1u);
   EXPECT_EQ(f.entries[0].mobile.shortDescription, "the baker");
   EXPECT_EQ(text(checkMobileFile(f)),
-            "30.mob:3: warning: #3001, short description: the text ends at its first ~; the "
+            "30.mob:3: warning: #3001: short description: the text ends at its first ~; the "
             "server drops the rest of the line, ' who bakes'\n");
 }
 
@@ -228,13 +265,37 @@ TEST(MobileReader, ATextLineOverTheServersBufferIsBrokenAndLosesAByte) {
 }
 
 TEST(MobileReader, AfterAProblemItReadsOnFromTheNextEntry) {
-  const std::string file = lines({
-      "#3001", "baker~", "the baker~", "x", "~", "~", "ablno d 900",  // short flags line
-      "33 0 -10 1d1+30000 2d8+18", "100 160000", "8 8 1",
-      "#3002", "guard~", "the guard~", "x", "~", "~", "0 0 0 S",
-      "1 1 1 1d1+1 1d1+1", "1 1", "8 8",  // short position line
-      "#3003", "cook~", "the cook~", "x", "~", "~", "0 0 0 S", "1 1 1 1d1+1 1d1+1", "1 1",
-      "8 8 0", "$"});
+  const std::string file = lines({"#3001",
+                                  "baker~",
+                                  "the baker~",
+                                  "x",
+                                  "~",
+                                  "~",
+                                  "ablno d 900",  // short flags line
+                                  "33 0 -10 1d1+30000 2d8+18",
+                                  "100 160000",
+                                  "8 8 1",
+                                  "#3002",
+                                  "guard~",
+                                  "the guard~",
+                                  "x",
+                                  "~",
+                                  "~",
+                                  "0 0 0 S",
+                                  "1 1 1 1d1+1 1d1+1",
+                                  "1 1",
+                                  "8 8",  // short position line
+                                  "#3003",
+                                  "cook~",
+                                  "the cook~",
+                                  "x",
+                                  "~",
+                                  "~",
+                                  "0 0 0 S",
+                                  "1 1 1 1d1+1 1d1+1",
+                                  "1 1",
+                                  "8 8 0",
+                                  "$"});
   const MobileFile f = readMobileFile(file, "30.mob");
   ASSERT_EQ(f.entries.size(), 3u);
   EXPECT_FALSE(f.entries[0].complete);
@@ -266,7 +327,7 @@ TEST(MobileReader, OddBytesEndTheReadingWithoutHarm) {
     const MobileFile f = readMobileFile(bytes, "odd");
     const auto ds = checkMobileFile(f);
     for (const auto& d : ds) {
-      for (char c : formatDiagnostic(d)) EXPECT_FALSE(c >= 0 && c < 0x20) << formatDiagnostic(d);
+      for (char c : compilerLine(d)) EXPECT_FALSE(c >= 0 && c < 0x20) << compilerLine(d);
     }
   }
 }
@@ -274,7 +335,9 @@ TEST(MobileReader, OddBytesEndTheReadingWithoutHarm) {
 TEST(MobileReader, BytesFromTheFileAreShownWithoutControlCharacters) {
   EXPECT_EQ(quoteBytes("a\x1b[2Jb"), "'a\\x1B[2Jb'");
   EXPECT_EQ(quoteBytes("caf\xc3\xa9"), "'caf\xc3\xa9'");
-  EXPECT_EQ(quoteBytes("\xc2\x9b" "1m"), "'\\xC2\\x9B1m'");
+  EXPECT_EQ(quoteBytes("\xc2\x9b"
+                       "1m"),
+            "'\\xC2\\x9B1m'");
   EXPECT_EQ(quoteBytes(std::string(50, 'a')), "'" + std::string(40, 'a') + "...'");
 }
 

@@ -1,6 +1,7 @@
 #include "mobfile/checker.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <map>
 #include <string>
 
@@ -12,6 +13,7 @@ namespace {
 
 constexpr int kHighestVnum = 32767;
 constexpr int kStockLevels = 34;
+constexpr int kLastAttackType = 14;
 // A text line the server reads whole, before the CR LF the kit writes; and a whole text.
 constexpr std::size_t kTextLine = 509;
 constexpr std::size_t kTextLimit = 8192;
@@ -26,6 +28,7 @@ class Judge {
   void say(Grade g, Field f, std::string text, int line = -1);
   bool fromFile(Field f) const { return e_.lineOf(f) > 0; }
   bool read(Field f) const { return e_.complete || fromFile(f); }
+  bool finished(Field text) const;
   void texts();
   void writtenText(Field f, const std::string& text);
   void actionFlags();
@@ -33,6 +36,7 @@ class Judge {
   void numbers();
   void range(Field f, long long value, long long low, long long high, std::string_view what);
   void notNegative(Field f, const Dice& d);
+  void abilityValue(const Ability& a, long long v, int line);
   void abilities();
   void eSection();
 
@@ -55,8 +59,10 @@ std::string unnamedBits(std::uint64_t bits, int above) {
     if (!(bits >> b & 1)) continue;
     if (count++ > 0) list += ", ";
     list += std::to_string(b);
-    if (b < 26) list += std::string(" (") + char('a' + b) + ")";
-    else if (b < 32) list += std::string(" (") + char('A' + b - 26) + ")";
+    if (b < 26)
+      list += std::string(" (") + char('a' + b) + ")";
+    else if (b < 32)
+      list += std::string(" (") + char('A' + b - 26) + ")";
   }
   if (count == 0) return "";
   return (count == 1 ? "bit " : "bits ") + list + (count == 1 ? " has no name" : " have no names");
@@ -66,18 +72,25 @@ bool hasWord(std::string_view s) {
   return std::any_of(s.begin(), s.end(), [](char c) { return !detail::isBlank(c); });
 }
 
+// A text the reader went past (a file that ends inside one has said so already).
+bool Judge::finished(Field text) const {
+  return e_.complete || e_.lineOf(static_cast<Field>(static_cast<int>(text) + 1)) > 0;
+}
+
 void Judge::texts() {
-  if (read(Field::aliasList) && m_.aliasList.empty()) {
+  if (finished(Field::aliasList) && m_.aliasList.empty()) {
     say(Grade::error, Field::aliasList, "empty; the server stops at a mobile without one");
-  } else if (read(Field::aliasList) && !hasWord(m_.aliasList)) {
+  } else if (finished(Field::aliasList) && !hasWord(m_.aliasList)) {
     say(Grade::note, Field::aliasList, "holds no word, so players cannot name the mobile");
   }
-  if (read(Field::shortDescription) && !hasWord(m_.shortDescription)) {
-    say(Grade::note, Field::shortDescription, "empty; the server has no name to show for the mobile");
+  if (finished(Field::shortDescription) && !hasWord(m_.shortDescription)) {
+    say(Grade::note, Field::shortDescription,
+        "empty; the server has no name to show for the mobile");
   }
-  if (read(Field::longDescription) && !hasWord(m_.longDescription)) {
+  if (finished(Field::longDescription) && !hasWord(m_.longDescription)) {
     say(Grade::note, Field::longDescription, "empty; the mobile shows no line in the room");
-  } else if (fromFile(Field::longDescription) && m_.longDescription.back() != '\n') {
+  } else if (fromFile(Field::longDescription) && finished(Field::longDescription) &&
+             m_.longDescription.back() != '\n') {
     say(Grade::note, Field::longDescription,
         "ends without a line break before its ~, so what follows in the room runs on after it");
   }
@@ -112,7 +125,8 @@ void Judge::writtenText(Field f, const std::string& text) {
         "a line of it is longer than the 509 characters the server reads of a text line at "
         "once; it would break the line and lose a character");
   }
-  if (length >= kTextLimit) say(Grade::error, f, "over the 8,192 bytes the server holds of one text");
+  if (length >= kTextLimit)
+    say(Grade::error, f, "over the 8,192 bytes the server holds of one text");
 }
 
 void Judge::actionFlags() {
@@ -123,8 +137,7 @@ void Judge::actionFlags() {
         "NOTDEADYET (s) is the server's own; it logs the mobile and clears the flag");
   }
   if (const std::string unnamed = unnamedBits(bits, action::kLast); !unnamed.empty()) {
-    say(Grade::warning, Field::actionFlags,
-        unnamed + " (the last is 18, s); the server logs it");
+    say(Grade::warning, Field::actionFlags, unnamed + " (the last is 18, s); the server logs it");
   }
   const std::uint64_t aggrAlign = std::uint64_t{1} << action::kAggrEvil |
                                   std::uint64_t{1} << action::kAggrGood |
@@ -140,8 +153,7 @@ void Judge::affectFlags() {
   if (!read(Field::affectFlags)) return;
   const std::uint64_t bits = m_.affectFlags;
   if (const std::string unnamed = unnamedBits(bits, affect::kLast); !unnamed.empty()) {
-    say(Grade::warning, Field::affectFlags,
-        unnamed + " (the last is 21, v); the server logs it");
+    say(Grade::warning, Field::affectFlags, unnamed + " (the last is 21, v); the server logs it");
   }
   if (bits >> affect::kGroup & 1) {
     say(Grade::note, Field::affectFlags, "GROUP (i) is reserved for the server's own use");
@@ -157,9 +169,9 @@ void Judge::affectFlags() {
 void Judge::range(Field f, long long value, long long low, long long high, std::string_view what) {
   if (value >= low && value <= high) return;
   say(Grade::note, f,
-      std::to_string(value) + " is outside " + std::to_string(low) + " to " +
-          std::to_string(high) + (what.empty() ? "" : " (") + std::string(what) +
-          (what.empty() ? "" : ")") + "; the server loads it as it is");
+      std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+          (what.empty() ? "" : " (") + std::string(what) + (what.empty() ? "" : ")") +
+          "; the server loads it as it is");
 }
 
 void Judge::notNegative(Field f, const Dice& d) {
@@ -196,44 +208,37 @@ void Judge::numbers() {
 
 // The values as the mobile holds them: one being edited may hold what no file gives the
 // server, which clamps it.
+// A value the server clamps, or an attack type it has no name for.
+void Judge::abilityValue(const Ability& a, long long v, int line) {
+  if (v < a.low || v > a.high) {
+    say(Grade::warning, a.field,
+        std::string(a.keyword) + ": " + std::to_string(v) + " is outside " + std::to_string(a.low) +
+            " to " + std::to_string(a.high) + "; the server loads " +
+            std::to_string(v < a.low ? a.low : a.high),
+        line);
+  } else if (a.field == Field::bareHandAttack && v > kLastAttackType) {
+    say(Grade::note, a.field,
+        std::to_string(v) + " is no attack type (0 hit to 14 stab); the server loads it as it is",
+        line);
+  }
+}
+
+// The values as the mobile holds them: one being edited may hold what no file gives the
+// server.
 void Judge::abilities() {
   for (const Ability& a : kAbilities) {
-    const auto& v = m_.*a.member;
-    if (!v) continue;
-    if (*v < a.low || *v > a.high) {
-      const int loaded = *v < a.low ? a.low : a.high;
-      say(Grade::warning, a.field,
-          std::string(a.keyword) + ": " + std::to_string(*v) + " is outside " +
-              std::to_string(a.low) + " to " + std::to_string(a.high) + "; the server loads " +
-              std::to_string(loaded));
-    } else if (a.field == Field::bareHandAttack && *v > 14) {
-      say(Grade::note, a.field,
-          std::to_string(*v) + " is no attack type (0 hit to 14 stab); the server loads it as "
-                               "it is");
-    }
+    if (const auto& v = m_.*a.member) abilityValue(a, *v, e_.lineOf(a.field));
   }
 }
 
-const Ability* abilityOf(std::string_view keyword) {
-  for (const Ability& a : kAbilities) {
-    if (keyword.size() != a.keyword.size()) continue;
-    if (std::equal(keyword.begin(), keyword.end(), a.keyword.begin(), [](char x, char y) {
-          return (x >= 'A' && x <= 'Z' ? x - 'A' + 'a' : x) ==
-                 (y >= 'A' && y <= 'Z' ? y - 'A' + 'a' : y);
-        })) {
-      return &a;
-    }
-  }
-  return nullptr;
-}
-
+// atoi's form: blanks, a sign, digits, and nothing after them but blanks.
 bool plainNumber(std::string_view s) {
   std::size_t i = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
   const std::size_t digits = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
   if (i == digits) return false;
   while (i < s.size() && detail::isBlank(s[i])) ++i;
-  return i == s.size() && s.size() - digits <= 10;
+  return i == s.size();
 }
 
 // The lines as written: the keywords the server does not know, and the values it reads
@@ -241,7 +246,7 @@ bool plainNumber(std::string_view s) {
 void Judge::eSection() {
   std::map<const Ability*, int> seen;
   for (const ESectionLine& l : e_.eSection) {
-    const Ability* a = l.hasColon ? abilityOf(l.keyword) : nullptr;
+    const Ability* a = l.hasColon ? abilityNamed(l.keyword) : nullptr;
     if (!a) {
       say(Grade::warning, Field::eSection,
           quoteBytes(l.keyword) + " is no keyword the server knows" +
@@ -256,23 +261,18 @@ void Judge::eSection() {
           l.line);
     }
     seen[a] = l.line;
+    const std::int64_t exact = detail::strtolValue(l.value);
     const int v = detail::atoiValue(l.value);
     if (!plainNumber(l.value)) {
       say(Grade::warning, a->field,
-          quoteBytes(l.value) + " is not a whole number; the server reads it as " + std::to_string(v),
+          quoteBytes(l.value) + " is not a whole number; the server reads it as " +
+              std::to_string(v),
           l.line);
-    }
-    if (v < a->low || v > a->high) {
+    } else if (exact != v) {
       say(Grade::warning, a->field,
-          std::string(a->keyword) + ": " + std::to_string(v) + " is outside " +
-              std::to_string(a->low) + " to " + std::to_string(a->high) +
-              "; the server loads " + std::to_string(v < a->low ? a->low : a->high),
-          l.line);
-    } else if (a->field == Field::bareHandAttack && v > 14) {
-      say(Grade::note, a->field,
-          std::to_string(v) + " is no attack type (0 hit to 14 stab); the server loads it as it is",
-          l.line);
+          "too large for the server's whole numbers; it reads " + std::to_string(v), l.line);
     }
+    abilityValue(*a, v, l.line);
   }
 }
 
@@ -310,8 +310,8 @@ void checkOrder(const MobileFile& f, std::vector<Seen>& seen, std::vector<Diagno
     const int vnum = e.mobile.vnum;
     const Seen here{vnum, &f.name, e.lineOf(Field::vnum)};
     if (!seen.empty() && vnum <= seen.back().vnum) {
-      const auto same = std::find_if(seen.begin(), seen.end(),
-                                     [&](const Seen& s) { return s.vnum == vnum; });
+      const auto same =
+          std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.vnum == vnum; });
       std::string text =
           same != seen.end()
               ? "the vnum is taken already (on " + where(*same, f.name) +
@@ -373,9 +373,7 @@ std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
   return out;
 }
 
-std::vector<Diagnostic> checkMobileFile(const MobileFile& file) {
-  return checkMobileFiles({file});
-}
+std::vector<Diagnostic> checkMobileFile(const MobileFile& file) { return checkMobileFiles({file}); }
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics) {
   return std::any_of(diagnostics.begin(), diagnostics.end(),

@@ -32,7 +32,7 @@ std::size_t utf8Length(std::string_view s) {
 
 }  // namespace
 
-std::string_view gradeName(Grade g) {
+const char* gradeName(Grade g) {
   switch (g) {
     case Grade::error:
       return "error";
@@ -44,18 +44,29 @@ std::string_view gradeName(Grade g) {
   return "error";
 }
 
-std::string formatDiagnostic(const Diagnostic& d) {
-  std::string out = d.file;
-  if (d.line > 0) out += ":" + std::to_string(d.line);
-  out += ": ";
-  out += gradeName(d.grade);
-  out += ": ";
-  if (d.vnum) {
-    out += "#" + std::to_string(*d.vnum);
-    out += d.field.empty() ? ": " : ", ";
+std::string message(const Diagnostic& d) {
+  return d.field.empty() ? d.text : d.field + ": " + d.text;
+}
+
+std::string reportLine(const Diagnostic& d) {
+  if (!d.vnum) return message(d);
+  return "#" + std::to_string(*d.vnum) + ", " + message(d);
+}
+
+std::string compilerLine(const Diagnostic& d) {
+  std::string line = d.file + ":" + std::to_string(d.line) + ": " + gradeName(d.grade) + ": ";
+  if (d.vnum) line += "#" + std::to_string(*d.vnum) + ": ";
+  return line + message(d);
+}
+
+Tally tally(const std::vector<Diagnostic>& problems) {
+  Tally t;
+  for (const Diagnostic& d : problems) {
+    if (d.grade == Grade::error) ++t.errors;
+    if (d.grade == Grade::warning) ++t.warnings;
+    if (d.grade == Grade::note) ++t.notes;
   }
-  if (!d.field.empty()) out += d.field + ": ";
-  return out + d.text;
+  return t;
 }
 
 std::string quoteBytes(std::string_view bytes, std::size_t longest) {

@@ -18,8 +18,8 @@ constexpr std::size_t kTextBuffer = 512;
 // One fgets: the bytes up to and with the next '\n', or as many as the buffer holds.
 struct Piece {
   std::string_view bytes;
-  int line = 0;          // the file line it starts on
-  bool split = false;    // the buffer filled before the line ended
+  int line = 0;        // the file line it starts on
+  bool split = false;  // the buffer filled before the line ended
   // What the server's C string holds: the bytes up to a zero byte.
   std::string_view text() const;
   bool hasZeroByte() const;
@@ -61,10 +61,10 @@ bool isBlank(char c);  // C isspace
 class Scanner {
  public:
   explicit Scanner(std::string_view s) : s_(s) {}
-  bool word(std::string& out);              // %s
-  bool integer(int& out, bool& overflow);   // %d: out as glibc stores it in an int
-  bool character(char& out);                // " %c"
-  bool literal(char c);                     // a character of the format itself
+  bool word(std::string& out);             // %s
+  bool integer(int& out, bool& overflow);  // %d: out as glibc stores it in an int
+  bool character(char& out);               // " %c"
+  bool literal(char c);                    // a character of the format itself
  private:
   void skipBlanks();
   std::string_view s_;

@@ -1,5 +1,6 @@
 #include "mobfile/mobile.h"
 
+#include <algorithm>
 #include <utility>
 
 namespace qm::mobfile {
@@ -14,6 +15,18 @@ const std::array<Ability, 8> kAbilities = {{
     {Field::constitution, "Con", 3, 25, &Mobile::constitution},
     {Field::charisma, "Cha", 3, 25, &Mobile::charisma},
 }};
+
+const Ability* abilityNamed(std::string_view keyword) {
+  const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
+  for (const Ability& a : kAbilities) {
+    if (keyword.size() == a.keyword.size() &&
+        std::equal(keyword.begin(), keyword.end(), a.keyword.begin(),
+                   [&](char x, char y) { return lower(x) == lower(y); })) {
+      return &a;
+    }
+  }
+  return nullptr;
+}
 
 bool Mobile::enhanced() const {
   for (const Ability& a : kAbilities) {
@@ -55,13 +68,34 @@ std::vector<std::string_view> differences(const Mobile& a, const Mobile& b) {
 
 std::string_view fieldName(Field f) {
   static constexpr std::array<std::string_view, kFieldCount> names = {
-      "vnum",          "alias list",       "short description", "long description",
-      "detailed description", "action flags", "affect flags", "alignment",
-      "type",          "level",            "THAC0",             "armour class",
-      "hit points",    "bare-hand damage", "gold",              "experience",
-      "load position", "default position", "sex",              "bare-hand attack",
-      "strength",      "strength add",     "intelligence",      "wisdom",
-      "dexterity",     "constitution",     "charisma",          "E section",
+      "vnum",
+      "alias list",
+      "short description",
+      "long description",
+      "detailed description",
+      "action flags",
+      "affect flags",
+      "alignment",
+      "type",
+      "level",
+      "THAC0",
+      "armour class",
+      "hit points",
+      "bare-hand damage",
+      "gold",
+      "experience",
+      "load position",
+      "default position",
+      "sex",
+      "bare-hand attack",
+      "strength",
+      "strength add",
+      "intelligence",
+      "wisdom",
+      "dexterity",
+      "constitution",
+      "charisma",
+      "E section",
   };
   const auto i = static_cast<std::size_t>(f);
   return i < names.size() ? names[i] : std::string_view{};

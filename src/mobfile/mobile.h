@@ -107,6 +107,9 @@ struct Ability {
 };
 // In the order the writer puts them in an E section.
 extern const std::array<Ability, 8> kAbilities;
+// The ability a keyword names, as the server matches it (without regard to case); null when
+// it names none.
+const Ability* abilityNamed(std::string_view keyword);
 
 // Action flag bits (a = bit 0) and affect flag bits the checker speaks of.
 namespace action {

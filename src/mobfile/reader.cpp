@@ -21,8 +21,7 @@ const char* const kFlagsShape =
 const char* const kStatsShape =
     "a line 'level THAC0 armour-class XdY+Z XdY+Z', as '33 0 -10 1d1+30000 2d8+18'";
 const char* const kGoldShape = "a line 'gold experience', as '100 160000'";
-const char* const kPositionsShape =
-    "a line 'load-position default-position sex', as '8 8 1'";
+const char* const kPositionsShape = "a line 'load-position default-position sex', as '8 8 1'";
 
 struct Line {
   std::string text;  // without its line end
@@ -78,15 +77,6 @@ Numbers scanNumbers(std::string_view line, std::string_view format) {
   return n;
 }
 
-bool keywordIs(std::string_view a, std::string_view b) {
-  if (a.size() != b.size()) return false;
-  for (std::size_t i = 0; i < a.size(); ++i) {
-    const auto lower = [](char c) { return c >= 'A' && c <= 'Z' ? char(c - 'A' + 'a') : c; };
-    if (lower(a[i]) != lower(b[i])) return false;
-  }
-  return true;
-}
-
 class Reader {
  public:
   Reader(std::string_view bytes, std::string name) : in_(bytes) { file_.name = std::move(name); }
@@ -121,9 +111,9 @@ class Reader {
 };
 
 void Reader::report(Grade g, int line, Field f, std::string text) {
-  file_.diagnostics.push_back(
-      {g, file_.name, line, vnum_, f == Field::count ? "" : std::string(fieldName(f)),
-       std::move(text)});
+  file_.diagnostics.push_back({g, file_.name, line, vnum_,
+                               f == Field::count ? "" : std::string(fieldName(f)),
+                               std::move(text)});
 }
 
 void Reader::reportEntry(Grade g, int line, std::string text) {
@@ -206,7 +196,9 @@ bool Reader::readText(MobileEntry& e, Field f, std::string& out) {
     // The server puts its line break over the last byte it read: the LF, or a byte of a
     // line too long for it.
     std::string_view content = t.substr(0, t.size() - 1);
-    if (t.back() == '\n' && !content.empty() && content.back() == '\r') content.remove_suffix(1);
+    if (t.back() == '\n') {
+      while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    }
     add(t.size() + 1);
     out.append(content);
     out += '\n';
@@ -283,16 +275,15 @@ bool Reader::readFlags(MobileEntry& e) {
   int alignment = 0;
   bool over = false;
   char type = 0;
-  const int count = !sc.word(action)                ? 0
-                    : !sc.word(affect)              ? 1
-                    : !sc.integer(alignment, over)  ? 2
-                    : !sc.character(type)           ? 3
-                                                    : 4;
+  const int count = !sc.word(action)               ? 0
+                    : !sc.word(affect)             ? 1
+                    : !sc.integer(alignment, over) ? 2
+                    : !sc.character(type)          ? 3
+                                                   : 4;
   if (count < 4) {
     static constexpr Field at[] = {Field::actionFlags, Field::affectFlags, Field::alignment,
                                    Field::type};
-    report(Grade::error, l->line, at[count],
-           quoteBytes(l->text) + " is not " + kFlagsShape);
+    report(Grade::error, l->line, at[count], quoteBytes(l->text) + " is not " + kFlagsShape);
     in_.rewind(l->before);
     return false;
   }
@@ -325,7 +316,8 @@ bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape, std::vector<i
   for (Field f : shape.fields) e.setLine(f, l->line);
   const Numbers n = scanNumbers(l->text, shape.format);
   if (n.count < static_cast<int>(targets.size())) {
-    report(Grade::error, l->line, shape.fields[n.count], quoteBytes(l->text) + " is not " + shape.shape);
+    report(Grade::error, l->line, shape.fields[n.count],
+           quoteBytes(l->text) + " is not " + shape.shape);
     in_.rewind(l->before);
     return false;
   }
@@ -353,12 +345,10 @@ void Reader::readESectionLine(MobileEntry& e, const Line& l) {
   }
   e.eSection.push_back(s);
   if (!s.hasColon) return;
-  for (const Ability& a : kAbilities) {
-    if (!keywordIs(s.keyword, a.keyword)) continue;
+  if (const Ability* a = abilityNamed(s.keyword)) {
     const int v = detail::atoiValue(s.value);
-    e.mobile.*a.member = v < a.low ? a.low : v > a.high ? a.high : v;
-    e.setLine(a.field, l.line);
-    return;
+    e.mobile.*a->member = v < a->low ? a->low : v > a->high ? a->high : v;
+    e.setLine(a->field, l.line);
   }
 }
 
@@ -395,15 +385,14 @@ void Reader::readEntry(int vnum, int line) {
   static const NumericLine gold{"ii", {Field::gold, Field::experience}, kGoldShape};
   static const NumericLine positions{
       "iii", {Field::loadPosition, Field::defaultPosition, Field::sex}, kPositionsShape};
-  e.complete =
-      readTexts(e) && readFlags(e) &&
-      readNumbers(e, stats,
-                  {&m.level, &m.thac0, &m.armourClass, &m.hitPoints.number, &m.hitPoints.size,
-                   &m.hitPoints.bonus, &m.bareHandDamage.number, &m.bareHandDamage.size,
-                   &m.bareHandDamage.bonus}) &&
-      readNumbers(e, gold, {&m.gold, &m.experience}) &&
-      readNumbers(e, positions, {&m.loadPosition, &m.defaultPosition, &m.sex}) &&
-      (e.type == 'S' || e.type == 's' || readESection(e));
+  e.complete = readTexts(e) && readFlags(e) &&
+               readNumbers(e, stats,
+                           {&m.level, &m.thac0, &m.armourClass, &m.hitPoints.number,
+                            &m.hitPoints.size, &m.hitPoints.bonus, &m.bareHandDamage.number,
+                            &m.bareHandDamage.size, &m.bareHandDamage.bonus}) &&
+               readNumbers(e, gold, {&m.gold, &m.experience}) &&
+               readNumbers(e, positions, {&m.loadPosition, &m.defaultPosition, &m.sex}) &&
+               (e.type == 'S' || e.type == 's' || readESection(e));
   file_.entries.push_back(std::move(e));
   if (!file_.entries.back().complete) skipToEntry();
 }
@@ -461,7 +450,8 @@ bool Reader::readEntryLine(std::string_view text, int line) {
     if (vnum_) {
       reportEntry(Grade::error, line,
                   "after the entry's last line the server wants the next #vnum or the $ end, "
-                  "and finds " + quoteBytes(text));
+                  "and finds " +
+                      quoteBytes(text));
     } else {
       reportEntry(Grade::error, line,
                   "the file must begin with a #vnum line; the server finds " + quoteBytes(text));
@@ -500,10 +490,12 @@ MobileFile Reader::run() {
     if (!l) {
       vnum_.reset();
       if (!any) {
-        reportEntry(Grade::error, 0, "the file holds no entry and no $ end; the server stops "
-                                     "at an empty mobile file");
+        reportEntry(Grade::error, in_.lastLine(),
+                    "the file holds no entry and no $ end; the server stops "
+                    "at an empty mobile file");
       } else if (!endReported_) {
-        reportEntry(Grade::error, in_.lastLine(), "the file ends without the $ line that closes it");
+        reportEntry(Grade::error, in_.lastLine(),
+                    "the file ends without the $ line that closes it");
       }
       break;
     }

@@ -25,7 +25,7 @@ struct MobileEntry {
   Mobile mobile;
   // The line each field was read from; 0 for a field not read (or not in the file).
   std::array<int, kFieldCount> lines{};
-  char type = 'S';              // the type letter as written
+  char type = 'S';  // the type letter as written
   std::vector<ESectionLine> eSection;
   // The action and affect flag fields as written.
   std::string actionFlagsText;
@@ -48,8 +48,8 @@ struct MobileFile {
   std::vector<MobileEntry> entries;
   // What the reading itself found: the form of the lines, with their grades.
   std::vector<Diagnostic> diagnostics;
-  int endLine = 0;          // the `$` line, or the line of the vnum that ended the file
-  int stopVnum = 0;         // that vnum when it was 99999 or more, else 0
+  int endLine = 0;   // the `$` line, or the line of the vnum that ended the file
+  int stopVnum = 0;  // that vnum when it was 99999 or more, else 0
   std::vector<IgnoredEntry> ignored;
 };
 

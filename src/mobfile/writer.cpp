@@ -54,7 +54,8 @@ std::vector<std::string> mobileLines(const Mobile& m) {
   out.push_back(joined({m.loadPosition, m.defaultPosition, m.sex}));
   if (!enhanced) return out;
   for (const Ability& a : kAbilities) {
-    if (const auto& v = m.*a.member) out.push_back(std::string(a.keyword) + ": " + std::to_string(*v));
+    if (const auto& v = m.*a.member)
+      out.push_back(std::string(a.keyword) + ": " + std::to_string(*v));
   }
   out.emplace_back("E");
   return out;

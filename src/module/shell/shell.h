@@ -13,6 +13,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/chain.h"
 #include "console/console.h"
@@ -153,6 +154,38 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     }
   }
 }
+
+// Work files, whichever module's: the Save File and Load File screens' question (the whole
+// typed line; empty to cancel), and the full name in the work directory.
+std::string askWorkFileName(Shell& m, std::string_view title);
+std::string workFileName(const Shell& m, std::string_view name);
+// The first line of a mobile work file. An object work file starts with its zone's number,
+// so neither module takes the other's work file for its own.
+inline constexpr std::string_view kMobileWorkFileHeader = "Quillmere mobile work file";
+bool isMobileWorkFileHeader(std::string_view firstLine);
+// Whether the bytes are a server's world file (objects, mobiles) rather than a work file:
+// the first line that is neither blank nor a "*" comment starts with "#" or "$".
+bool looksLikeWorldFile(std::string_view bytes);
+// The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
+// nothing when it cannot be read. Nothing is reported.
+std::optional<std::string> hostFileBytes(std::string_view fullName);
+
+// Reports a page at a time from row 5 under the current title, then "Press <ENTER> to
+// continue." on the row below. A line's grade ("error") stands in the highlight colour
+// before its text.
+struct ReportLine {
+  std::string grade;
+  std::string text;
+};
+struct ProblemCounts {
+  int errors = 0;
+  int warnings = 0;
+  int notes = 0;
+};
+void showReport(Shell& m, const std::vector<ReportLine>& lines);
+// A check's report on a file: the counts, the problems, and whether the server loads it.
+void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& counts,
+                     const std::vector<ReportLine>& problems);
 
 // Options screens.
 void optionsMenu(Shell& m);

@@ -12,7 +12,6 @@
 
 namespace qm {
 
-std::string workFileName(const ObjectModule& m, std::string_view name);
 void saveWorkFile(ObjectModule& m);
 void loadWorkFile(ObjectModule& m);
 

@@ -1,0 +1,158 @@
+#include "module/shell/command_line.h"
+
+#include <fcntl.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace qm::cli {
+
+bool anyOption(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.starts_with('-'); });
+}
+
+std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
+                                std::ostream& out, std::ostream& err, std::string_view program) {
+  try {
+    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kClean;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return kClean;
+  } catch (const CLI::ParseError& e) {
+    err << program << ": " << e.what() << "\n" << app.help();
+    return kUnreadable;
+  }
+  return std::nullopt;
+}
+
+bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
+  std::error_code ec;
+  if (fs::is_directory(path, ec)) {
+    why = "it is a directory";
+    return false;
+  }
+  std::ifstream in(path, std::ios::binary);
+  if (!in) {
+    why = std::strerror(errno);
+    return false;
+  }
+  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+  if (in.bad()) {
+    why = "it cannot be read to its end";
+    return false;
+  }
+  return true;
+}
+
+bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
+  const fs::path temporary =
+      path.parent_path() / ("." + path.filename().string() + ".qmw-" + std::to_string(::getpid()));
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  int failure = 0;
+  while (left > 0 && !failure) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno != EINTR) failure = errno;
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  if (!failure && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure) {
+    ::unlink(temporary.c_str());
+    why = std::strerror(failure);
+    return false;
+  }
+  return true;
+}
+
+std::string shownName(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+// Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
+std::vector<std::string> textLines(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+  }
+  return lines;
+}
+
+std::string counted(int n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::string_view program,
+                              bool& unreadable) {
+  std::error_code ec;
+  const fs::path index = fs::is_directory(given, ec) ? given / "index" : given;
+  if (index.filename() != "index") return {given};
+  std::string bytes, why;
+  if (!readHostFile(index, bytes, why)) {
+    err << program << ": cannot read " << shownName(index.string()) << ": " << why << "\n";
+    unreadable = true;
+    return {};
+  }
+  std::vector<fs::path> files;
+  for (const std::string& line : textLines(bytes)) {
+    if (line.starts_with('$')) break;
+    if (!line.empty()) files.push_back(index.parent_path() / line);
+  }
+  return files;
+}
+
+std::string summaryLine(const CheckTotals& t, bool werror) {
+  return "checked " + counted(t.files, "file") + ": " + counted(t.errors, "error") + ", " +
+         counted(t.warnings, "warning") + ", " + counted(t.notes, "note") +
+         (werror && t.warnings > 0 ? " (warnings count as errors)" : "");
+}
+
+int exitStatus(const CheckTotals& t, bool werror) {
+  if (t.unreadable) return kUnreadable;
+  if (t.errors > 0 || (werror && t.warnings > 0)) return kErrors;
+  return kClean;
+}
+
+}  // namespace qm::cli

@@ -1,0 +1,60 @@
+// What every module's command-line options share: the parse with its help, version and
+// complaints, reading and writing host files whole, names shown without their control bytes,
+// and the summary line and exit status of a check.
+//
+// Layer: the shell; over the standard library and CLI11 only.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace CLI {
+class App;
+}
+
+namespace qm::cli {
+
+constexpr int kClean = 0;
+constexpr int kErrors = 1;
+constexpr int kUnreadable = 2;  // also a wrong option
+
+// Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
+bool anyOption(const std::vector<std::string>& args);
+
+// Parses the arguments after the program's name. The exit status when the parse ends the run:
+// --help and --version printed (0), a wrong option told on `err` with the usage (2).
+std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
+                                std::ostream& out, std::ostream& err, std::string_view program);
+
+// The whole file; false with the reason when it cannot be read.
+bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::string& why);
+// Written beside the target and renamed over it only when every byte is on the disk, so a
+// failure leaves whatever was there.
+bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, std::string& why);
+
+// A name from a file or a command line, its control bytes as \xNN.
+std::string shownName(std::string_view name);
+
+// A file, or every file an index names in its order (a directory that holds an index stands
+// for it); an index that cannot be read is said on `err` and gives none.
+std::vector<std::filesystem::path> filesOf(const std::filesystem::path& given, std::ostream& err,
+                                           std::string_view program, bool& unreadable);
+
+// The problems of every file checked, for the summary line and the exit status.
+struct CheckTotals {
+  int files = 0;
+  int errors = 0;
+  int warnings = 0;
+  int notes = 0;
+  bool unreadable = false;
+};
+// "checked 2 files: 1 error, 0 warnings, 3 notes"
+std::string summaryLine(const CheckTotals& t, bool werror);
+// 2 when a file could not be read, else 1 for errors (warnings too with werror), else 0.
+int exitStatus(const CheckTotals& t, bool werror);
+
+}  // namespace qm::cli
