@@ -72,6 +72,13 @@ void showVnumRow(Shell& m, std::string_view label, float vnum) {
   useDefaultColor(m);
 }
 
+void showCompileProgress(Shell& m, std::string_view what, int n) {
+  m.con.locate(6, 1);
+  m.con.print("Compiling " + std::string(what) + " ");
+  printNumber(m, static_cast<float>(n));
+  m.con.printLine(" of 100.");
+}
+
 bool confirmed(Shell& m, std::string_view title, std::string_view question) {
   drawScreenHeader(m, title);
   m.con.locate(6, 1);
