@@ -1,18 +1,17 @@
-// The mobile module's top floor: its start-up and its main menu, which call into the shell,
-// the mobile store and the mobile editor. main.cpp, mqmw's entry, stands on it.
-//
-// Layer: the top of the mobile module. It may include the shell (module/shell/), the mobile
-// store (mobile/store/), the mobile editor (mobile/editor/) and the console model (console/);
-// nothing below includes it.
+// mqmw's top floor, the one place that calls into the shell, the mobile store and the
+// mobile editor together: the module's start-up and its main menu. Nothing includes it but
+// the program's entry and the tests.
 #pragma once
 
 #include "mobile/store/mobile_module.h"
 
 namespace qm {
 
-// Start-up and main menu.
+// Start-up: the titles, the configuration, then the main menu until Q.
 void runMobileModule(MobileModule& m);
+
+// The main menu: L, S, E, O, C and Q over the module's own store and editor, drawn anew
+// after every action.
 void mobileMainMenu(MobileModule& m);
-void drawMobileMainMenu(MobileModule& m);
 
 }  // namespace qm

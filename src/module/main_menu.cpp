@@ -19,9 +19,7 @@ const KeyAction<ObjectModule> kMainMenu[] = {
 }  // namespace
 
 void runModule(ObjectModule& m) {
-  m.programTitle = "Quillmere Workshop: Object Module";
-  m.programVersion = "v3.1 (BETA)";
-  loadSettings(m);
+  startModule(m, "Quillmere Workshop: Object Module", "v3.1 (BETA)");
   mainMenu(m);
 }
 

@@ -14,13 +14,6 @@ namespace {
 
 constexpr int kMobileFile = 1;
 
-void showProgress(MobileModule& m, int n) {
-  m.con.locate(6, 1);
-  m.con.print("Compiling Mobile ");
-  printNumber(m, static_cast<float>(n));
-  m.con.printLine(" of 100.");
-}
-
 // Under the trap's report: the mobile file could not be created, or a write to it failed
 // and the file was given up, so nothing more can go into it.
 void abortCompile(MobileModule& m) { m.con.printLine("Error! Aborting Compile"); }
@@ -66,7 +59,7 @@ void compileMobileFile(MobileModule& m) {
   if (!m.opened(m.files.openWrite(kMobileFile, m.scratchText))) return abortCompile(m);
   std::string written;
   for (int n = 1; n <= kMobiles; ++n) {
-    showProgress(m, n);
+    showCompileProgress(m, "Mobile", n);
     if (!m.table[n].inUse) continue;
     const mobfile::Mobile mobile = fileMobile(m.table[n], mobileVnum(m.settings.vnumBase, n));
     if (!writeLines(m, mobfile::mobileLines(mobile), written)) return abortCompile(m);

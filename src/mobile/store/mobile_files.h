@@ -61,10 +61,4 @@ std::string mobileZoneWorkFileName(long long zone);
 // "Left out: 2 mobiles of zone 31 (#3100 to #3105); a work file holds one zone."
 std::string leftOutLine(const MobileZone& zone);
 
-// The Load File screen's way in for a mobile file: the entries of the zone of its first
-// entry replace the table and vnumBase; the others are named as left out. A file the server
-// would not load changes nothing.
-struct MobileModule;
-void importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes);
-
 }  // namespace qm

@@ -1,4 +1,5 @@
-// The mobile module's state: the shell's, and the zone being built with the mobile in view.
+// The mobile module's state. Its screens share what every module has (the shell) and, of
+// their own, the zone's table of mobiles with the one the browser shows.
 #pragma once
 
 #include "mobile/store/mobile_table.h"
@@ -9,7 +10,9 @@ namespace qm {
 struct MobileModule : Shell {
   explicit MobileModule(Console& console) : Shell(console) {}
 
-  MobileTable table;
+  MobileTable table;  // the whole zone, 100 places, empty until edited or loaded
+  // The place in view: 1 on entering the browser, moved by its + and -, and the one the
+  // field screens edit.
   int currentMobile = 1;
 };
 

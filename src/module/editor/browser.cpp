@@ -34,12 +34,7 @@ std::string typeName(const std::string& typeFlag) {
 void drawItem(ObjectModule& m, int item) {
   const ObjectRecord& r = m.table[item];
   drawEditHeader(m);
-  m.con.locate(6, 1);
-  m.con.print("Item# ");
-  useHighlightColor(m);
-  printNumber(m, vnumOf(m.settings.vnumBase, item));
-  m.con.printLine();
-  useDefaultColor(m);
+  showVnumRow(m, "Item# ", vnumOf(m.settings.vnumBase, item));
   showField(m, 7, "Alias List: ", r.aliasList);
   showField(m, 8, "Short Description: ", r.shortDescription);
   showField(m, 9, "Long Description: ", r.longDescription);
@@ -109,10 +104,7 @@ void drawEditHeader(ObjectModule& m) { drawScreenHeader(m, kEditObjectTitle); }
 
 void browseObjects(ObjectModule& m) {
   m.currentItem = 1;
-  for (;;) {
-    drawItem(m, m.currentItem);
-    if (runKey(kBrowserKeys, m, waitKey(m)) == MenuStep::kLeave) return;
-  }
+  runKeyScreen(m, kBrowserKeys, [](ObjectModule& o) { drawItem(o, o.currentItem); });
 }
 
 void showAffects(ObjectModule& m, int item) {
@@ -132,11 +124,7 @@ void showAffects(ObjectModule& m, int item) {
 }
 
 void deleteItem(ObjectModule& m, int item) {
-  m.screenTitle = ": Delete Item";
-  drawTitleBar(m);
-  m.con.locate(6, 1);
-  m.con.printLine("Delete Item: Are you sure? (y/n)");
-  if (waitKey(m) != "Y") return;
+  if (!confirmed(m, ": Delete Item", "Delete Item: Are you sure? (y/n)")) return;
   // The record is emptied in place; the item keeps its number and its affects file stays
   // in the work directory.
   m.table[item] = ObjectRecord{};

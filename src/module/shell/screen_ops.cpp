@@ -63,6 +63,29 @@ void showField(Shell& m, int row, std::string_view label, std::string_view value
   useDefaultColor(m);
 }
 
+void showVnumRow(Shell& m, std::string_view label, float vnum) {
+  m.con.locate(6, 1);
+  m.con.print(label);
+  useHighlightColor(m);
+  printNumber(m, vnum);
+  m.con.printLine();
+  useDefaultColor(m);
+}
+
+void showCompileProgress(Shell& m, std::string_view what, int n) {
+  m.con.locate(6, 1);
+  m.con.print("Compiling " + std::string(what) + " ");
+  printNumber(m, static_cast<float>(n));
+  m.con.printLine(" of 100.");
+}
+
+bool confirmed(Shell& m, std::string_view title, std::string_view question) {
+  drawScreenHeader(m, title);
+  m.con.locate(6, 1);
+  m.con.printLine(question);
+  return waitKey(m) == "Y";
+}
+
 void drawScreenHeader(Shell& m, std::string_view title) {
   m.screenTitle = title;
   drawTitleBar(m);

@@ -90,6 +90,13 @@ void setColor(Shell& m, float color);
 // One row of a record's screen: the row blanked, the label, then the value in the highlight
 // colour, the line ended.
 void showField(Shell& m, int row, std::string_view label, std::string_view value);
+// Row 6 of a record's screen: the label, then the vnum printed as numbers are printed, in the
+// highlight colour.
+void showVnumRow(Shell& m, std::string_view label, float vnum);
+// Row 6 of a compile: "Compiling Object 7 of 100." while place n of the table is written.
+void showCompileProgress(Shell& m, std::string_view what, int n);
+// A screen of its own that asks one question on row 6; true when it is answered with Y.
+bool confirmed(Shell& m, std::string_view title, std::string_view question);
 // Sets the screen title and draws the title bar under it.
 void drawScreenHeader(Shell& m, std::string_view title);
 
@@ -113,9 +120,22 @@ void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Op
 // Chains back to the launcher; a chain that fails is reported and ends the module.
 void quitToLauncher(Shell& m);
 
+// A module's start-up before its main menu: its titles, then its configuration read.
+void startModule(Shell& m, std::string_view title, std::string_view version);
+
 // Runs a module program's start-up to its end: the exit status of an end at the trap's prompt,
 // else 0.
 int runToEnd(const std::function<void()>& startUp);
+
+// A screen that draws itself and answers keys through its table (a key it does not hold only
+// draws it again), until an action leaves it.
+template <class Module, std::size_t N, class Draw>
+void runKeyScreen(Module& m, const KeyAction<Module> (&keys)[N], Draw draw) {
+  for (;;) {
+    draw(m);
+    if (runKey(keys, m, waitKey(m)) == MenuStep::kLeave) return;
+  }
+}
 
 // The main menu every module has: its rows, and the refusal of a key it does not hold.
 void drawModuleMenu(Shell& m);
