@@ -1,11 +1,13 @@
 // oqmw: the object module on the real terminal.
 #include "console/chain.h"
+#include "console/kit_data.h"
 #include "console/terminal.h"
 #include "module/module.h"
 #include "module/shell/shell.h"
 
 int main() {
   auto terminal = qm::Terminal::openOrExit("oqmw");
+  qm::prepareDriveC(qm::kitDataDir(qm::runningProgramDir()));
   qm::Module m(*terminal);
   m.chainShared = qm::chainSharedFromEnvironment();
   const auto programDir = qm::runningProgramDir();
