@@ -6,7 +6,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test clean deps install package
+.PHONY: all build run test clean deps install package pictures
 
 all: build
 
@@ -35,6 +35,11 @@ install: build
 # A Debian package of the same, in $(BUILD).
 package: build
 	cd $(BUILD) && cpack -G DEB
+
+# The README's pictures of the screens, drawn from the screens themselves; a test keeps
+# them equal to what the screens draw now.
+pictures: build
+	$(BUILD)/bin/screen_picture docs/pictures
 
 clean:
 	rm -rf $(BUILD)

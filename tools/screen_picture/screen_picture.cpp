@@ -1,0 +1,219 @@
+// screen_picture: the README's pictures of the kit's screens. Each picture is a screen
+// routine run over the scripted console with scripted keys, on a drive of its own that the
+// kit prepared; when the keys run out, the routine is waiting for the next one, and the
+// screen as it stands then is the picture.
+//
+//   screen_picture DIR          writes every picture into DIR as NAME.svg
+//   screen_picture --check DIR  says which pictures in DIR differ from the screens now
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/chain.h"
+#include "console/kit_data.h"
+#include "console/scripted_console.h"
+#include "launcher/launcher.h"
+#include "module/editor/editor.h"
+#include "module/module.h"
+#include "module/store/store.h"
+#include "screen_svg.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+// A drive C: prepared as the kit prepares a new one, the current directory C:\QMW while
+// it lives, so every picture starts as a builder's first run does.
+class PictureDrive {
+ public:
+  PictureDrive() {
+    char templ[] = "/tmp/qmw-picture-XXXXXX";
+    if (::mkdtemp(templ) == nullptr) throw std::runtime_error("no temporary directory");
+    root_ = templ;
+    ::setenv("QMW_DRIVES", root_.c_str(), 1);
+    ::unsetenv("QMW_DRIVE_C");
+    prepareDriveC(kitDataDir(runningProgramDir()));
+    if (!fs::exists(root_ / "C" / "QMW" / "QMW.CFG"))
+      throw std::runtime_error("the kit's files are not in " +
+                               kitDataDir(runningProgramDir()).string());
+    oldCwd_ = fs::current_path();
+    fs::current_path(root_ / "C" / "QMW");
+  }
+  ~PictureDrive() {
+    std::error_code ec;
+    fs::current_path(oldCwd_, ec);
+    fs::remove_all(root_, ec);
+  }
+  PictureDrive(const PictureDrive&) = delete;
+  PictureDrive& operator=(const PictureDrive&) = delete;
+
+ private:
+  fs::path root_;
+  fs::path oldCwd_;
+};
+
+// Runs a routine until it waits for a key the script does not have.
+void runUntilWaiting(const std::function<void()>& routine) {
+  try {
+    routine();
+  } catch (const ScriptExhausted&) {
+    return;
+  }
+  throw std::runtime_error("the screen routine ended before it waited for a key");
+}
+
+// The object module as it is after start-up: the configuration file of the new drive read.
+struct PictureModule {
+  PictureModule() {
+    m.programTitle = "Quillmere Workshop: Object Module";
+    m.programVersion = "v3.1 (BETA)";
+    runUntilWaiting([&] { runModule(m); });
+  }
+  PictureDrive drive;
+  ScriptedConsole con;
+  ObjectModule m{con};
+};
+
+// A weapon typed on the kit's own screens from the alias list to the affects: every field
+// in the form its editor stores it.
+void typeLongSword(ObjectModule& m, ScriptedConsole& con) {
+  con.answer("sword long steel")
+      .answer("a long steel sword")
+      .answer("A long steel sword lies here, its edge gleaming.")
+      .type("E")      // Weapon
+      .type("AG ")    // glow, magic
+      .type("AN ")    // take, wield
+      .answer("2")    // damage dice
+      .answer("6")    // dice size
+      .answer("3")    // slash
+      .answer("12")   // weight
+      .answer("450")  // cost
+      .answer("45")   // rent per day
+      .answer("18")   // hitroll
+      .answer("2")
+      .answer("19")  // damroll
+      .answer("1")
+      .answer("0");
+  editItem(m, 1);
+}
+
+struct Picture {
+  std::string name;
+  std::string title;
+  std::function<Screen()> render;
+};
+
+Screen launcherScreen() {
+  ScriptedConsole con;
+  Launcher launcher(con, LauncherBuild::kSite,
+                    [](std::string_view, std::string_view, const std::optional<ChainShared>&) {
+                      return ChainFailure{};
+                    });
+  // The kit as shipped, whatever credit line this build was given.
+  launcher.creditLine = "Quillmere Workshop, a building kit for CircleMUD world files.";
+  runUntilWaiting([&] { runLauncher(launcher, ""); });
+  return con.screen();
+}
+
+Screen mainMenuScreen() {
+  PictureModule p;
+  return p.con.screen();
+}
+
+Screen browserScreen() {
+  PictureModule p;
+  p.m.settings.vnumBase = 30;
+  typeLongSword(p.m, p.con);
+  runUntilWaiting([&] { browseObjects(p.m); });
+  return p.con.screen();
+}
+
+Screen flagEditorScreen() {
+  PictureModule p;
+  p.con.type("ABGI");  // glow, hum, magic, bless
+  runUntilWaiting([&] { editExtraFlags(p.m, 1); });
+  return p.con.screen();
+}
+
+Screen typeValuesScreen() {
+  PictureModule p;
+  p.m.table[1].typeFlag = "5";  // a weapon
+  p.con.answer("2").answer("6");
+  runUntilWaiting([&] { editTypeValues(p.m, 1); });
+  return p.con.screen();
+}
+
+const std::vector<Picture>& pictures() {
+  static const std::vector<Picture> all = {
+      {"launcher", "qmw: the start menu", launcherScreen},
+      {"main-menu", "oqmw: the main menu", mainMenuScreen},
+      {"browser", "oqmw: the browser on a long sword", browserScreen},
+      {"flag-editor", "oqmw: the extra flags with four marked", flagEditorScreen},
+      {"type-values", "oqmw: a weapon's type value with the weapon table", typeValuesScreen},
+  };
+  return all;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int writeAll(const fs::path& dir) {
+  fs::create_directories(dir);
+  for (const Picture& p : pictures()) {
+    std::ofstream(dir / (p.name + ".svg"), std::ios::binary) << screenSvg(p.render(), p.title);
+    std::cout << (dir / (p.name + ".svg")).string() << '\n';
+  }
+  return 0;
+}
+
+int checkAll(const fs::path& dir) {
+  int differing = 0;
+  std::set<std::string> made;
+  for (const Picture& p : pictures()) {
+    const fs::path file = dir / (p.name + ".svg");
+    made.insert(file.filename());
+    if (!fs::exists(file)) {
+      std::cout << file.string() << ": missing\n";
+      ++differing;
+    } else if (readFile(file) != screenSvg(p.render(), p.title)) {
+      std::cout << file.string() << ": differs from the screen it shows\n";
+      ++differing;
+    }
+  }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".svg" && !made.count(entry.path().filename())) {
+      std::cout << entry.path().string() << ": no screen makes it\n";
+      ++differing;
+    }
+  }
+  if (differing) std::cout << "make pictures writes them anew\n";
+  return differing ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace qm
+
+int main(int argc, char* argv[]) {
+  try {
+    if (argc == 2) return qm::writeAll(argv[1]);
+    if (argc == 3 && std::string_view(argv[1]) == "--check") return qm::checkAll(argv[2]);
+    std::cerr << "usage: screen_picture DIR | screen_picture --check DIR\n";
+    return 2;
+  } catch (const std::exception& failure) {
+    std::cerr << "screen_picture: " << failure.what() << '\n';
+    return 1;
+  }
+}
