@@ -109,7 +109,19 @@ struct Picture {
   std::string name;
   std::string title;
   std::function<Screen()> render;
+  // A row and a text it holds on the screen meant: when the screens change so that the
+  // keys lead elsewhere, the picture is not made of the wrong screen.
+  int row;
+  std::string mark;
 };
+
+Screen screenOf(const Picture& p) {
+  Screen screen = p.render();
+  if (screen.rowText(p.row).find(p.mark) == std::string::npos)
+    throw std::runtime_error(p.name + ": the keys did not lead to the screen meant (row " +
+                             std::to_string(p.row) + " holds \"" + screen.rowText(p.row) + "\")");
+  return screen;
+}
 
 Screen launcherScreen() {
   ScriptedConsole con;
@@ -153,11 +165,14 @@ Screen typeValuesScreen() {
 
 const std::vector<Picture>& pictures() {
   static const std::vector<Picture> all = {
-      {"launcher", "qmw: the start menu", launcherScreen},
-      {"main-menu", "oqmw: the main menu", mainMenuScreen},
-      {"browser", "oqmw: the browser on a long sword", browserScreen},
-      {"flag-editor", "oqmw: the extra flags with four marked", flagEditorScreen},
-      {"type-values", "oqmw: a weapon's type value with the weapon table", typeValuesScreen},
+      {"launcher", "qmw: the start menu", launcherScreen, 3, "Welcome to the Quillmere Workshop!"},
+      {"main-menu", "oqmw: the main menu", mainMenuScreen, 3, ": Main Menu"},
+      {"browser", "oqmw: the browser on a long sword", browserScreen, 8,
+       "Short Description: a long steel sword"},
+      {"flag-editor", "oqmw: the extra flags with four marked", flagEditorScreen, 7,
+       "Press the letters to activate/deactivate bitvector"},
+      {"type-values", "oqmw: a weapon's type value with the weapon table", typeValuesScreen, 7,
+       "Weapon Type Value"},
   };
   return all;
 }
@@ -172,7 +187,7 @@ std::string readFile(const fs::path& path) {
 int writeAll(const fs::path& dir) {
   fs::create_directories(dir);
   for (const Picture& p : pictures()) {
-    std::ofstream(dir / (p.name + ".svg"), std::ios::binary) << screenSvg(p.render(), p.title);
+    std::ofstream(dir / (p.name + ".svg"), std::ios::binary) << screenSvg(screenOf(p), p.title);
     std::cout << (dir / (p.name + ".svg")).string() << '\n';
   }
   return 0;
@@ -187,7 +202,7 @@ int checkAll(const fs::path& dir) {
     if (!fs::exists(file)) {
       std::cout << file.string() << ": missing\n";
       ++differing;
-    } else if (readFile(file) != screenSvg(p.render(), p.title)) {
+    } else if (readFile(file) != screenSvg(screenOf(p), p.title)) {
       std::cout << file.string() << ": differs from the screen it shows\n";
       ++differing;
     }
