@@ -79,7 +79,7 @@ int rowsTaken(const std::vector<std::string>& rows) {
   return taken;
 }
 
-void printReportLine(Module& m, const ReportLine& line, const std::vector<std::string>& rows) {
+void printReportLine(Shell& m, const ReportLine& line, const std::vector<std::string>& rows) {
   useHighlightColor(m);
   m.con.print(line.grade);
   useDefaultColor(m);
@@ -87,7 +87,7 @@ void printReportLine(Module& m, const ReportLine& line, const std::vector<std::s
   for (std::size_t i = 1; i < rows.size(); ++i) m.con.printLine(rows[i]);
 }
 
-void nextPage(Module& m) {
+void nextPage(Shell& m) {
   m.con.locate(kRows, 1);
   m.con.print("Press any key to continue . . .");
   waitKey(m);
@@ -96,7 +96,7 @@ void nextPage(Module& m) {
 
 }  // namespace
 
-void showCompileReport(Module& m, const std::string& fileName,
+void showCompileReport(Shell& m, const std::string& fileName,
                        const std::vector<objfile::Diagnostic>& problems) {
   m.screenTitle = ": CompileFile";
   drawTitleBar(m);

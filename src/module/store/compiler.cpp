@@ -14,7 +14,7 @@ namespace {
 constexpr int kObjectFile = 1;
 constexpr int kAffectsFile = 2;
 
-void showProgress(Module& m, int item) {
+void showProgress(ObjectModule& m, int item) {
   m.con.locate(6, 1);
   m.con.print("Compiling Object ");
   printNumber(m, static_cast<float>(item));
@@ -29,7 +29,7 @@ std::string weightText(const std::string& weight) {
 
 // Every line into the object file, kept also as the bytes written, for the check; false
 // when a write failed (and was reported).
-bool writeLines(Module& m, const std::vector<std::string>& lines, std::string& written) {
+bool writeLines(ObjectModule& m, const std::vector<std::string>& lines, std::string& written) {
   for (const auto& line : lines) {
     if (!m.files.writeLine(kObjectFile, line)) return false;
     written += line + "\r\n";
@@ -38,7 +38,7 @@ bool writeLines(Module& m, const std::vector<std::string>& lines, std::string& w
 }
 
 // Every line of the open affects file, until its end or a failure.
-void readLines(Module& m, std::vector<std::string>& lines) {
+void readLines(ObjectModule& m, std::vector<std::string>& lines) {
   std::string line;
   while (!m.files.atEnd(kAffectsFile)) {
     if (!m.files.readLine(kAffectsFile, line)) return;
@@ -48,7 +48,7 @@ void readLines(Module& m, std::vector<std::string>& lines) {
 
 // Under the trap's report: the object file could not be created, or a write to it failed
 // and the file was given up, so nothing more can go into it.
-void abortCompile(Module& m) { m.con.printLine("Error! Aborting Compile"); }
+void abortCompile(ObjectModule& m) { m.con.printLine("Error! Aborting Compile"); }
 
 bool worthReporting(const std::vector<objfile::Diagnostic>& problems) {
   const objfile::Tally t = objfile::tally(problems);
@@ -74,7 +74,7 @@ objfile::EntryFields entryFields(const ObjectRecord& r, float vnumBase, int item
   return e;
 }
 
-std::vector<std::string> copyAffects(Module& m, int item) {
+std::vector<std::string> copyAffects(ObjectModule& m, int item) {
   // An item without affects ends at its weight line: the server refuses anything else
   // there but a section of its own or the next entry.
   std::vector<std::string> lines;
@@ -92,7 +92,7 @@ std::vector<std::string> copyAffects(Module& m, int item) {
   return lines;
 }
 
-void compileObjectFile(Module& m) {
+void compileObjectFile(ObjectModule& m) {
   m.screenTitle = ": CompileFile";
   drawTitleBar(m);
   const std::string fileName = bareNumberText(m.settings.vnumBase) + ".obj";
