@@ -71,6 +71,7 @@ const Case kRules[] = {
     // What stops the server's boot.
     {"empty file", "", Grade::error, 1, "", "the file is empty"},
     {"only comments", "* nothing here\n\n", Grade::error, 1, "", "no entry"},
+    {"one comment line", "* nothing here", Grade::error, 1, "", "no entry"},
     {"stray line before the entries", "junk\n" + lines(kSword), Grade::error, 1, "",
      "neither an entry's #vnum nor the closing $"},
     {"# without a number", swordWith(1, "#abc"), Grade::error, 1, "vnum", "no number after the #"},

@@ -65,7 +65,9 @@ std::string notAWholeNumber(std::string_view word) {
 
 class Reader {
  public:
-  Reader(std::string_view bytes, std::string_view name) : in_(bytes) { file_.name = name; }
+  Reader(std::string_view bytes, std::string_view name) : in_(bytes), empty_(bytes.empty()) {
+    file_.name = name;
+  }
 
   ObjectFile run() {
     NumericLine line;
@@ -110,6 +112,7 @@ class Reader {
 
  private:
   LoaderInput in_;
+  const bool empty_;
   ObjectFile file_;
   std::optional<long long> vnum_;
   bool stoppedForGood_ = false;  // the file ended where the server stops reading it
@@ -134,10 +137,8 @@ class Reader {
 
   ObjectFile endWithoutDollar(bool anyLine) {
     if (!anyLine) {
-      problem(Grade::error, 1, "",
-              std::string(in_.lastLine() == 1 && in_.atEnd() ? "the file is empty"
-                                                             : "the file holds no entry and no $") +
-                  kStops);
+      const char* what = empty_ ? "the file is empty" : "the file holds no entry and no $";
+      problem(Grade::error, 1, "", what + std::string(kStops));
     } else if (!stoppedForGood_) {
       problem(Grade::error, in_.lastLine(), "",
               std::string("the file ends without the closing $ line") + kStops);
