@@ -76,35 +76,24 @@ class Reader {
     bool strayRun = false;  // a stray line was just reported: the lines after it are not
     for (;;) {
       if (!haveLine && !nextNumericLine(line)) return endWithoutDollar(anyLine);
-      haveLine = false;
       anyLine = true;
+      haveLine = false;
       if (line.text.starts_with('$')) {
         file_.endLine = line.line;
         return std::move(file_);
       }
-      if (!line.text.starts_with('#')) {
-        if (!strayRun) {
-          problem(
-              Grade::error, line.line, "",
-              quoteBytes(line.text) + " is neither an entry's #vnum nor the closing $" + kStops);
-        }
-        strayRun = true;
-        continue;
+      const bool stray = !line.text.starts_with('#');
+      if (stray && !strayRun) {
+        problem(Grade::error, line.line, "",
+                quoteBytes(line.text) + " is neither an entry's #vnum nor the closing $" + kStops);
       }
-      strayRun = false;
-      ObjectEntry entry;
-      entry.line = line.line;
+      strayRun = stray;
+      if (stray) continue;
       const ScanResult vnum = scanLine(line.text, "#%d");
-      if (vnum.fields.empty()) {
-        problem(Grade::error, line.line, "vnum",
-                quoteBytes(line.text) + " has no number after the #" + kStops);
-      } else {
-        entry.vnum = vnum.fields[0].value;
-        if (*entry.vnum >= kEndOfFileVnum) return endAtLastVnum(line);
+      if (!vnum.fields.empty() && vnum.fields[0].value >= kEndOfFileVnum) {
+        return endAtLastVnum(line);
       }
-      vnum_ = entry.vnum;
-      haveLine = readEntry(entry, line);
-      file_.entries.push_back(std::move(entry));
+      haveLine = readEntry(line, vnum);
       // An entry ends without a next line only where the file itself ended.
       if (!haveLine) return std::move(file_);
     }
@@ -166,9 +155,22 @@ class Reader {
     return std::move(file_);
   }
 
-  // The entry after its # line; true when it ended at a line that the caller must take
-  // next (the next entry's # or the closing $).
-  bool readEntry(ObjectEntry& e, NumericLine& next) {
+  // The entry of a # line, in the file's entries; true when it ended at a line that the
+  // caller must take next (the next entry's # or the closing $), left in `line`.
+  bool readEntry(NumericLine& line, const ScanResult& vnum) {
+    ObjectEntry& e = file_.entries.emplace_back();
+    e.line = line.line;
+    if (vnum.fields.empty()) {
+      vnum_ = std::nullopt;
+      problem(Grade::error, line.line, "vnum",
+              quoteBytes(line.text) + " has no number after the #" + kStops);
+    } else {
+      e.vnum = vnum_ = vnum.fields[0].value;
+    }
+    return readFields(e, line);
+  }
+
+  bool readFields(ObjectEntry& e, NumericLine& next) {
     if (!readText(e.aliasList, "alias list")) return false;
     if (e.aliasList.value.empty()) {
       problem(Grade::error, e.aliasList.line, "alias list",
