@@ -181,6 +181,8 @@ const Case kRules[] = {
      "does not fit the server's 32-bit numbers"},
     {"flags of digits and letters", swordWith(6, "5 1a 8193"), Grade::warning, 6, "extra flags",
      "counts only the letters"},
+    {"flag capitals past F", swordWith(6, "5 G 8193"), Grade::warning, 6, "extra flags",
+     "capitals past F"},
     {"flags not letters", swordWith(6, "5 -1 8193"), Grade::warning, 6, "extra flags",
      "not flag letters"},
     {"numeric line over 255 bytes", swordWith(7, "0 3 6 11" + std::string(250, ' ') + "9"),

@@ -286,7 +286,7 @@ class Reader {
   // a to z are the bits 1 to 2^25 and A to F the bits 2^26 to 2^31, and nothing else counts.
   std::uint64_t flagBits(std::string_view word, int line, const char* field) {
     std::uint64_t bits = 0;
-    bool digits = false, letters = false, others = false;
+    bool digits = false, letters = false, others = false, highLetters = false;
     for (char c : word) {
       if (isLower(c)) {
         bits |= std::uint64_t{1} << (c - 'a');
@@ -298,12 +298,18 @@ class Reader {
         digits = true;
       } else {
         others = true;
+        highLetters |= isUpper(c);
       }
     }
     if (digits && !letters && !others) return decimalFlags(word, line, field);
     if (digits && letters) {
       problem(Grade::warning, line, field,
               quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
+    } else if (highLetters) {
+      problem(Grade::warning, line, field,
+              quoteBytes(word) +
+                  " holds capitals past F, which stand for no bit: the server may read them "
+                  "as any bits");
     } else if (others) {
       problem(Grade::warning, line, field,
               quoteBytes(word) +
