@@ -24,7 +24,8 @@ if [ -n "$program" ]; then
   help=$("$program" --help) || { echo "$program --help failed"; exit 1; }
   text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)
   for option in $(echo "$help" | grep -oE '(^|[ [|])(--?[a-z][a-z-]*|/[A-Z]+)' | tr -d ' [|' | sort -u); do
-    if ! echo "$text" | grep -qF -- "$option"; then
+    # The option as a word of its own: "-h" is not named by "--help".
+    if ! echo "$text" | grep -qE -- "(^|[^a-zA-Z-])$option([^a-zA-Z-]|\$)"; then
       echo "$page does not name $option, which $program --help shows"
       status=1
     fi

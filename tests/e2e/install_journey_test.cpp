@@ -93,9 +93,12 @@ TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
               readFile(fs::path(QMW_SOURCE_DIR) / "man" / page))
         << page;
 
-  int status = -1;
-  EXPECT_EQ(kit.output("qmw", "--version", status), "qmw (Quillmere Workshop) 3.1\n");
-  EXPECT_EQ(status, 0);
+  for (const char* program : {"oqmw", "qmw"}) {
+    int status = -1;
+    EXPECT_EQ(kit.output(program, "--version", status),
+              std::string(program) + " (Quillmere Workshop) 3.1\n");
+    EXPECT_EQ(status, 0) << program;
+  }
 
   // A builder's first start, in their home directory, with no drive C: yet.
   fs::create_directories(kit.home());

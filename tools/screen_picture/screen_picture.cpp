@@ -105,6 +105,37 @@ void typeLongSword(ObjectModule& m, ScriptedConsole& con) {
   editItem(m, 1);
 }
 
+// Two more items typed with faults the server does not forgive: no aliases, a weight with a
+// fraction, a modifier typed as a word, a location past the server's list.
+void typeFaultyItems(ObjectModule& m, ScriptedConsole& con) {
+  con.answer("")  // no aliases
+      .answer("a broken bottle")
+      .answer("A broken bottle lies in the dust.")
+      .type("M")  // Trash
+      .type(" ")
+      .type("A ")
+      .answer("2.5")
+      .answer("0")
+      .answer("0")
+      .answer("0");
+  editItem(m, 2);
+  con.answer("gem ruby")
+      .answer("a ruby")
+      .answer("A small ruby sparkles here.")
+      .type("H")  // Treasure
+      .type("A ")
+      .type("A ")
+      .answer("1")
+      .answer("900")
+      .answer("90")
+      .answer("30")  // past the locations the server knows
+      .answer("2")
+      .answer("18")
+      .answer("lots")  // a word for a number
+      .answer("0");
+  editItem(m, 3);
+}
+
 struct Picture {
   std::string name;
   std::string title;
@@ -163,6 +194,15 @@ Screen typeValuesScreen() {
   return p.con.screen();
 }
 
+Screen compileReportScreen() {
+  PictureModule p;
+  p.m.settings.vnumBase = 30;
+  typeLongSword(p.m, p.con);
+  typeFaultyItems(p.m, p.con);
+  runUntilWaiting([&] { compileObjectFile(p.m); });
+  return p.con.screen();
+}
+
 const std::vector<Picture>& pictures() {
   static const std::vector<Picture> all = {
       {"launcher", "qmw: the start menu", launcherScreen, 3, "Welcome to the Quillmere Workshop!"},
@@ -173,6 +213,8 @@ const std::vector<Picture>& pictures() {
        "Press the letters to activate/deactivate bitvector"},
       {"type-values", "oqmw: a weapon's type value with the weapon table", typeValuesScreen, 7,
        "Weapon Type Value"},
+      {"compile-report", "oqmw: the compile report on a zone the server would refuse",
+       compileReportScreen, 3, ": CompileFile"},
   };
   return all;
 }
