@@ -1,12 +1,9 @@
-// oqmw: the object module on the real terminal.
-#include "console/chain.h"
-#include "console/terminal.h"
+// oqmw: the object module, its options or its screens on the real terminal.
+#include "module/command_line.h"
 #include "module/module.h"
+#include "module/shell/module_terminal.h"
 
-int main() {
-  auto terminal = qm::Terminal::openOrExit("oqmw");
-  qm::ObjectModule m(*terminal);
-  m.chainShared = qm::chainSharedFromEnvironment();
-  m.chainer = qm::terminalChainer(*terminal, m.chainShared);
-  return qm::runToEnd([&] { qm::runModule(m); });
+int main(int argc, char** argv) {
+  return qm::runModuleProgram<qm::ObjectModule>("oqmw", argc, argv, qm::runCommandLine,
+                                                qm::runModule);
 }
