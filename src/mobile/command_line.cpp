@@ -91,7 +91,7 @@ class Run {
     float vnumBase = 0;
     WorkFileProblem problem;
     if (!parseMobileWorkFile(splitLines(bytes), vnumBase, *table, problem)) {
-      cannotRead(o_.compile, "line " + std::to_string(problem.line) + ": " + problem.text);
+      cannotRead(o_.compile, problemLine(problem));
       return finish();
     }
     const fs::path target =

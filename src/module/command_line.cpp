@@ -2,15 +2,13 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "console/number_form.h"
+#include "module/shell/command_line.h"
+#include "module/shell/shell.h"
 #include "module/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
@@ -20,10 +18,6 @@ namespace fs = std::filesystem;
 namespace qm {
 
 namespace {
-
-constexpr int kClean = 0;
-constexpr int kErrors = 1;
-constexpr int kUnreadable = 2;  // also a wrong option
 
 constexpr char kProgram[] = "oqmw";
 constexpr char kVersionLine[] = "oqmw (Quillmere Workshop) " QMW_VERSION;
@@ -61,58 +55,6 @@ std::unique_ptr<CLI::App> makeApp(Options& o) {
   return app;
 }
 
-// A name from a file (an index) shown without its control bytes.
-std::string shownName(const std::string& name) {
-  std::string out;
-  static const char kHex[] = "0123456789ABCDEF";
-  for (char c : name) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
-
-bool readBytes(const fs::path& path, std::string& bytes, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    why = "it is a directory";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    why = "it cannot be read";
-    return false;
-  }
-  bytes = s.str();
-  return true;
-}
-
-// Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
-std::vector<std::string> textLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-  }
-  return lines;
-}
-
 // An item's vnum for a problem, when it is a number a problem can show.
 std::optional<long long> vnumAsNumber(float vnumBase, int item) {
   const double vnum = vnumOf(vnumBase, item);
@@ -126,7 +68,7 @@ class Run {
 
   int check() {
     for (const std::string& given : o_.check) {
-      for (const fs::path& file : filesOf(given)) checkOne(file);
+      for (const fs::path& file : cli::filesOf(given, err_, kProgram, unreadable_)) checkOne(file);
     }
     return finish();
   }
@@ -135,11 +77,16 @@ class Run {
     std::string bytes, why;
     auto table = std::make_unique<ObjectTable>();
     float vnumBase = 0;
-    if (!readBytes(o_.compile, bytes, why)) {
+    if (!cli::readHostFile(o_.compile, bytes, why)) {
       cannotRead(o_.compile, why);
       return finish();
     }
-    if (!parseWorkFile(textLines(bytes), vnumBase, *table)) {
+    const std::vector<std::string> lines = cli::textLines(bytes);
+    if (!lines.empty() && isMobileWorkFileHeader(lines.front())) {
+      cannotRead(o_.compile, "it is a mobile work file: mqmw --compile compiles it");
+      return finish();
+    }
+    if (!parseWorkFile(lines, vnumBase, *table)) {
       cannotRead(o_.compile, "it is not a whole work file");
       return finish();
     }
@@ -167,33 +114,14 @@ class Run {
   bool unreadable_ = false;
 
   void cannotRead(const fs::path& file, const std::string& why) {
-    err_ << kProgram << ": cannot read " << shownName(file.string()) << ": " << why << "\n";
+    err_ << kProgram << ": cannot read " << cli::shownName(file.string()) << ": " << why << "\n";
     unreadable_ = true;
-  }
-
-  // A file, or every file an index names in its order (the directory holding an index
-  // stands for it).
-  std::vector<fs::path> filesOf(const fs::path& given) {
-    std::error_code ec;
-    const fs::path index = fs::is_directory(given, ec) ? given / "index" : given;
-    if (index.filename() != "index") return {given};
-    std::string bytes, why;
-    if (!readBytes(index, bytes, why)) {
-      cannotRead(index, why);
-      return {};
-    }
-    std::vector<fs::path> files;
-    for (const std::string& line : textLines(bytes)) {
-      if (line.starts_with('$')) break;
-      if (!line.empty()) files.push_back(index.parent_path() / line);
-    }
-    return files;
   }
 
   void checkOne(const fs::path& file) {
     std::string bytes, why;
-    if (!readBytes(file, bytes, why)) return cannotRead(file, why);
-    const std::string name = shownName(file.string());
+    if (!cli::readHostFile(file, bytes, why)) return cannotRead(file, why);
+    const std::string name = cli::shownName(file.string());
     report(objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_));
     ++files_;
   }
@@ -206,17 +134,11 @@ class Run {
     total_.notes += t.notes;
   }
 
-  static std::string counted(int n, const char* word) {
-    return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-  }
-
   int finish() {
-    out_ << "checked " << counted(files_, "file") << ": " << counted(total_.errors, "error") << ", "
-         << counted(total_.warnings, "warning") << ", " << counted(total_.notes, "note")
-         << (o_.werror && total_.warnings > 0 ? " (warnings count as errors)" : "") << "\n";
-    if (unreadable_) return kUnreadable;
-    if (total_.errors > 0 || (o_.werror && total_.warnings > 0)) return kErrors;
-    return kClean;
+    const cli::CheckTotals totals = {files_, total_.errors, total_.warnings, total_.notes,
+                                     unreadable_};
+    out_ << cli::summaryLine(totals, o_.werror) << "\n";
+    return cli::exitStatus(totals, o_.werror);
   }
 
   // The object file the C key writes for the table, with the affects files beside the
@@ -232,7 +154,7 @@ class Run {
       if (!r.affectsFile.empty() && !readAffects(r.affectsFile, entry.sections)) {
         missing.push_back({objfile::Grade::warning, name, lineNo, vnumAsNumber(vnumBase, item),
                            "affects",
-                           "the affects file " + shownName(r.affectsFile) +
+                           "the affects file " + cli::shownName(r.affectsFile) +
                                " cannot be read beside the work file: the entry has none"});
       }
       for (const std::string& line : objfile::entryLines(entry)) {
@@ -246,8 +168,8 @@ class Run {
   bool readAffects(const std::string& name, std::vector<std::string>& lines) {
     const fs::path dir = fs::path(o_.compile).parent_path();
     std::string bytes, why;
-    if (!readBytes(besideWorkFile(dir, name), bytes, why)) return false;
-    lines = textLines(bytes);
+    if (!cli::readHostFile(besideWorkFile(dir, name), bytes, why)) return false;
+    lines = cli::textLines(bytes);
     return true;
   }
 
@@ -268,62 +190,26 @@ class Run {
     return exact;
   }
 
-  // Written beside the target and renamed over it only when whole, as the kit writes.
   bool writeFile(const fs::path& target, const std::string& bytes) {
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".new");
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out << bytes;
-      out.flush();
-      if (out) {
-        out.close();
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (!ec) return true;
-        fs::remove(temp, ec);
-        return cannotWrite(target, ec.message());
-      }
-    }
-    std::error_code ec;
-    fs::remove(temp, ec);
-    return cannotWrite(target, std::strerror(errno));
-  }
-
-  bool cannotWrite(const fs::path& target, const std::string& why) {
-    err_ << kProgram << ": cannot write " << shownName(target.string()) << ": " << why << "\n";
+    std::string why;
+    if (cli::writeHostFile(target, bytes, why)) return true;
+    err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why << "\n";
     unreadable_ = true;
     return false;
   }
 };
 
-// Arguments that all stand in a launcher's command tail ("/SLOW") are not options.
-bool anyOption(const std::vector<std::string>& args) {
-  return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.starts_with('-'); });
-}
-
 }  // namespace
 
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err) {
-  if (!anyOption(args)) return std::nullopt;
+  if (!cli::anyOption(args)) return std::nullopt;
   Options o;
   auto app = makeApp(o);
-  try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
-    app->parse(reversed);
-  } catch (const CLI::CallForHelp&) {
-    out << app->help();
-    return kClean;
-  } catch (const CLI::CallForVersion& e) {
-    out << e.what() << "\n";
-    return kClean;
-  } catch (const CLI::ParseError& e) {
-    err << kProgram << ": " << e.what() << "\n" << app->help();
-    return kUnreadable;
-  }
+  if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
   if (o.check.empty() && o.compile.empty()) {
     err << kProgram << ": --werror goes with --check or --compile\n" << app->help();
-    return kUnreadable;
+    return cli::kUnreadable;
   }
   Run run(o, out, err);
   return o.check.empty() ? run.compile() : run.check();

@@ -71,6 +71,11 @@ void addRecord(std::vector<std::string>& lines, const MobileRecord& r) {
 
 }  // namespace
 
+std::string problemLine(const WorkFileProblem& problem) {
+  return "line " + std::to_string(problem.line) +
+         (problem.mobile ? ", mobile " + std::to_string(problem.mobile) : "") + ": " + problem.text;
+}
+
 std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& table) {
   std::vector<std::string> lines = {std::string(kMobileWorkFileHeader), printedNumber(vnumBase)};
   for (int n = 1; n <= kMobiles; ++n) addRecord(lines, table[n]);
@@ -82,7 +87,7 @@ std::vector<std::string> splitLines(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
     std::string_view line = bytes.substr(0, end);
-    if (end != std::string_view::npos && line.ends_with('\r')) line.remove_suffix(1);
+    if (line.ends_with('\r')) line.remove_suffix(1);
     lines.emplace_back(line);
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
@@ -112,9 +117,12 @@ class WorkFileReader {
     while (s.starts_with(' ')) s.remove_prefix(1);
     while (s.ends_with(' ')) s.remove_suffix(1);
     if (optional && s.empty()) return *present = false, true;
-    if (s.starts_with('+')) return fail(what, text);
     const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty()) return fail(what, text);
+    if (ec == std::errc::result_out_of_range) return fail(what, text, "is out of range");
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+      return fail(
+          what, text,
+          std::is_signed_v<Int> ? "is not a whole number" : "is not a whole number of 0 or more");
     if (present) *present = true;
     return true;
   }
@@ -139,11 +147,12 @@ class WorkFileReader {
     return true;
   }
 
-  bool fail(const char* what, const std::string& text) {
-    return fail(std::string(what) + " is not a whole number: \"" + text + "\"");
+  bool fail(const char* what, const std::string& text, const char* why) {
+    return fail(std::string(what) + ": \"" + text + "\" " + why);
   }
   bool fail(std::string why) {
-    problem_ = {static_cast<int>(at_) + (why.starts_with("the file ends") ? 1 : 0), std::move(why)};
+    problem_.line = static_cast<int>(at_) + (why.starts_with("the file ends") ? 1 : 0);
+    problem_.text = std::move(why);
     return false;
   }
 
@@ -205,8 +214,7 @@ bool readRecord(WorkFileReader& in, MobileRecord& r) {
 bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase, MobileTable& table,
                          WorkFileProblem& problem) {
   if (lines.empty() || !isMobileWorkFileHeader(lines.front())) {
-    problem = {1, "it is not a mobile work file: its first line is not \"" +
-                      std::string(kMobileWorkFileHeader) + "\""};
+    problem = {1, 0, "its first line is not \"" + std::string(kMobileWorkFileHeader) + "\""};
     return false;
   }
   WorkFileReader in(lines, problem);
@@ -216,7 +224,7 @@ bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase,
   for (int n = 1; n <= kMobiles; ++n) {
     table[n] = MobileRecord{};
     if (!readRecord(in, table[n])) {
-      problem.text += " (mobile " + std::to_string(n) + ")";
+      problem.mobile = n;
       return false;
     }
   }
@@ -235,8 +243,11 @@ bool looksLikeObjectWorkFile(const std::vector<std::string>& lines) {
 }
 
 // What the Load File screen could not take; the table and vnumBase are as they were.
-void refuseToLoad(MobileModule& m, const std::string& why) {
-  showReport(m, {{"", why}, {"", "Nothing was loaded."}});
+void refuseToLoad(MobileModule& m, const std::vector<std::string>& why) {
+  std::vector<ReportLine> lines;
+  for (const std::string& line : why) lines.push_back({"", line});
+  lines.push_back({"", "Nothing was loaded."});
+  showReport(m, lines);
 }
 
 void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
@@ -247,10 +258,11 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
   } else if (problem.line == 1 && looksLikeObjectWorkFile(lines)) {
-    refuseToLoad(m, m.scratchText + " is an object work file: the Object Module loads it.");
+    refuseToLoad(m, {m.scratchText + " is an object work file: the Object Module loads it."});
   } else {
-    refuseToLoad(
-        m, m.scratchText + ": line " + std::to_string(problem.line) + ": " + problem.text + ".");
+    refuseToLoad(m, {m.scratchText + " is not a" + (problem.line == 1 ? "" : " whole") +
+                         " mobile work file:",
+                     problemLine(problem) + "."});
   }
 }
 
@@ -277,7 +289,7 @@ void loadMobileWorkFile(MobileModule& m) {
   if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
   m.files.close(kWorkFile);
   const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
-  if (!bytes) return refuseToLoad(m, m.scratchText + " cannot be read.");
+  if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
   if (looksLikeWorldFile(*bytes)) return importMobileFile(m, name, *bytes);
   loadWorkFileLines(m, splitLines(*bytes));
 }

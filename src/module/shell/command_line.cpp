@@ -104,7 +104,12 @@ std::string shownName(std::string_view name) {
 
 namespace {
 
-// Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
+std::string counted(int n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
 std::vector<std::string> textLines(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1a'));
   std::vector<std::string> lines;
@@ -117,12 +122,6 @@ std::vector<std::string> textLines(std::string_view bytes) {
   }
   return lines;
 }
-
-std::string counted(int n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-}  // namespace
 
 std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::string_view program,
                               bool& unreadable) {

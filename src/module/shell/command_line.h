@@ -36,6 +36,9 @@ bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::st
 // failure leaves whatever was there.
 bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, std::string& why);
 
+// Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
+std::vector<std::string> textLines(std::string_view bytes);
+
 // A name from a file or a command line, its control bytes as \xNN.
 std::string shownName(std::string_view name);
 

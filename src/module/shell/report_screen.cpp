@@ -92,7 +92,7 @@ void showReport(Shell& m, const std::vector<ReportLine>& lines) {
     row += taken;
   }
   m.con.locate(std::min(row, kRows), 1);
-  m.scratchText = inputLine(m.con, "Press <ENTER> to continue.");
+  inputLine(m.con, "Press <ENTER> to continue.");
 }
 
 void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& counts,
