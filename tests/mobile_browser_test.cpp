@@ -212,7 +212,7 @@ TEST_F(MobileMainMenuTest, QuitChainsToTheLauncherWithTheSharedFlags) {
   }
 }
 
-TEST_F(MobileMainMenuTest, EditAndOptionsInBothCasesAndInvalidKeys) {
+TEST_F(MobileMainMenuTest, KeysInBothCasesOpenTheirScreensAndOthersAreRefused) {
   struct Case {
     const char* keys;
     const char* title;
@@ -224,6 +224,7 @@ TEST_F(MobileMainMenuTest, EditAndOptionsInBothCasesAndInvalidKeys) {
     EXPECT_THROW(mobileMainMenu(f.m), ModuleEnded);
     EXPECT_TRUE(f.con.everShowed(3, c.title)) << c.keys;
     EXPECT_FALSE(f.con.everShowed(20, "Invalid Option!")) << c.keys;
+    EXPECT_EQ(f.con.keysLeft(), 0u) << c.keys;
   }
   MobileFixture f;
   f.m.settings.beepOption = 1;

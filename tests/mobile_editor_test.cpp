@@ -133,7 +133,7 @@ TEST_F(MobileEditorTest, BadValuesAreRefusedWithTheRangeShown) {
        "short description: holds a ~, where the server would end the text"},
       {"long", {"~"}, "long description: holds a ~, where the server would end the text"},
       {"alignment",
-       {"-1001", "1001", "abc", "9.5", "1,000", "1e3", "", "9OO", "--5"},
+       {"-1001", "1001", "abc", "9.5", "1,000", "1e3", "", "9OO", "--5", "+-5", "5 0", "0x10"},
        "Type a whole number from -1000 to 1000."},
       {"level", {"-1", "2147483648", "3.0", ""}, kNotNegative},
       {"thac0", {"2147483648", "-2147483649", "ten", ""}, kAllInts},
@@ -287,8 +287,8 @@ TEST_F(MobileEditorTest, DetailedDescriptionStaysWithinWhatTheServerHolds) {
   bool over = false, tilde = false;
   for (int row = 1; row <= kRows; ++row) {
     std::string text = con.screen().rowText(row);
-    over = over || text.find("over the 8,192 bytes") != std::string::npos;
-    tilde = tilde || text.find("holds a ~") != std::string::npos;
+    over = over || text == "Line not kept: over the 8,192 bytes the server holds of one text";
+    tilde = tilde || text == "Line not kept: holds a ~, where the server would end the text";
   }
   EXPECT_TRUE(over);
   EXPECT_TRUE(tilde);

@@ -15,12 +15,12 @@ namespace {
 constexpr int kMostDetailLines = 40;
 
 // What the server's loader would refuse in a text of the mobile: the checker's word on it,
-// or nothing.
-std::string textRefusal(const MobileModule& m, int n, mobfile::Field field) {
+// or nothing. `named` puts the field's name before it.
+std::string textRefusal(const MobileModule& m, int n, mobfile::Field field, bool named = true) {
   const mobfile::Mobile mobile = fileMobile(m.table[n], mobileVnum(m.settings.vnumBase, n));
   for (const mobfile::Diagnostic& d : mobfile::checkMobile(mobile)) {
     if (d.grade == mobfile::Grade::error && d.field == mobfile::fieldName(field)) {
-      return d.field + ": " + d.text;
+      return named ? d.field + ": " + d.text : d.text;
     }
   }
   return "";
@@ -93,11 +93,11 @@ void editDetailedDescription(MobileModule& m, int n) {
     if (line == "@") return;
     const std::size_t before = text.size();
     text += line + "\n";
-    if (std::string refusal = textRefusal(m, n, mobfile::Field::detailedDescription);
+    if (std::string refusal = textRefusal(m, n, mobfile::Field::detailedDescription, false);
         !refusal.empty()) {
       text.resize(before);
       useHighlightColor(m);
-      m.con.printLine(refusal + "; type the line again.");
+      m.con.printLine("Line not kept: " + refusal);
       useDefaultColor(m);
       if (m.settings.beepOption == 1) m.con.beep();
       continue;
