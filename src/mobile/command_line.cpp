@@ -18,45 +18,25 @@ namespace qm {
 namespace {
 
 constexpr char kProgram[] = "mqmw";
-constexpr char kVersionLine[] = "mqmw (Quillmere Workshop) " QMW_VERSION;
-
-struct Options {
-  std::vector<std::string> check;
-  std::string compile;
-  std::string output;
+struct Options : cli::CheckOptions {
   std::vector<std::string> import;
   bool force = false;
-  bool werror = false;
 };
 
 std::unique_ptr<CLI::App> makeApp(Options& o) {
-  auto app = std::make_unique<CLI::App>(
-      "The mobile module of the Quillmere kit. Without an option it starts the kit on the\n"
-      "terminal; the options do the work that needs no screen.",
-      kProgram);
-  app->set_version_flag("--version", kVersionLine, "Print the version and end");
-  app->get_formatter()->column_width(26);
-  auto* check = app->add_option("--check", o.check,
-                                "Check mobile files in the order given; a lib/world/mob\n"
-                                "directory or its index checks the files the index names");
-  check->type_name("FILE.mob")->expected(1, CLI::detail::expected_max_vector_size);
-  auto* compile = app->add_option("--compile", o.compile,
-                                  "Compile a mobile work file as the C key does and check\n"
-                                  "the mobile file");
-  compile->type_name("WORKFILE")->excludes(check);
-  app->add_option("-o", o.output, "The mobile file --compile writes (else NN.mob here)")
-      ->type_name("FILE.mob")
-      ->needs(compile);
+  cli::ModuleApp m = cli::makeModuleApp(
+      {kProgram, "mobile", "mob",
+       "Compile a mobile work file as the C key does and check\nthe mobile file"},
+      o);
+  auto& app = m.app;
+  auto* check = m.check;
+  auto* compile = m.compile;
   auto* import = app->add_option("--import", o.import,
                                  "A mobile work file mobNN in DIR (else here) for every\n"
                                  "zone the file's entries fall in");
   import->type_name("FILE.mob [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
   app->add_flag("--force", o.force, "Let --import replace work files already there")->needs(import);
-  app->add_flag("--werror", o.werror, "Count warnings as errors");
-  app->footer(
-      "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
-      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
-  return app;
+  return std::move(app);
 }
 
 class Run {
@@ -90,7 +70,7 @@ class Run {
     auto table = std::make_unique<MobileTable>();
     float vnumBase = 0;
     WorkFileProblem problem;
-    if (!parseMobileWorkFile(splitLines(bytes), vnumBase, *table, problem)) {
+    if (!parseMobileWorkFile(cli::textLines(bytes, false), vnumBase, *table, problem)) {
       cannotRead(o_.compile, problemLine(problem));
       return finish();
     }

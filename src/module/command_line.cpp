@@ -20,39 +20,14 @@ namespace qm {
 namespace {
 
 constexpr char kProgram[] = "oqmw";
-constexpr char kVersionLine[] = "oqmw (Quillmere Workshop) " QMW_VERSION;
-
-struct Options {
-  std::vector<std::string> check;
-  std::string compile;
-  std::string output;
-  bool werror = false;
-};
+using Options = cli::CheckOptions;
 
 std::unique_ptr<CLI::App> makeApp(Options& o) {
-  auto app = std::make_unique<CLI::App>(
-      "The object module of the Quillmere kit. Without an option it starts the kit on the\n"
-      "terminal; the options do the work that needs no screen.",
-      kProgram);
-  app->set_version_flag("--version", kVersionLine, "Print the version and end");
-  app->get_formatter()->column_width(24);
-  auto* check = app->add_option("--check", o.check,
-                                "Check object files in the order given; a lib/world/obj\n"
-                                "directory or its index checks the files the index names");
-  check->type_name("FILE.obj")->expected(1, CLI::detail::expected_max_vector_size);
-  auto* compile = app->add_option("--compile", o.compile,
-                                  "Compile a work file as the C key does (its affects files\n"
-                                  "beside it) and check the object file");
-  compile->type_name("WORKFILE")->excludes(check);
-  app->add_option("-o", o.output, "The object file --compile writes (else NN.obj here)")
-      ->type_name("FILE.obj")
-      ->needs(compile);
-  app->add_flag("--werror", o.werror, "Count warnings as errors");
-  // More work without a screen comes in as options of its own beside these.
-  app->footer(
-      "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
-      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
-  return app;
+  return cli::makeModuleApp({kProgram, "object", "obj",
+                             "Compile a work file as the C key does (its affects files\n"
+                             "beside it) and check the object file"},
+                            o)
+      .app;
 }
 
 // An item's vnum for a problem, when it is a number a problem can show.

@@ -15,6 +15,35 @@ namespace fs = std::filesystem;
 
 namespace qm::cli {
 
+ModuleApp makeModuleApp(const ModuleOptionNames& names, CheckOptions& o) {
+  const std::string program(names.program), kind(names.kind), ext(names.extension);
+  ModuleApp m;
+  m.app = std::make_unique<CLI::App>(
+      "The " + kind +
+          " module of the Quillmere kit. Without an option it starts the kit on the\n"
+          "terminal; the options do the work that needs no screen.",
+      program);
+  m.app->set_version_flag("--version", program + " (Quillmere Workshop) " QMW_VERSION,
+                          "Print the version and end");
+  m.app->get_formatter()->column_width(26);
+  m.check = m.app->add_option("--check", o.check,
+                              "Check " + kind + " files in the order given; a lib/world/" + ext +
+                                  "\ndirectory or its index checks the files the index names");
+  m.check->type_name("FILE." + ext)->expected(1, CLI::detail::expected_max_vector_size);
+  m.compile = m.app->add_option("--compile", o.compile, std::string(names.compileHelp));
+  m.compile->type_name("WORKFILE")->excludes(m.check);
+  m.app
+      ->add_option("-o", o.output,
+                   "The " + kind + " file --compile writes (else NN." + ext + " here)")
+      ->type_name("FILE." + ext)
+      ->needs(m.compile);
+  m.app->add_flag("--werror", o.werror, "Count warnings as errors");
+  m.app->footer(
+      "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
+      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
+  return m;
+}
+
 bool anyOption(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.starts_with('-'); });
 }
@@ -110,8 +139,8 @@ std::string counted(int n, const char* word) {
 
 }  // namespace
 
-std::vector<std::string> textLines(std::string_view bytes) {
-  bytes = bytes.substr(0, bytes.find('\x1a'));
+std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds) {
+  if (ctrlZEnds) bytes = bytes.substr(0, bytes.find('\x1a'));
   std::vector<std::string> lines;
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <filesystem>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <string>
@@ -14,13 +15,37 @@
 
 namespace CLI {
 class App;
-}
+class Option;
+}  // namespace CLI
 
 namespace qm::cli {
 
 constexpr int kClean = 0;
 constexpr int kErrors = 1;
 constexpr int kUnreadable = 2;  // also a wrong option
+
+// The options every module has: checking its server files and compiling a work file.
+struct CheckOptions {
+  std::vector<std::string> check;
+  std::string compile;
+  std::string output;
+  bool werror = false;
+};
+// How a module names them: "oqmw", "object", "obj", and its own help for --compile.
+struct ModuleOptionNames {
+  std::string_view program;
+  std::string_view kind;
+  std::string_view extension;
+  std::string_view compileHelp;
+};
+struct ModuleApp {
+  std::unique_ptr<CLI::App> app;
+  CLI::Option* check = nullptr;
+  CLI::Option* compile = nullptr;
+};
+// The module's parser with --help, --version, --check, --compile, -o and --werror, the form
+// of its problem lines and its exit statuses; a module adds its own options to it.
+ModuleApp makeModuleApp(const ModuleOptionNames& names, CheckOptions& o);
 
 // Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
 bool anyOption(const std::vector<std::string>& args);
@@ -36,8 +61,10 @@ bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::st
 // failure leaves whatever was there.
 bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, std::string& why);
 
-// Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
-std::vector<std::string> textLines(std::string_view bytes);
+// Lines as the kit reads a text file: CR LF or LF (a CR at the very end, of a line cut
+// short, goes too), a Ctrl-Z byte ends the file. A file read whole to give back every byte
+// of its texts keeps its Ctrl-Z bytes as they are: `ctrlZEnds` false.
+std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds = true);
 
 // A name from a file or a command line, its control bytes as \xNN.
 std::string shownName(std::string_view name);
