@@ -155,6 +155,7 @@ class Run {
       out_ << cli::shownName(path.string()) << ": work file of zone " << zone.zone << ", " << n
            << (n == 1 ? " mobile" : " mobiles") << "\n";
     }
+    for (long long vnum : plan.belowZero) out_ << belowZeroLine(vnum) << "\n";
     if (plan.zones.empty()) out_ << cli::shownName(source) << ": no mobiles; nothing written\n";
     return cli::kClean;
   }
