@@ -107,6 +107,8 @@ void browseObjects(Module& m) {
       deleteItem(m, m.currentItem);
     } else if (key == "A") {
       showAffects(m, m.currentItem);
+    } else if (key == "X") {
+      editExtraDescriptions(m, m.currentItem);
     } else if (key == "Q") {
       return;
     }

@@ -20,6 +20,8 @@ void editWearFlags(Module& m, int item);
 void editTypeValues(Module& m, int item);
 void editWeightCostRent(Module& m, int item);
 void editAffects(Module& m, int item);
+// The item's extra descriptions, kept in its affects file before its affects.
+void editExtraDescriptions(Module& m, int item);
 
 // Lists a reference table of the program directory ("Affects.txt", "spells.txt",
 // "weapons.txt", "Drinks.txt") at the cursor.
