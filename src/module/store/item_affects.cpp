@@ -1,5 +1,7 @@
 #include "module/store/item_affects.h"
 
+#include <fstream>
+#include <iterator>
 #include <system_error>
 
 namespace qm {
@@ -35,16 +37,33 @@ AffectsRead readItemAffects(Module& m, int item, int fileNo, std::vector<std::st
   return AffectsRead::read;
 }
 
-bool writeItemAffects(Module& m, int item, const std::string& bareName, int fileNo,
+bool writeAffectsFile(Module& m, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines) {
   m.scratchText = fullName(m, bareName);
   if (!m.opened(m.files.openWrite(fileNo, m.scratchText))) return false;
   for (const std::string& line : lines) {
     if (!m.files.writeLine(fileNo, line)) return false;
   }
-  if (!m.files.close(fileNo)) return false;
+  return m.files.close(fileNo);
+}
+
+bool writeItemAffects(Module& m, int item, const std::string& bareName, int fileNo,
+                      const std::vector<std::string>& lines) {
+  if (!writeAffectsFile(m, bareName, fileNo, lines)) return false;
   m.table[item].affectsFile = bareName;
   return true;
+}
+
+bool affectsFileHolds(const Module& m, const std::string& bareName,
+                      const std::vector<std::string>& lines) {
+  const ResolvedName resolved = resolveName(fullName(m, bareName));
+  if (resolved.failure) return false;
+  std::ifstream in(resolved.path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return false;
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  return bytes == expected;
 }
 
 }  // namespace qm

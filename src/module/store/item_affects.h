@@ -24,4 +24,12 @@ AffectsRead readItemAffects(Module& m, int item, int fileNo, std::vector<std::st
 bool writeItemAffects(Module& m, int item, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines);
 
+// Writes the lines as an affects file of the work directory, as file `fileNo`.
+bool writeAffectsFile(Module& m, const std::string& bareName, int fileNo,
+                      const std::vector<std::string>& lines);
+
+// Whether the affects file of that name holds exactly these lines, as the kit writes them.
+bool affectsFileHolds(const Module& m, const std::string& bareName,
+                      const std::vector<std::string>& lines);
+
 }  // namespace qm
