@@ -1,0 +1,139 @@
+// The Load File screen's way in for an object file: the entries of one zone go into the
+// table, their affects files into the work directory.
+#include <fstream>
+#include <iterator>
+#include <optional>
+
+#include "console/input.h"
+#include "console/screen.h"
+#include "module/shell/shell.h"
+#include "module/store/import.h"
+#include "module/store/item_affects.h"
+#include "objfile/checker.h"
+#include "objfile/reader.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kAffectsFile = 1;
+// Rows 5 to 23 hold a page of the report; the rows below it the line that waits.
+constexpr int kFirstReportRow = 5;
+constexpr int kLastReportRow = 23;
+
+std::optional<std::string> hostBytes(const std::string& fullName) {
+  const ResolvedName resolved = resolveName(fullName);
+  if (resolved.failure) return std::nullopt;
+  std::error_code ec;
+  if (!std::filesystem::is_regular_file(resolved.path, ec)) return std::nullopt;
+  std::ifstream in(resolved.path, std::ios::binary);
+  if (!in) return std::nullopt;
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (in.bad()) return std::nullopt;
+  return bytes;
+}
+
+int rowsTaken(const std::string& line) {
+  const int width = static_cast<int>(decodeForScreen(line).size());
+  return std::max(1, (width + kCols - 1) / kCols);
+}
+
+// The lines a page at a time under the screen's title, then the wait for ENTER.
+void showReport(Module& m, const std::vector<std::string>& lines) {
+  drawTitleBar(m);
+  for (const std::string& line : lines) {
+    if (m.con.screen().row() > kFirstReportRow &&
+        m.con.screen().row() + rowsTaken(line) - 1 > kLastReportRow) {
+      m.con.locate(kLastReportRow + 1, 1);
+      m.con.print("Press any key to continue . . .");
+      waitKey(m);
+      drawTitleBar(m);
+    }
+    m.con.printLine(line);
+  }
+  m.con.locate(std::min(m.con.screen().row(), kLastReportRow) + 1, 1);
+  m.scratchText = inputLine(m.con, "Press <ENTER> to continue.");
+}
+
+std::string objectsText(int n) { return std::to_string(n) + (n == 1 ? " object" : " objects"); }
+
+bool inZone(const objfile::Diagnostic& d, long long zone) {
+  return !d.vnum || zoneOf(*d.vnum) == zone;
+}
+
+// The names of the zone's affects files that hold something else already.
+int affectsFilesInTheWay(const Module& m, const ImportedZone& zone) {
+  int n = 0;
+  for (const AffectsFileText& f : zone.affectsFiles) {
+    if (affectsFileExists(m, f.name) && !affectsFileHolds(m, f.name, f.lines)) ++n;
+  }
+  return n;
+}
+
+bool askReplace(Module& m, int n) {
+  m.con.locate(9, 1);
+  m.con.printLine("Replace " + std::to_string(n) + " affects files in the work directory? (y/n)");
+  return waitKey(m) == "Y";
+}
+
+bool writeAffectsFiles(Module& m, const ImportedZone& zone) {
+  for (const AffectsFileText& f : zone.affectsFiles) {
+    if (!writeAffectsFile(m, f.name, kAffectsFile, f.lines)) return false;
+  }
+  return true;
+}
+
+// What the builder is told after an import: what the kit changed on the way in, what the
+// server would log, and the entries of other zones.
+std::vector<std::string> importReport(const ImportPlan& plan,
+                                      const std::vector<objfile::Diagnostic>& problems) {
+  const long long zone = plan.zones.front().zone;
+  std::vector<std::string> lines;
+  for (const objfile::Diagnostic& d : problems) {
+    if (inZone(d, zone)) lines.push_back(objfile::reportLine(d));
+  }
+  for (std::size_t i = 1; i < plan.zones.size(); ++i) {
+    const ImportedZone& other = plan.zones[i];
+    lines.push_back("Left out: " + objectsText(other.objects) + " of zone " +
+                    std::to_string(other.zone) + " (#" + std::to_string(other.vnums.front()) +
+                    (other.objects > 1 ? " to #" + std::to_string(other.vnums.back()) : "") +
+                    "); a work file holds one zone.");
+  }
+  return lines;
+}
+
+void importBytes(Module& m, const std::string& name, const std::string& bytes) {
+  const objfile::ObjectFile file = objfile::readObjectFile(bytes, name);
+  std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
+  ImportPlan plan = planImport(file);
+  problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
+  if (objfile::tally(problems).errors > 0) {
+    std::vector<std::string> lines;
+    for (const objfile::Diagnostic& d : problems) {
+      if (d.grade == objfile::Grade::error) lines.push_back(objfile::reportLine(d));
+    }
+    lines.push_back("The server would not load this file: nothing was imported.");
+    return showReport(m, lines);
+  }
+  if (plan.zones.empty())
+    return showReport(m, {"The file holds no objects: nothing was imported."});
+  ImportedZone& zone = plan.zones.front();
+  if (const int n = affectsFilesInTheWay(m, zone); n > 0 && !askReplace(m, n)) return;
+  // An affects file that cannot be written leaves the zone in memory as it was.
+  if (!writeAffectsFiles(m, zone)) return;
+  m.table = std::move(*zone.table);
+  m.settings.vnumBase = static_cast<float>(zone.zone);
+  const std::vector<std::string> report = importReport(plan, problems);
+  if (!report.empty()) showReport(m, report);
+}
+
+}  // namespace
+
+bool importIfObjectFile(Module& m, const std::string& name, const std::string& fullName) {
+  const std::optional<std::string> bytes = hostBytes(fullName);
+  if (!bytes || !looksLikeObjectFile(*bytes)) return false;
+  importBytes(m, name, *bytes);
+  return true;
+}
+
+}  // namespace qm
