@@ -37,9 +37,12 @@ void compile(VtermSession& s, const KitDrive& drive) {
   s.send("q");
   ASSERT_TRUE(s.waitForText(11, "(Q)uit")) << s.screenDump();
   s.send("c");
-  ASSERT_TRUE(s.waitFor([&] {
-    return std::filesystem::exists(drive.programDir() / "100.obj") && s.rowText(11) == "(Q)uit";
-  })) << s.screenDump();
+  ASSERT_TRUE(s.waitFor(
+      [&] {
+        return std::filesystem::exists(drive.programDir() / "100.obj") && s.rowText(11) == "(Q)uit";
+      },
+      10s))
+      << s.screenDump();
 }
 
 TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {

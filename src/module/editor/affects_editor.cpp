@@ -12,7 +12,7 @@ constexpr int kEarlierFile = 2;
 constexpr int kMaxAffects = 6;
 
 // One pass: the screen, then the two answers. False when the editor ends.
-bool addAffect(Module& m, int pass) {
+bool addAffect(ObjectModule& m, int pass) {
   drawEditHeader(m);
   showReferenceTable(m, "Affects.txt");
   m.con.locate(8, 1);
@@ -31,7 +31,7 @@ bool addAffect(Module& m, int pass) {
 
 }  // namespace
 
-void editAffects(Module& m, int item) {
+void editAffects(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
   // The item's extra descriptions share its affects file and outlive this run: only the
   // affects are typed anew. A file that is there and cannot be read is not replaced.

@@ -23,7 +23,7 @@ constexpr const char* kTitle = ": Extra Descriptions";
 constexpr const char* kTildeRefused =
     "A ~ would end the text there for the server: type the line without it.";
 
-void drawHeader(Module& m) {
+void drawHeader(ObjectModule& m) {
   m.screenTitle = kTitle;
   drawTitleBar(m);
 }
@@ -37,7 +37,7 @@ std::string fitted(const std::string& text, std::size_t columns) {
   return out;
 }
 
-void drawEntry(Module& m, int row, int number, const ExtraSection& section) {
+void drawEntry(ObjectModule& m, int row, int number, const ExtraSection& section) {
   const std::vector<std::string> text = sectionText(section);
   std::string label = numberText(static_cast<float>(number)) + ") ";
   if (label.size() < 5) label.insert(0, 5 - label.size(), ' ');
@@ -51,7 +51,7 @@ void drawEntry(Module& m, int row, int number, const ExtraSection& section) {
   if (!text.empty() && room > 2) m.con.print(fitted(": " + text.front(), room));
 }
 
-void drawList(Module& m, int item, const std::vector<ExtraSection>& extras) {
+void drawList(ObjectModule& m, int item, const std::vector<ExtraSection>& extras) {
   drawHeader(m);
   m.con.locate(6, 1);
   m.con.print("Item# ");
@@ -77,7 +77,7 @@ void drawList(Module& m, int item, const std::vector<ExtraSection>& extras) {
 }
 
 // A line typed at the cursor; one holding a "~" is refused and asked again.
-std::string askLine(Module& m, const std::string& prompt) {
+std::string askLine(ObjectModule& m, const std::string& prompt) {
   for (;;) {
     std::string line = inputLine(m.con, prompt);
     if (line.find('~') == std::string::npos) return line;
@@ -86,7 +86,7 @@ std::string askLine(Module& m, const std::string& prompt) {
 }
 
 // The text, line by line, until a line holding only "@".
-std::vector<std::string> askText(Module& m) {
+std::vector<std::string> askText(ObjectModule& m) {
   m.con.printLine("Type the text line by line; a line holding only @ ends it.");
   std::vector<std::string> text;
   for (;;) {
@@ -103,7 +103,7 @@ std::vector<std::string> askText(Module& m) {
 }
 
 // A new extra description; false when the builder gave no keywords.
-bool askExtraDescription(Module& m, ExtraSection& section) {
+bool askExtraDescription(ObjectModule& m, ExtraSection& section) {
   drawHeader(m);
   m.con.locate(7, 1);
   m.con.printLine("Example: sign wooden");
@@ -117,7 +117,7 @@ bool askExtraDescription(Module& m, ExtraSection& section) {
 }
 
 // The number typed, when it names one of the extra descriptions; 0 otherwise.
-std::size_t askNumber(Module& m, std::size_t count) {
+std::size_t askNumber(ObjectModule& m, std::size_t count) {
   m.con.locate(21, 1);
   const std::string answer = inputLine(m.con, "Delete number (or blank to cancel): ");
   const float n = parseNumber(answer);
@@ -131,7 +131,7 @@ std::size_t askNumber(Module& m, std::size_t count) {
   return static_cast<std::size_t>(n);
 }
 
-bool save(Module& m, int item, const AffectsSections& sections) {
+bool save(ObjectModule& m, int item, const AffectsSections& sections) {
   std::string name = m.table[item].affectsFile;
   // An item that had no affects file gets the one editing its affects would give it.
   if (name.empty()) name = affectsFileName(m.settings.vnumBase, item);
@@ -140,7 +140,7 @@ bool save(Module& m, int item, const AffectsSections& sections) {
 
 }  // namespace
 
-void editExtraDescriptions(Module& m, int item) {
+void editExtraDescriptions(ObjectModule& m, int item) {
   std::vector<std::string> lines;
   drawHeader(m);
   // A file that is there and cannot be read is never written over.

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-#include "module/module.h"
+#include "module/store/object_module.h"
 #include "module/store/object_table.h"
 #include "objfile/diagnostic.h"
 #include "objfile/object_file.h"
@@ -60,6 +60,6 @@ bool looksLikeObjectFile(std::string_view bytes);
 // entries of the zone of its first entry replace the table and `vnumBase`, and their affects
 // files are written into the work directory. False when it is no object file: it is then
 // loaded as a work file.
-bool importIfObjectFile(Module& m, const std::string& name, const std::string& fullName);
+bool importIfObjectFile(ObjectModule& m, const std::string& name, const std::string& fullName);
 
 }  // namespace qm

@@ -39,7 +39,7 @@ int rowsTaken(const std::string& line) {
 }
 
 // The lines a page at a time under the screen's title, then the wait for ENTER.
-void showReport(Module& m, const std::vector<std::string>& lines) {
+void showReport(ObjectModule& m, const std::vector<std::string>& lines) {
   drawTitleBar(m);
   for (const std::string& line : lines) {
     if (m.con.screen().row() > kFirstReportRow &&
@@ -62,7 +62,7 @@ bool inZone(const objfile::Diagnostic& d, long long zone) {
 }
 
 // The names of the zone's affects files that hold something else already.
-int affectsFilesInTheWay(const Module& m, const ImportedZone& zone) {
+int affectsFilesInTheWay(const ObjectModule& m, const ImportedZone& zone) {
   int n = 0;
   for (const AffectsFileText& f : zone.affectsFiles) {
     if (affectsFileExists(m, f.name) && !affectsFileHolds(m, f.name, f.lines)) ++n;
@@ -70,13 +70,13 @@ int affectsFilesInTheWay(const Module& m, const ImportedZone& zone) {
   return n;
 }
 
-bool askReplace(Module& m, int n) {
+bool askReplace(ObjectModule& m, int n) {
   m.con.locate(9, 1);
   m.con.printLine("Replace " + std::to_string(n) + " affects files in the work directory? (y/n)");
   return waitKey(m) == "Y";
 }
 
-bool writeAffectsFiles(Module& m, const ImportedZone& zone) {
+bool writeAffectsFiles(ObjectModule& m, const ImportedZone& zone) {
   for (const AffectsFileText& f : zone.affectsFiles) {
     if (!writeAffectsFile(m, f.name, kAffectsFile, f.lines)) return false;
   }
@@ -102,7 +102,7 @@ std::vector<std::string> importReport(const ImportPlan& plan,
   return lines;
 }
 
-void importBytes(Module& m, const std::string& name, const std::string& bytes) {
+void importBytes(ObjectModule& m, const std::string& name, const std::string& bytes) {
   const objfile::ObjectFile file = objfile::readObjectFile(bytes, name);
   std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
   ImportPlan plan = planImport(file);
@@ -129,7 +129,7 @@ void importBytes(Module& m, const std::string& name, const std::string& bytes) {
 
 }  // namespace
 
-bool importIfObjectFile(Module& m, const std::string& name, const std::string& fullName) {
+bool importIfObjectFile(ObjectModule& m, const std::string& name, const std::string& fullName) {
   const std::optional<std::string> bytes = hostBytes(fullName);
   if (!bytes || !looksLikeObjectFile(*bytes)) return false;
   importBytes(m, name, *bytes);

@@ -8,19 +8,20 @@ namespace qm {
 
 namespace {
 
-std::string fullName(const Module& m, const std::string& bareName) {
+std::string fullName(const ObjectModule& m, const std::string& bareName) {
   return m.settings.workDrive + m.settings.workPath + bareName;
 }
 
 }  // namespace
 
-bool affectsFileExists(const Module& m, const std::string& bareName) {
+bool affectsFileExists(const ObjectModule& m, const std::string& bareName) {
   const ResolvedName resolved = resolveName(fullName(m, bareName));
   std::error_code ec;
   return resolved.failure == 0 && std::filesystem::exists(resolved.path, ec);
 }
 
-AffectsRead readItemAffects(Module& m, int item, int fileNo, std::vector<std::string>& lines) {
+AffectsRead readItemAffects(ObjectModule& m, int item, int fileNo,
+                            std::vector<std::string>& lines) {
   lines.clear();
   const std::string& name = m.table[item].affectsFile;
   if (name.empty() || !affectsFileExists(m, name)) return AffectsRead::none;
@@ -37,7 +38,7 @@ AffectsRead readItemAffects(Module& m, int item, int fileNo, std::vector<std::st
   return AffectsRead::read;
 }
 
-bool writeAffectsFile(Module& m, const std::string& bareName, int fileNo,
+bool writeAffectsFile(ObjectModule& m, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines) {
   m.scratchText = fullName(m, bareName);
   if (!m.opened(m.files.openWrite(fileNo, m.scratchText))) return false;
@@ -47,14 +48,14 @@ bool writeAffectsFile(Module& m, const std::string& bareName, int fileNo,
   return m.files.close(fileNo);
 }
 
-bool writeItemAffects(Module& m, int item, const std::string& bareName, int fileNo,
+bool writeItemAffects(ObjectModule& m, int item, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines) {
   if (!writeAffectsFile(m, bareName, fileNo, lines)) return false;
   m.table[item].affectsFile = bareName;
   return true;
 }
 
-bool affectsFileHolds(const Module& m, const std::string& bareName,
+bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
                       const std::vector<std::string>& lines) {
   const ResolvedName resolved = resolveName(fullName(m, bareName));
   if (resolved.failure) return false;

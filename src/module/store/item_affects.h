@@ -4,12 +4,12 @@
 #include <string>
 #include <vector>
 
-#include "module/module.h"
+#include "module/store/object_module.h"
 
 namespace qm {
 
 // The host has no such file; an item without one simply has nothing in it yet.
-bool affectsFileExists(const Module& m, const std::string& bareName);
+bool affectsFileExists(const ObjectModule& m, const std::string& bareName);
 
 enum class AffectsRead {
   read,    // the lines are those of the file
@@ -17,19 +17,19 @@ enum class AffectsRead {
   failed,  // the file is there and could not be read; the trap has said why
 };
 // The lines of the item's affects file, read as file `fileNo`.
-AffectsRead readItemAffects(Module& m, int item, int fileNo, std::vector<std::string>& lines);
+AffectsRead readItemAffects(ObjectModule& m, int item, int fileNo, std::vector<std::string>& lines);
 
 // Writes the lines as the item's affects file under the bare name, as file `fileNo`; the
 // item names the file once it is written. False when it could not be written (reported).
-bool writeItemAffects(Module& m, int item, const std::string& bareName, int fileNo,
+bool writeItemAffects(ObjectModule& m, int item, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines);
 
 // Writes the lines as an affects file of the work directory, as file `fileNo`.
-bool writeAffectsFile(Module& m, const std::string& bareName, int fileNo,
+bool writeAffectsFile(ObjectModule& m, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines);
 
 // Whether the affects file of that name holds exactly these lines, as the kit writes them.
-bool affectsFileHolds(const Module& m, const std::string& bareName,
+bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
                       const std::vector<std::string>& lines);
 
 }  // namespace qm
