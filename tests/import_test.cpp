@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "module/command_line.h"
 #include "module/import_command.h"
 #include "module/store/store.h"
 #include "objfile/checker.h"
@@ -367,6 +368,94 @@ TEST_F(ImportCommandTest, ADirectoryThatIsNotThere) {
   const Import r = runImport(source, drive.root() / "nowhere");
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("nowhere: no such directory"), std::string::npos);
+}
+
+// The option among oqmw's others.
+struct ImportOption : ::testing::Test, ModuleFixture {
+  struct Ran {
+    std::optional<int> status;
+    std::string out, err;
+  };
+  Ran run(const std::vector<std::string>& args) {
+    std::ostringstream out, err;
+    Ran r;
+    r.status = runCommandLine(args, out, err);
+    r.out = out.str();
+    r.err = err.str();
+    return r;
+  }
+  ImportOption() { fs::copy_file(kFixtures / "two_zones.obj", drive.programDir() / "old.obj"); }
+};
+
+TEST_F(ImportOption, IntoTheDirectoryGivenOrTheCurrentOne) {
+  const Ran here = run({"--import", "old.obj"});
+  EXPECT_EQ(here.status, 0) << here.err;
+  EXPECT_TRUE(fs::exists(drive.programDir() / "zone30"));
+  EXPECT_NE(here.out.find("./zone31: work file of zone 31, 1 object\n"), std::string::npos)
+      << here.out;
+
+  const Ran there = run({"--import", "old.obj", "WORK"});
+  EXPECT_EQ(there.status, 0) << there.err;
+  EXPECT_TRUE(fs::exists(drive.workDir() / "zone31"));
+  EXPECT_TRUE(fs::exists(drive.workDir() / "3099.obe"));
+
+  const Ran again = run({"--import", "old.obj", "WORK"});
+  EXPECT_EQ(again.status, 1);
+  const Ran forced = run({"--force", "--import", "old.obj", "WORK"});
+  EXPECT_EQ(forced.status, 0) << forced.err;
+}
+
+TEST_F(ImportOption, WerrorRefusesAFileWithWarnings) {
+  // A negative weight: the server logs it and loads the object.
+  TestDrive::writeFile(drive.programDir() / "heavy.obj",
+                       "#3000\nrock~\na rock~\nA rock.~\n~\n13 0 1\n0 0 0 0\n-3 0 0\n$\n");
+  const Ran strict = run({"--import", "heavy.obj", "--werror"});
+  EXPECT_EQ(strict.status, 1);
+  EXPECT_NE(strict.out.find("heavy.obj:8: warning: #3000: weight"), std::string::npos)
+      << strict.out;
+  EXPECT_FALSE(fs::exists(drive.programDir() / "zone30"));
+  const Ran lenient = run({"--import", "heavy.obj"});
+  EXPECT_EQ(lenient.status, 0);
+  EXPECT_NE(lenient.out.find("heavy.obj:8: warning: #3000: weight"), std::string::npos);
+  EXPECT_TRUE(fs::exists(drive.programDir() / "zone30"));
+}
+
+TEST_F(ImportOption, WrongUsesAreRefused) {
+  const std::vector<std::string> wrong[] = {
+      {"--import"},
+      {"--import", "old.obj", "WORK", "more"},
+      {"--force"},
+      {"--import", "old.obj", "--check", "old.obj"},
+      {"--import", "old.obj", "--compile", "zone30"},
+  };
+  for (const auto& args : wrong) {
+    SCOPED_TRACE(args.back());
+    const Ran r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+  }
+  EXPECT_FALSE(fs::exists(drive.programDir() / "zone30"));
+  EXPECT_NE(run({"--help"}).out.find("--import"), std::string::npos);
+}
+
+// From a shell alone: import, compile each zone's work file, check what was compiled.
+TEST_F(ImportOption, ImportedCompiledAndCheckedWithoutATerminal) {
+  ASSERT_EQ(run({"--import", "old.obj", "WORK"}).status, 0);
+  for (const char* zone : {"30", "31"}) {
+    SCOPED_TRACE(zone);
+    const std::string obj = std::string(zone) + ".obj";
+    const Ran compiled = run({"--compile", "WORK/zone" + std::string(zone), "-o", obj});
+    EXPECT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+    const Ran checked = run({"--check", obj});
+    EXPECT_EQ(checked.status, 0);
+    EXPECT_EQ(checked.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+  }
+  const ObjectFile source =
+      objfile::readObjectFile(TestDrive::readFile(drive.programDir() / "old.obj"), "old.obj");
+  const ObjectFile back =
+      objfile::readObjectFile(TestDrive::readFile(drive.programDir() / "30.obj"), "30.obj");
+  ASSERT_EQ(back.entries.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) expectSameEntry(back.entries[i], source.entries[i]);
 }
 
 }  // namespace

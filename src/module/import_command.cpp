@@ -97,10 +97,11 @@ std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir)
   return files;
 }
 
+// The problems of the grades up to `worst` (errors come first, notes last).
 void printProblems(const std::vector<objfile::Diagnostic>& problems, std::ostream& out,
-                   bool errorsOnly) {
+                   objfile::Grade worst) {
   for (const objfile::Diagnostic& d : problems) {
-    if (!errorsOnly || d.grade == objfile::Grade::error) out << objfile::compilerLine(d) << '\n';
+    if (d.grade <= worst) out << objfile::compilerLine(d) << '\n';
   }
 }
 
@@ -116,12 +117,13 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
   std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
   const ImportPlan plan = planImport(file);
   problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
-  if (objfile::tally(problems).errors > 0) {
-    printProblems(problems, out, true);
+  const objfile::Tally t = objfile::tally(problems);
+  if (t.errors > 0 || (command.werror && t.warnings > 0)) {
+    printProblems(problems, out, command.werror ? objfile::Grade::warning : objfile::Grade::error);
     out << command.objectFile << ": not imported: the server would not load it\n";
     return 1;
   }
-  printProblems(problems, out, false);
+  printProblems(problems, out, objfile::Grade::note);
 
   std::error_code ec;
   if (!fs::is_directory(command.directory, ec)) {

@@ -11,10 +11,12 @@ namespace qm {
 struct ImportCommand {
   std::string objectFile;
   std::filesystem::path directory = ".";
-  bool force = false;  // replace files that are in the way
+  bool force = false;   // replace files that are in the way
+  bool werror = false;  // warnings keep the file from being imported too
 };
 
-// 0 when the files were written, 1 when the file has errors or files are in the way,
+// 0 when the files were written, 1 when the file has errors (or warnings, with `werror`) or
+// files are in the way,
 // 2 when the object file cannot be read or a file cannot be written.
 int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostream& err);
 

@@ -19,6 +19,8 @@ namespace qm {
 std::string workFileName(const ObjectModule& m, std::string_view name);
 void saveWorkFile(ObjectModule& m);
 void loadWorkFile(ObjectModule& m);
+// A work file's lines read into a table, as loading reads them; false when it is too short.
+bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, ObjectTable& table);
 
 void compileObjectFile(ObjectModule& m);
 // The affect lines of item n, read from its affects file for its entry.
