@@ -56,9 +56,11 @@ TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {
 
   // X: the item has none yet; A adds one, its text over two lines; a ~ is refused.
   s.send("x");
-  ASSERT_TRUE(s.waitForText(8, "No extra descriptions.")) << s.screenDump();
+  // The screen's last row first: the rows above it have come by then.
+  ASSERT_TRUE(s.waitForText(23, "Press A to Add, D to Delete by number, or Q to Quit."))
+      << s.screenDump();
   EXPECT_NE(s.rowText(3).find(": Extra Descriptions"), std::string::npos);
-  EXPECT_EQ(s.rowText(23), "Press A to Add, D to Delete by number, or Q to Quit.");
+  EXPECT_EQ(s.rowText(8), "No extra descriptions.");
   s.send("a");
   ASSERT_TRUE(s.waitForText(6, "Keywords (or blank to cancel):")) << s.screenDump();
   s.send("engraving letters\r");
