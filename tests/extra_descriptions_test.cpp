@@ -148,15 +148,17 @@ TEST_F(ExtraDescriptions, NoKeywordsCancelsTheAdd) {
 }
 
 TEST_F(ExtraDescriptions, ATextStopsAtWhatTheServerTakes) {
-  // 31 lines of 255 characters with their line ends are 7,967 bytes; a 32nd would pass
-  // the server's 8,192.
+  // Written with CR LF, a line of 255 characters takes 258 bytes of the server's 8,192 (it
+  // keeps the CR and puts CR LF for the LF); the last line takes its characters only. After
+  // 31 such lines (7,998 bytes) a last line of 194 would reach 8,192; one of 193 stays below.
   const std::string line(255, 'x');
   con.type("A").answer("kw");
-  for (int i = 0; i < 32; ++i) con.answer(line);
-  con.answer("@").type("Q");
+  for (int i = 0; i < 31; ++i) con.answer(line);
+  con.answer(std::string(194, 'y')).answer(std::string(193, 'z')).answer("@").type("Q");
   editExtraDescriptions(m, 1);
   std::string expected = "E\r\nkw~\r\n";
-  for (int i = 0; i < 31; ++i) expected += line + (i == 30 ? "~\r\n" : "\r\n");
+  for (int i = 0; i < 31; ++i) expected += line + "\r\n";
+  expected += std::string(193, 'z') + "~\r\n";
   EXPECT_EQ(file(), expected);
   bool told = false;
   for (int row = 1; row <= kRows; ++row) {
@@ -182,8 +184,8 @@ TEST_F(ExtraDescriptions, LongEntriesStayOnTheirRowAndManyAreCounted) {
   EXPECT_EQ(s.rowText(8), "  1) " + std::string(75, 'k'));
   EXPECT_EQ(s.rowText(9), "  2) kw2: " + std::string(70, 't'));
   EXPECT_EQ(s.rowText(10), "  3) kw3: text");
-  EXPECT_EQ(s.rowText(20), " 13) kw13: text");
-  EXPECT_EQ(s.rowText(21), "... and 2 more, numbered 14 to 15.");
+  EXPECT_EQ(s.rowText(19), " 12) kw12: text");
+  EXPECT_EQ(s.rowText(20), "... and 3 more, numbered 13 to 15.");
 }
 
 TEST_F(ExtraDescriptions, TheLastOneCanBeDeletedByItsNumberWhenNotListed) {
@@ -195,7 +197,7 @@ TEST_F(ExtraDescriptions, TheLastOneCanBeDeletedByItsNumberWhenNotListed) {
   editExtraDescriptions(m, 1);
   EXPECT_EQ(file().find("kw15"), std::string::npos);
   EXPECT_NE(file().find("kw14~"), std::string::npos);
-  EXPECT_EQ(screen().rowText(21), "... and 1 more, numbered 14 to 14.");
+  EXPECT_EQ(screen().rowText(20), "... and 2 more, numbered 13 to 14.");
 }
 
 TEST_F(ExtraDescriptions, AFileThatCannotBeReadIsLeftAlone) {

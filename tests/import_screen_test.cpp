@@ -58,6 +58,27 @@ TEST_F(LoadObjectFile, ImportsTheZoneOfItsFirstEntryAndNamesTheRest) {
   EXPECT_EQ(s.rowText(8), "Press <ENTER> to continue.");
 }
 
+TEST_F(LoadObjectFile, SaysWhatTheServerMakesOfTheEntriesTakenInAndOfNoOthers) {
+  const std::string heavy = "~\na rock~\nA rock.~\n~\n13 0 1\n0 0 0 0\n-3 0 0\n";
+  TestDrive::writeFile(drive.workDir() / "rocks.obj", "#3000\nrock" + heavy + "#3100\nstone" +
+                                                          heavy + "#99999\nend" + heavy +
+                                                          "#3001\npebble" + heavy + "$\n");
+  con.answer("rocks.obj").answer("");
+  loadWorkFile(m);
+  EXPECT_EQ(m.table[1].aliasList, "rock");
+  EXPECT_EQ(m.table[2], ObjectRecord{});  // #3001 comes after the end the server sees
+  const Screen& s = con.screen();
+  EXPECT_EQ(s.rowText(5).rfind("#3000, weight: -3 is negative", 0), 0u) << s.rowText(5);
+  // Too long for a row: broken at a blank.
+  EXPECT_EQ(s.rowText(6),
+            "#99999, vnum: 99999 is 99999 or more: the server ends the file here and reads");
+  EXPECT_EQ(s.rowText(7), "  neither this entry nor any after it");
+  EXPECT_EQ(s.rowText(8),
+            "#3001, the server never reads this entry: it stopped reading the file at line 17");
+  EXPECT_EQ(s.rowText(9), "Left out: 1 object of zone 31 (#3100); a work file holds one zone.");
+  EXPECT_EQ(s.rowText(11), "Press <ENTER> to continue.");
+}
+
 TEST_F(LoadObjectFile, AFileWithNothingToSayLoadsLikeAWorkFile) {
   TestDrive::writeFile(
       drive.workDir() / "one.obj",

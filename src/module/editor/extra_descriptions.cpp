@@ -18,7 +18,7 @@ namespace {
 
 constexpr int kAffectsFile = 1;
 constexpr int kFirstListRow = 8;
-constexpr int kListRows = 13;
+constexpr int kListRows = 12;  // rows 8 to 19; row 20 counts the rest, row 21 asks
 constexpr const char* kTitle = ": Extra Descriptions";
 constexpr const char* kTildeRefused =
     "A ~ would end the text there for the server: type the line without it.";

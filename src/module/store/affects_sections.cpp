@@ -95,8 +95,8 @@ std::vector<std::string> sectionText(const ExtraSection& section) {
 
 std::size_t textBytes(const std::vector<std::string>& text) {
   std::size_t bytes = 0;
-  for (const std::string& line : text) bytes += line.size() + 2;
-  return bytes;
+  for (const std::string& line : text) bytes += line.size() + 3;
+  return text.empty() ? 0 : bytes - 3;
 }
 
 }  // namespace qm

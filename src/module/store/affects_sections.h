@@ -33,8 +33,10 @@ ExtraSection extraSection(std::string_view keywords, const std::vector<std::stri
 std::string sectionKeywords(const ExtraSection& section);
 std::vector<std::string> sectionText(const ExtraSection& section);
 
-// The most a text may hold, counted as the server reads it (each line with its CR LF).
+// A text must stay below this many bytes as the server holds it, else its boot stops.
 constexpr std::size_t kMaxTextBytes = 8192;
+// The bytes the server holds of a text written with CR LF: each line but the last keeps its CR
+// and gets the CR LF the server puts in place of its LF.
 std::size_t textBytes(const std::vector<std::string>& text);
 
 }  // namespace qm

@@ -1,5 +1,6 @@
 // The Load File screen's way in for an object file: the entries of one zone go into the
 // table, their affects files into the work directory.
+#include <algorithm>
 #include <fstream>
 #include <iterator>
 #include <optional>
@@ -33,23 +34,46 @@ std::optional<std::string> hostBytes(const std::string& fullName) {
   return bytes;
 }
 
-int rowsTaken(const std::string& line) {
-  const int width = static_cast<int>(decodeForScreen(line).size());
-  return std::max(1, (width + kCols - 1) / kCols);
+int width(const std::string& text) { return static_cast<int>(decodeForScreen(text).size()); }
+
+// A line wider than the screen is broken at blanks, the rows after its first indented; a word
+// wider than the screen wraps by itself.
+std::vector<std::string> rowsOf(const std::string& line) {
+  std::vector<std::string> rows{""};
+  std::size_t at = 0;
+  while (at < line.size()) {
+    std::size_t end = line.find(' ', at + 1);
+    if (end == std::string::npos) end = line.size();
+    std::string word = line.substr(at, end - at);
+    if (!rows.back().empty() && width(rows.back() + word) > kCols) {
+      rows.push_back("  " + word.substr(word.front() == ' ' ? 1 : 0));
+    } else {
+      rows.back() += word;
+    }
+    at = end;
+  }
+  return rows;
+}
+
+int rowsTaken(const std::vector<std::string>& rows) {
+  int taken = 0;
+  for (const std::string& r : rows) taken += std::max(1, (width(r) + kCols - 1) / kCols);
+  return taken;
 }
 
 // The lines a page at a time under the screen's title, then the wait for ENTER.
 void showReport(ObjectModule& m, const std::vector<std::string>& lines) {
   drawTitleBar(m);
   for (const std::string& line : lines) {
+    const std::vector<std::string> rows = rowsOf(line);
     if (m.con.screen().row() > kFirstReportRow &&
-        m.con.screen().row() + rowsTaken(line) - 1 > kLastReportRow) {
+        m.con.screen().row() + rowsTaken(rows) - 1 > kLastReportRow) {
       m.con.locate(kLastReportRow + 1, 1);
       m.con.print("Press any key to continue . . .");
       waitKey(m);
       drawTitleBar(m);
     }
-    m.con.printLine(line);
+    for (const std::string& row : rows) m.con.printLine(row);
   }
   m.con.locate(std::min(m.con.screen().row(), kLastReportRow) + 1, 1);
   m.scratchText = inputLine(m.con, "Press <ENTER> to continue.");
@@ -57,8 +81,15 @@ void showReport(ObjectModule& m, const std::vector<std::string>& lines) {
 
 std::string objectsText(int n) { return std::to_string(n) + (n == 1 ? " object" : " objects"); }
 
-bool inZone(const objfile::Diagnostic& d, long long zone) {
-  return !d.vnum || zoneOf(*d.vnum) == zone;
+// A problem of an entry that is left out is not the builder's business here; every other
+// one is, also of entries the server never reads, which no zone holds.
+bool aboutLeftOut(const objfile::Diagnostic& d, const ImportPlan& plan) {
+  if (!d.vnum) return false;
+  for (std::size_t i = 1; i < plan.zones.size(); ++i) {
+    const auto& vnums = plan.zones[i].vnums;
+    if (std::find(vnums.begin(), vnums.end(), *d.vnum) != vnums.end()) return true;
+  }
+  return false;
 }
 
 // The names of the zone's affects files that hold something else already.
@@ -87,10 +118,9 @@ bool writeAffectsFiles(ObjectModule& m, const ImportedZone& zone) {
 // server would log, and the entries of other zones.
 std::vector<std::string> importReport(const ImportPlan& plan,
                                       const std::vector<objfile::Diagnostic>& problems) {
-  const long long zone = plan.zones.front().zone;
   std::vector<std::string> lines;
   for (const objfile::Diagnostic& d : problems) {
-    if (inZone(d, zone)) lines.push_back(objfile::reportLine(d));
+    if (!aboutLeftOut(d, plan)) lines.push_back(objfile::reportLine(d));
   }
   for (std::size_t i = 1; i < plan.zones.size(); ++i) {
     const ImportedZone& other = plan.zones[i];
