@@ -103,8 +103,8 @@ class EntryImport {
 }  // namespace
 
 long long zoneOf(long long vnum) {
-  // Rounded down, so that a negative vnum still falls in a zone whose items hold it.
-  return vnum >= 0 ? vnum / 100 : -((-vnum + 99) / 100);
+  // Rounded down, so that a negative vnum would still fall in a zone whose items hold it.
+  return vnum / 100 - (vnum % 100 < 0 ? 1 : 0);
 }
 
 int itemOf(long long vnum) { return static_cast<int>(vnum - zoneOf(vnum) * 100 + 1); }
