@@ -121,6 +121,13 @@ std::vector<std::string> textLines(std::string_view bytes) {
   return lines;
 }
 
+// An item's vnum for a problem, when it is a number a problem can show.
+std::optional<long long> vnumAsNumber(float vnumBase, int item) {
+  const double vnum = vnumOf(vnumBase, item);
+  if (!(vnum > -1e15 && vnum < 1e15)) return std::nullopt;
+  return static_cast<long long>(vnum);
+}
+
 class Run {
  public:
   Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
@@ -134,11 +141,15 @@ class Run {
 
   int compile() {
     std::string bytes, why;
-    if (!readBytes(o_.compile, bytes, why)) return cannotRead(o_.compile, why), finish();
     auto table = std::make_unique<ObjectTable>();
     float vnumBase = 0;
+    if (!readBytes(o_.compile, bytes, why)) {
+      cannotRead(o_.compile, why);
+      return finish();
+    }
     if (!parseWorkFile(textLines(bytes), vnumBase, *table)) {
-      return cannotRead(o_.compile, "it is not a whole work file"), finish();
+      cannotRead(o_.compile, "it is not a whole work file");
+      return finish();
     }
     const fs::path target =
         o_.output.empty() ? fs::path(bareNumberText(vnumBase) + ".obj") : fs::path(o_.output);
@@ -227,8 +238,8 @@ class Run {
       if (r.inUse == 0) continue;
       objfile::EntryFields entry = entryFields(r, vnumBase, item);
       if (!r.affectsFile.empty() && !readAffects(r.affectsFile, entry.sections)) {
-        missing.push_back({objfile::Grade::warning, name, lineNo,
-                           static_cast<long long>(vnumOf(vnumBase, item)), "affects",
+        missing.push_back({objfile::Grade::warning, name, lineNo, vnumAsNumber(vnumBase, item),
+                           "affects",
                            "the affects file " + shownName(r.affectsFile) +
                                " cannot be read beside the work file: the entry has none"});
       }

@@ -21,6 +21,7 @@ struct Diagnostic {
   std::optional<long long> vnum;  // the entry it belongs to, when it belongs to one
   std::string field;              // "weight", "alias list"; empty for the whole line or entry
   std::string text;               // what is wrong and what the server does about it
+  bool operator==(const Diagnostic&) const = default;
 };
 
 // "error", "warning" or "note".

@@ -65,7 +65,9 @@ std::string notAWholeNumber(std::string_view word) {
 
 class Reader {
  public:
-  Reader(std::string_view bytes, std::string_view name) : in_(bytes) { file_.name = name; }
+  Reader(std::string_view bytes, std::string_view name) : in_(bytes), empty_(bytes.empty()) {
+    file_.name = name;
+  }
 
   ObjectFile run() {
     NumericLine line;
@@ -74,35 +76,24 @@ class Reader {
     bool strayRun = false;  // a stray line was just reported: the lines after it are not
     for (;;) {
       if (!haveLine && !nextNumericLine(line)) return endWithoutDollar(anyLine);
-      haveLine = false;
       anyLine = true;
+      haveLine = false;
       if (line.text.starts_with('$')) {
         file_.endLine = line.line;
         return std::move(file_);
       }
-      if (!line.text.starts_with('#')) {
-        if (!strayRun) {
-          problem(
-              Grade::error, line.line, "",
-              quoteBytes(line.text) + " is neither an entry's #vnum nor the closing $" + kStops);
-        }
-        strayRun = true;
-        continue;
+      const bool stray = !line.text.starts_with('#');
+      if (stray && !strayRun) {
+        problem(Grade::error, line.line, "",
+                quoteBytes(line.text) + " is neither an entry's #vnum nor the closing $" + kStops);
       }
-      strayRun = false;
-      ObjectEntry entry;
-      entry.line = line.line;
+      strayRun = stray;
+      if (stray) continue;
       const ScanResult vnum = scanLine(line.text, "#%d");
-      if (vnum.fields.empty()) {
-        problem(Grade::error, line.line, "vnum",
-                quoteBytes(line.text) + " has no number after the #" + kStops);
-      } else {
-        entry.vnum = vnum.fields[0].value;
-        if (*entry.vnum >= kEndOfFileVnum) return endAtLastVnum(line);
+      if (!vnum.fields.empty() && vnum.fields[0].value >= kEndOfFileVnum) {
+        return endAtLastVnum(line);
       }
-      vnum_ = entry.vnum;
-      haveLine = readEntry(entry, line);
-      file_.entries.push_back(std::move(entry));
+      haveLine = readEntry(line, vnum);
       // An entry ends without a next line only where the file itself ended.
       if (!haveLine) return std::move(file_);
     }
@@ -110,6 +101,7 @@ class Reader {
 
  private:
   LoaderInput in_;
+  const bool empty_;
   ObjectFile file_;
   std::optional<long long> vnum_;
   bool stoppedForGood_ = false;  // the file ended where the server stops reading it
@@ -134,10 +126,8 @@ class Reader {
 
   ObjectFile endWithoutDollar(bool anyLine) {
     if (!anyLine) {
-      problem(Grade::error, 1, "",
-              std::string(in_.lastLine() == 1 && in_.atEnd() ? "the file is empty"
-                                                             : "the file holds no entry and no $") +
-                  kStops);
+      const char* what = empty_ ? "the file is empty" : "the file holds no entry and no $";
+      problem(Grade::error, 1, "", what + std::string(kStops));
     } else if (!stoppedForGood_) {
       problem(Grade::error, in_.lastLine(), "",
               std::string("the file ends without the closing $ line") + kStops);
@@ -165,9 +155,22 @@ class Reader {
     return std::move(file_);
   }
 
-  // The entry after its # line; true when it ended at a line that the caller must take
-  // next (the next entry's # or the closing $).
-  bool readEntry(ObjectEntry& e, NumericLine& next) {
+  // The entry of a # line, in the file's entries; true when it ended at a line that the
+  // caller must take next (the next entry's # or the closing $), left in `line`.
+  bool readEntry(NumericLine& line, const ScanResult& vnum) {
+    ObjectEntry& e = file_.entries.emplace_back();
+    e.line = line.line;
+    if (vnum.fields.empty()) {
+      vnum_ = std::nullopt;
+      problem(Grade::error, line.line, "vnum",
+              quoteBytes(line.text) + " has no number after the #" + kStops);
+    } else {
+      e.vnum = vnum_ = vnum.fields[0].value;
+    }
+    return readFields(e, line);
+  }
+
+  bool readFields(ObjectEntry& e, NumericLine& next) {
     if (!readText(e.aliasList, "alias list")) return false;
     if (e.aliasList.value.empty()) {
       problem(Grade::error, e.aliasList.line, "alias list",
@@ -283,7 +286,7 @@ class Reader {
   // a to z are the bits 1 to 2^25 and A to F the bits 2^26 to 2^31, and nothing else counts.
   std::uint64_t flagBits(std::string_view word, int line, const char* field) {
     std::uint64_t bits = 0;
-    bool digits = false, letters = false, others = false;
+    bool digits = false, letters = false, others = false, highLetters = false;
     for (char c : word) {
       if (isLower(c)) {
         bits |= std::uint64_t{1} << (c - 'a');
@@ -295,12 +298,18 @@ class Reader {
         digits = true;
       } else {
         others = true;
+        highLetters |= isUpper(c);
       }
     }
     if (digits && !letters && !others) return decimalFlags(word, line, field);
     if (digits && letters) {
       problem(Grade::warning, line, field,
               quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
+    } else if (highLetters) {
+      problem(Grade::warning, line, field,
+              quoteBytes(word) +
+                  " holds capitals past F, which stand for no bit: the server may read them "
+                  "as any bits");
     } else if (others) {
       problem(Grade::warning, line, field,
               quoteBytes(word) +

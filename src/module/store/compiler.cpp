@@ -111,7 +111,7 @@ void compileObjectFile(ObjectModule& m) {
     if (!writeLines(m, objfile::entryLines(entry), written)) return abortCompile(m);
   }
   if (!writeLines(m, {std::string(objfile::kEndLine)}, written)) return abortCompile(m);
-  if (!m.files.close(kObjectFile)) return;
+  if (!m.files.close(kObjectFile)) return abortCompile(m);
   // What the server will make of the file, in its own order of reading.
   const auto problems = objfile::checkObjectFile(objfile::readObjectFile(written, fileName));
   if (worthReporting(problems)) showCompileReport(m, fileName, problems);
