@@ -413,6 +413,8 @@ TEST_F(ImportOption, WerrorRefusesAFileWithWarnings) {
   EXPECT_EQ(strict.status, 1);
   EXPECT_NE(strict.out.find("heavy.obj:8: warning: #3000: weight"), std::string::npos)
       << strict.out;
+  EXPECT_NE(strict.out.find("heavy.obj: not imported: --werror counts its warnings as errors\n"),
+            std::string::npos);
   EXPECT_FALSE(fs::exists(drive.programDir() / "zone30"));
   const Ran lenient = run({"--import", "heavy.obj"});
   EXPECT_EQ(lenient.status, 0);

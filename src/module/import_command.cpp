@@ -3,6 +3,7 @@
 #include <fcntl.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstring>
 #include <fstream>
@@ -117,10 +118,14 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
   std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
   const ImportPlan plan = planImport(file);
   problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const auto& a, const auto& b) { return a.line < b.line; });
   const objfile::Tally t = objfile::tally(problems);
   if (t.errors > 0 || (command.werror && t.warnings > 0)) {
     printProblems(problems, out, command.werror ? objfile::Grade::warning : objfile::Grade::error);
-    out << command.objectFile << ": not imported: the server would not load it\n";
+    out << command.objectFile
+        << (t.errors > 0 ? ": not imported: the server would not load it\n"
+                         : ": not imported: --werror counts its warnings as errors\n");
     return 1;
   }
   printProblems(problems, out, objfile::Grade::note);

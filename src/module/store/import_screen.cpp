@@ -137,6 +137,8 @@ void importBytes(ObjectModule& m, const std::string& name, const std::string& by
   std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
   ImportPlan plan = planImport(file);
   problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const auto& a, const auto& b) { return a.line < b.line; });
   if (objfile::tally(problems).errors > 0) {
     std::vector<std::string> lines;
     for (const objfile::Diagnostic& d : problems) {
