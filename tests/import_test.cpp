@@ -226,6 +226,19 @@ TEST(Import, KeepsWhatTheKitsEditorsWouldNotGive) {
             (std::vector<std::string>{"E", "kw", "more~", "line one", "", "line three~"}));
 }
 
+TEST(Import, ALineTheServerReadsAsEmptyIsALineOfItsOwn) {
+  // The server reads a text line that starts with a NUL byte as empty; the text it keeps then
+  // holds an LF without its CR.
+  const std::string bytes = std::string("#3000\nthing~\na thing~\nA thing\n") + '\0' +
+                            "lost\nis here.~\n~\n12 0 0\n0 0 0 0\n1 1 0\n$\n";
+  const ImportPlan plan = planImport(objfile::readObjectFile(bytes, "nul.obj"));
+  ASSERT_EQ(plan.zones.size(), 1u);
+  EXPECT_EQ((*plan.zones[0].table)[1].longDescription, "A thing  is here.");
+  for (const std::string& line : workFileLines(30, *plan.zones[0].table)) {
+    EXPECT_EQ(line.find('\n'), std::string::npos);
+  }
+}
+
 TEST(Import, MoreThanOneHundredEntriesOverTwoZones) {
   std::string bytes;
   for (long long v = 3000; v < 3150; ++v) bytes += entry(v);

@@ -17,17 +17,21 @@ using objfile::ObjectEntry;
 using objfile::TextField;
 
 // The lines of a text as the server keeps it: each line of the file ended by CR LF in
-// place of its LF, so a line that ended in CR LF keeps a CR of its own before them.
+// place of its LF, so a line that ended in CR LF keeps a CR of its own before them. A line
+// the server read as empty (it starts with a NUL byte) leaves an LF alone: a line all the same,
+// never a line break inside one.
 std::vector<std::string> textLines(const std::string& value) {
   std::vector<std::string> lines;
   std::size_t start = 0;
   for (;;) {
-    const std::size_t end = value.find("\r\n", start);
+    const std::size_t end = value.find('\n', start);
     std::string line = value.substr(start, end == std::string::npos ? end : end - start);
-    if (end != std::string::npos && !line.empty() && line.back() == '\r') line.pop_back();
+    for (int cr = 0; end != std::string::npos && cr < 2 && line.ends_with('\r'); ++cr) {
+      line.pop_back();
+    }
     lines.push_back(std::move(line));
     if (end == std::string::npos) return lines;
-    start = end + 2;
+    start = end + 1;
   }
 }
 
