@@ -92,7 +92,10 @@ TEST_F(AffectsEditor, NamesTheFileByTheVnum) {
     float base;
     int item;
     const char* name;
-  } cases[] = {{30, 1, "3000.obe"}, {30, 100, "3099.obe"}, {0, 1, "0.obe"}, {-1, 1, "-100.obe"}};
+  } cases[] = {
+      {30, 1, "3000.obe"},           {30, 100, "3099.obe"},        {0, 1, "0.obe"},
+      {-1, 1, "-100.obe"},           {100000, 1, "10000000.obe"},  {100000, 2, "10000001.obe"},
+      {250000, 100, "25000099.obe"}, {-100000, 1, "-10000000.obe"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     m.settings.vnumBase = c.base;
@@ -130,6 +133,19 @@ TEST_F(AffectsEditor, AFileThatCannotBeCreatedEndsTheEditorAtOnce) {
   EXPECT_EQ(screen().rowText(5), "Path NOT found");
   EXPECT_EQ(con.delays.size(), 1u);
   EXPECT_FALSE(m.files.isOpen(1));
+}
+
+// Two items of a large zone never share a file, so the second edit cannot replace the
+// first item's affects.
+TEST_F(AffectsEditor, ItemsOfALargeZoneKeepFilesOfTheirOwn) {
+  m.settings.vnumBase = 100000;
+  answers({"12", "-25", "0"});
+  editAffects(m, 1);
+  answers({"17", "-2", "0"});
+  editAffects(m, 2);
+  EXPECT_NE(m.table[1].affectsFile, m.table[2].affectsFile);
+  EXPECT_EQ(affectsFile("10000000.obe"), crlfLines({"A", "12 -25"}));
+  EXPECT_EQ(affectsFile("10000001.obe"), crlfLines({"A", "17 -2"}));
 }
 
 }  // namespace

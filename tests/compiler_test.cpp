@@ -178,5 +178,16 @@ TEST_F(Compiler, WriteThatFailsStopsTheCompileAndKeepsTheEarlierFile) {
   EXPECT_FALSE(m.files.isOpen(2));
 }
 
+TEST_F(Compiler, VnumsOfALargeZoneAreWrittenAsWholeNumbers) {
+  m.settings.vnumBase = 100000;
+  sword(1);
+  sword(2);
+  sword(100);
+  compileObjectFile(m);
+  EXPECT_EQ(objectFile("100000.obj"), "#10000000\r\n" + kSwordEntryAfterVnum + "#10000001\r\n" +
+                                          kSwordEntryAfterVnum + "#10000099\r\n" +
+                                          kSwordEntryAfterVnum + "$\r\n");
+}
+
 }  // namespace
 }  // namespace qm

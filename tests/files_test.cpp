@@ -1,11 +1,15 @@
 #include "console/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -13,6 +17,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/file_size_limit.h"
@@ -236,6 +241,61 @@ TEST_F(FilesTest, FailedOpensReportTheirNumberAndLeaveTheFileClosed) {
   }
   EXPECT_EQ(readBytes(c() / "locked"), "old\r\n");
   EXPECT_EQ(entries(c()), (std::vector<std::string>{"dir", "locked", "plain"}));
+}
+
+// A FIFO, a device or a directory is no file of the kit's: refused at once, and left as it is.
+TEST_F(FilesTest, ANameThatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((c() / "pipe").c_str(), 0644), 0);
+  fs::create_directory(c() / "dir");
+  EnvVar devices("QMW_DRIVE_D");
+  devices.set("/dev");
+  // A device node of the test's own where the system allows one; /dev/null otherwise.
+  const bool ownDevice = mknod((c() / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+  // Should an open wait for a writer, this one comes after a while and lets it go on.
+  std::atomic<bool> done{false};
+  std::thread unblocker([&] {
+    for (int i = 0; i < 40 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!done) {
+      const int fd = ::open((c() / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+
+  struct Case {
+    bool writing;
+    std::string name;
+  };
+  std::vector<Case> cases = {{false, "C:\\pipe"},
+                             {true, "C:\\pipe"},
+                             {false, "C:\\dir"},
+                             {true, "C:\\dir"},
+                             {false, "D:\\null"}};
+  if (ownDevice) {
+    cases.push_back({false, "C:\\null"});
+    cases.push_back({true, "C:\\null"});
+  }
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(std::string(tc.writing ? "writing " : "reading ") + tc.name);
+    reported_.clear();
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = tc.writing ? files_.openWrite(1, tc.name) : files_.openRead(1, tc.name);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    files_.close(1);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(reported_, std::vector<int>{failure::kAccessError});
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  }
+  done = true;
+  unblocker.join();
+  EXPECT_TRUE(fs::is_fifo(c() / "pipe"));
+  if (ownDevice) {
+    EXPECT_TRUE(fs::is_character_file(c() / "null"));
+  }
+  EXPECT_EQ(entries(c()), ownDevice ? (std::vector<std::string>{"dir", "null", "pipe"})
+                                    : (std::vector<std::string>{"dir", "pipe"}));
 }
 
 TEST_F(FilesTest, FileNumbersMustBeOpenAndUsedOnce) {

@@ -333,13 +333,15 @@ bool Files::openRead(int fileNo, std::string_view name) {
   const ResolvedName resolved = resolveName(name);
   if (resolved.failure) return fail(resolved.failure);
 
-  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO would otherwise hold the open until something wrote to it.
+  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fail(failureForOpen(errno, resolved.path));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return fail(failure::kAccessError);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   open_[fileNo] = std::move(file);
@@ -358,7 +360,8 @@ bool Files::openWrite(int fileNo, std::string_view name) {
   bool exists = false;
   if (::stat(target.c_str(), &st) == 0) {
     exists = true;
-    if (S_ISDIR(st.st_mode)) return fail(failure::kAccessError);
+    // A directory, FIFO or device is no file of the kit's, and must not be replaced by one.
+    if (!S_ISREG(st.st_mode)) return fail(failure::kAccessError);
     // Read-only by its mode bits, so the check holds for a user who could write anyway.
     if ((st.st_mode & 0222) == 0) return fail(failure::kAccessError);
     // Through a link, the file linked to is replaced, and the link stays.

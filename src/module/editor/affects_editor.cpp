@@ -12,7 +12,7 @@ constexpr int kMaxAffects = 6;
 // The vnum's digits and ".obe". A negative vnum keeps its minus sign, so that it never
 // names the file of another item.
 std::string affectsFileName(const Module& m, int item) {
-  return bareNumberText(vnumOf(m.settings.vnumBase, item)) + ".obe";
+  return vnumText(m.settings.vnumBase, item) + ".obe";
 }
 
 // One pass: the screen, then the two answers. False when the editor ends.

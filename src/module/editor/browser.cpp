@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/input.h"
+#include "console/number_form.h"
 #include "console/screen.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
@@ -49,7 +50,7 @@ void drawItem(Module& m, int item) {
   m.con.locate(6, 1);
   m.con.print("Item# ");
   useHighlightColor(m);
-  printNumber(m, vnumOf(m.settings.vnumBase, item));
+  m.con.print(printedWholeNumber(vnumOf(m.settings.vnumBase, item)));
   m.con.printLine();
   useDefaultColor(m);
   showField(m, 7, "Alias List: ", r.aliasList);

@@ -26,7 +26,7 @@ std::string weightText(const std::string& weight) {
 bool writeEntry(Module& m, int item) {
   const ObjectRecord& r = m.table[item];
   const std::string lines[] = {
-      "#" + bareNumberText(vnumOf(m.settings.vnumBase, item)),
+      "#" + vnumText(m.settings.vnumBase, item),
       r.aliasList + "~",
       r.shortDescription + "~",
       r.longDescription + "~",
