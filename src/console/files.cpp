@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/letter_case.h"
+#include "console/unfinished_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -267,7 +268,10 @@ struct Files::OpenFile {
 
   ~OpenFile() {
     if (fd >= 0) ::close(fd);
-    if (writing && !temporary.empty()) ::unlink(temporary.c_str());
+    if (writing && !temporary.empty()) {
+      ::unlink(temporary.c_str());
+      unfinished::untrack(temporary);
+    }
   }
 
   // 1 when a byte is ready, 0 at the end, -errno when reading failed.
@@ -304,7 +308,10 @@ struct Files::OpenFile {
   }
 
   // Writing is done: the temporary is in place or gone.
-  void forgetTemporary() { temporary.clear(); }
+  void forgetTemporary() {
+    unfinished::untrack(temporary);
+    temporary.clear();
+  }
 };
 
 Files::Files() = default;
@@ -378,18 +385,17 @@ bool Files::openWrite(int fileNo, std::string_view name) {
   }
 
   // A hidden name beside the target, so the rename stays on one file system.
-  const fs::path dir = target.parent_path();
-  const std::string stem =
-      "." + target.filename().string().substr(0, 64) + ".qmw-" + std::to_string(::getpid()) + "-";
+  unfinished::removeStale(target.parent_path());
   static unsigned counter = 0;
   fs::path temporary;
   int fd = -1;
   for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = dir / (stem + std::to_string(++counter));
+    temporary = unfinished::temporaryName(target, ++counter);
     fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd < 0 && errno != EEXIST) return fail(failureForOpen(errno, temporary));
   }
   if (fd < 0) return fail(failure::kAccessError);
+  unfinished::track(temporary);
   // The replacement keeps the old file's permissions; a new file gets the umask's.
   if (exists) ::fchmod(fd, st.st_mode & 07777);
 
