@@ -1,6 +1,7 @@
 #include "console/input.h"
 #include "console/number_form.h"
 #include "module/editor/editor.h"
+#include "module/shell/shell.h"
 
 namespace qm {
 
@@ -15,8 +16,9 @@ std::string affectsFileName(const Module& m, int item) {
   return vnumText(m.settings.vnumBase, item) + ".obe";
 }
 
-// One pass: the screen, then the two answers. False when the editor ends.
-bool addAffect(Module& m, int pass) {
+// One pass: the screen, then the two answers. False when the editor ends: by the
+// builder's choice, or because the record could not be written (`written` is then false).
+bool addAffect(Module& m, int pass, bool& written) {
   drawEditHeader(m);
   showReferenceTable(m, "Affects.txt");
   m.con.locate(8, 1);
@@ -28,9 +30,17 @@ bool addAffect(Module& m, int pass) {
   m.con.locate(7, 1);
   const std::string modifier = inputText(m.con, "Modify by Value: ");
   if (modifier == "0") return false;
-  m.files.writeLine(kAffectsFile, "A");
-  m.files.writeLine(kAffectsFile, location + " " + modifier);
-  return true;
+  written = m.files.writeLine(kAffectsFile, "A") &&
+            m.files.writeLine(kAffectsFile, location + " " + modifier);
+  return written;
+}
+
+// The file of this run could not be made whole, and an earlier run's file of the same name
+// may still be there: the item must not go on naming affects the builder replaced.
+void forgetAffects(Module& m, ObjectRecord& r) {
+  r.affectsFile.clear();
+  m.con.printLine("Error! No Affects kept for this item");
+  pause(m);
 }
 
 }  // namespace
@@ -39,13 +49,15 @@ void editAffects(Module& m, int item) {
   ObjectRecord& r = m.table[item];
   r.affectsFile = affectsFileName(m, item);
   m.scratchText = m.settings.workDrive + m.settings.workPath + r.affectsFile;
-  if (!m.opened(m.files.openWrite(kAffectsFile, m.scratchText))) return;
+  if (!m.opened(m.files.openWrite(kAffectsFile, m.scratchText))) return forgetAffects(m, r);
   // Held, so that a table that cannot be listed does not close the file on its way out
   // through the trap: the affects typed after it are still written.
   m.files.hold(kAffectsFile);
+  bool written = true;
   int pass = 1;
-  while (addAffect(m, pass)) ++pass;
-  m.files.close(kAffectsFile);
+  while (addAffect(m, pass, written)) ++pass;
+  // A failed write has been reported and its file given up; closing it is then a no-op.
+  if (!m.files.close(kAffectsFile) || !written) forgetAffects(m, r);
 }
 
 }  // namespace qm
