@@ -392,6 +392,34 @@ TEST_F(FilesTest, AWriteRemovesTheTemporariesOfProgramsThatNoLongerRun) {
   EXPECT_EQ(entries(c() / "other"), std::vector<std::string>{".zone.qmw-" + dead + "-7"});
 }
 
+TEST(FailureNumbers, EachHostErrorHasItsNumber) {
+  const struct {
+    int err;
+    const char* name;
+    int number;
+  } cases[] = {
+      {ENOENT, "ENOENT", 53},
+      {ENOTDIR, "ENOTDIR", 76},
+      {ELOOP, "ELOOP", 76},
+      {EACCES, "EACCES", 70},
+      {EPERM, "EPERM", 70},
+      {EROFS, "EROFS", 70},
+      {ETXTBSY, "ETXTBSY", 70},
+      {EBUSY, "EBUSY", 70},
+      {EISDIR, "EISDIR", 75},
+      {ENOSPC, "ENOSPC", 61},
+      {EFBIG, "EFBIG", 61},
+      {EDQUOT, "EDQUOT", 61},
+      {ENAMETOOLONG, "ENAMETOOLONG", 64},
+      {EMFILE, "EMFILE", 67},
+      {ENFILE, "ENFILE", 67},
+      {EIO, "EIO", 57},
+      {ENXIO, "ENXIO", 57},
+      {EINVAL, "EINVAL", 57},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failureForErrno(c.err), c.number) << c.name;
+}
+
 TEST_F(FilesTest, FileNumbersMustBeOpenAndUsedOnce) {
   trapCloses_ = false;
   writeBytes(c() / "a", "first\r\nsecond\r\n");

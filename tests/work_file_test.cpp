@@ -57,7 +57,7 @@ class WorkFile : public ::testing::Test, public test::ModuleFixture {
 TEST_F(WorkFile, SaveAfterStartUpWritesOneHundredEmptyRecords) {
   save("zone30");
   std::string expected = " 100 \r\n";
-  for (int i = 0; i < kItems; ++i) {
+  for (int i = 0; i < 100; ++i) {
     expected += " 0 \r\n";
     for (int line = 0; line < 15; ++line) expected += "\r\n";
   }

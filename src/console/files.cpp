@@ -122,7 +122,8 @@ char driveOfCurrentDirectory() {
   return best;
 }
 
-// The failure number of a host error.
+}  // namespace
+
 int failureForErrno(int err) {
   switch (err) {
     case ENOENT:
@@ -151,6 +152,8 @@ int failureForErrno(int err) {
       return failure::kDeviceIO;
   }
 }
+
+namespace {
 
 // A missing file is "not found" only when the directory it should be in exists.
 int failureForMissing(const fs::path& p) {
