@@ -389,16 +389,10 @@ bool Files::openWrite(int fileNo, std::string_view name) {
 
   // A hidden name beside the target, so the rename stays on one file system.
   unfinished::removeStale(target.parent_path());
-  static unsigned counter = 0;
   fs::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = unfinished::temporaryName(target, ++counter);
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(failureForOpen(errno, temporary));
-  }
-  if (fd < 0) return fail(failure::kAccessError);
-  unfinished::track(temporary);
+  const int fd = unfinished::createTemporary(target, temporary);
+  if (fd == -EEXIST) return fail(failure::kAccessError);
+  if (fd < 0) return fail(failureForOpen(-fd, temporary));
   // The replacement keeps the old file's permissions; a new file gets the umask's.
   if (exists) ::fchmod(fd, st.st_mode & 07777);
 

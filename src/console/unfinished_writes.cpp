@@ -1,5 +1,6 @@
 #include "console/unfinished_writes.h"
 
+#include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
@@ -154,10 +155,12 @@ void removeStale(const fs::path& dir) {
   }
 }
 
+namespace {
+
+// Called with the signals held, so that none comes between the file's creation and this.
 void track(const fs::path& temporary) {
   const std::string& text = temporary.native();
   if (text.size() >= PATH_MAX) return;  // left for the next write's clean-up
-  SignalsHeld held;
   for (Slot& slot : gSlots) {
     if (slot.owner != 0) continue;
     std::memcpy(slot.path, text.c_str(), text.size() + 1);
@@ -167,6 +170,23 @@ void track(const fs::path& temporary) {
     (void)atExit;
     return;
   }
+}
+
+}  // namespace
+
+int createTemporary(const fs::path& target, fs::path& temporary) {
+  static unsigned serial = 0;
+  SignalsHeld held;
+  for (int attempt = 0; attempt < 100; ++attempt) {
+    temporary = temporaryName(target, ++serial);
+    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    if (fd >= 0) {
+      track(temporary);
+      return fd;
+    }
+    if (errno != EEXIST) return -errno;
+  }
+  return -EEXIST;
 }
 
 void untrack(const fs::path& temporary) {

@@ -20,8 +20,10 @@ bool isTemporaryName(const std::string& name, long& pid);
 // Removes from `dir` the temporaries of the kit whose process no longer exists.
 void removeStale(const std::filesystem::path& dir);
 
-// A temporary now being written, removed if the program ends before the write does.
-void track(const std::filesystem::path& temporary);
+// Creates a new temporary beside `target` for writing and keeps it to be removed if the
+// program ends before the write does: the file descriptor, or -errno (-EEXIST when no free
+// name was found).
+int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary);
 // The write is over (put in place or dropped): the temporary is no longer ours to remove.
 void untrack(const std::filesystem::path& temporary);
 

@@ -34,8 +34,11 @@ class FuzzDrive {
 
  private:
   FuzzDrive() {
-    char templ[] = "/tmp/qmw-fuzz-XXXXXX";
-    if (!mkdtemp(templ)) abort();
+    // In memory where there is such a place: every save is flushed to the disk, and a
+    // real disk would make each run a hundred times slower.
+    std::string templ = std::filesystem::is_directory("/dev/shm") ? "/dev/shm/qmw-fuzz-XXXXXX"
+                                                                  : "/tmp/qmw-fuzz-XXXXXX";
+    if (!mkdtemp(templ.data())) abort();
     root_ = templ;
     setenv("QMW_DRIVES", root_.c_str(), 1);
     std::filesystem::create_directories(workDir());

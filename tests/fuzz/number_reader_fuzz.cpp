@@ -41,10 +41,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!std::isfinite(value)) __builtin_trap();
   const std::string written = qm::numberText(value);
   if (!wellFormed(written) || written.size() > 14) __builtin_trap();
-  // What the kit writes it reads back as a number of the same text.
-  if (qm::numberText(qm::parseNumber(written)) != written && qm::parseNumber(written) != value) {
-    __builtin_trap();
-  }
+  // Seven digits do not always name a single-precision number exactly (1.00000006E+28 is
+  // written 1E+28, which reads as 9.99999944E+27), so a saved number may change once when
+  // it is loaded and saved again; after that its text must stay as it is.
+  const std::string again = qm::numberText(qm::parseNumber(written));
+  if (qm::numberText(qm::parseNumber(again)) != again) __builtin_trap();
   const std::string whole = qm::wholeNumberText(static_cast<double>(value) * 100);
   if (whole.find_first_not_of("-0123456789") != std::string::npos) __builtin_trap();
   return 0;
