@@ -4,7 +4,6 @@
 
 #include "console/scripted_console.h"
 #include "fuzz_drive.h"
-#include "module/module.h"
 #include "module/shell/shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
@@ -12,7 +11,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::fuzz::FuzzDrive::write(drive.programDir() / "QMW.CFG", data, size);
 
   qm::ScriptedConsole con;
-  qm::Module m(con);
+  qm::Shell m(con);
   for (int i = 0; i < 16; ++i) con.answer("");
   try {
     qm::loadSettings(m);

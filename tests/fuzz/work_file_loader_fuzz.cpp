@@ -6,7 +6,7 @@
 
 #include "console/scripted_console.h"
 #include "fuzz_drive.h"
-#include "module/module.h"
+#include "module/store/object_module.h"
 #include "module/store/store.h"
 
 namespace {
@@ -22,7 +22,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   qm::fuzz::FuzzDrive::write(drive.workDir() / "zone", data, size);
 
   qm::ScriptedConsole con;
-  auto m = std::make_unique<qm::Module>(con);
+  auto m = std::make_unique<qm::ObjectModule>(con);
   m->settings.programDrive = m->settings.workDrive = "C:";
   m->settings.programPath = "\\QMW\\";
   m->settings.workPath = "\\QMW\\WORK\\";
@@ -39,7 +39,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
 
   const auto loaded = std::make_unique<qm::ObjectTable>(m->table);
   qm::ScriptedConsole again;
-  auto second = std::make_unique<qm::Module>(again);
+  auto second = std::make_unique<qm::ObjectModule>(again);
   second->settings = m->settings;
   second->table = *loaded;
   again.answer("copy").answer("copy");

@@ -12,13 +12,13 @@ constexpr int kMaxAffects = 6;
 
 // The vnum's digits and ".obe". A negative vnum keeps its minus sign, so that it never
 // names the file of another item.
-std::string affectsFileName(const Module& m, int item) {
+std::string affectsFileName(const ObjectModule& m, int item) {
   return vnumText(m.settings.vnumBase, item) + ".obe";
 }
 
 // One pass: the screen, then the two answers. False when the editor ends: by the
 // builder's choice, or because the record could not be written (`written` is then false).
-bool addAffect(Module& m, int pass, bool& written) {
+bool addAffect(ObjectModule& m, int pass, bool& written) {
   drawEditHeader(m);
   showReferenceTable(m, "Affects.txt");
   m.con.locate(8, 1);
@@ -37,7 +37,7 @@ bool addAffect(Module& m, int pass, bool& written) {
 
 // The file of this run could not be made whole, and an earlier run's file of the same name
 // may still be there: the item must not go on naming affects the builder replaced.
-void forgetAffects(Module& m, ObjectRecord& r) {
+void forgetAffects(ObjectModule& m, ObjectRecord& r) {
   r.affectsFile.clear();
   m.con.printLine("Error! No Affects kept for this item");
   pause(m);
@@ -45,7 +45,7 @@ void forgetAffects(Module& m, ObjectRecord& r) {
 
 }  // namespace
 
-void editAffects(Module& m, int item) {
+void editAffects(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
   r.affectsFile = affectsFileName(m, item);
   m.scratchText = m.settings.workDrive + m.settings.workPath + r.affectsFile;
