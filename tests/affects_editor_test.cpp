@@ -172,6 +172,7 @@ TEST_F(AffectsEditor, AnAffectsFileThatCannotBeCompletedLeavesTheItemWithoutAffe
     EXPECT_EQ(TestDrive::readFile(file), earlier);  // the file itself is never deleted
     EXPECT_FALSE(f.m.files.isOpen(1));
 
+    f.con.answer("");  // the check's report of the item left without texts
     compileObjectFile(f.m);
     const std::string object = TestDrive::readFile(f.drive.programDir() / "30.obj");
     EXPECT_EQ(object.find("\r\nA\r\n"), std::string::npos) << object;
