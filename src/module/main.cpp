@@ -4,6 +4,7 @@
 #include <vector>
 
 #include "console/chain.h"
+#include "console/kit_data.h"
 #include "console/terminal.h"
 #include "module/command_line.h"
 #include "module/module.h"
@@ -15,6 +16,7 @@ int main(int argc, char** argv) {
     return *status;
   }
   auto terminal = qm::Terminal::openOrExit("oqmw");
+  qm::prepareDriveC(qm::kitDataDir(qm::runningProgramDir()));
   qm::ObjectModule m(*terminal);
   m.chainShared = qm::chainSharedFromEnvironment();
   const auto programDir = qm::runningProgramDir();
