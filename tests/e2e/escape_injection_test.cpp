@@ -97,7 +97,8 @@ TEST(EscapeInjection, HostileTextsInATableAndAWorkFileAreShownNeverSent) {
 
   // The browser shows the item's texts.
   s.send("E");
-  ASSERT_TRUE(s.waitForText(6, "Item#  3000")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
+  EXPECT_EQ(s.rowText(6), "Item#  3000");
   for (const char* marker :
        {"INJECTED-TITLE", "INJECTED-SGR", "INJECTED-C1", "INJECTED-U8", "INJECTED-DCS"}) {
     EXPECT_NE(s.screenDump().find(marker), std::string::npos) << marker << "\n" << s.screenDump();
