@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/number_form.h"
+#include "module/import_command.h"
 #include "module/shell/command_line.h"
 #include "module/shell/shell.h"
 #include "module/store/store.h"
@@ -20,14 +21,23 @@ namespace qm {
 namespace {
 
 constexpr char kProgram[] = "oqmw";
-using Options = cli::CheckOptions;
+struct Options : cli::CheckOptions {
+  std::vector<std::string> import;  // the object file, then the directory if given
+  bool force = false;
+};
 
 std::unique_ptr<CLI::App> makeApp(Options& o) {
-  return cli::makeModuleApp({kProgram, "object", "obj",
-                             "Compile a work file as the C key does (its affects files\n"
-                             "beside it) and check the object file"},
-                            o)
-      .app;
+  cli::ModuleApp m = cli::makeModuleApp({kProgram, "object", "obj",
+                                         "Compile a work file as the C key does (its affects "
+                                         "files\nbeside it) and check the object file"},
+                                        o);
+  auto* import =
+      m.app->add_option("--import", o.import,
+                        "Import an object file: a work file zoneNN for each zone of its\n"
+                        "entries and their affects files, into DIR (else here)");
+  import->type_name("FILE.obj [DIR]")->expected(1, 2)->excludes(m.check)->excludes(m.compile);
+  m.app->add_flag("--force", o.force, "Let --import replace files that are there")->needs(import);
+  return std::move(m.app);
 }
 
 // An item's vnum for a problem, when it is a number a problem can show.
@@ -182,8 +192,12 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
   Options o;
   auto app = makeApp(o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  if (!o.import.empty()) {
+    return runImportCommand(
+        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror}, out, err);
+  }
   if (o.check.empty() && o.compile.empty()) {
-    err << kProgram << ": --werror goes with --check or --compile\n" << app->help();
+    err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
     return cli::kUnreadable;
   }
   Run run(o, out, err);
