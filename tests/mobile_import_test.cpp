@@ -102,5 +102,26 @@ TEST_F(MobileImportScreen, AFileTheServerWouldNotLoadChangesNothing) {
   expectUnchanged(before);
 }
 
+// What L takes for a server's file rather than a work file.
+TEST(WorldFile, IsKnownByItsFirstLineThatIsNeitherBlankNorAComment) {
+  const struct {
+    const char* bytes;
+    bool world;
+  } cases[] = {
+      {"#3000\r\n", true},
+      {"$\n", true},
+      {"\r\n  \t\n* a comment\n*\n   #3000\n", true},
+      {"Quillmere mobile work file\r\n", false},
+      {" 30 \r\n 0 \r\n", false},
+      {"", false},
+      {"\n\n* only comments\n", false},
+      {"x#3000\n", false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.bytes);
+    EXPECT_EQ(looksLikeWorldFile(c.bytes), c.world);
+  }
+}
+
 }  // namespace
 }  // namespace qm
