@@ -20,38 +20,19 @@ namespace qm {
 namespace {
 
 constexpr char kProgram[] = "oqmw";
-constexpr char kVersionLine[] = "oqmw (Quillmere Workshop) " QMW_VERSION;
 
-struct Options {
-  std::vector<std::string> check;
-  std::string compile;
-  std::string output;
-  bool werror = false;
-};
-
-std::unique_ptr<CLI::App> makeApp(Options& o) {
-  auto app = std::make_unique<CLI::App>(
-      "The object module of the Quillmere kit. Without an option it starts the kit on the\n"
-      "terminal; the options do the work that needs no screen.",
-      kProgram);
-  app->set_version_flag("--version", kVersionLine, "Print the version and end");
-  app->get_formatter()->column_width(24);
-  auto* check = app->add_option("--check", o.check,
-                                "Check object files in the order given; a lib/world/obj\n"
-                                "directory or its index checks the files the index names");
-  check->type_name("FILE.obj")->expected(1, CLI::detail::expected_max_vector_size);
-  auto* compile = app->add_option("--compile", o.compile,
-                                  "Compile a work file as the C key does (its affects files\n"
-                                  "beside it) and check the object file");
-  compile->type_name("WORKFILE")->excludes(check);
-  app->add_option("-o", o.output, "The object file --compile writes (else NN.obj here)")
-      ->type_name("FILE.obj")
-      ->needs(compile);
-  app->add_flag("--werror", o.werror, "Count warnings as errors");
+std::unique_ptr<CLI::App> makeApp(cli::CommonOptions& o) {
+  auto app = cli::moduleOptions(
+      {.program = kProgram,
+       .module = "object",
+       .fileType = "FILE.obj",
+       .indexDir = "lib/world/obj",
+       .compileHelp = "Compile a work file as the C key does (its affects files\n"
+                      "beside it) and check the object file",
+       .columnWidth = 24},
+      o);
   // More work without a screen comes in as options of its own beside these.
-  app->footer(
-      "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
-      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
+  cli::endModuleOptions(*app, o);
   return app;
 }
 
@@ -64,11 +45,14 @@ std::optional<long long> vnumAsNumber(float vnumBase, int item) {
 
 class Run {
  public:
-  Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+  Run(const cli::CommonOptions& o, std::ostream& out, std::ostream& err)
+      : o_(o), out_(out), err_(err) {}
 
   int check() {
     for (const std::string& given : o_.check) {
-      for (const fs::path& file : cli::filesOf(given, err_, kProgram, unreadable_)) checkOne(file);
+      for (const fs::path& file : cli::filesOf(given, err_, kProgram, totals_.unreadable)) {
+        checkOne(file);
+      }
     }
     return finish();
   }
@@ -99,47 +83,32 @@ class Run {
     problems.insert(problems.end(), missing.begin(), missing.end());
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
-    report(problems);
-    ++files_;
+    cli::reportProblems(out_, problems, totals_);
+    ++totals_.files;
     return finish();
   }
 
  private:
-  const Options& o_;
+  const cli::CommonOptions& o_;
   std::ostream& out_;
   std::ostream& err_;
   objfile::VnumOrder order_;
-  objfile::Tally total_;
-  int files_ = 0;
-  bool unreadable_ = false;
+  cli::CheckTotals totals_;
 
   void cannotRead(const fs::path& file, const std::string& why) {
-    err_ << kProgram << ": cannot read " << cli::shownName(file.string()) << ": " << why << "\n";
-    unreadable_ = true;
+    cli::cannotRead(err_, kProgram, file, why, totals_);
   }
 
   void checkOne(const fs::path& file) {
     std::string bytes, why;
     if (!cli::readHostFile(file, bytes, why)) return cannotRead(file, why);
     const std::string name = cli::shownName(file.string());
-    report(objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_));
-    ++files_;
+    cli::reportProblems(
+        out_, objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_), totals_);
+    ++totals_.files;
   }
 
-  void report(const std::vector<objfile::Diagnostic>& problems) {
-    for (const auto& d : problems) out_ << objfile::compilerLine(d) << "\n";
-    const objfile::Tally t = objfile::tally(problems);
-    total_.errors += t.errors;
-    total_.warnings += t.warnings;
-    total_.notes += t.notes;
-  }
-
-  int finish() {
-    const cli::CheckTotals totals = {files_, total_.errors, total_.warnings, total_.notes,
-                                     unreadable_};
-    out_ << cli::summaryLine(totals, o_.werror) << "\n";
-    return cli::exitStatus(totals, o_.werror);
-  }
+  int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 
   // The object file the C key writes for the table, with the affects files beside the
   // work file; an affects file that cannot be read leaves its entry without affects.
@@ -194,7 +163,7 @@ class Run {
     std::string why;
     if (cli::writeHostFile(target, bytes, why)) return true;
     err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why << "\n";
-    unreadable_ = true;
+    totals_.unreadable = true;
     return false;
   }
 };
@@ -204,7 +173,7 @@ class Run {
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err) {
   if (!cli::anyOption(args)) return std::nullopt;
-  Options o;
+  cli::CommonOptions o;
   auto app = makeApp(o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
   if (o.check.empty() && o.compile.empty()) {
