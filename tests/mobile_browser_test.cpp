@@ -166,6 +166,21 @@ TEST_F(MobileBrowserTest, EditRunsTheFieldScreensOnTheMobileShown) {
   EXPECT_EQ(con.keysLeft(), 0u);
 }
 
+// As the object module counts: the base times 100 plus the place from 0; a base no vnum can
+// come from stands at the end of the range instead of wrapping.
+TEST(MobileTable, VnumOfAPlace) {
+  struct Case {
+    float base;
+    int n;
+    int vnum;
+  } cases[] = {{30, 1, 3000},
+               {30, 100, 3099},
+               {0.5f, 1, 50},
+               {1e20f, 1, 2147483647},
+               {-1e20f, 1, -2147483647 - 1}};
+  for (const Case& c : cases) EXPECT_EQ(mobileVnum(c.base, c.n), c.vnum) << c.base << " " << c.n;
+}
+
 // The main menu is the object module's: the same rows, keys and refusal, over the mobile
 // module's own screens.
 struct MobileMainMenuTest : ::testing::Test, MobileFixture {

@@ -18,25 +18,33 @@ namespace qm {
 namespace {
 
 constexpr char kProgram[] = "mqmw";
-struct Options : cli::CheckOptions {
+
+constexpr cli::ModuleOptionWords kWords{
+    kProgram,
+    "mobile",
+    "FILE.mob",
+    "lib/world/mob",
+    "Compile a mobile work file as the C key does and check\nthe mobile file",
+    26};
+
+// The options every module has, and the import of a mobile file.
+struct Options : cli::CommonOptions {
   std::vector<std::string> import;
   bool force = false;
 };
 
 std::unique_ptr<CLI::App> makeApp(Options& o) {
-  cli::ModuleApp m = cli::makeModuleApp(
-      {kProgram, "mobile", "mob",
-       "Compile a mobile work file as the C key does and check\nthe mobile file"},
-      o);
-  auto& app = m.app;
-  auto* check = m.check;
-  auto* compile = m.compile;
+  auto app = cli::moduleOptions(kWords, o);
   auto* import = app->add_option("--import", o.import,
                                  "A mobile work file mobNN in DIR (else here) for every\n"
                                  "zone the file's entries fall in");
-  import->type_name("FILE.mob [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
+  import->type_name("FILE.mob [DIR]")
+      ->expected(1, 2)
+      ->excludes(o.checkOption)
+      ->excludes(o.compileOption);
   app->add_flag("--force", o.force, "Let --import replace work files already there")->needs(import);
-  return std::move(app);
+  cli::endModuleOptions(*app, o);
+  return app;
 }
 
 class Run {
@@ -56,7 +64,7 @@ class Run {
       }
     }
     // Together, so that vnums are judged across the files as the server reads its index.
-    report(mobfile::checkMobileFiles(files));
+    cli::reportProblems(out_, mobfile::checkMobileFiles(files), totals_);
     totals_.files = static_cast<int>(files.size());
     return finish();
   }
@@ -84,7 +92,8 @@ class Run {
       return finish();
     }
     const std::string name = cli::shownName(target.string());
-    report(mobfile::checkMobileFile(mobfile::readMobileFile(written, name)));
+    cli::reportProblems(out_, mobfile::checkMobileFile(mobfile::readMobileFile(written, name)),
+                        totals_);
     totals_.files = 1;
     return finish();
   }
@@ -99,7 +108,7 @@ class Run {
     }
     const mobfile::MobileFile file = mobfile::readMobileFile(bytes, cli::shownName(source));
     const MobileImport plan = planMobileImport(file);
-    report(mobfile::checkMobileFile(file));
+    cli::reportProblems(out_, mobfile::checkMobileFile(file), totals_);
     totals_.files = 1;
     const int status = finish();
     if (status != cli::kClean) {
@@ -116,22 +125,10 @@ class Run {
   cli::CheckTotals totals_;
 
   void cannotRead(const std::string& file, const std::string& why) {
-    err_ << kProgram << ": cannot read " << cli::shownName(file) << ": " << why << "\n";
-    totals_.unreadable = true;
+    cli::cannotRead(err_, kProgram, file, why, totals_);
   }
 
-  void report(const std::vector<mobfile::Diagnostic>& problems) {
-    for (const auto& d : problems) out_ << mobfile::compilerLine(d) << "\n";
-    const mobfile::Tally t = mobfile::tally(problems);
-    totals_.errors += t.errors;
-    totals_.warnings += t.warnings;
-    totals_.notes += t.notes;
-  }
-
-  int finish() {
-    out_ << cli::summaryLine(totals_, o_.werror) << "\n";
-    return cli::exitStatus(totals_, o_.werror);
-  }
+  int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 
   // Every zone's work file, or none when one is in the way and --force is not given.
   int writeZones(const MobileImport& plan, const fs::path& dir, const std::string& source) {

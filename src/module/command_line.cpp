@@ -21,23 +21,33 @@ namespace qm {
 namespace {
 
 constexpr char kProgram[] = "oqmw";
-struct Options : cli::CheckOptions {
+
+// The options every module has, and the import of an object file.
+struct Options : cli::CommonOptions {
   std::vector<std::string> import;  // the object file, then the directory if given
   bool force = false;
 };
 
 std::unique_ptr<CLI::App> makeApp(Options& o) {
-  cli::ModuleApp m = cli::makeModuleApp({kProgram, "object", "obj",
-                                         "Compile a work file as the C key does (its affects "
-                                         "files\nbeside it) and check the object file"},
-                                        o);
-  auto* import =
-      m.app->add_option("--import", o.import,
-                        "Import an object file: a work file zoneNN for each zone of its\n"
-                        "entries and their affects files, into DIR (else here)");
-  import->type_name("FILE.obj [DIR]")->expected(1, 2)->excludes(m.check)->excludes(m.compile);
-  m.app->add_flag("--force", o.force, "Let --import replace files that are there")->needs(import);
-  return std::move(m.app);
+  auto app = cli::moduleOptions(
+      {.program = kProgram,
+       .module = "object",
+       .fileType = "FILE.obj",
+       .indexDir = "lib/world/obj",
+       .compileHelp = "Compile a work file as the C key does (its affects files\n"
+                      "beside it) and check the object file",
+       .columnWidth = 24},
+      o);
+  auto* import = app->add_option("--import", o.import,
+                                 "Import an object file: a work file zoneNN for each zone of its\n"
+                                 "entries and their affects files, into DIR (else here)");
+  import->type_name("FILE.obj [DIR]")
+      ->expected(1, 2)
+      ->excludes(o.checkOption)
+      ->excludes(o.compileOption);
+  app->add_flag("--force", o.force, "Let --import replace files that are there")->needs(import);
+  cli::endModuleOptions(*app, o);
+  return app;
 }
 
 // An item's vnum for a problem, when it is a number a problem can show.
@@ -49,11 +59,14 @@ std::optional<long long> vnumAsNumber(float vnumBase, int item) {
 
 class Run {
  public:
-  Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+  Run(const cli::CommonOptions& o, std::ostream& out, std::ostream& err)
+      : o_(o), out_(out), err_(err) {}
 
   int check() {
     for (const std::string& given : o_.check) {
-      for (const fs::path& file : cli::filesOf(given, err_, kProgram, unreadable_)) checkOne(file);
+      for (const fs::path& file : cli::filesOf(given, err_, kProgram, totals_.unreadable)) {
+        checkOne(file);
+      }
     }
     return finish();
   }
@@ -84,47 +97,32 @@ class Run {
     problems.insert(problems.end(), missing.begin(), missing.end());
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
-    report(problems);
-    ++files_;
+    cli::reportProblems(out_, problems, totals_);
+    ++totals_.files;
     return finish();
   }
 
  private:
-  const Options& o_;
+  const cli::CommonOptions& o_;
   std::ostream& out_;
   std::ostream& err_;
   objfile::VnumOrder order_;
-  objfile::Tally total_;
-  int files_ = 0;
-  bool unreadable_ = false;
+  cli::CheckTotals totals_;
 
   void cannotRead(const fs::path& file, const std::string& why) {
-    err_ << kProgram << ": cannot read " << cli::shownName(file.string()) << ": " << why << "\n";
-    unreadable_ = true;
+    cli::cannotRead(err_, kProgram, file, why, totals_);
   }
 
   void checkOne(const fs::path& file) {
     std::string bytes, why;
     if (!cli::readHostFile(file, bytes, why)) return cannotRead(file, why);
     const std::string name = cli::shownName(file.string());
-    report(objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_));
-    ++files_;
+    cli::reportProblems(
+        out_, objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_), totals_);
+    ++totals_.files;
   }
 
-  void report(const std::vector<objfile::Diagnostic>& problems) {
-    for (const auto& d : problems) out_ << objfile::compilerLine(d) << "\n";
-    const objfile::Tally t = objfile::tally(problems);
-    total_.errors += t.errors;
-    total_.warnings += t.warnings;
-    total_.notes += t.notes;
-  }
-
-  int finish() {
-    const cli::CheckTotals totals = {files_, total_.errors, total_.warnings, total_.notes,
-                                     unreadable_};
-    out_ << cli::summaryLine(totals, o_.werror) << "\n";
-    return cli::exitStatus(totals, o_.werror);
-  }
+  int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 
   // The object file the C key writes for the table, with the affects files beside the
   // work file; an affects file that cannot be read leaves its entry without affects.
@@ -179,7 +177,7 @@ class Run {
     std::string why;
     if (cli::writeHostFile(target, bytes, why)) return true;
     err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why << "\n";
-    unreadable_ = true;
+    totals_.unreadable = true;
     return false;
   }
 };

@@ -15,33 +15,49 @@ namespace fs = std::filesystem;
 
 namespace qm::cli {
 
-ModuleApp makeModuleApp(const ModuleOptionNames& names, CheckOptions& o) {
-  const std::string program(names.program), kind(names.kind), ext(names.extension);
-  ModuleApp m;
-  m.app = std::make_unique<CLI::App>(
-      "The " + kind +
+std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o) {
+  const std::string module(w.module);
+  const std::string fileType(w.fileType);
+  auto app = std::make_unique<CLI::App>(
+      "The " + module +
           " module of the Quillmere kit. Without an option it starts the kit on the\n"
           "terminal; the options do the work that needs no screen.",
-      program);
-  m.app->set_version_flag("--version", program + " (Quillmere Workshop) " QMW_VERSION,
-                          "Print the version and end");
-  m.app->get_formatter()->column_width(26);
-  m.check = m.app->add_option("--check", o.check,
-                              "Check " + kind + " files in the order given; a lib/world/" + ext +
-                                  "\ndirectory or its index checks the files the index names");
-  m.check->type_name("FILE." + ext)->expected(1, CLI::detail::expected_max_vector_size);
-  m.compile = m.app->add_option("--compile", o.compile, std::string(names.compileHelp));
-  m.compile->type_name("WORKFILE")->excludes(m.check);
-  m.app
-      ->add_option("-o", o.output,
-                   "The " + kind + " file --compile writes (else NN." + ext + " here)")
-      ->type_name("FILE." + ext)
-      ->needs(m.compile);
-  m.app->add_flag("--werror", o.werror, "Count warnings as errors");
-  m.app->footer(
+      std::string(w.program));
+  app->set_version_flag("--version",
+                        std::string(w.program) + " (Quillmere Workshop) " + QMW_VERSION,
+                        "Print the version and end");
+  app->get_formatter()->column_width(w.columnWidth);
+  o.checkOption = app->add_option("--check", o.check,
+                                  "Check " + module + " files in the order given; a " +
+                                      std::string(w.indexDir) +
+                                      "\ndirectory or its index checks the files the index names");
+  o.checkOption->type_name(fileType)->expected(1, CLI::detail::expected_max_vector_size);
+  o.compileOption = app->add_option("--compile", o.compile, std::string(w.compileHelp));
+  o.compileOption->type_name("WORKFILE")->excludes(o.checkOption);
+  const std::string extension = fileType.substr(fileType.find('.'));
+  app->add_option("-o", o.output,
+                  "The " + module + " file --compile writes (else NN" + extension + " here)")
+      ->type_name(fileType)
+      ->needs(o.compileOption);
+  return app;
+}
+
+void endModuleOptions(CLI::App& app, CommonOptions& o) {
+  app.add_flag("--werror", o.werror, "Count warnings as errors");
+  app.footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
-  return m;
+}
+
+void cannotRead(std::ostream& err, std::string_view program, const fs::path& file,
+                std::string_view why, CheckTotals& totals) {
+  err << program << ": cannot read " << shownName(file.string()) << ": " << why << "\n";
+  totals.unreadable = true;
+}
+
+int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
+  out << summaryLine(totals, werror) << "\n";
+  return exitStatus(totals, werror);
 }
 
 bool anyOption(const std::vector<std::string>& args) {

@@ -5,6 +5,7 @@
 // Layer: the shell; over the standard library and CLI11 only.
 #pragma once
 
+#include <cstddef>
 #include <filesystem>
 #include <memory>
 #include <optional>
@@ -24,28 +25,31 @@ constexpr int kClean = 0;
 constexpr int kErrors = 1;
 constexpr int kUnreadable = 2;  // also a wrong option
 
-// The options every module has: checking its server files and compiling a work file.
-struct CheckOptions {
+// What a module's options are told in: its program, the kind of file it checks and the words
+// of its help.
+struct ModuleOptionWords {
+  std::string_view program;   // "oqmw"
+  std::string_view module;    // "object"
+  std::string_view fileType;  // "FILE.obj"
+  std::string_view indexDir;  // "lib/world/obj"
+  std::string_view compileHelp;
+  std::size_t columnWidth;
+};
+
+// The options every module has.
+struct CommonOptions {
   std::vector<std::string> check;
   std::string compile;
   std::string output;
   bool werror = false;
+  CLI::Option* checkOption = nullptr;
+  CLI::Option* compileOption = nullptr;
 };
-// How a module names them: "oqmw", "object", "obj", and its own help for --compile.
-struct ModuleOptionNames {
-  std::string_view program;
-  std::string_view kind;
-  std::string_view extension;
-  std::string_view compileHelp;
-};
-struct ModuleApp {
-  std::unique_ptr<CLI::App> app;
-  CLI::Option* check = nullptr;
-  CLI::Option* compile = nullptr;
-};
-// The module's parser with --help, --version, --check, --compile, -o and --werror, the form
-// of its problem lines and its exit statuses; a module adds its own options to it.
-ModuleApp makeModuleApp(const ModuleOptionNames& names, CheckOptions& o);
+
+// A module's options up to its own: the description, --version, --check, --compile and -o. A
+// module adds what is its own, then ends them with endModuleOptions (--werror, the footer).
+std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o);
+void endModuleOptions(CLI::App& app, CommonOptions& o);
 
 // Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
 bool anyOption(const std::vector<std::string>& args);
@@ -82,6 +86,22 @@ struct CheckTotals {
   int notes = 0;
   bool unreadable = false;
 };
+// Each problem in the compilers' form on `out`, counted into the totals (for either file
+// format's diagnostics).
+template <class Problems>
+void reportProblems(std::ostream& out, const Problems& problems, CheckTotals& totals) {
+  for (const auto& d : problems) out << compilerLine(d) << "\n";
+  const auto t = tally(problems);
+  totals.errors += t.errors;
+  totals.warnings += t.warnings;
+  totals.notes += t.notes;
+}
+// "oqmw: cannot read FILE: why", and the run counts a file that cannot be read.
+void cannotRead(std::ostream& err, std::string_view program, const std::filesystem::path& file,
+                std::string_view why, CheckTotals& totals);
+// The summary line on `out`, and the exit status.
+int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror);
+
 // "checked 2 files: 1 error, 0 warnings, 3 notes"
 std::string summaryLine(const CheckTotals& t, bool werror);
 // 2 when a file could not be read, else 1 for errors (warnings too with werror), else 0.

@@ -64,7 +64,8 @@ struct Shell {
   std::string scratchText;
   std::string maintainerContact;
   // On/off state of the letters of the flag editors: entry 1 for A up to 26 for Z. Each
-  // editor clears the entries it uses when it starts; the object editors use 1 to 17.
+  // editor clears the entries it uses when it starts; the object editors use 1 to 17, the
+  // mobile affect flags up to 22.
   std::array<bool, 27> letterState{};
 
   // Chains to a program file with a command tail; returns only when the chain failed.
