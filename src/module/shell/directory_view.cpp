@@ -124,7 +124,7 @@ int rowsTaken(const ListingLine& line) {
   return std::max(1, (width + kCols - 1) / kCols);
 }
 
-void printListingLine(Module& m, const ListingLine& line) {
+void printListingLine(Shell& m, const ListingLine& line) {
   for (const auto& piece : line) {
     if (piece.highlighted) useHighlightColor(m);
     m.con.print(piece.text);
@@ -135,20 +135,20 @@ void printListingLine(Module& m, const ListingLine& line) {
 
 // A page starts on the first row the terminal shows (row 2 when it has only 24) and
 // fills the rows down to the one above the last, which holds the line that waits for a key.
-int startPage(Module& m) {
+int startPage(Shell& m) {
   const int firstRow = kRows - m.con.rowsShown() + 1;
   m.con.locate(firstRow, 1);
   return kRows - firstRow;
 }
 
-int waitForNextPage(Module& m) {
+int waitForNextPage(Shell& m) {
   m.con.print("Press any key to continue . . .");
   waitKey(m);
   m.con.cls();
   return startPage(m);
 }
 
-void showListing(Module& m, const std::vector<ListingLine>& lines) {
+void showListing(Shell& m, const std::vector<ListingLine>& lines) {
   int rowsPerPage = startPage(m);
   int rowsUsed = 0;
   for (const auto& line : lines) {
@@ -162,7 +162,7 @@ void showListing(Module& m, const std::vector<ListingLine>& lines) {
   }
 }
 
-void listCurrentDirectory(Module& m) {
+void listCurrentDirectory(Shell& m) {
   std::error_code ec;
   fs::path dir = fs::current_path(ec);
   std::vector<Entry> entries;
@@ -182,7 +182,7 @@ void listCurrentDirectory(Module& m) {
 
 }  // namespace
 
-void viewCurrentDirectory(Module& m) {
+void viewCurrentDirectory(Shell& m) {
   m.con.cls();
   useDefaultColor(m);
   listCurrentDirectory(m);
