@@ -149,10 +149,13 @@ void installHandlers() {
   });
 }
 
+void restoreResizeAction();
+
 void removeHandlers() {
   for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
     sigaction(kCaughtSignals[i], &gPreviousActions[i], nullptr);
   std::set_terminate(gPreviousTerminate);
+  restoreResizeAction();
 }
 
 // The terminal is gone (end of input, or reading it fails): the program ends the way a
@@ -194,6 +197,8 @@ void watchResizes() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &gPreviousResizeAction);
 }
+
+void restoreResizeAction() { sigaction(SIGWINCH, &gPreviousResizeAction, nullptr); }
 
 void drainWakePipe() {
   char buffer[64];
@@ -575,11 +580,11 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal: its input and output must be a terminal");
   std::unique_ptr<Terminal> terminal(new Terminal());
+  if (!gInitialised) checkTerminalType();
+  watchResizes();
   if (!gInitialised) {
-    checkTerminalType();
     chooseLocale();
     gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
-    watchResizes();
     if (newterm(nullptr, stdout, stdin) == nullptr)
       throw std::runtime_error("this terminal cannot be used (is TERM set?)");
     gInitialised = true;
