@@ -557,17 +557,14 @@ struct Terminal::Impl {
     struct pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(readKeys ? POLLIN : 0), 0},
                                 {gWakePipe[0], POLLIN, 0}};
     int n = ::poll(watched, gWakePipe[0] >= 0 ? 2 : 1, limit);
-    if (n < 0) return false;  // a signal: the caller looks again
-    if (n == 0) {
-      if (readKeys) decoder.flush();
-      return false;
-    }
-    if (watched[0].revents & POLLIN) {
+    if (n == 0 && readKeys) decoder.flush();  // the rest of a sequence did not come
+    if (n > 0 && (watched[0].revents & POLLIN)) {
       readInput();
-    } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    } else if (n > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       endAsHangUp();
     }
-    if (watched[1].revents & POLLIN) drainWakePipe();
+    // A signal may have cut the sleep short before the pipe was seen.
+    if (gResized != 0 || (n > 0 && (watched[1].revents & POLLIN))) drainWakePipe();
     return gResized != 0;
   }
 };
