@@ -161,8 +161,29 @@ void Screen::put(char32_t glyph) {
 }
 
 void Screen::print(std::string_view bytes, bool endLine) {
-  // Straight onto the grid: printing is what every screen does most.
-  forEachGlyph(bytes, [this](char32_t glyph) { put(glyph); });
+  // Straight onto the grid, plain characters a stretch at a time: printing is what every
+  // screen does most.
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t plain = i;
+    while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) < 0x80) ++plain;
+    while (i < plain) {
+      if (col_ > kCols) newLine();
+      const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);
+      const std::size_t n = std::min(room, plain - i);
+      Cell* out = &cells_[row_ - 1][col_ - 1];
+      for (std::size_t k = 0; k < n; ++k) {
+        out[k] = Cell{kCp437[static_cast<unsigned char>(bytes[i + k])], color_};
+      }
+      dirty_[row_ - 1] = true;
+      col_ += static_cast<int>(n);
+      i += n;
+    }
+    std::size_t other = i;
+    while (other < bytes.size() && static_cast<unsigned char>(bytes[other]) >= 0x80) ++other;
+    forEachGlyph(bytes.substr(i, other - i), [this](char32_t glyph) { put(glyph); });
+    i = other;
+  }
   if (endLine) newLine();
   changed();
 }
