@@ -43,7 +43,7 @@ std::unique_ptr<CLI::App> makeApp(Options& o) {
       ->excludes(o.checkOption)
       ->excludes(o.compileOption);
   app->add_flag("--force", o.force, "Let --import replace work files already there")->needs(import);
-  cli::endModuleOptions(*app, o);
+  cli::endModuleOptions(*app);
   return app;
 }
 

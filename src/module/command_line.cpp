@@ -7,6 +7,7 @@
 #include <system_error>
 
 #include "console/number_form.h"
+#include "module/import_command.h"
 #include "module/shell/command_line.h"
 #include "module/shell/shell.h"
 #include "module/store/store.h"
@@ -21,7 +22,13 @@ namespace {
 
 constexpr char kProgram[] = "oqmw";
 
-std::unique_ptr<CLI::App> makeApp(cli::CommonOptions& o) {
+// The options every module has, and the import of an object file.
+struct Options : cli::CommonOptions {
+  std::vector<std::string> import;  // the object file, then the directory if given
+  bool force = false;
+};
+
+std::unique_ptr<CLI::App> makeApp(Options& o) {
   auto app = cli::moduleOptions(
       {.program = kProgram,
        .module = "object",
@@ -31,8 +38,16 @@ std::unique_ptr<CLI::App> makeApp(cli::CommonOptions& o) {
                       "beside it) and check the object file",
        .columnWidth = 24},
       o);
+  auto* import = app->add_option("--import", o.import,
+                                 "Import an object file: a work file zoneNN for each zone of its\n"
+                                 "entries and their affects files, into DIR (else here)");
+  import->type_name("FILE.obj [DIR]")
+      ->expected(1, 2)
+      ->excludes(o.checkOption)
+      ->excludes(o.compileOption);
+  app->add_flag("--force", o.force, "Let --import replace files that are there")->needs(import);
   // More work without a screen comes in as options of its own beside these.
-  cli::endModuleOptions(*app, o);
+  cli::endModuleOptions(*app);
   return app;
 }
 
@@ -173,11 +188,15 @@ class Run {
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                   std::ostream& err) {
   if (!cli::anyOption(args)) return std::nullopt;
-  cli::CommonOptions o;
+  Options o;
   auto app = makeApp(o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  if (!o.import.empty()) {
+    return runImportCommand(
+        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror}, out, err);
+  }
   if (o.check.empty() && o.compile.empty()) {
-    err << kProgram << ": --werror goes with --check or --compile\n" << app->help();
+    err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
     return cli::kUnreadable;
   }
   Run run(o, out, err);

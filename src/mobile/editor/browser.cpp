@@ -126,7 +126,7 @@ void showEmptyNumbers(MobileModule& m) {
 void drawMobile(MobileModule& m, int n) {
   const MobileRecord& r = m.table[n];
   drawMobileHeader(m);
-  showVnumRow(m, "Mobile# ", static_cast<float>(mobileVnum(m.settings.vnumBase, n)));
+  showVnumRow(m, "Mobile# ", mobileVnum(m.settings.vnumBase, n));
   showField(m, 7, "Alias List: ", r.aliasList);
   showField(m, 8, "Short Description: ", r.shortDescription);
   showField(m, 9, "Long Description: ", r.longDescription);

@@ -6,6 +6,7 @@
 
 #include "console/input.h"
 #include "console/key_menu.h"
+#include "console/number_form.h"
 #include "console/screen.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
@@ -93,6 +94,11 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
     {"A",
      [](ObjectModule& m) {
        showAffects(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
+    {"X",
+     [](ObjectModule& m) {
+       editExtraDescriptions(m, m.currentItem);
        return MenuStep::kStay;
      }},
     {"Q", [](ObjectModule&) { return MenuStep::kLeave; }},

@@ -39,11 +39,11 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
                   "The " + module + " file --compile writes (else NN" + extension + " here)")
       ->type_name(fileType)
       ->needs(o.compileOption);
+  app->add_flag("--werror", o.werror, "Count warnings as errors");
   return app;
 }
 
-void endModuleOptions(CLI::App& app, CommonOptions& o) {
-  app.add_flag("--werror", o.werror, "Count warnings as errors");
+void endModuleOptions(CLI::App& app) {
   app.footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");

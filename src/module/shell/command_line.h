@@ -46,10 +46,10 @@ struct CommonOptions {
   CLI::Option* compileOption = nullptr;
 };
 
-// A module's options up to its own: the description, --version, --check, --compile and -o. A
-// module adds what is its own, then ends them with endModuleOptions (--werror, the footer).
+// A module's options up to its own: the description, --version, --check, --compile, -o and
+// --werror. A module adds what is its own, then ends them with endModuleOptions (the footer).
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o);
-void endModuleOptions(CLI::App& app, CommonOptions& o);
+void endModuleOptions(CLI::App& app);
 
 // Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
 bool anyOption(const std::vector<std::string>& args);

@@ -63,11 +63,11 @@ void showField(Shell& m, int row, std::string_view label, std::string_view value
   useDefaultColor(m);
 }
 
-void showVnumRow(Shell& m, std::string_view label, float vnum) {
+void showVnumRow(Shell& m, std::string_view label, double vnum) {
   m.con.locate(6, 1);
   m.con.print(label);
   useHighlightColor(m);
-  printNumber(m, vnum);
+  m.con.print(printedWholeNumber(vnum));
   m.con.printLine();
   useDefaultColor(m);
 }
