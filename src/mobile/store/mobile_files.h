@@ -18,11 +18,6 @@ namespace qm {
 // The lines of the work file of a zone, as saving writes them (each then ended by CR LF).
 std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& table);
 
-// A text file's lines: each ended by LF, a CR just before the LF belonging to the line end
-// (and a CR at the very end, as of a line cut short); a last line without a line end counts
-// too. Every other byte is the line's.
-std::vector<std::string> splitLines(std::string_view bytes);
-
 struct WorkFileProblem {
   int line = 0;    // from 1; the line after the last when the file ends too soon
   int mobile = 0;  // the record it is in, when it is in one

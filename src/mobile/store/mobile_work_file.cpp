@@ -9,6 +9,7 @@
 #include "console/number_form.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
+#include "module/shell/command_line.h"
 #include "module/shell/shell.h"
 
 namespace qm {
@@ -79,19 +80,6 @@ std::string problemLine(const WorkFileProblem& problem) {
 std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& table) {
   std::vector<std::string> lines = {std::string(kMobileWorkFileHeader), printedNumber(vnumBase)};
   for (int n = 1; n <= kMobiles; ++n) addRecord(lines, table[n]);
-  return lines;
-}
-
-std::vector<std::string> splitLines(std::string_view bytes) {
-  std::vector<std::string> lines;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    lines.emplace_back(line);
-    if (end == std::string_view::npos) break;
-    bytes.remove_prefix(end + 1);
-  }
   return lines;
 }
 
@@ -291,7 +279,7 @@ void loadMobileWorkFile(MobileModule& m) {
   const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
   if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
   if (looksLikeWorldFile(*bytes)) return importMobileFile(m, name, *bytes);
-  loadWorkFileLines(m, splitLines(*bytes));
+  loadWorkFileLines(m, cli::splitLines(*bytes));
 }
 
 }  // namespace qm

@@ -33,6 +33,8 @@ struct ModuleOptionWords {
   std::string_view fileType;  // "FILE.obj"
   std::string_view indexDir;  // "lib/world/obj"
   std::string_view compileHelp;
+  std::string_view importHelp;
+  std::string_view forceHelp;
   std::size_t columnWidth;
 };
 
@@ -42,14 +44,13 @@ struct CommonOptions {
   std::string compile;
   std::string output;
   bool werror = false;
-  CLI::Option* checkOption = nullptr;
-  CLI::Option* compileOption = nullptr;
+  std::vector<std::string> import;  // the server's file, then the directory if given
+  bool force = false;
 };
 
-// A module's options up to its own: the description, --version, --check, --compile, -o and
-// --werror. A module adds what is its own, then ends them with endModuleOptions (the footer).
+// A module's options: the description, --version, --check, --compile, -o, --werror, --import
+// and --force, and the footer.
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o);
-void endModuleOptions(CLI::App& app);
 
 // Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
 bool anyOption(const std::vector<std::string>& args);
@@ -67,6 +68,9 @@ bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, st
 
 // Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
 std::vector<std::string> textLines(std::string_view bytes);
+// A file's lines, each ended by LF, a CR just before the LF belonging to the line end; a last
+// line without a line end counts too. Every other byte (a Ctrl-Z too) is the line's.
+std::vector<std::string> splitLines(std::string_view bytes);
 
 // A name from a file or a command line, its control bytes as \xNN.
 std::string shownName(std::string_view name);
