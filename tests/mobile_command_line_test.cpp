@@ -244,6 +244,16 @@ TEST_F(MobileCommandLine, ImportRefusesAFileTheServerWouldNotLoad) {
   r = run({"--import", path("missing.mob")});
   EXPECT_EQ(r.status, 2);
 
+  // A vnum below 0 belongs to no zone: the server loads it nowhere, and it is said so.
+  std::string negative = kBakerFile;
+  negative.replace(1, 4, "-5");
+  write("negative.mob", negative);
+  r = run({"--import", path("negative.mob"), dir().string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Left out: #-5, a vnum below 0, which no zone holds.\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(": no mobiles; nothing written\n"), std::string::npos);
+
   r = run({"--import", path("ok.mob")});  // into the current directory
   EXPECT_EQ(r.status, 0);
   EXPECT_TRUE(fs::exists(fs::current_path() / "mob30"));

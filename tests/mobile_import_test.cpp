@@ -80,6 +80,11 @@ TEST_F(MobileImportScreen, WhatTheServerWouldLogIsShownAndTheFileComesIn) {
   EXPECT_TRUE(
       con.everShowed(6, "Left out: 1 mobile of zone 32 (#3201); a work file holds one zone."));
 
+  bytes = fixtureBytes("two_zones_lf.mob");
+  bytes.replace(bytes.find("#3201"), 5, "#-3");
+  load("zones.mob", bytes, true);
+  EXPECT_TRUE(con.everShowed(5, "Left out: #-3, a vnum below 0, which no zone holds."));
+
   bytes = fixtureBytes("zone30_crlf.mob");
   bytes.replace(bytes.find("fhl ks"), 6, "fhil ks");  // AGGRESSIVE with AGGR_EVIL
   load("zone30.mob", bytes, true);

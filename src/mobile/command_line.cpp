@@ -62,7 +62,7 @@ class Run {
     auto table = std::make_unique<MobileTable>();
     float vnumBase = 0;
     WorkFileProblem problem;
-    if (!parseMobileWorkFile(cli::splitLines(bytes), vnumBase, *table, problem)) {
+    if (!parseMobileWorkFile(cli::textLines(bytes, false), vnumBase, *table, problem)) {
       cannotRead(o_.compile, problemLine(problem));
       return finish();
     }
@@ -136,6 +136,7 @@ class Run {
       out_ << cli::shownName(path.string()) << ": work file of zone " << zone.zone << ", " << n
            << (n == 1 ? " mobile" : " mobiles") << "\n";
     }
+    for (long long vnum : plan.belowZero) out_ << belowZeroLine(vnum) << "\n";
     if (plan.zones.empty()) out_ << cli::shownName(source) << ": no mobiles; nothing written\n";
     return cli::kClean;
   }

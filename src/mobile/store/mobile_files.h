@@ -47,7 +47,10 @@ struct MobileZone {
 // The zones of a file, in the order of their first entries.
 struct MobileImport {
   std::vector<MobileZone> zones;
+  std::vector<long long> belowZero;  // vnums no zone holds, left out
 };
+// "Left out: #-5, a vnum below 0, which no zone holds."
+std::string belowZeroLine(long long vnum);
 MobileImport planMobileImport(const mobfile::MobileFile& file);
 
 // "mob30": the name import gives a zone's work file.

@@ -33,7 +33,10 @@ MobileImport planMobileImport(const mobfile::MobileFile& file) {
   MobileImport plan;
   for (const mobfile::MobileEntry& e : file.entries) {
     const long long vnum = e.mobile.vnum;
-    if (vnum < 0) continue;  // the checker refuses the file
+    if (vnum < 0) {
+      plan.belowZero.push_back(vnum);
+      continue;
+    }
     MobileZone& zone = zoneFor(plan.zones, zoneOf(vnum));
     (*zone.table)[placeOf(vnum)] = recordOf(e.mobile);
     zone.vnums.push_back(vnum);
@@ -49,6 +52,10 @@ std::string leftOutLine(const MobileZone& zone) {
          std::to_string(zone.vnums.front()) +
          (n > 1 ? " to #" + std::to_string(zone.vnums.back()) : "") +
          "); a work file holds one zone.";
+}
+
+std::string belowZeroLine(long long vnum) {
+  return "Left out: #" + std::to_string(vnum) + ", a vnum below 0, which no zone holds.";
 }
 
 void importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes) {
@@ -76,6 +83,7 @@ void importMobileFile(MobileModule& m, const std::string& name, const std::strin
   }
   for (std::size_t i = 1; i < plan.zones.size(); ++i)
     lines.push_back({"", leftOutLine(plan.zones[i])});
+  for (long long vnum : plan.belowZero) lines.push_back({"", belowZeroLine(vnum)});
   if (!lines.empty()) showReport(m, lines);
 }
 

@@ -50,24 +50,41 @@ void addText(std::vector<std::string>& lines, const std::string& text) {
   lines.insert(lines.end(), pieces.begin(), pieces.end());
 }
 
+// The fields of a record after its in-use line, in the order of the file, each with the
+// words a problem names it by: the one list both saving and loading go through.
+template <class Record, class Visit>
+bool visitFields(Record& r, Visit&& v) {
+  return v(r.aliasList, "the alias list") && v(r.shortDescription, "the short description") &&
+         v(r.longDescription, "the long description") &&
+         v(r.detailedDescription, "the detailed description") &&
+         v(r.actionFlags, "the action flags") && v(r.affectFlags, "the affect flags") &&
+         v(r.alignment, "the alignment") && v(r.level, "the level") && v(r.thac0, "the THAC0") &&
+         v(r.armourClass, "the armour class") && v(r.hitPoints.number, "the hit points' X") &&
+         v(r.hitPoints.size, "the hit points' Y") && v(r.hitPoints.bonus, "the hit points' Z") &&
+         v(r.bareHandDamage.number, "the bare-hand damage's X") &&
+         v(r.bareHandDamage.size, "the bare-hand damage's Y") &&
+         v(r.bareHandDamage.bonus, "the bare-hand damage's Z") && v(r.gold, "the gold") &&
+         v(r.experience, "the experience") && v(r.loadPosition, "the load position") &&
+         v(r.defaultPosition, "the default position") && v(r.sex, "the sex") &&
+         v(r.bareHandAttack, "the bare-hand attack") && v(r.strength, "the strength") &&
+         v(r.strengthAdd, "the strength add") && v(r.intelligence, "the intelligence") &&
+         v(r.wisdom, "the wisdom") && v(r.dexterity, "the dexterity") &&
+         v(r.constitution, "the constitution") && v(r.charisma, "the charisma");
+}
+
 void addRecord(std::vector<std::string>& lines, const MobileRecord& r) {
   lines.push_back(wholeNumberLine(r.inUse ? 1 : 0));
-  for (const std::string* text :
-       {&r.aliasList, &r.shortDescription, &r.longDescription, &r.detailedDescription}) {
-    addText(lines, *text);
-  }
-  lines.push_back(wholeNumberLine(r.actionFlags));
-  lines.push_back(wholeNumberLine(r.affectFlags));
-  for (int n :
-       {r.alignment, r.level, r.thac0, r.armourClass, r.hitPoints.number, r.hitPoints.size,
-        r.hitPoints.bonus, r.bareHandDamage.number, r.bareHandDamage.size, r.bareHandDamage.bonus,
-        r.gold, r.experience, r.loadPosition, r.defaultPosition, r.sex}) {
-    lines.push_back(wholeNumberLine(n));
-  }
-  for (const auto* value : {&r.bareHandAttack, &r.strength, &r.strengthAdd, &r.intelligence,
-                            &r.wisdom, &r.dexterity, &r.constitution, &r.charisma}) {
-    lines.push_back(optionalLine(*value));
-  }
+  visitFields(r, [&](const auto& field, const char*) {
+    using Field = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::string>) {
+      addText(lines, field);
+    } else if constexpr (std::is_same_v<Field, std::optional<int>>) {
+      lines.push_back(optionalLine(field));
+    } else {
+      lines.push_back(wholeNumberLine(field));
+    }
+    return true;
+  });
 }
 
 }  // namespace
@@ -154,47 +171,16 @@ bool readRecord(WorkFileReader& in, MobileRecord& r) {
   long long inUse = 0;
   if (!in.number(inUse, "the in-use flag")) return false;
   r.inUse = inUse != 0;
-  if (!in.text(r.aliasList, "the alias list") ||
-      !in.text(r.shortDescription, "the short description") ||
-      !in.text(r.longDescription, "the long description") ||
-      !in.text(r.detailedDescription, "the detailed description") ||
-      !in.number(r.actionFlags, "the action flags") ||
-      !in.number(r.affectFlags, "the affect flags"))
-    return false;
-  const std::pair<int*, const char*> numbers[] = {
-      {&r.alignment, "the alignment"},
-      {&r.level, "the level"},
-      {&r.thac0, "the THAC0"},
-      {&r.armourClass, "the armour class"},
-      {&r.hitPoints.number, "the hit points' X"},
-      {&r.hitPoints.size, "the hit points' Y"},
-      {&r.hitPoints.bonus, "the hit points' Z"},
-      {&r.bareHandDamage.number, "the bare-hand damage's X"},
-      {&r.bareHandDamage.size, "the bare-hand damage's Y"},
-      {&r.bareHandDamage.bonus, "the bare-hand damage's Z"},
-      {&r.gold, "the gold"},
-      {&r.experience, "the experience"},
-      {&r.loadPosition, "the load position"},
-      {&r.defaultPosition, "the default position"},
-      {&r.sex, "the sex"},
-  };
-  for (const auto& [field, what] : numbers) {
-    if (!in.number(*field, what)) return false;
-  }
-  const std::pair<std::optional<int>*, const char*> optionals[] = {
-      {&r.bareHandAttack, "the bare-hand attack"},
-      {&r.strength, "the strength"},
-      {&r.strengthAdd, "the strength add"},
-      {&r.intelligence, "the intelligence"},
-      {&r.wisdom, "the wisdom"},
-      {&r.dexterity, "the dexterity"},
-      {&r.constitution, "the constitution"},
-      {&r.charisma, "the charisma"},
-  };
-  for (const auto& [field, what] : optionals) {
-    if (!in.optional(*field, what)) return false;
-  }
-  return true;
+  return visitFields(r, [&](auto& field, const char* what) {
+    using Field = std::decay_t<decltype(field)>;
+    if constexpr (std::is_same_v<Field, std::string>) {
+      return in.text(field, what);
+    } else if constexpr (std::is_same_v<Field, std::optional<int>>) {
+      return in.optional(field, what);
+    } else {
+      return in.number(field, what);
+    }
+  });
 }
 
 }  // namespace
@@ -279,7 +265,7 @@ void loadMobileWorkFile(MobileModule& m) {
   const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
   if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
   if (looksLikeWorldFile(*bytes)) return importMobileFile(m, name, *bytes);
-  loadWorkFileLines(m, cli::splitLines(*bytes));
+  loadWorkFileLines(m, cli::textLines(*bytes, false));
 }
 
 }  // namespace qm

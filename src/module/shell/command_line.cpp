@@ -155,11 +155,8 @@ std::string counted(int n, const char* word) {
 
 }  // namespace
 
-std::vector<std::string> textLines(std::string_view bytes) {
-  return splitLines(bytes.substr(0, bytes.find('\x1a')));
-}
-
-std::vector<std::string> splitLines(std::string_view bytes) {
+std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds) {
+  if (ctrlZEnds) bytes = bytes.substr(0, bytes.find('\x1a'));
   std::vector<std::string> lines;
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');

@@ -66,11 +66,10 @@ bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::st
 // failure leaves whatever was there.
 bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, std::string& why);
 
-// Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
-std::vector<std::string> textLines(std::string_view bytes);
-// A file's lines, each ended by LF, a CR just before the LF belonging to the line end; a last
-// line without a line end counts too. Every other byte (a Ctrl-Z too) is the line's.
-std::vector<std::string> splitLines(std::string_view bytes);
+// Lines as the kit reads a text file: CR LF or LF (a CR at the very end, of a line cut
+// short, goes too), a Ctrl-Z byte ends the file. A file read whole to give back every byte
+// of its texts keeps its Ctrl-Z bytes as they are: `ctrlZEnds` false.
+std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds = true);
 
 // A name from a file or a command line, its control bytes as \xNN.
 std::string shownName(std::string_view name);

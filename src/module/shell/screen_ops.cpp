@@ -67,6 +67,7 @@ void showVnumRow(Shell& m, std::string_view label, double vnum) {
   m.con.locate(6, 1);
   m.con.print(label);
   useHighlightColor(m);
+  // A vnum is a whole number, shown with all its digits.
   m.con.print(printedWholeNumber(vnum));
   m.con.printLine();
   useDefaultColor(m);
