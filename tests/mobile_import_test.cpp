@@ -115,7 +115,8 @@ TEST(WorldFile, IsKnownByItsFirstLineThatIsNeitherBlankNorAComment) {
   } cases[] = {
       {"#3000\r\n", true},
       {"$\n", true},
-      {"\r\n  \t\n* a comment\n*\n   #3000\n", true},
+      {"\r\n  \t\n* a comment\n*\n#3000\n", true},
+      {"   #3000\n", false},  // a # that does not start its line
       {"Quillmere mobile work file\r\n", false},
       {" 30 \r\n 0 \r\n", false},
       {"", false},

@@ -43,7 +43,7 @@ TEST(MobileFilesJourney, ImportSaveCompileAndTheOtherModulesWorkFileRefused) {
   ASSERT_TRUE(
       s.waitForText(5, "Left out: 1 mobile of zone 32 (#3201); a work file holds one zone."))
       << s.screenDump();
-  EXPECT_EQ(s.rowText(6), "Press <ENTER> to continue.");
+  EXPECT_TRUE(s.waitForText(6, "Press <ENTER> to continue.")) << s.screenDump();
   s.send("\r");
   ASSERT_TRUE(mainMenuShown(s, "31")) << s.screenDump();
 
@@ -69,7 +69,7 @@ TEST(MobileFilesJourney, ImportSaveCompileAndTheOtherModulesWorkFileRefused) {
   ASSERT_TRUE(
       s.waitForText(5, "C:\\QMW\\WORK\\zone30 is an object work file: the Object Module loads it."))
       << s.screenDump();
-  EXPECT_EQ(s.rowText(6), "Nothing was loaded.");
+  EXPECT_TRUE(s.waitForText(6, "Nothing was loaded.")) << s.screenDump();
   s.send("\r");
   ASSERT_TRUE(mainMenuShown(s, "31")) << s.screenDump();
 

@@ -1,30 +1,14 @@
-// A mobile module over a scripted console and a private drive, with the default settings in
-// force, as after a start-up without a configuration file; and mobiles a careless reader or
-// writer would damage.
+// The mobile module's fixture for its files, and mobiles as the editor stores them.
 #pragma once
 
-#include "console/scripted_console.h"
-#include "mobile/store/mobile_module.h"
+#include "mobile/store/mobile_table.h"
 #include "support/test_drive.h"
 
 namespace qm::test {
 
-struct MobileStoreFixture {
-  MobileStoreFixture() {
-    m.programTitle = "Quillmere Workshop: Mobile Module";
-    Settings& s = m.settings;
-    s.programDrive = "C:";
-    s.programPath = "\\QMW\\";
-    s.workDrive = "C:";
-    s.workPath = "\\QMW\\WORK\\";
-    s.defaultColor = 3;
-    s.highlightColor = 4;
-    s.vnumBase = 30;
-    m.chainShared.slowFlag = 1;
-  }
-  TestDrive drive;
-  ScriptedConsole con;
-  MobileModule m{con};
+// The mobile module's fixture with a zone of its own, 30, whose vnums start at 3000.
+struct MobileStoreFixture : MobileFixture {
+  MobileStoreFixture() { m.settings.vnumBase = 30; }
 };
 
 // The baker of the server's own zone: a simple mobile, as the editor stores it.

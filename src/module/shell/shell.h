@@ -167,7 +167,8 @@ std::string workFileName(const Shell& m, std::string_view name);
 inline constexpr std::string_view kMobileWorkFileHeader = "Quillmere mobile work file";
 bool isMobileWorkFileHeader(std::string_view firstLine);
 // Whether the bytes are a server's world file (objects, mobiles) rather than a work file:
-// the first line that is neither blank nor a "*" comment starts with "#" or "$".
+// the first line that is neither blank nor a "*" comment starts with "#" or "$" (a "#" that
+// does not start its line is not the server's).
 bool looksLikeWorldFile(std::string_view bytes);
 // The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
 // nothing when it cannot be read. Nothing is reported.

@@ -1,6 +1,5 @@
 // What the work files of every module share: the screen that asks for a name, the full name
 // it gives, and how a file tells which module's work file it is.
-#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,11 +33,10 @@ bool isMobileWorkFileHeader(std::string_view firstLine) {
 bool looksLikeWorldFile(std::string_view bytes) {
   while (!bytes.empty()) {
     const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    const auto first = std::find_if(line.begin(), line.end(), [](char c) {
-      return c != ' ' && c != '\t' && c != '\r' && c != '\v' && c != '\f';
-    });
-    if (first != line.end() && *first != '*') return *first == '#' || *first == '$';
+    const std::string_view line = bytes.substr(0, end);
+    if (line.find_first_not_of(" \t\r\f\v") != std::string_view::npos && line[0] != '*') {
+      return line[0] == '#' || line[0] == '$';
+    }
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);
   }
