@@ -25,27 +25,11 @@ constexpr cli::ModuleOptionWords kWords{
     "FILE.mob",
     "lib/world/mob",
     "Compile a mobile work file as the C key does and check\nthe mobile file",
+    "A mobile work file mobNN in DIR (else here) for every\nzone the file's entries fall in",
+    "Let --import replace work files already there",
     26};
 
-// The options every module has, and the import of a mobile file.
-struct Options : cli::CommonOptions {
-  std::vector<std::string> import;
-  bool force = false;
-};
-
-std::unique_ptr<CLI::App> makeApp(Options& o) {
-  auto app = cli::moduleOptions(kWords, o);
-  auto* import = app->add_option("--import", o.import,
-                                 "A mobile work file mobNN in DIR (else here) for every\n"
-                                 "zone the file's entries fall in");
-  import->type_name("FILE.mob [DIR]")
-      ->expected(1, 2)
-      ->excludes(o.checkOption)
-      ->excludes(o.compileOption);
-  app->add_flag("--force", o.force, "Let --import replace work files already there")->needs(import);
-  cli::endModuleOptions(*app, o);
-  return app;
-}
+using Options = cli::CommonOptions;
 
 class Run {
  public:
@@ -180,7 +164,7 @@ std::optional<int> runMobileCommandLine(const std::vector<std::string>& args, st
                                         std::ostream& err) {
   if (!cli::anyOption(args)) return std::nullopt;
   Options o;
-  auto app = makeApp(o);
+  auto app = cli::moduleOptions(kWords, o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();

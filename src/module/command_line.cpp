@@ -22,32 +22,22 @@ namespace {
 
 constexpr char kProgram[] = "oqmw";
 
-// The options every module has, and the import of an object file.
-struct Options : cli::CommonOptions {
-  std::vector<std::string> import;  // the object file, then the directory if given
-  bool force = false;
-};
+using Options = cli::CommonOptions;
 
 std::unique_ptr<CLI::App> makeApp(Options& o) {
-  auto app = cli::moduleOptions(
+  // More work without a screen comes in as options of its own beside these.
+  return cli::moduleOptions(
       {.program = kProgram,
        .module = "object",
        .fileType = "FILE.obj",
        .indexDir = "lib/world/obj",
        .compileHelp = "Compile a work file as the C key does (its affects files\n"
                       "beside it) and check the object file",
+       .importHelp = "Import an object file: a work file zoneNN for each zone of its\n"
+                     "entries and their affects files, into DIR (else here)",
+       .forceHelp = "Let --import replace files that are there",
        .columnWidth = 24},
       o);
-  auto* import = app->add_option("--import", o.import,
-                                 "Import an object file: a work file zoneNN for each zone of its\n"
-                                 "entries and their affects files, into DIR (else here)");
-  import->type_name("FILE.obj [DIR]")
-      ->expected(1, 2)
-      ->excludes(o.checkOption)
-      ->excludes(o.compileOption);
-  app->add_flag("--force", o.force, "Let --import replace files that are there")->needs(import);
-  cli::endModuleOptions(*app, o);
-  return app;
 }
 
 // An item's vnum for a problem, when it is a number a problem can show.
@@ -59,8 +49,7 @@ std::optional<long long> vnumAsNumber(float vnumBase, int item) {
 
 class Run {
  public:
-  Run(const cli::CommonOptions& o, std::ostream& out, std::ostream& err)
-      : o_(o), out_(out), err_(err) {}
+  Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   int check() {
     for (const std::string& given : o_.check) {
@@ -103,7 +92,7 @@ class Run {
   }
 
  private:
-  const cli::CommonOptions& o_;
+  const Options& o_;
   std::ostream& out_;
   std::ostream& err_;
   objfile::VnumOrder order_;

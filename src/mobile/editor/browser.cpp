@@ -126,12 +126,17 @@ void showEmptyNumbers(MobileModule& m) {
 void drawMobile(MobileModule& m, int n) {
   const MobileRecord& r = m.table[n];
   drawMobileHeader(m);
-  showVnumRow(m, "Mobile# ", static_cast<float>(mobileVnum(m.settings.vnumBase, n)));
-  showField(m, 7, "Alias List: ", r.aliasList);
-  showField(m, 8, "Short Description: ", r.shortDescription);
-  showField(m, 9, "Long Description: ", r.longDescription);
-  showField(m, 10, "Action Flags: ", r.inUse ? flagsText(r.actionFlags) : "");
-  showField(m, 11, "Affect Flags: ", r.inUse ? flagsText(r.affectFlags) : "");
+  showVnumRow(m, "Mobile# ", mobileVnum(m.settings.vnumBase, n));
+  // Rows 7 to 11: the three texts, then the two bitvectors (nothing for an empty place).
+  const std::string rows[][2] = {
+      {"Alias List: ", r.aliasList},
+      {"Short Description: ", r.shortDescription},
+      {"Long Description: ", r.longDescription},
+      {"Action Flags: ", r.inUse ? flagsText(r.actionFlags) : ""},
+      {"Affect Flags: ", r.inUse ? flagsText(r.affectFlags) : ""},
+  };
+  int row = 7;
+  for (const auto& [label, value] : rows) showField(m, row++, label, value);
   if (r.inUse) {
     showNumbers(m, r);
   } else {

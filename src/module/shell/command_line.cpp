@@ -27,26 +27,26 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
                         std::string(w.program) + " (Quillmere Workshop) " + QMW_VERSION,
                         "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
-  o.checkOption = app->add_option("--check", o.check,
-                                  "Check " + module + " files in the order given; a " +
-                                      std::string(w.indexDir) +
-                                      "\ndirectory or its index checks the files the index names");
-  o.checkOption->type_name(fileType)->expected(1, CLI::detail::expected_max_vector_size);
-  o.compileOption = app->add_option("--compile", o.compile, std::string(w.compileHelp));
-  o.compileOption->type_name("WORKFILE")->excludes(o.checkOption);
+  auto* check = app->add_option("--check", o.check,
+                                "Check " + module + " files in the order given; a " +
+                                    std::string(w.indexDir) +
+                                    "\ndirectory or its index checks the files the index names");
+  check->type_name(fileType)->expected(1, CLI::detail::expected_max_vector_size);
+  auto* compile = app->add_option("--compile", o.compile, std::string(w.compileHelp));
+  compile->type_name("WORKFILE")->excludes(check);
   const std::string extension = fileType.substr(fileType.find('.'));
   app->add_option("-o", o.output,
                   "The " + module + " file --compile writes (else NN" + extension + " here)")
       ->type_name(fileType)
-      ->needs(o.compileOption);
-  return app;
-}
-
-void endModuleOptions(CLI::App& app, CommonOptions& o) {
-  app.add_flag("--werror", o.werror, "Count warnings as errors");
-  app.footer(
+      ->needs(compile);
+  app->add_flag("--werror", o.werror, "Count warnings as errors");
+  auto* import = app->add_option("--import", o.import, std::string(w.importHelp));
+  import->type_name(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
+  app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
+  app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
+  return app;
 }
 
 void cannotRead(std::ostream& err, std::string_view program, const fs::path& file,

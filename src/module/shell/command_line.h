@@ -33,6 +33,8 @@ struct ModuleOptionWords {
   std::string_view fileType;  // "FILE.obj"
   std::string_view indexDir;  // "lib/world/obj"
   std::string_view compileHelp;
+  std::string_view importHelp;
+  std::string_view forceHelp;
   std::size_t columnWidth;
 };
 
@@ -42,14 +44,13 @@ struct CommonOptions {
   std::string compile;
   std::string output;
   bool werror = false;
-  CLI::Option* checkOption = nullptr;
-  CLI::Option* compileOption = nullptr;
+  std::vector<std::string> import;  // the server's file, then the directory if given
+  bool force = false;
 };
 
-// A module's options up to its own: the description, --version, --check, --compile and -o. A
-// module adds what is its own, then ends them with endModuleOptions (--werror, the footer).
+// A module's options: the description, --version, --check, --compile, -o, --werror, --import
+// and --force, and the footer.
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o);
-void endModuleOptions(CLI::App& app, CommonOptions& o);
 
 // Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
 bool anyOption(const std::vector<std::string>& args);

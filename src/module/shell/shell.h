@@ -91,8 +91,8 @@ void setColor(Shell& m, float color);
 // One row of a record's screen: the row blanked, the label, then the value in the highlight
 // colour, the line ended.
 void showField(Shell& m, int row, std::string_view label, std::string_view value);
-// Row 6 of a record's screen: the label, then the vnum printed as numbers are printed, in the
-// highlight colour.
+// Row 6 of a record's screen: the label, then the vnum printed as whole numbers are printed
+// (never in an exponent form), in the highlight colour.
 void showVnumRow(Shell& m, std::string_view label, double vnum);
 // Row 6 of a compile: "Compiling Object 7 of 100." while place n of the table is written.
 void showCompileProgress(Shell& m, std::string_view what, int n);
