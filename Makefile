@@ -1,10 +1,11 @@
 # The kit's two commands: `make run` and `make test`. CMake does the building.
 BUILD   ?= build
+BENCH_BUILD ?= build-bench
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test clean deps
+.PHONY: all build run test bench clean deps
 
 all: build
 
@@ -25,5 +26,13 @@ test: build
 run: build
 	@scripts/run-kit $(BUILD)/bin || true
 
+# The bench's figures come from a Release tree of its own, whatever the other build is.
+$(BENCH_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+
+bench: deps $(BENCH_BUILD)/CMakeCache.txt
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target qm_bench
+	$(BENCH_BUILD)/bin/qm_bench
+
 clean:
-	rm -rf $(BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD)
