@@ -66,7 +66,7 @@ void installTypeList(const TestDrive& drive, const std::string& bytes) {
 
 // The kit's own type list, as the drive setup installs it.
 std::string kitTypeList() {
-  auto path = std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / "TypeFlag.txt";
+  auto path = std::filesystem::path(QMW_SOURCE_DIR) / "data" / "TypeFlag.txt";
   return TestDrive::readFile(path);
 }
 

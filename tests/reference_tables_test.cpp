@@ -133,7 +133,7 @@ TEST_F(ReferenceTable, LeavesTheCallersHeldFileOpen) {
 
 // The tables the kit installs into the program directory.
 std::filesystem::path shippedTable(const char* name) {
-  return std::filesystem::path(__FILE__).parent_path().parent_path() / "data" / name;
+  return std::filesystem::path(QMW_SOURCE_DIR) / "data" / name;
 }
 
 std::vector<std::string> shippedLines(const char* name) {
