@@ -68,6 +68,24 @@ std::size_t utf8Length(std::string_view s, std::size_t i, char32_t& cp) {
   return n;
 }
 
+// Calls `each` with the glyph of every character of the bytes, in order. Printing goes
+// through here glyph by glyph, with no text of glyphs made on the way.
+template <typename Each>
+void forEachGlyph(std::string_view bytes, Each&& each) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    char32_t cp = 0;
+    const std::size_t n = c >= 0x80 ? utf8Length(bytes, i, cp) : 0;
+    if (n > 0) {
+      each(cp);
+      i += n;
+    } else {
+      each(kCp437[c]);
+      ++i;
+    }
+  }
+}
+
 }  // namespace
 
 char32_t cp437Glyph(unsigned char byte) { return kCp437[byte]; }
@@ -75,18 +93,7 @@ char32_t cp437Glyph(unsigned char byte) { return kCp437[byte]; }
 std::u32string decodeForScreen(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    char32_t cp = 0;
-    std::size_t n = c >= 0x80 ? utf8Length(bytes, i, cp) : 0;
-    if (n > 0) {
-      out.push_back(cp);
-      i += n;
-    } else {
-      out.push_back(kCp437[c]);
-      ++i;
-    }
-  }
+  forEachGlyph(bytes, [&](char32_t glyph) { out.push_back(glyph); });
   return out;
 }
 
@@ -155,7 +162,7 @@ void Screen::put(char32_t glyph) {
 }
 
 void Screen::print(std::string_view bytes, bool endLine) {
-  for (char32_t g : decodeForScreen(bytes)) put(g);
+  forEachGlyph(bytes, [this](char32_t glyph) { put(glyph); });
   if (endLine) newLine();
   changed();
 }
