@@ -154,8 +154,8 @@ std::string today() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --bytes: the bytes journey alone, for a quick look.
-  const bool bytesOnly = argc > 1 && std::string(argv[1]) == "--bytes";
+  // --bytes: the bytes journey alone; --start: the start-up alone; for a quick look.
+  const std::string only = argc > 1 ? argv[1] : "";
   bench::BenchDrive drive(kDataDir);
   const fs::path oqmw = drive.aloneCopyOf(kBinDir / "oqmw");
   const bench::Start module{oqmw, drive.root(), drive.programDir(), {}};
@@ -170,13 +170,14 @@ int main(int argc, char** argv) {
       "move to each row, 5 bytes for each change of colour along the rows.\n");
   bench::Start shownWhole = module;
   shownWhole.slowFlag = false;
-  const auto bytes = bench::runJourney(shownWhole, bench::screenJourney(), {});
+  const auto bytes = only == "--start" ? bench::JourneyResult{}
+                                       : bench::runJourney(shownWhole, bench::screenJourney(), {});
   if (!bytes.failure.empty()) {
     std::fprintf(stderr, "bytes journey: %s\n", bytes.failure.c_str());
     return 1;
   }
   const bench::Totals t = printBytesTable(bytes);
-  if (bytesOnly) return 0;
+  if (only == "--bytes") return 0;
 
   std::puts(
       "\nInstructions: callgrind's count of the object module's instructions (its whole process)\n"
@@ -192,7 +193,7 @@ int main(int argc, char** argv) {
 
   const bool haveValgrind = fs::exists(kValgrind);
   long long journey = -1, without = -1, waiting = -1;
-  if (haveValgrind) {
+  if (haveValgrind && only.empty()) {
     journey = instructions(drive, true, 0ms, "journey");
     without = instructions(drive, false, 0ms, "without-steps");
     waiting = instructions(drive, true, 50ms, "waiting");
@@ -202,7 +203,7 @@ int main(int argc, char** argv) {
   const double perSecondWaited =
       journey > 0 && waiting > 0 ? (waiting - journey) / (keys * 0.050) : -1;
 
-  const long wakeUps = bench::wakeUpsWhileIdle(module, 1s);
+  const long wakeUps = only.empty() ? bench::wakeUpsWhileIdle(module, 1s) : -1;
 
   const bench::Start peer{kBinDir / "qm_min_curses", drive.root(), drive.programDir(), {}};
   std::vector<double> kit, minimal;
@@ -215,6 +216,11 @@ int main(int argc, char** argv) {
     }));
   }
   const double startRatio = median(kit) / median(minimal);
+  if (only == "--start") {
+    std::printf("start-up %.2f ms, minimal %.2f ms, %.2f x\n", median(kit) / 1e3,
+                median(minimal) / 1e3, startRatio);
+    return 0;
+  }
 
   const fs::path objectFile = drive.programDir() / "30.obj";
   fs::remove(objectFile);
