@@ -31,6 +31,7 @@ $(BENCH_BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
 
 bench: deps $(BENCH_BUILD)/CMakeCache.txt
+	@scripts/install-deps --bench --check >/dev/null 2>&1 || scripts/install-deps --bench || true
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target qm_bench
 	$(BENCH_BUILD)/bin/qm_bench
 
