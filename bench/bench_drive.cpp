@@ -6,8 +6,8 @@
 
 #include "console/number_form.h"
 #include "console/scripted_console.h"
-#include "module/module.h"
 #include "module/shell/shell.h"
+#include "module/store/object_module.h"
 #include "module/store/store.h"
 
 namespace fs = std::filesystem;
@@ -42,14 +42,14 @@ qm::ObjectRecord filledItem(int item) {
   return r;
 }
 
-void writeAffectsFile(qm::Module& m, int item) {
+void writeAffectsFile(qm::ObjectModule& m, int item) {
   const std::string name = qm::workFileName(m, affectsFileOf(item));
   if (!m.files.openWrite(1, name)) throw std::runtime_error("cannot write " + name);
   for (const char* line : {"A", "18 2", "A", "19 1"}) m.files.writeLine(1, line);
   if (!m.files.close(1)) throw std::runtime_error("cannot write " + name);
 }
 
-void saveAs(qm::ScriptedConsole& con, qm::Module& m, const std::string& name) {
+void saveAs(qm::ScriptedConsole& con, qm::ObjectModule& m, const std::string& name) {
   con.answer(name);
   qm::saveWorkFile(m);
 }
@@ -57,7 +57,7 @@ void saveAs(qm::ScriptedConsole& con, qm::Module& m, const std::string& name) {
 // The work files, saved through the module's own Save.
 void saveWorkFiles() {
   qm::ScriptedConsole con;
-  qm::Module m(con);
+  qm::ObjectModule m(con);
   m.chainShared.slowFlag = 1;
   qm::loadSettings(m);
   m.settings.vnumBase = kVnumBase;

@@ -12,8 +12,8 @@
 
 #include "bench_drive.h"
 #include "console/scripted_console.h"
-#include "module/module.h"
 #include "module/shell/shell.h"
+#include "module/store/object_module.h"
 #include "module/store/store.h"
 #include "screen_journey.h"
 
@@ -125,7 +125,7 @@ struct FileTimes {
 FileTimes fileTimes(const bench::BenchDrive& drive) {
   bench::OnDrive here(drive);
   qm::ScriptedConsole con;
-  qm::Module m(con);
+  qm::ObjectModule m(con);
   m.chainShared.slowFlag = 1;
   qm::loadSettings(m);
   std::vector<double> load, save, compile;

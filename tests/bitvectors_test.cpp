@@ -4,16 +4,19 @@
 
 #include "console/keys.h"
 #include "module/editor/editor.h"
+#include "support/screen_text.h"
 #include "support/test_drive.h"
 
 namespace qm {
 namespace {
 
 using test::ModuleFixture;
+using test::rowColors;
+using test::screenRows;
 
 enum class Editor { kExtra, kWear };
 
-void run(Module& m, Editor editor) {
+void run(ObjectModule& m, Editor editor) {
   if (editor == Editor::kExtra) {
     editExtraFlags(m, 1);
   } else {
@@ -21,7 +24,7 @@ void run(Module& m, Editor editor) {
   }
 }
 
-const std::string& field(Module& m, Editor editor) {
+const std::string& field(ObjectModule& m, Editor editor) {
   return editor == Editor::kExtra ? m.table[1].extraFlags : m.table[1].wearFlags;
 }
 
@@ -77,22 +80,36 @@ TEST(Bitvector, KeySequencesAndStoredResults) {
 TEST(Bitvector, ScreenLayout) {
   struct Case {
     Editor editor;
-    std::string heading;
-    std::vector<std::string> rows;
+    std::string rows;  // 6 to 18
   } cases[] = {
-      {Editor::kExtra,
-       "Extra (Effects) Bitvector:",
-       {"A)    GLOW               K)    ANTI_EVIL", "B)    HUM                L)    ANTI_NEUTRAL",
-        "C)    NORENT             M)    ANTI_MAGIC_USER",
-        "D)    NODONATE           N)    ANTI_CLERIC", "E)    NOINVIS            O)    ANTI_THIEF",
-        "F)    INVISIBLE          P)    ANTI_WARRIOR", "G)    MAGIC              Q)    NOSELL",
-        "H)    NODROP", "I)    BLESS", "J)    ANTI_GOOD"}},
-      {Editor::kWear,
-       "Wear Bitvector:",
-       {"A)    WEAR_TAKE          K)    WEAR_ABOUT", "B)    WEAR_FINGER        L)    WEAR_WAIST",
-        "C)    WEAR_NECK          M)    WEAR_WRIST", "D)    WEAR_BODY          N)    WEAR_WIELD",
-        "E)    WEAR_HEAD          O)    WEAR_HOLD", "F)    WEAR_LEGS", "G)    WEAR_FEET",
-        "H)    WEAR_HANDS", "I)    WEAR_ARMS", "J)    WEAR_SHIELD"}},
+      {Editor::kExtra, R"(
+Press the letters to activate/deactivate bitvector then <SPACE> when done.
+Extra (Effects) Bitvector:
+A)    GLOW               K)    ANTI_EVIL
+B)    HUM                L)    ANTI_NEUTRAL
+C)    NORENT             M)    ANTI_MAGIC_USER
+D)    NODONATE           N)    ANTI_CLERIC
+E)    NOINVIS            O)    ANTI_THIEF
+F)    INVISIBLE          P)    ANTI_WARRIOR
+G)    MAGIC              Q)    NOSELL
+H)    NODROP
+I)    BLESS
+J)    ANTI_GOOD
+)"},
+      {Editor::kWear, R"(
+Press the letters to activate/deactivate bitvector then <SPACE> when done.
+Wear Bitvector:
+A)    WEAR_TAKE          K)    WEAR_ABOUT
+B)    WEAR_FINGER        L)    WEAR_WAIST
+C)    WEAR_NECK          M)    WEAR_WRIST
+D)    WEAR_BODY          N)    WEAR_WIELD
+E)    WEAR_HEAD          O)    WEAR_HOLD
+F)    WEAR_LEGS
+G)    WEAR_FEET
+H)    WEAR_HANDS
+I)    WEAR_ARMS
+J)    WEAR_SHIELD
+)"},
   };
   for (const auto& c : cases) {
     ModuleFixture f;
@@ -101,12 +118,8 @@ TEST(Bitvector, ScreenLayout) {
     run(f.m, c.editor);
     const Screen& s = f.con.screen();
     EXPECT_NE(s.rowText(3).find(": Edit Object"), std::string::npos);
-    EXPECT_EQ(s.rowText(6), "");
-    EXPECT_EQ(s.rowText(7),
-              "Press the letters to activate/deactivate bitvector then <SPACE> when done.");
-    EXPECT_EQ(s.rowText(8), c.heading);
-    for (int i = 0; i < 10; ++i) EXPECT_EQ(s.rowText(9 + i), c.rows[i]) << c.heading << i;
-    for (int row = 19; row <= 25; ++row) EXPECT_EQ(s.rowText(row), "") << row;
+    EXPECT_EQ(screenRows(s, 6, 18), c.rows);
+    EXPECT_EQ(screenRows(s, 19, 25), std::string(7, '\n'));
     EXPECT_EQ(s.colorAt(9, 1), 3);
   }
 }
@@ -116,13 +129,20 @@ TEST(Bitvector, MarkersShowTheLettersThatAreOn) {
   f.m.letterState.fill(true);  // left over from an earlier run: cleared at the start
   runUntilKeysRunOut(f, Editor::kExtra, {"A", "k", "J", "J", "q"});
   const Screen& s = f.con.screen();
-  EXPECT_EQ(s.at(9, 4).glyph, U'*');
-  EXPECT_EQ(s.colorAt(9, 4), 4);
-  EXPECT_EQ(s.at(9, 29).glyph, U'*');
-  EXPECT_EQ(s.colorAt(9, 29), 4);
-  EXPECT_EQ(s.at(15, 29).glyph, U'*');
-  EXPECT_EQ(s.rowText(18), "J)    ANTI_GOOD");  // on, then off again: the marker is blanked
-  EXPECT_EQ(s.at(10, 4).glyph, U' ');
+  // J on, then off again: its marker is blanked.
+  EXPECT_EQ(screenRows(s, 9, 18), R"(A) *  GLOW               K) *  ANTI_EVIL
+B)    HUM                L)    ANTI_NEUTRAL
+C)    NORENT             M)    ANTI_MAGIC_USER
+D)    NODONATE           N)    ANTI_CLERIC
+E)    NOINVIS            O)    ANTI_THIEF
+F)    INVISIBLE          P)    ANTI_WARRIOR
+G)    MAGIC              Q) *  NOSELL
+H)    NODROP
+I)    BLESS
+J)    ANTI_GOOD
+)");
+  EXPECT_EQ(rowColors(s, 9, 4, 4), "4");
+  EXPECT_EQ(rowColors(s, 9, 29, 29), "4");
   EXPECT_EQ(s.color(), 3);
   // While the editor runs, the field holds the running total in the number-to-text form.
   EXPECT_EQ(f.m.table[1].extraFlags, " 66561");

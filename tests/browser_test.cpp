@@ -2,12 +2,15 @@
 
 #include "console/keys.h"
 #include "module/editor/editor.h"
+#include "support/screen_text.h"
 #include "support/test_drive.h"
 
 namespace qm {
 namespace {
 
 using test::ModuleFixture;
+using test::rowColors;
+using test::screenRows;
 using test::TestDrive;
 
 // The last kept frame whose title bar ends with `title`.
@@ -55,37 +58,31 @@ TEST_F(BrowserTest, ShowsEveryFieldOfTheFirstItemOnEntry) {
 
   const Screen& s = con.screen();
   EXPECT_NE(s.rowText(3).find(": Edit Object"), std::string::npos);
-  const char* rows[] = {
-      "Item#  3000",
-      "Alias List: sword long",
-      "Short Description: a long, green stick",
-      "Long Description: A furled umbrella is lying here.",
-      "Action Description: You swing it.",
-      "Type Flag: Weapon",
-      "Extra Effects Bitvector: 1025",
-      "Wear BitVector: 8193",
-      "Value 0: 0",
-      "Value 1: 2",
-      "Value 2: 4",
-      "Value 3: 3",
-      "Weight:  15",
-      "Cost:  5000",
-      "Rent Per Day:  100",
-      "Affects: Press 'A' to see Affects.",
-  };
-  for (int i = 0; i < 16; ++i) EXPECT_EQ(s.rowText(6 + i), rows[i]) << "row " << 6 + i;
-  EXPECT_EQ(s.rowText(22), "");
-  EXPECT_EQ(s.rowText(23), "Press +/- to scan, E to Edit Item, D to Delete Item, or Q to Quit.");
+  EXPECT_EQ(screenRows(s, 6, 23), R"(Item#  3000
+Alias List: sword long
+Short Description: a long, green stick
+Long Description: A furled umbrella is lying here.
+Action Description: You swing it.
+Type Flag: Weapon
+Extra Effects Bitvector: 1025
+Wear BitVector: 8193
+Value 0: 0
+Value 1: 2
+Value 2: 4
+Value 3: 3
+Weight:  15
+Cost:  5000
+Rent Per Day:  100
+Affects: Press 'A' to see Affects.
+
+Press +/- to scan, E to Edit Item, D to Delete Item, or Q to Quit.
+)");
 
   // Labels in the default colour, values in the highlight colour; the vnum is printed as a
   // number is, with a blank on each side.
-  EXPECT_EQ(s.colorAt(6, 1), 3);
-  EXPECT_EQ(s.colorAt(6, 7), 4);
-  EXPECT_EQ(s.colorAt(6, 8), 4);
-  EXPECT_EQ(s.colorAt(6, 12), 4);
+  EXPECT_EQ(rowColors(s, 6, 1, 12), "333333444444");
   EXPECT_EQ(s.at(6, 12).glyph, U' ');
-  EXPECT_EQ(s.colorAt(18, 8), 3);  // "Weight: " ends in column 8
-  EXPECT_EQ(s.colorAt(18, 9), 4);  // the stored blank of " 15"
+  EXPECT_EQ(rowColors(s, 18, 8, 9), "34");  // "Weight: " ends in column 8; " 15" is stored
   EXPECT_EQ(s.colorAt(23, 1), 3);
   EXPECT_EQ(m.screenTitle, ": Edit Object");
 }

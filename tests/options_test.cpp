@@ -6,6 +6,7 @@
 
 #include "console/keys.h"
 #include "console/number_form.h"
+#include "module/module.h"
 #include "module/shell/shell.h"
 #include "support/test_drive.h"
 
@@ -256,7 +257,7 @@ TEST_F(Options, SavedSettingsComeBackAtTheNextStart) {
     EXPECT_EQ(s.workPath, "\\ZONES\\30\\") << leave;
 
     ScriptedConsole con2;
-    Module next(con2);
+    ObjectModule next(con2);
     next.chainShared.slowFlag = 1;
     loadSettings(next);
     EXPECT_EQ(next.settings, s) << leave;

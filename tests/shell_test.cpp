@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
+#include "module/module.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
 

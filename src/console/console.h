@@ -1,5 +1,8 @@
 // The console a program works on: the screen model, a source of keys, the beep and a
 // delay. The terminal and the scripted console of the tests are its two kinds.
+//
+// Layer: the console model (console/), the bottom of the kit. It includes nothing of ours but
+// itself, knows no objects and no terminal: terminal.h stands beside it, in its own library.
 #pragma once
 
 #include <string>

@@ -1,5 +1,7 @@
 // The real terminal, through ncurses: shows the screen model and turns the terminal's
 // keys into key texts.
+//
+// Layer: the terminal backend, over the console model; only the programs link it.
 #pragma once
 
 #include <memory>

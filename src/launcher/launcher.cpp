@@ -3,6 +3,7 @@
 #include <array>
 #include <cmath>
 
+#include "console/key_menu.h"
 #include "console/letter_case.h"
 
 #ifndef QMW_CREDIT_LINE
@@ -117,15 +118,10 @@ LauncherEnd runLauncher(Launcher& l, std::string_view tail) {
   drawLauncherMenu(l);
   for (;;) {
     l.lastKey = upperCased(l.con.nextKey());
-    for (const MenuEntry& entry : kModuleTable) {
-      if (l.lastKey != entry.key) continue;
-      std::string_view target = targetOf(l, entry);
-      if (target.empty()) {
-        l.con.beep();
-        continue;
-      }
-      return chainToTarget(l, target);
-    }
+    const MenuEntry* entry = findKey(kModuleTable, l.lastKey);
+    if (entry && !targetOf(l, *entry).empty()) return chainToTarget(l, targetOf(l, *entry));
+    // A module that is not available beeps for itself, then once more as any other key.
+    if (entry) l.con.beep();
     l.con.beep();
   }
 }

@@ -1,5 +1,7 @@
 // qmw: the kit's start menu. It reads one switch from its command tail, draws the menu and
 // hands control to the chosen module program by chaining to it.
+//
+// Layer: the launcher, over the console model only; it knows a module by its program file.
 #pragma once
 
 #include <functional>

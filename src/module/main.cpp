@@ -2,11 +2,10 @@
 #include "console/chain.h"
 #include "console/terminal.h"
 #include "module/module.h"
-#include "module/shell/shell.h"
 
 int main() {
   auto terminal = qm::Terminal::openOrExit("oqmw");
-  qm::Module m(*terminal);
+  qm::ObjectModule m(*terminal);
   m.chainShared = qm::chainSharedFromEnvironment();
   const auto programDir = qm::runningProgramDir();
   m.chainer = [&](std::string_view target, std::string_view tail) {

@@ -6,11 +6,13 @@
 #include <sstream>
 
 #include "bench_drive.h"
-#include "kit_drive.h"
 #include "screen_journey.h"
 
 namespace e2e {
 namespace {
+
+const std::filesystem::path kBinDir = QMW_BIN_DIR;
+const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
 
 std::string table(const std::vector<bench::StepCost>& steps) {
   std::ostringstream out;

@@ -41,7 +41,7 @@ struct ModuleFixture {
   ModuleFixture();
   TestDrive drive;
   ScriptedConsole con;
-  Module m{con};
+  ObjectModule m{con};
 };
 
 // "a\r\nb\r\n" from {"a", "b"}.

@@ -11,12 +11,12 @@ constexpr int kMaxAffects = 6;
 
 // The vnum's digits and ".obe". A negative vnum keeps its minus sign, so that it never
 // names the file of another item.
-std::string affectsFileName(const Module& m, int item) {
+std::string affectsFileName(const ObjectModule& m, int item) {
   return bareNumberText(vnumOf(m.settings.vnumBase, item)) + ".obe";
 }
 
 // One pass: the screen, then the two answers. False when the editor ends.
-bool addAffect(Module& m, int pass) {
+bool addAffect(ObjectModule& m, int pass) {
   drawEditHeader(m);
   showReferenceTable(m, "Affects.txt");
   m.con.locate(8, 1);
@@ -35,7 +35,7 @@ bool addAffect(Module& m, int pass) {
 
 }  // namespace
 
-void editAffects(Module& m, int item) {
+void editAffects(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
   r.affectsFile = affectsFileName(m, item);
   m.scratchText = m.settings.workDrive + m.settings.workPath + r.affectsFile;

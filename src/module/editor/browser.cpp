@@ -5,6 +5,7 @@
 #include <string>
 
 #include "console/input.h"
+#include "console/key_menu.h"
 #include "console/screen.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
@@ -33,7 +34,7 @@ std::string typeName(const std::string& typeFlag) {
 // One row of the item: the label, then the value in the highlight colour. The row is blanked
 // first: a value too long for the row above wraps onto this one, and its tail must not read
 // as part of this field.
-void showField(Module& m, int row, const std::string& label, const std::string& value) {
+void showField(ObjectModule& m, int row, const std::string& label, const std::string& value) {
   m.con.locate(row, 1);
   m.con.print(std::string(kCols, ' '));
   m.con.locate(row, 1);
@@ -43,7 +44,7 @@ void showField(Module& m, int row, const std::string& label, const std::string& 
   useDefaultColor(m);
 }
 
-void drawItem(Module& m, int item) {
+void drawItem(ObjectModule& m, int item) {
   const ObjectRecord& r = m.table[item];
   drawEditHeader(m);
   m.con.locate(6, 1);
@@ -73,7 +74,7 @@ void drawItem(Module& m, int item) {
 
 // Opens the item's affects file as file 1; false when it could not be opened (the trap
 // has reported why).
-bool openAffectsFile(Module& m, int item) {
+bool openAffectsFile(ObjectModule& m, int item) {
   const std::string& name = m.table[item].affectsFile;
   if (name.empty()) {
     // An empty name names no file: it is reported as a missing one, not as the work
@@ -85,35 +86,52 @@ bool openAffectsFile(Module& m, int item) {
   return m.opened(m.files.openRead(kAffectsFile, m.scratchText));
 }
 
+// The browser's keys: each acts on the item in view.
+const KeyAction<ObjectModule> kBrowserKeys[] = {
+    {"+",
+     [](ObjectModule& m) {
+       if (m.currentItem < kItems) ++m.currentItem;
+       return MenuStep::kStay;
+     }},
+    {"-",
+     [](ObjectModule& m) {
+       if (m.currentItem > 1) --m.currentItem;
+       return MenuStep::kStay;
+     }},
+    {"E",
+     [](ObjectModule& m) {
+       editItem(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
+    {"D",
+     [](ObjectModule& m) {
+       deleteItem(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
+    {"A",
+     [](ObjectModule& m) {
+       showAffects(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
+    {"Q", [](ObjectModule&) { return MenuStep::kLeave; }},
+};
+
 }  // namespace
 
-void drawEditHeader(Module& m) {
-  m.screenTitle = ": Edit Object";
+void drawEditHeader(ObjectModule& m) {
+  m.screenTitle = kEditObjectTitle;
   drawTitleBar(m);
 }
 
-void browseObjects(Module& m) {
+void browseObjects(ObjectModule& m) {
   m.currentItem = 1;
   for (;;) {
     drawItem(m, m.currentItem);
-    std::string key = waitKey(m);
-    if (key == "+") {
-      if (m.currentItem < kItems) ++m.currentItem;
-    } else if (key == "-") {
-      if (m.currentItem > 1) --m.currentItem;
-    } else if (key == "E") {
-      editItem(m, m.currentItem);
-    } else if (key == "D") {
-      deleteItem(m, m.currentItem);
-    } else if (key == "A") {
-      showAffects(m, m.currentItem);
-    } else if (key == "Q") {
-      return;
-    }
+    if (runKey(kBrowserKeys, m, waitKey(m)) == MenuStep::kLeave) return;
   }
 }
 
-void showAffects(Module& m, int item) {
+void showAffects(ObjectModule& m, int item) {
   m.screenTitle = ": Show Affects";
   drawTitleBar(m);
   m.con.printLine(" ");
@@ -129,7 +147,7 @@ void showAffects(Module& m, int item) {
   m.scratchText = inputLine(m.con, "Press <ENTER> to continue.");
 }
 
-void deleteItem(Module& m, int item) {
+void deleteItem(ObjectModule& m, int item) {
   m.screenTitle = ": Delete Item";
   drawTitleBar(m);
   m.con.locate(6, 1);

@@ -2,13 +2,13 @@
 // chosen by letter like the bitvectors, their sum stored in `value1`.
 #pragma once
 
-#include "module/module.h"
+#include "module/store/object_module.h"
 
 namespace qm {
 
 // Sets the four flags' letter states to off; done when a container's screens begin.
-void clearContainerFlags(Module& m);
+void clearContainerFlags(ObjectModule& m);
 // Runs the screen for item `item`; returns on SPACE with `value1` holding the sum.
-void editContainerFlags(Module& m, int item);
+void editContainerFlags(ObjectModule& m, int item);
 
 }  // namespace qm

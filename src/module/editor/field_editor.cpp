@@ -15,31 +15,31 @@ constexpr int kTypeList = 1;
 constexpr int kErrorColor = 31;  // bright white, blinking
 
 // The prompt on row 6 with its example below it on row 7.
-void showExample(Module& m, const std::string& example) {
+void showExample(ObjectModule& m, const std::string& example) {
   drawEditHeader(m);
   m.con.locate(7, 1);
   m.con.printLine(example);
   m.con.locate(6, 1);
 }
 
-void askAliasList(Module& m, ObjectRecord& r) {
+void askAliasList(ObjectModule& m, ObjectRecord& r) {
   showExample(m, "Example: sword long shiny");
   r.aliasList = inputText(m.con, "Alias List: ");
 }
 
-void askShortDescription(Module& m, ObjectRecord& r) {
+void askShortDescription(ObjectModule& m, ObjectRecord& r) {
   showExample(m, "Example: a long, green stick");
   r.shortDescription = inputLine(m.con, "Short Description: ");
 }
 
-void askLongDescription(Module& m, ObjectRecord& r) {
+void askLongDescription(ObjectModule& m, ObjectRecord& r) {
   showExample(m, "Example: A furled umbrella is lying here.");
   r.longDescription = inputLine(m.con, "Long Description: ");
 }
 
 // The action description is not asked for: the screen only says so, and the field keeps
 // what it held.
-void noteActionDescription(Module& m) {
+void noteActionDescription(ObjectModule& m) {
   showExample(m, "Not Yet Implemented. Defaults Used.");
   m.con.printLine("Action Description: ");
 }
@@ -53,7 +53,7 @@ int typeOfKey(const std::string& key) {
 }
 
 // The builder's key to the letters, listed as the file holds it from the cursor down.
-void listTypeTable(Module& m) {
+void listTypeTable(ObjectModule& m) {
   m.scratchText = m.settings.programDrive + m.settings.programPath + "TypeFlag.txt";
   if (!m.opened(m.files.openRead(kTypeList, m.scratchText))) {
     m.con.printLine();
@@ -69,7 +69,7 @@ void listTypeTable(Module& m) {
 
 }  // namespace
 
-void chooseItemType(Module& m, int item) {
+void chooseItemType(ObjectModule& m, int item) {
   drawEditHeader(m);
   for (;;) {
     // A refused key shows the instruction and the list again over the same rows.
@@ -87,7 +87,7 @@ void chooseItemType(Module& m, int item) {
   }
 }
 
-void editItem(Module& m, int item) {
+void editItem(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
   r.inUse = 1;
   askAliasList(m, r);

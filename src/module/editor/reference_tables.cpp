@@ -31,9 +31,9 @@ ReferenceTable tableNamed(std::string_view name) {
 // The module works with files 1 and 2. The table takes the one the caller is not holding
 // open, so that listing it never disturbs the caller's file (the affects file stays open
 // while its screen shows the affects table).
-int freeFileNumber(const Module& m) { return m.files.isOpen(1) ? 2 : 1; }
+int freeFileNumber(const ObjectModule& m) { return m.files.isOpen(1) ? 2 : 1; }
 
-void listLines(Module& m, int fileNo) {
+void listLines(ObjectModule& m, int fileNo) {
   std::string line;
   while (!m.files.atEnd(fileNo)) {
     if (!m.files.readLine(fileNo, line)) return;
@@ -43,7 +43,7 @@ void listLines(Module& m, int fileNo) {
 
 }  // namespace
 
-void showReferenceTable(Module& m, std::string_view table) {
+void showReferenceTable(ObjectModule& m, std::string_view table) {
   const ReferenceTable t = tableNamed(table);
   if (t.ownRow != 0) m.con.locate(t.ownRow, 1);
   // The trap redraws the screen when the open fails; the failure line then goes where

@@ -156,7 +156,7 @@ float applyZeroRule(float number, ZeroRule rule) {
 
 // The screen up to its prompt: the header (unless drawn over the previous screen), the
 // reference table from row 9, the explanation on row 7; the cursor then waits on row 6.
-void drawValueScreen(Module& m, const ValueScreen& s) {
+void drawValueScreen(ObjectModule& m, const ValueScreen& s) {
   if (s.kind != ValueKind::kDrawnOver) drawEditHeader(m);
   if (!s.table.empty()) {
     m.con.locate(9, 1);
@@ -167,7 +167,7 @@ void drawValueScreen(Module& m, const ValueScreen& s) {
   m.con.locate(6, 1);
 }
 
-void askLightText(Module& m, std::string& field, const ValueScreen& s) {
+void askLightText(ObjectModule& m, std::string& field, const ValueScreen& s) {
   for (;;) {
     drawValueScreen(m, s);
     std::string answer = inputText(m.con, s.prompt);
@@ -178,7 +178,7 @@ void askLightText(Module& m, std::string& field, const ValueScreen& s) {
   }
 }
 
-void askNumber(Module& m, std::string& field, const ValueScreen& s) {
+void askNumber(ObjectModule& m, std::string& field, const ValueScreen& s) {
   for (;;) {
     drawValueScreen(m, s);
     float number = applyZeroRule(inputNumber(m.con, s.prompt), s.zero);
@@ -188,7 +188,7 @@ void askNumber(Module& m, std::string& field, const ValueScreen& s) {
   }
 }
 
-void runValueScreen(Module& m, int item, const ValueScreen& s) {
+void runValueScreen(ObjectModule& m, int item, const ValueScreen& s) {
   std::string& field = valueField(m.table[item], s.value);
   switch (s.kind) {
     case ValueKind::kLightText:
@@ -205,7 +205,7 @@ void runValueScreen(Module& m, int item, const ValueScreen& s) {
 
 }  // namespace
 
-void editTypeValues(Module& m, int item) {
+void editTypeValues(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
   r.value0 = "0";
   r.value1 = "0";

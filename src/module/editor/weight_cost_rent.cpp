@@ -11,7 +11,7 @@ namespace qm {
 namespace {
 
 // The prompt on row 6, its example below it on row 7; the answer replaces the field.
-void askNumber(Module& m, const std::string& example, const std::string& prompt,
+void askNumber(ObjectModule& m, const std::string& example, const std::string& prompt,
                std::string& field) {
   drawEditHeader(m);
   m.con.locate(7, 1);
@@ -22,7 +22,7 @@ void askNumber(Module& m, const std::string& example, const std::string& prompt,
 
 }  // namespace
 
-void editWeightCostRent(Module& m, int item) {
+void editWeightCostRent(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
   askNumber(m, "Example: 15 (Beats me...CM Docs said 15 for a shield...)", "Weight: ", r.weight);
   askNumber(m, "Example: 5000", "Cost (in gold): ", r.cost);

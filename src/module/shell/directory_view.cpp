@@ -126,7 +126,7 @@ int rowsTaken(const ListingLine& line) {
   return std::max(1, (width + kCols - 1) / kCols);
 }
 
-void printListingLine(Module& m, const ListingLine& line) {
+void printListingLine(Shell& m, const ListingLine& line) {
   for (const auto& piece : line) {
     if (piece.highlighted) useHighlightColor(m);
     m.con.print(piece.text);
@@ -135,13 +135,13 @@ void printListingLine(Module& m, const ListingLine& line) {
   m.con.printLine();
 }
 
-void waitForNextPage(Module& m) {
+void waitForNextPage(Shell& m) {
   m.con.print("Press any key to continue . . .");
   waitKey(m);
   m.con.cls();
 }
 
-void showListing(Module& m, const std::vector<ListingLine>& lines) {
+void showListing(Shell& m, const std::vector<ListingLine>& lines) {
   int rowsUsed = 0;
   for (const auto& line : lines) {
     int rows = rowsTaken(line);
@@ -154,7 +154,7 @@ void showListing(Module& m, const std::vector<ListingLine>& lines) {
   }
 }
 
-void listCurrentDirectory(Module& m) {
+void listCurrentDirectory(Shell& m) {
   std::error_code ec;
   fs::path dir = fs::current_path(ec);
   std::vector<Entry> entries;
@@ -174,7 +174,7 @@ void listCurrentDirectory(Module& m) {
 
 }  // namespace
 
-void viewCurrentDirectory(Module& m) {
+void viewCurrentDirectory(Shell& m) {
   m.con.cls();
   useDefaultColor(m);
   listCurrentDirectory(m);

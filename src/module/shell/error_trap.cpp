@@ -26,7 +26,7 @@ const std::map<int, std::string>& knownFailures() {
 
 }  // namespace
 
-void errorTrap(Module& m, int number) {
+void errorTrap(Shell& m, int number) {
   m.files.closeForTrap();
   drawTitleBar(m);
   auto known = knownFailures().find(number);

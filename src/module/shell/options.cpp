@@ -5,21 +5,19 @@
 #include <string_view>
 
 #include "console/input.h"
+#include "console/key_menu.h"
 #include "module/shell/shell.h"
 
 namespace qm {
 
 namespace {
 
-// Where the Other Options screen sends the builder afterwards.
-enum class Afterwards { kOptionsScreen, kMainMenu };
-
-void drawOptionsTitle(Module& m) {
+void drawOptionsTitle(Shell& m) {
   m.screenTitle = ": Options";
   drawTitleBar(m);
 }
 
-void drawOptionsMenu(Module& m) {
+void drawOptionsMenu(Shell& m) {
   useHighlightColor(m);
   drawOptionsTitle(m);
   useDefaultColor(m);
@@ -30,7 +28,7 @@ void drawOptionsMenu(Module& m) {
 }
 
 // A label at column 1 with its current value after it, the value highlighted.
-void printSetting(Module& m, int row, std::string_view label, std::string_view value) {
+void printSetting(Shell& m, int row, std::string_view label, std::string_view value) {
   m.con.locate(row, 1);
   m.con.print(label);
   useHighlightColor(m);
@@ -38,7 +36,7 @@ void printSetting(Module& m, int row, std::string_view label, std::string_view v
   useDefaultColor(m);
 }
 
-void drawOtherOptions(Module& m) {
+void drawOtherOptions(Shell& m) {
   const Settings& s = m.settings;
   drawOptionsTitle(m);
   m.con.locate(7, 1);
@@ -56,7 +54,7 @@ void drawOtherOptions(Module& m) {
 
 // `which` is "Program" or "Work". Whatever key comes is the drive letter: the drive
 // screens check nothing.
-void changeDrive(Module& m, const std::string& which, std::string& drive) {
+void changeDrive(Shell& m, const std::string& which, std::string& drive) {
   drawOptionsTitle(m);
   printSetting(m, 8, "Old " + which + " DRIVE= ", drive);
   m.con.locate(6, 1);
@@ -71,7 +69,7 @@ std::string withBackslashes(std::string path) {
   return path;
 }
 
-void changePath(Module& m, const std::string& which, std::string& path) {
+void changePath(Shell& m, const std::string& which, std::string& path) {
   drawOptionsTitle(m);
   printSetting(m, 8, "Old " + which + " PATH= ", path);
   m.con.locate(6, 1);
@@ -79,7 +77,7 @@ void changePath(Module& m, const std::string& which, std::string& path) {
 }
 
 // Rows 8 to 22: each colour's number, and "This Color" shown in that colour.
-void drawColorSamples(Module& m) {
+void drawColorSamples(Shell& m) {
   m.con.locate(8, 1);
   for (int color = 1; color <= 15; ++color) {
     useDefaultColor(m);
@@ -91,7 +89,7 @@ void drawColorSamples(Module& m) {
   useDefaultColor(m);
 }
 
-void changeColor(Module& m, std::string_view title, float& color) {
+void changeColor(Shell& m, std::string_view title, float& color) {
   for (;;) {
     m.screenTitle = title;
     drawTitleBar(m);
@@ -106,49 +104,77 @@ void changeColor(Module& m, std::string_view title, float& color) {
   }
 }
 
-Afterwards runOtherOptions(Module& m) {
-  Settings& s = m.settings;
+// Each key of Other Options does its one thing and goes back to the Options screen, but
+// 0, which saves and leaves the Options screens for the main menu.
+const KeyAction<Shell> kOtherOptionsKeys[] = {
+    {"1",
+     [](Shell& m) {
+       changeDrive(m, "Program", m.settings.programDrive);
+       return MenuStep::kStay;
+     }},
+    {"2",
+     [](Shell& m) {
+       changePath(m, "Program", m.settings.programPath);
+       return MenuStep::kStay;
+     }},
+    {"3",
+     [](Shell& m) {
+       changeDrive(m, "Work", m.settings.workDrive);
+       return MenuStep::kStay;
+     }},
+    {"4",
+     [](Shell& m) {
+       changePath(m, "Work", m.settings.workPath);
+       return MenuStep::kStay;
+     }},
+    {"5", thenStay<viewCurrentDirectory>},
+    {"6",
+     [](Shell& m) {
+       changeColor(m, ": Change Default Color.", m.settings.defaultColor);
+       return MenuStep::kStay;
+     }},
+    {"7",
+     [](Shell& m) {
+       changeColor(m, ": Change Highlight Color.", m.settings.highlightColor);
+       return MenuStep::kStay;
+     }},
+    {"0",
+     [](Shell& m) {
+       saveSettings(m, 2);
+       return MenuStep::kLeave;
+     }},
+};
+
+// Any other key goes back to the Options screen as well.
+MenuStep runOtherOptions(Shell& m) {
   drawOtherOptions(m);
-  std::string key = waitKey(m);
-  if (key == "1") {
-    changeDrive(m, "Program", s.programDrive);
-  } else if (key == "2") {
-    changePath(m, "Program", s.programPath);
-  } else if (key == "3") {
-    changeDrive(m, "Work", s.workDrive);
-  } else if (key == "4") {
-    changePath(m, "Work", s.workPath);
-  } else if (key == "5") {
-    viewCurrentDirectory(m);
-  } else if (key == "6") {
-    changeColor(m, ": Change Default Color.", s.defaultColor);
-  } else if (key == "7") {
-    changeColor(m, ": Change Highlight Color.", s.highlightColor);
-  } else if (key == "0") {
-    saveSettings(m, 2);
-    return Afterwards::kMainMenu;
-  }
-  return Afterwards::kOptionsScreen;
+  return runKey(kOtherOptionsKeys, m, waitKey(m)).value_or(MenuStep::kStay);
 }
+
+const KeyAction<Shell> kOptionsKeys[] = {
+    {"V",
+     [](Shell& m) {
+       m.settings.vnumBase = inputNumber(m.con, "What is the VNum Base");
+       return MenuStep::kStay;
+     }},
+    {"O", runOtherOptions},
+    {"Q",
+     [](Shell& m) {
+       // A save that fails here has already put the defaults in force.
+       saveSettings(m, 1);
+       return MenuStep::kLeave;
+     }},
+};
 
 }  // namespace
 
-void optionsMenu(Module& m) {
+void optionsMenu(Shell& m) {
   for (;;) {
     drawOptionsMenu(m);
-    std::string key = waitKey(m);
-    if (key == "V") {
-      m.settings.vnumBase = inputNumber(m.con, "What is the VNum Base");
-    } else if (key == "O") {
-      if (runOtherOptions(m) == Afterwards::kMainMenu) return;
-    } else if (key == "Q") {
-      // A save that fails here has already put the defaults in force.
-      saveSettings(m, 1);
-      return;
-    }
+    if (runKey(kOptionsKeys, m, waitKey(m)) == MenuStep::kLeave) return;
   }
 }
 
-void otherOptions(Module& m) { runOtherOptions(m); }
+void otherOptions(Shell& m) { runOtherOptions(m); }
 
 }  // namespace qm

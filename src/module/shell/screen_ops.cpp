@@ -6,12 +6,12 @@
 
 namespace qm {
 
-void setColor(Module& m, float color) { m.con.setColor(static_cast<int>(std::lround(color))); }
+void setColor(Shell& m, float color) { m.con.setColor(static_cast<int>(std::lround(color))); }
 
-void useHighlightColor(Module& m) { setColor(m, m.settings.highlightColor); }
-void useDefaultColor(Module& m) { setColor(m, m.settings.defaultColor); }
+void useHighlightColor(Shell& m) { setColor(m, m.settings.highlightColor); }
+void useDefaultColor(Shell& m) { setColor(m, m.settings.defaultColor); }
 
-void drawTitleBar(Module& m) {
+void drawTitleBar(Shell& m) {
   m.con.cls();
   std::string title = m.programTitle + " " + m.programVersion + m.screenTitle;
   // A title of odd length leaves half a column over: it goes to the right side.
@@ -24,18 +24,18 @@ void drawTitleBar(Module& m) {
   m.con.locate(5, 1);
 }
 
-void pause(Module& m) {
+void pause(Shell& m) {
   if (m.settings.beepOption == 1) m.con.beep();
   m.con.delay(m.chainShared.slowFlag == 1 ? 1 : 1000);
 }
 
-std::string waitKey(Module& m) {
+std::string waitKey(Shell& m) {
   std::string key = upperCased(m.con.nextKey());
   m.scratchText = key;
   return key;
 }
 
-void printMark(Module& m, int row, int column, bool on) {
+void printMark(Shell& m, int row, int column, bool on) {
   const int cursorRow = m.con.screen().row();
   const int cursorCol = m.con.screen().col();
   m.con.locate(row, column);
@@ -49,6 +49,6 @@ void printMark(Module& m, int row, int column, bool on) {
   m.con.locate(cursorRow, cursorCol);
 }
 
-void printNumber(Module& m, float value) { m.con.print(printedNumber(value)); }
+void printNumber(Shell& m, float value) { m.con.print(printedNumber(value)); }
 
 }  // namespace qm

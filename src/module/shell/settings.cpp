@@ -41,7 +41,7 @@ const ConfigLine kConfigLines[] = {
 // One line into its setting. A line past the end is reported by the trap and the setting
 // keeps its value. A text item ends at a comma; what follows it on the line is not taken
 // into the next setting, so one comma cannot shift every later setting out of its line.
-void readConfigLine(Module& m, const ConfigLine& c) {
+void readConfigLine(Shell& m, const ConfigLine& c) {
   std::string line;
   if (!m.files.readLine(kConfigFile, line)) return;
   switch (c.form) {
@@ -59,7 +59,7 @@ void readConfigLine(Module& m, const ConfigLine& c) {
 
 }  // namespace
 
-void loadSettings(Module& m) {
+void loadSettings(Shell& m) {
   Settings& s = m.settings;
   s.defaultColor = 3;
   s.highlightColor = 4;
@@ -84,7 +84,7 @@ void loadSettings(Module& m) {
   if (s.vnumBase == 0) s.vnumBase = 100;
 }
 
-void applyDefaultSettings(Module& m) {
+void applyDefaultSettings(Shell& m) {
   Settings& s = m.settings;
   s.defaultColor = 3;
   s.highlightColor = 4;
@@ -101,7 +101,7 @@ void applyDefaultSettings(Module& m) {
   s.vnumBase = 100;
 }
 
-void saveSettings(Module& m, int variant) {
+void saveSettings(Shell& m, int variant) {
   const Settings& s = m.settings;
   if (variant == 2) {
     m.con.cls();

@@ -9,7 +9,7 @@ namespace {
 constexpr int kObjectFile = 1;
 constexpr int kAffectsFile = 2;
 
-void showProgress(Module& m, int item) {
+void showProgress(ObjectModule& m, int item) {
   m.con.locate(6, 1);
   m.con.print("Compiling Object ");
   printNumber(m, static_cast<float>(item));
@@ -23,7 +23,7 @@ std::string weightText(const std::string& weight) {
 }
 
 // Lines 1 to 8 of an item's entry; false when a write failed (and was reported).
-bool writeEntry(Module& m, int item) {
+bool writeEntry(ObjectModule& m, int item) {
   const ObjectRecord& r = m.table[item];
   const std::string lines[] = {
       "#" + bareNumberText(vnumOf(m.settings.vnumBase, item)),
@@ -42,7 +42,7 @@ bool writeEntry(Module& m, int item) {
 }
 
 // Every line of the open affects file into the object file, until the end or a failure.
-void copyLines(Module& m) {
+void copyLines(ObjectModule& m) {
   std::string line;
   while (!m.files.atEnd(kAffectsFile)) {
     if (!m.files.readLine(kAffectsFile, line)) return;
@@ -52,11 +52,11 @@ void copyLines(Module& m) {
 
 // Under the trap's report: the object file could not be created, or a write to it failed
 // and the file was given up, so nothing more can go into it.
-void abortCompile(Module& m) { m.con.printLine("Error! Aborting Compile"); }
+void abortCompile(ObjectModule& m) { m.con.printLine("Error! Aborting Compile"); }
 
 }  // namespace
 
-void copyAffects(Module& m, int item) {
+void copyAffects(ObjectModule& m, int item) {
   // An item without affects ends at its weight line: the server refuses anything else
   // there but a section of its own or the next entry.
   const std::string& affectsFile = m.table[item].affectsFile;
@@ -72,7 +72,7 @@ void copyAffects(Module& m, int item) {
   m.files.hold(kObjectFile, false);
 }
 
-void compileObjectFile(Module& m) {
+void compileObjectFile(ObjectModule& m) {
   m.screenTitle = ": CompileFile";
   drawTitleBar(m);
   m.scratchText = bareNumberText(m.settings.vnumBase) + ".obj";

@@ -12,7 +12,7 @@ namespace {
 constexpr int kWorkFile = 1;
 
 // The screen that saving and loading share; the whole typed line is the name.
-std::string askWorkFileName(Module& m, const std::string& title) {
+std::string askWorkFileName(ObjectModule& m, const std::string& title) {
   m.screenTitle = title;
   drawTitleBar(m);
   m.con.locate(7, 1);
@@ -26,7 +26,7 @@ std::string askWorkFileName(Module& m, const std::string& title) {
 }
 
 // Each write that fails has been reported and its file given up: stop at the first.
-bool writeRecord(Module& m, const ObjectRecord& record) {
+bool writeRecord(ObjectModule& m, const ObjectRecord& record) {
   if (!m.files.writeLine(kWorkFile, printedNumber(record.inUse))) return false;
   for (auto text : kRecordTexts) {
     if (!m.files.writeLine(kWorkFile, record.*text)) return false;
@@ -34,7 +34,7 @@ bool writeRecord(Module& m, const ObjectRecord& record) {
   return true;
 }
 
-bool writeWorkFile(Module& m) {
+bool writeWorkFile(ObjectModule& m) {
   if (!m.files.writeLine(kWorkFile, printedNumber(m.settings.vnumBase))) return false;
   for (int item = 1; item <= kItems; ++item) {
     if (!writeRecord(m, m.table[item])) return false;
@@ -42,14 +42,14 @@ bool writeWorkFile(Module& m) {
   return true;
 }
 
-bool readNumberLine(Module& m, float& number) {
+bool readNumberLine(ObjectModule& m, float& number) {
   std::string line;
   if (!m.files.readLine(kWorkFile, line)) return false;
   number = parseNumber(line);
   return true;
 }
 
-bool readRecord(Module& m, ObjectRecord& record) {
+bool readRecord(ObjectModule& m, ObjectRecord& record) {
   if (!readNumberLine(m, record.inUse)) return false;
   for (auto text : kRecordTexts) {
     if (!m.files.readLine(kWorkFile, record.*text)) return false;
@@ -58,7 +58,7 @@ bool readRecord(Module& m, ObjectRecord& record) {
 }
 
 // The first line that is missing has been reported and the file closed by the trap.
-bool readWorkFile(Module& m, float& vnumBase, ObjectTable& table) {
+bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
   if (!readNumberLine(m, vnumBase)) return false;
   for (int item = 1; item <= kItems; ++item) {
     if (!readRecord(m, table[item])) return false;
@@ -68,11 +68,11 @@ bool readWorkFile(Module& m, float& vnumBase, ObjectTable& table) {
 
 }  // namespace
 
-std::string workFileName(const Module& m, std::string_view name) {
+std::string workFileName(const ObjectModule& m, std::string_view name) {
   return m.settings.workDrive + m.settings.workPath + std::string(name);
 }
 
-void saveWorkFile(Module& m) {
+void saveWorkFile(ObjectModule& m) {
   std::string name = askWorkFileName(m, ": Save File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);
@@ -81,7 +81,7 @@ void saveWorkFile(Module& m) {
   if (writeWorkFile(m)) m.files.close(kWorkFile);
 }
 
-void loadWorkFile(Module& m) {
+void loadWorkFile(ObjectModule& m) {
   std::string name = askWorkFileName(m, ": Load File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);

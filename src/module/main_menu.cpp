@@ -1,17 +1,33 @@
+// The object module's start-up and main menu: the one place that calls into the store and
+// the editor.
+#include <optional>
+
+#include "console/key_menu.h"
 #include "module/editor/editor.h"
+#include "module/module.h"
 #include "module/shell/shell.h"
 #include "module/store/store.h"
 
 namespace qm {
 
-void runModule(Module& m) {
+namespace {
+
+const KeyAction<ObjectModule> kMainMenu[] = {
+    {"L", thenStay<loadWorkFile>},      {"S", thenStay<saveWorkFile>},
+    {"E", thenStay<browseObjects>},     {"O", thenStay<optionsMenu>},
+    {"C", thenStay<compileObjectFile>}, {"Q", thenLeave<quitToLauncher>},
+};
+
+}  // namespace
+
+void runModule(ObjectModule& m) {
   m.programTitle = "Quillmere Workshop: Object Module";
   m.programVersion = "v3.1 (BETA)";
   loadSettings(m);
   mainMenu(m);
 }
 
-void drawMainMenu(Module& m) {
+void drawMainMenu(ObjectModule& m) {
   m.con.locate(6, 1);
   m.con.printLine("(L)oad a file");
   m.con.printLine("(S)ave a file");
@@ -29,38 +45,21 @@ void drawMainMenu(Module& m) {
   useDefaultColor(m);
 }
 
-void mainMenu(Module& m) {
+void mainMenu(ObjectModule& m) {
   for (;;) {
     m.screenTitle = ": Main Menu";
     drawTitleBar(m);
     drawMainMenu(m);
-    std::string key = waitKey(m);
-    if (key == "L") {
-      loadWorkFile(m);
-    } else if (key == "S") {
-      saveWorkFile(m);
-    } else if (key == "E") {
-      browseObjects(m);
-    } else if (key == "O") {
-      optionsMenu(m);
-    } else if (key == "C") {
-      compileObjectFile(m);
-    } else if (key == "Q") {
-      quitToLauncher(m);
-      return;
-    } else {
+    std::optional<MenuStep> step = runKey(kMainMenu, m, waitKey(m));
+    if (!step) {
       m.con.locate(20, 1);
       m.con.printLine("Invalid Option! Please choose another!");
       if (m.settings.beepOption == 1) m.con.beep();
       pause(m);
+    } else if (*step == MenuStep::kLeave) {
+      return;
     }
   }
-}
-
-void quitToLauncher(Module& m) {
-  ChainFailure failed = m.chainer("qmw.exe", "");
-  errorTrap(m, failed.number);
-  throw ModuleEnded{1};
 }
 
 }  // namespace qm

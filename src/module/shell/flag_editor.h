@@ -1,0 +1,48 @@
+// The flag editors' mechanism, for any module's flags: a flag set is a fixed table of letters,
+// each with its name, the bit it adds and where its on-mark stands; the letters are switched
+// by their keys, their states kept in the shell's letter state table, and the sum of the bits
+// of the letters that are on is the value the editor stores.
+//
+// Layer: part of the shell (module/shell/); it uses the console model only.
+#pragma once
+
+#include <span>
+#include <string>
+#include <string_view>
+
+#include "module/shell/shell.h"
+
+namespace qm {
+
+struct Flag {
+  char letter;  // its key; letter A is entry 1 of the letter state table
+  std::string_view name;
+  int bit;  // the value it adds when on
+  int row;
+  int markColumn;
+};
+
+using FlagSet = std::span<const Flag>;
+
+// The flag whose letter a key is, or nullptr.
+const Flag* flagOfKey(FlagSet flags, std::string_view key);
+bool flagIsOn(const Shell& m, const Flag& flag);
+// The sum of the bits of the flags that are on.
+int flagTotal(const Shell& m, FlagSet flags);
+void clearFlags(Shell& m, FlagSet flags);
+// Switches a flag and shows its mark.
+void toggleFlag(Shell& m, const Flag& flag);
+
+// A bitvector screen: its heading over the flags, each listed as "A)    NAME" from three
+// columns before its mark.
+struct Bitvector {
+  std::string_view heading;
+  FlagSet flags;
+};
+
+// Runs a bitvector editor under the screen title in force. The text starts at "0" whatever it
+// held, holds the running total while the letters are switched, and ends on SPACE as the plain
+// digits of the total.
+void editBitvector(Shell& m, const Bitvector& bv, std::string& text);
+
+}  // namespace qm
