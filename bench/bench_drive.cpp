@@ -2,6 +2,8 @@
 
 #include <stdlib.h>
 
+#include <cstdio>
+#include <cstdlib>
 #include <stdexcept>
 
 #include "console/number_form.h"
@@ -85,7 +87,12 @@ BenchDrive::BenchDrive(const fs::path& dataDir) {
   saveWorkFiles();
 }
 
+// With QMW_BENCH_KEEP set the drive stays, callgrind's files in it, for a closer look.
 BenchDrive::~BenchDrive() {
+  if (std::getenv("QMW_BENCH_KEEP")) {
+    std::fprintf(stderr, "the bench's drive is kept in %s\n", root_.c_str());
+    return;
+  }
   std::error_code ec;
   fs::remove_all(root_, ec);
 }
