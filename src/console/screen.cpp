@@ -68,19 +68,18 @@ std::size_t utf8Length(std::string_view s, std::size_t i, char32_t& cp) {
   return n;
 }
 
-// Calls `each` with the glyph of every character of the bytes, in order. Printing goes
-// through here glyph by glyph, with no text of glyphs made on the way.
-template <typename Each>
-void forEachGlyph(std::string_view bytes, Each&& each) {
+// Calls `show` with each glyph the bytes decode to, in order.
+template <typename Show>
+void forEachGlyph(std::string_view bytes, Show&& show) {
   for (std::size_t i = 0; i < bytes.size();) {
-    const unsigned char c = static_cast<unsigned char>(bytes[i]);
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
     char32_t cp = 0;
-    const std::size_t n = c >= 0x80 ? utf8Length(bytes, i, cp) : 0;
+    std::size_t n = c >= 0x80 ? utf8Length(bytes, i, cp) : 0;
     if (n > 0) {
-      each(cp);
+      show(cp);
       i += n;
     } else {
-      each(kCp437[c]);
+      show(kCp437[c]);
       ++i;
     }
   }
@@ -162,6 +161,7 @@ void Screen::put(char32_t glyph) {
 }
 
 void Screen::print(std::string_view bytes, bool endLine) {
+  // Straight onto the grid: printing is what every screen does most.
   forEachGlyph(bytes, [this](char32_t glyph) { put(glyph); });
   if (endLine) newLine();
   changed();

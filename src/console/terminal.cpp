@@ -25,6 +25,8 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
 #include "console/key_decoder.h"
 #include "console/keys.h"
@@ -147,10 +149,13 @@ void installHandlers() {
   });
 }
 
+void restoreResizeAction();
+
 void removeHandlers() {
   for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
     sigaction(kCaughtSignals[i], &gPreviousActions[i], nullptr);
   std::set_terminate(gPreviousTerminate);
+  restoreResizeAction();
 }
 
 // The terminal is gone (end of input, or reading it fails): the program ends the way a
@@ -192,6 +197,8 @@ void watchResizes() {
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &gPreviousResizeAction);
 }
+
+void restoreResizeAction() { sigaction(SIGWINCH, &gPreviousResizeAction, nullptr); }
 
 void drainWakePipe() {
   char buffer[64];
@@ -296,6 +303,9 @@ struct Shown {
   bool operator==(const Shown&) const = default;
 };
 
+// Rows of the model are compared and copied as bytes.
+static_assert(std::is_trivially_copyable_v<Cell> && sizeof(Cell) == sizeof(char32_t) + sizeof(int));
+
 // What a model cell asks of curses' screen: the glyph and look it is handed over with, and
 // for a blank another look that does as well.
 struct Wanted {
@@ -347,11 +357,19 @@ struct Terminal::Impl {
   bool brightColours = false;  // the terminal has colours 8-15 of its own
   KeyDecoder decoder{KeySequences{}};
   std::chrono::steady_clock::time_point lastInput;
-  // The cells as last handed to curses, by model row and column.
+  // The cells as last handed to curses, by model row and column, and the model's rows they
+  // were made from (a row that is the same again costs one comparison).
   std::array<std::array<Shown, kCols>, kRows> shown{};
+  std::array<std::array<Cell, kCols>, kRows> shownFrom{};
+  std::array<bool, kRows> shownFromKnown{};
+  std::pair<int, int> cursorAt{-1, -1};  // where curses was told to leave the cursor
+  bool redrawDue = true;                 // curses is to draw the terminal anew
 
-  Look lookOf(int color) const {
-    int pc = ((color % 32) + 32) % 32;
+  std::array<Look, 32> looks{};  // of each PC colour on this terminal
+
+  Look lookOf(int color) const { return looks[static_cast<std::size_t>(((color % 32) + 32) % 32)]; }
+
+  Look computeLook(int pc) const {
     Look look;
     if (pc >= 16) look.attrs |= A_BLINK;
     int base = pc % 16;
@@ -366,6 +384,11 @@ struct Terminal::Impl {
   }
 
   void setUpColours() {
+    setUpPairs();
+    for (int pc = 0; pc < 32; ++pc) looks[static_cast<std::size_t>(pc)] = computeLook(pc);
+  }
+
+  void setUpPairs() {
     colours = has_colors() && start_color() == OK;
     if (!colours) return;
     short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
@@ -384,6 +407,8 @@ struct Terminal::Impl {
     erase();
     clearok(curscr, TRUE);
     for (auto& row : shown) row.fill(Shown{L' ', Look{}});
+    shownFromKnown.fill(false);
+    redrawDue = true;
     screen.markAllDirty();
   }
 
@@ -430,30 +455,64 @@ struct Terminal::Impl {
     return had.glyph == L' ' && (had.look == wanted.shown.look || had.look == wanted.other);
   }
 
-  void handOver(int cursesRow, int col, const Shown& cell) {
+  static void toCurses(const Shown& cell, cchar_t& out) {
     wchar_t text[2] = {cell.glyph, L'\0'};
-    cchar_t shown;
-    setcchar(&shown, text, cell.look.attrs, cell.look.pair, nullptr);
-    mvadd_wch(cursesRow, col - 1, &shown);
+    setcchar(&out, text, cell.look.attrs, cell.look.pair, nullptr);
   }
 
-  void showModel(Screen& screen) {
-    int first = layout == Layout::kWithoutFirstRow ? 2 : 1;
+  // Hands curses the cells of one row that differ from what it has, a stretch at a time.
+  // Returns whether anything was handed over.
+  bool handOverRow(Screen& screen, int row, int cursesRow) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    const Cell* cells = &screen.at(row, 1);
+    if (shownFromKnown[r] && std::memcmp(cells, shownFrom[r].data(), sizeof shownFrom[r]) == 0) {
+      return false;
+    }
+    std::memcpy(shownFrom[r].data(), cells, sizeof shownFrom[r]);
+    shownFromKnown[r] = true;
     std::array<Wanted, kCols> wanted;
-    for (int row = first; row <= kRows; ++row) {
-      if (!screen.rowDirty(row)) continue;
-      wantsOf(screen, row, wanted);
-      auto& had = shown[row - 1];
-      for (int col = 1; col <= kCols; ++col) {
-        if (satisfies(had[col - 1], wanted[col - 1])) continue;
-        handOver(row - first, col, wanted[col - 1].shown);
-        had[col - 1] = wanted[col - 1].shown;
+    wantsOf(screen, row, wanted);
+    auto& had = shown[static_cast<std::size_t>(row - 1)];
+    cchar_t stretch[kCols];
+    int start = 0, length = 0;  // the stretch: columns from 0
+    bool handed = false;
+    auto handStretch = [&] {
+      if (length > 0) mvadd_wchnstr(cursesRow, start, stretch, length);
+      handed = handed || length > 0;
+      length = 0;
+    };
+    for (int col = 0; col < kCols; ++col) {
+      const Wanted& w = wanted[static_cast<std::size_t>(col)];
+      Shown& h = had[static_cast<std::size_t>(col)];
+      if (satisfies(h, w)) {
+        handStretch();
+        continue;
       }
+      if (length == 0) start = col;
+      toCurses(w.shown, stretch[length++]);
+      h = w.shown;
+    }
+    handStretch();
+    return handed;
+  }
+
+  // Returns whether curses has anything new to show.
+  bool showModel(Screen& screen) {
+    int first = layout == Layout::kWithoutFirstRow ? 2 : 1;
+    bool handed = false;
+    for (int row = first; row <= kRows; ++row) {
+      if (screen.rowDirty(row) && handOverRow(screen, row, row - first)) handed = true;
     }
     screen.markClean();
     int cursorRow = std::max(screen.row(), first) - first;
     int cursorCol = std::clamp(screen.col(), 1, kCols) - 1;
+    if (!handed && !redrawDue && cursorRow == cursorAt.first && cursorCol == cursorAt.second) {
+      return false;
+    }
     move(cursorRow, cursorCol);
+    cursorAt = {cursorRow, cursorCol};
+    redrawDue = false;
+    return true;
   }
 
   void showNotice() {
@@ -498,17 +557,14 @@ struct Terminal::Impl {
     struct pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(readKeys ? POLLIN : 0), 0},
                                 {gWakePipe[0], POLLIN, 0}};
     int n = ::poll(watched, gWakePipe[0] >= 0 ? 2 : 1, limit);
-    if (n < 0) return false;  // a signal: the caller looks again
-    if (n == 0) {
-      if (readKeys) decoder.flush();
-      return false;
-    }
-    if (watched[0].revents & POLLIN) {
+    if (n == 0 && readKeys) decoder.flush();  // the rest of a sequence did not come
+    if (n > 0 && (watched[0].revents & POLLIN)) {
       readInput();
-    } else if (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL)) {
+    } else if (n > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
       endAsHangUp();
     }
-    if (watched[1].revents & POLLIN) drainWakePipe();
+    // A signal may have cut the sleep short before the pipe was seen.
+    if (gResized != 0 || (n > 0 && (watched[1].revents & POLLIN))) drainWakePipe();
     return gResized != 0;
   }
 };
@@ -521,11 +577,11 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal: its input and output must be a terminal");
   std::unique_ptr<Terminal> terminal(new Terminal());
+  if (!gInitialised) checkTerminalType();
+  watchResizes();
   if (!gInitialised) {
-    checkTerminalType();
     chooseLocale();
     gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
-    watchResizes();
     if (newterm(nullptr, stdout, stdin) == nullptr)
       throw std::runtime_error("this terminal cannot be used (is TERM set?)");
     gInitialised = true;
@@ -578,8 +634,9 @@ void Terminal::present() {
   WritingGuard guard;
   if (im.layout == Layout::kTooSmall) {
     im.showNotice();
-  } else {
-    im.showModel(screen_);
+    im.redrawDue = true;
+  } else if (!im.showModel(screen_)) {
+    return;  // nothing new: curses need not compare its screens again
   }
   refresh();
 }

@@ -6,6 +6,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "vterm_session.h"
 
@@ -322,6 +323,35 @@ TEST(TerminalWindow, KeysWaitWhileTheNoticeShows) {
   auto ending = s.waitForExit(3s);
   EXPECT_EQ(describe(ending), "exit 0");
   EXPECT_EQ(s.restorationProblems(), "");
+}
+
+// ---- Waiting -----------------------------------------------------------------------------
+
+long voluntarySwitches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+// Waiting for a key and the delay sleep until something happens: nothing wakes the
+// program in a second of idling.
+TEST(TerminalWaiting, NoWakeUpWhileWaitingForAKeyOrInADelay) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  auto wakeUpsInASecond = [&] {
+    s.waitFor([] { return false; }, 200ms);  // settled
+    long before = voluntarySwitches(s.pid());
+    std::this_thread::sleep_for(1s);
+    long after = voluntarySwitches(s.pid());
+    return before < 0 || after < 0 ? -1 : after - before;
+  };
+  EXPECT_EQ(wakeUpsInASecond(), 0) << "waiting for a key";
+  s.send("d");  // the probe's ten-second delay
+  ASSERT_TRUE(s.waitForText(5, "key 1: 64")) << s.screenDump();
+  EXPECT_EQ(wakeUpsInASecond(), 0) << "in a delay";
 }
 
 // ---- The screen follows the model -----------------------------------------------------
