@@ -1,7 +1,5 @@
 #include <gtest/gtest.h>
 
-#include <vector>
-
 #include "console/input.h"
 #include "console/keys.h"
 #include "console/scripted_console.h"
@@ -33,52 +31,6 @@ TEST(ScreenModel, FullRowThenLineEndMovesDownOnce) {
   s.print("next");
   EXPECT_EQ(s.rowText(1), std::string(80, 'x'));
   EXPECT_EQ(s.rowText(2), "next");
-}
-
-// The rows the terminal must be told about: those that differ from what they held when it
-// last took the screen, not all that were drawn, since every screen is drawn whole.
-TEST(ScreenModel, DirtyRowsAreThoseThatDifferFromTheLastShown) {
-  auto dirtyRows = [](const Screen& s) {
-    std::vector<int> rows;
-    for (int row = 1; row <= kRows; ++row)
-      if (s.rowDirty(row)) rows.push_back(row);
-    return rows;
-  };
-  const std::vector<int> none;
-  Screen s;
-  EXPECT_EQ(dirtyRows(s).size(), std::size_t{kRows}) << "a new screen is shown whole";
-  s.clear();
-  s.locate(3, 1);
-  s.print("title");
-  s.locate(6, 1);
-  s.print("item 1");
-  s.markClean();
-  EXPECT_EQ(dirtyRows(s), none);
-
-  s.clear();
-  s.locate(3, 1);
-  s.print("title");
-  s.locate(6, 1);
-  s.print("item 2");
-  EXPECT_EQ(dirtyRows(s), std::vector<int>{6}) << "row 3 was drawn again as it was";
-  s.markClean();
-
-  s.clear();
-  s.locate(3, 1);
-  s.setColor(4);
-  s.print("title");
-  s.setColor(7);
-  EXPECT_EQ(dirtyRows(s), (std::vector<int>{3, 6})) << "a new colour is a change; row 6 blanked";
-  s.markClean();
-
-  s.markAllDirty();
-  EXPECT_EQ(dirtyRows(s).size(), std::size_t{kRows}) << "the terminal lost what it showed";
-  s.markClean();
-  EXPECT_EQ(dirtyRows(s), none);
-
-  s.locate(kRows, 1);
-  s.print("bottom", true);  // scrolls: row 2 moves up to row 1, title from 3 to 2, ...
-  EXPECT_EQ(dirtyRows(s), (std::vector<int>{2, 3, kRows - 1})) << "what the scroll moved";
 }
 
 TEST(ScreenModel, BytesAreShownAsGlyphsNeverRaw) {

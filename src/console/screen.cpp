@@ -126,7 +126,7 @@ void Screen::clear() {
   if (beforeClear) beforeClear();
   for (auto& row : cells_) row.fill(Cell{U' ', color_});
   row_ = col_ = 1;
-  written_.fill(true);
+  markAllDirty();
   changed();
 }
 
@@ -141,7 +141,7 @@ void Screen::scroll() {
   std::move(cells_.begin() + 1, cells_.end(), cells_.begin());
   cells_[kRows - 1].fill(Cell{U' ', color_});
   ++scrolls_;
-  written_.fill(true);
+  markAllDirty();
 }
 
 void Screen::newLine() {
@@ -156,7 +156,7 @@ void Screen::newLine() {
 void Screen::put(char32_t glyph) {
   if (col_ > kCols) newLine();
   cells_[row_ - 1][col_ - 1] = Cell{glyph, color_};
-  written_[row_ - 1] = true;
+  dirty_[row_ - 1] = true;
   ++col_;
 }
 
@@ -181,19 +181,7 @@ std::string Screen::rowText(int row) const {
   return s;
 }
 
-bool Screen::rowDirty(int row) const {
-  const std::size_t r = static_cast<std::size_t>(row - 1);
-  return forced_[r] || (written_[r] && cells_[r] != clean_[r]);
-}
-
-void Screen::markClean() {
-  for (std::size_t r = 0; r < kRows; ++r) {
-    if (written_[r] || forced_[r]) clean_[r] = cells_[r];
-  }
-  written_.fill(false);
-  forced_.fill(false);
-}
-
-void Screen::markAllDirty() { forced_.fill(true); }
+void Screen::markClean() { dirty_.fill(false); }
+void Screen::markAllDirty() { dirty_.fill(true); }
 
 }  // namespace qm

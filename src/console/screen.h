@@ -46,13 +46,9 @@ class Screen {
   // Counts the scrolls since construction; lets an editor follow text that moved up.
   long scrollCount() const { return scrolls_; }
 
-  // Rows that differ from what they held at the last markClean(), for the terminal's
-  // incremental update. A screen routine clears and draws the whole screen for every key,
-  // so a row drawn again as it was is not dirty.
-  bool rowDirty(int row) const;
+  // Rows changed since the last markClean(), for the terminal's incremental update.
+  bool rowDirty(int row) const { return dirty_[row - 1]; }
   void markClean();
-  // Every row counts as dirty until the next markClean(), whatever it holds: the terminal
-  // has lost what it showed and draws all of it anew.
   void markAllDirty();
 
   // Called after every change of the grid, and just before each clear (tests watch
@@ -66,11 +62,8 @@ class Screen {
   void scroll();
   void changed();
 
-  using Row = std::array<Cell, kCols>;
-  std::array<Row, kRows> cells_;
-  std::array<Row, kRows> clean_;       // the grid at the last markClean()
-  std::array<bool, kRows> written_{};  // rows written since, which may differ from clean_
-  std::array<bool, kRows> forced_{};   // rows dirty whatever they hold
+  std::array<std::array<Cell, kCols>, kRows> cells_;
+  std::array<bool, kRows> dirty_{};
   int row_ = 1;
   int col_ = 1;
   int color_ = 7;
