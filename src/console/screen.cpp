@@ -160,9 +160,36 @@ void Screen::put(char32_t glyph) {
   ++col_;
 }
 
+// A printable ASCII character is its own glyph.
+bool isPlain(char c) { return c >= 0x20 && c < 0x7F; }
+
 void Screen::print(std::string_view bytes, bool endLine) {
-  // Straight onto the grid: printing is what every screen does most.
-  forEachGlyph(bytes, [this](char32_t glyph) { put(glyph); });
+  // Straight onto the grid: printing is what every screen does most. Plain characters go
+  // in as long stretches as the row has room for; anything else is decoded glyph by glyph.
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    if (col_ > kCols) newLine();
+    auto& cells = cells_[row_ - 1];
+    const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);
+    std::size_t n = 0;
+    while (n < room && i + n < bytes.size() && isPlain(bytes[i + n])) {
+      cells[static_cast<std::size_t>(col_ - 1) + n] =
+          Cell{static_cast<char32_t>(bytes[i + n]), color_};
+      ++n;
+    }
+    if (n > 0) {
+      dirty_[row_ - 1] = true;
+      col_ += static_cast<int>(n);
+      i += n;
+      continue;
+    }
+    std::size_t end = i + 1;  // one character: a UTF-8 sequence or a single byte
+    while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80 &&
+           end - i < 4)
+      ++end;
+    forEachGlyph(bytes.substr(i, end - i), [this](char32_t glyph) { put(glyph); });
+    i = end;
+  }
   if (endLine) newLine();
   changed();
 }
