@@ -160,35 +160,29 @@ void Screen::put(char32_t glyph) {
   ++col_;
 }
 
-// A printable ASCII character is its own glyph.
-bool isPlain(char c) { return c >= 0x20 && c < 0x7F; }
-
 void Screen::print(std::string_view bytes, bool endLine) {
-  // Straight onto the grid: printing is what every screen does most. Plain characters go
-  // in as long stretches as the row has room for; anything else is decoded glyph by glyph.
+  // Straight onto the grid, plain characters a stretch at a time: printing is what every
+  // screen does most.
   std::size_t i = 0;
   while (i < bytes.size()) {
-    if (col_ > kCols) newLine();
-    auto& cells = cells_[row_ - 1];
-    const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);
-    std::size_t n = 0;
-    while (n < room && i + n < bytes.size() && isPlain(bytes[i + n])) {
-      cells[static_cast<std::size_t>(col_ - 1) + n] =
-          Cell{static_cast<char32_t>(bytes[i + n]), color_};
-      ++n;
-    }
-    if (n > 0) {
+    std::size_t plain = i;
+    while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) < 0x80) ++plain;
+    while (i < plain) {
+      if (col_ > kCols) newLine();
+      const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);
+      const std::size_t n = std::min(room, plain - i);
+      Cell* out = &cells_[row_ - 1][col_ - 1];
+      for (std::size_t k = 0; k < n; ++k) {
+        out[k] = Cell{kCp437[static_cast<unsigned char>(bytes[i + k])], color_};
+      }
       dirty_[row_ - 1] = true;
       col_ += static_cast<int>(n);
       i += n;
-      continue;
     }
-    std::size_t end = i + 1;  // one character: a UTF-8 sequence or a single byte
-    while (end < bytes.size() && (static_cast<unsigned char>(bytes[end]) & 0xC0) == 0x80 &&
-           end - i < 4)
-      ++end;
-    forEachGlyph(bytes.substr(i, end - i), [this](char32_t glyph) { put(glyph); });
-    i = end;
+    std::size_t other = i;
+    while (other < bytes.size() && static_cast<unsigned char>(bytes[other]) >= 0x80) ++other;
+    forEachGlyph(bytes.substr(i, other - i), [this](char32_t glyph) { put(glyph); });
+    i = other;
   }
   if (endLine) newLine();
   changed();

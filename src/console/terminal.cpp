@@ -430,12 +430,13 @@ struct Terminal::Impl {
   // has the look of the text on its left or on its right (the left one's when it is
   // handed over), a blank before the first text the plain look or that text's, and the
   // blanks that end a row the plain look, so that curses can clear them.
-  void wantsOf(const Screen& screen, int row, std::array<Wanted, kCols>& out) const {
-    int last = kCols;
-    while (last > 0 && screen.at(row, last).glyph == U' ') --last;
-    int col = 1;
-    Look left;  // the plain look before the first text
-    while (col <= kCols) {
+  // Columns `from` to `to` of the row; column from - 1, when there is one, holds text.
+  void wantsOf(const Screen& screen, int row, int from, int to,
+               std::array<Wanted, kCols>& out) const {
+    int col = from;
+    // the plain look before the first text
+    Look left = from > 1 ? lookOf(screen.at(row, from - 1).color) : Look{};
+    while (col <= to) {
       const Cell& cell = screen.at(row, col);
       if (cell.glyph != U' ') {
         left = lookOf(cell.color);
@@ -445,8 +446,8 @@ struct Terminal::Impl {
       }
       int end = col;  // the blanks from col to end - 1
       while (end <= kCols && screen.at(row, end).glyph == U' ') ++end;
-      Look right = end <= last ? lookOf(screen.at(row, end).color) : Look{};
-      for (; col < end; ++col) out[col - 1] = Wanted{{L' ', left}, right};
+      Look right = end <= kCols ? lookOf(screen.at(row, end).color) : Look{};
+      for (; col < end && col <= to; ++col) out[col - 1] = Wanted{{L' ', left}, right};
     }
   }
 
@@ -461,17 +462,32 @@ struct Terminal::Impl {
   }
 
   // Hands curses the cells of one row that differ from what it has, a stretch at a time.
+  // The columns (from 1) whose wants may differ from last time: those that changed, with
+  // the blanks on either side, whose looks follow their neighbours. False when the row is
+  // the same.
+  static bool changedStretch(const Cell* now, const std::array<Cell, kCols>& before, int& from,
+                             int& to) {
+    int first = 0, last = kCols - 1;
+    while (first < kCols && now[first] == before[static_cast<std::size_t>(first)]) ++first;
+    if (first == kCols) return false;
+    while (now[last] == before[static_cast<std::size_t>(last)]) --last;
+    while (first > 0 && now[first - 1].glyph == U' ') --first;
+    while (last < kCols - 1 && now[last + 1].glyph == U' ') ++last;
+    from = first + 1;
+    to = last + 1;
+    return true;
+  }
+
   // Returns whether anything was handed over.
   bool handOverRow(Screen& screen, int row, int cursesRow) {
     const auto r = static_cast<std::size_t>(row - 1);
     const Cell* cells = &screen.at(row, 1);
-    if (shownFromKnown[r] && std::memcmp(cells, shownFrom[r].data(), sizeof shownFrom[r]) == 0) {
-      return false;
-    }
+    int from = 1, to = kCols;
+    if (shownFromKnown[r] && !changedStretch(cells, shownFrom[r], from, to)) return false;
     std::memcpy(shownFrom[r].data(), cells, sizeof shownFrom[r]);
     shownFromKnown[r] = true;
     std::array<Wanted, kCols> wanted;
-    wantsOf(screen, row, wanted);
+    wantsOf(screen, row, from, to, wanted);
     auto& had = shown[static_cast<std::size_t>(row - 1)];
     cchar_t stretch[kCols];
     int start = 0, length = 0;  // the stretch: columns from 0
@@ -481,7 +497,7 @@ struct Terminal::Impl {
       handed = handed || length > 0;
       length = 0;
     };
-    for (int col = 0; col < kCols; ++col) {
+    for (int col = from - 1; col < to; ++col) {
       const Wanted& w = wanted[static_cast<std::size_t>(col)];
       Shown& h = had[static_cast<std::size_t>(col)];
       if (satisfies(h, w)) {

@@ -4,7 +4,8 @@
 // Keys: q ends normally, x ends by exit() from deep inside, t by an uncaught exception,
 // b beeps, d sleeps in a long delay, c chains to the target named by the arguments
 // (target, then tail) and shows the failure when the chain comes back, i reads a line at
-// a prompt and shows its bytes, s prints two lines from row 25 (the screen scrolls).
+// a prompt and shows its bytes, s prints two lines from row 25 (the screen scrolls), r draws
+// the same screen again after a clear in another colour.
 #include <cstdio>
 #include <cstdlib>
 #include <stdexcept>
@@ -33,8 +34,9 @@ void at(qm::Console& con, int row, int col, int color, std::string_view text) {
   con.print(text);
 }
 
-void drawProbe(qm::Console& con) {
-  con.setColor(7);
+// The screen is cleared in `clearColour`: blanks look the same in any colour.
+void drawProbe(qm::Console& con, int clearColour = 7) {
+  con.setColor(clearColour);
   con.cls();
   at(con, 1, 1, 7, "model row 1");
   // Colours: in range, bright, blinking, and outside 0-31 both ways.
@@ -79,6 +81,7 @@ int main(int argc, char** argv) {
       at(con, 14, 1, 7, "answer: " + hexBytes(line));
       at(con, 7, 1, 7, "> ");
     }
+    if (key == "r") drawProbe(con, 4);
     if (key == "s") {
       con.locate(25, 1);
       con.printLine("scrolled A");

@@ -356,6 +356,19 @@ TEST(TerminalWaiting, NoWakeUpWhileWaitingForAKeyOrInADelay) {
 
 // ---- The screen follows the model -----------------------------------------------------
 
+// The terminal is told only what changed as it is seen: the same screen drawn again, even
+// on blanks of another colour, sends nothing.
+TEST(TerminalScreen, TheSameScreenDrawnAgainSendsNothing) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  const std::size_t before = s.output().size();
+  s.send("rb");  // the redraw, then a beep to tell when it is over
+  ASSERT_TRUE(s.waitFor([&] { return s.bells() == 1; })) << s.screenDump();
+  const std::string sent = s.output().substr(before);
+  EXPECT_EQ(sent.substr(0, sent.find('\a')), "");
+  EXPECT_EQ(s.rowText(1), "model row 1");
+}
+
 TEST(TerminalScreen, FollowsTheModelsScroll) {
   VtermSession s(probe());
   ASSERT_TRUE(ready(s)) << s.screenDump();
