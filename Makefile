@@ -26,9 +26,10 @@ test: build
 run: build
 	@scripts/run-kit $(BUILD)/bin || true
 
-# The bench's figures come from a Release tree of its own, whatever the other build is.
+# The bench's figures come from a Release tree of its own, whatever the other build is, at the
+# kit's usual -O2 (GCC 12 warns falsely of overlapping copies in string code at -O3).
 $(BENCH_BUILD)/CMakeCache.txt: | deps
-	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release $(CMAKE_FLAGS)
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release '-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG' $(CMAKE_FLAGS)
 
 bench: deps $(BENCH_BUILD)/CMakeCache.txt
 	@scripts/install-deps --bench --check >/dev/null 2>&1 || scripts/install-deps --bench || true
