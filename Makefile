@@ -3,9 +3,11 @@ BUILD   ?= build
 BENCH_BUILD ?= build-bench
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
+PREFIX  ?= /usr/local
+DESTDIR ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench clean deps
+.PHONY: all build run test bench clean deps install package pictures
 
 all: build
 
@@ -21,10 +23,24 @@ build: deps $(BUILD)/CMakeCache.txt
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
 
-# Leaving the kit ends the launcher with its own report when no quit module is installed;
-# that is not a failure of the build.
+# The world and mobile modules are not part of the kit: the launcher ends with its own
+# report when one of them is chosen, which is not a failure of the build.
 run: build
 	@scripts/run-kit $(BUILD)/bin || true
+
+# The programs in $(DESTDIR)$(PREFIX)/bin, the kit's files for a new drive in
+# share/quillmere, the manual pages in share/man/man1.
+install: build
+	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
+
+# A Debian package of the same, in $(BUILD).
+package: build
+	cd $(BUILD) && cpack -G DEB
+
+# The README's pictures of the screens, drawn from the screens themselves; a test keeps
+# them equal to what the screens draw now.
+pictures: build
+	$(BUILD)/bin/screen_picture docs/pictures
 
 # The bench's figures come from a Release tree of its own, whatever the other build is, at the
 # kit's usual -O2 (GCC 12 warns falsely of overlapping copies in string code at -O3).

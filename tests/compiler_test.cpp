@@ -69,6 +69,7 @@ TEST_F(Compiler, WritesPresentItemsInItemOrderAsStored) {
   odd.weight = "-3";
   odd.cost = "";
   odd.actionDescription = " acts, \"oddly\" ";
+  con.answer("");  // the report of the blank item's and the odd one's faults
   compileObjectFile(m);
 
   const std::string expected = "#3000\r\n" + kSwordEntryAfterVnum +
@@ -79,6 +80,7 @@ TEST_F(Compiler, WritesPresentItemsInItemOrderAsStored) {
   EXPECT_EQ(objectFile(), expected);
 
   const ObjectTable before = m.table;
+  con.answer("");
   compileObjectFile(m);
   EXPECT_EQ(objectFile(), expected);
   EXPECT_EQ(m.table, before);
@@ -176,6 +178,119 @@ TEST_F(Compiler, WriteThatFailsStopsTheCompileAndKeepsTheEarlierFile) {
             2);  // WORK and 30.obj: nothing of the failed file is left
   EXPECT_FALSE(m.files.isOpen(1));
   EXPECT_FALSE(m.files.isOpen(2));
+}
+
+// The faults a builder can type on the screens, each in an item of its own.
+class CompileReport : public Compiler {
+ protected:
+  void typedFaults() {
+    sword(1).aliasList = "";
+    sword(2).weight = " 2.5";
+    sword(3).cost = " 1E+08";
+    sword(4).affectsFile = "3003.obe";
+    writeAffects("3003.obe", crlfLines({"A", " "}));  // both answers left empty
+    sword(5).affectsFile = "3004.obe";
+    writeAffects("3004.obe", crlfLines({"A", "17 minus"}));
+  }
+};
+
+TEST_F(CompileReport, ListsEachFaultWithItsVnumAndSaysTheServerWillNotLoadTheFile) {
+  typedFaults();
+  con.answer("");
+  compileObjectFile(m);
+  const std::string expected[] = {
+      "",
+      "",
+      "",
+      "",
+      "Checked 30.obj: 4 errors, 0 warnings, 0 notes.",
+      "",
+      "error: #3000, alias list: empty (the server's \"Null obj name\"); the server stops",
+      "  at this line",
+      "error: #3001, weight: 2.5 is not a whole number; the server stops at this line",
+      "error: #3003, affect: the line holds nothing but blanks; the server stops at",
+      "  this line",
+      "error: #3004, affect modifier: \"minus\" is not a number; the server stops at this",
+      "  line",
+      "",
+      "The server will not load this file: it stops its boot at the first error.",
+      "Press <ENTER> to continue.",
+  };
+  EXPECT_NE(con.screen().rowText(3).find(": CompileFile"), std::string::npos);
+  for (int row = 4; row <= 16; ++row) {
+    EXPECT_EQ(con.screen().rowText(row), expected[row - 1]) << "row " << row;
+  }
+  EXPECT_EQ(con.keysLeft(), 0u);
+  // The grade stands out; the rest is in the default colour.
+  EXPECT_EQ(con.screen().colorAt(7, 1), static_cast<int>(m.settings.highlightColor));
+  EXPECT_EQ(con.screen().colorAt(7, 6), static_cast<int>(m.settings.defaultColor));
+}
+
+TEST_F(CompileReport, ExponentCostIsWrittenInDigitsAndStaysAsStored) {
+  sword(1).cost = " 1E+08";
+  sword(2).rentPerDay = " 1.5E+07";
+  sword(3).cost = " 3E+09";  // past the server's numbers: written as stored, and reported
+  con.answer("");
+  compileObjectFile(m);
+  const std::string file = objectFile();
+  EXPECT_NE(
+      file.find("#3000\r\n" + kSwordEntryAfterVnum.substr(0, kSwordEntryAfterVnum.size() - 15) +
+                "15  100000000  100\r\n"),
+      std::string::npos)
+      << file;
+  EXPECT_NE(file.find("15  5000  15000000\r\n"), std::string::npos) << file;
+  EXPECT_NE(file.find("15  3E+09  100\r\n"), std::string::npos) << file;
+  EXPECT_EQ(m.table[1].cost, " 1E+08");
+  EXPECT_EQ(m.table[2].rentPerDay, " 1.5E+07");
+  EXPECT_EQ(con.screen().rowText(5), "Checked 30.obj: 1 error, 0 warnings, 0 notes.");
+  EXPECT_EQ(con.screen().rowText(7),
+            "error: #3002, cost: 3E+09 is written with an exponent, not in digits; the server");
+}
+
+TEST_F(CompileReport, WarningsAloneAreReportedWithoutTheRefusal) {
+  m.settings.vnumBase = 328;  // vnums past what the server holds
+  sword(1).weight = "-3";
+  con.answer("");
+  compileObjectFile(m);
+  EXPECT_EQ(con.screen().rowText(5), "Checked 328.obj: 0 errors, 2 warnings, 0 notes.");
+  EXPECT_EQ(con.screen().rowText(7).substr(0, 46),
+            "warning: #32800, vnum: 32800 is above 32767, t");
+  EXPECT_EQ(con.screen().rowText(9),
+            "warning: #32800, weight: -3 is negative; the server logs it and goes on");
+  EXPECT_EQ(con.screen().rowText(11), "The server loads this file, but not all of it as written.");
+  EXPECT_EQ(con.screen().rowText(12), "Press <ENTER> to continue.");
+}
+
+TEST_F(CompileReport, NotesAloneAndACleanFileReturnAtOnce) {
+  sword(1).affectsFile = "3000.obe";
+  writeAffects("3000.obe", crlfLines({"A", "30 1"}));  // a location off the table
+  sword(2);
+  compileObjectFile(m);  // no key given: waiting for one would fail the test
+  EXPECT_EQ(con.screen().rowText(6), "Compiling Object  100  of 100.");
+}
+
+TEST_F(CompileReport, ManyProblemsComeAPageAtATime) {
+  for (int item = 1; item <= 30; ++item) sword(item).weight = " 2.5";
+  con.key("x");  // any key for the next page
+  con.answer("");
+  compileObjectFile(m);
+  // The first page: the summary, a blank row and the first 18 problems on rows 5 to 24.
+  const Screen* first = nullptr;
+  for (const Screen& s : con.frames) {
+    if (s.rowText(25) == "Press any key to continue . . .") first = &s;
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->rowText(5), "Checked 30.obj: 30 errors, 0 warnings, 0 notes.");
+  EXPECT_EQ(first->rowText(7).substr(0, 13), "error: #3000,");
+  EXPECT_EQ(first->rowText(24).substr(0, 13), "error: #3017,");
+  // The second page goes on under the title bar with the next problem.
+  EXPECT_NE(con.screen().rowText(3).find(": CompileFile"), std::string::npos);
+  EXPECT_EQ(con.screen().rowText(5).substr(0, 13), "error: #3018,");
+  EXPECT_EQ(con.screen().rowText(16).substr(0, 13), "error: #3029,");
+  EXPECT_EQ(con.screen().rowText(17), "");
+  EXPECT_EQ(con.screen().rowText(18).substr(0, 35), "The server will not load this file:");
+  EXPECT_EQ(con.screen().rowText(19), "Press <ENTER> to continue.");
+  EXPECT_EQ(con.keysLeft(), 0u);
 }
 
 }  // namespace

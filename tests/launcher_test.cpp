@@ -4,6 +4,7 @@
 
 #include <cctype>
 #include <optional>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -243,6 +244,31 @@ TEST(LauncherReport, OneLineNamingTheTargetAndTheFailure) {
   };
   for (const Case& c : cases) {
     EXPECT_EQ(chainFailureReport({c.target, c.failure}), c.line);
+  }
+}
+
+TEST(LauncherUnixOptions, HelpAndVersionAloneAnswerAndEverythingElseIsTheCommandTail) {
+  struct Case {
+    std::vector<const char*> args;
+    std::optional<int> status;
+    std::string output;  // the first line only
+  } cases[] = {
+      {{"--version"}, 0, "qmw (Quillmere Workshop) 3.1"},
+      {{"--help"}, 0, "Usage: qmw [/SLOW | /DEBUG]"},
+      {{}, std::nullopt, ""},
+      {{"/SLOW"}, std::nullopt, ""},
+      {{"--HELP"}, std::nullopt, ""},
+      {{"--help", "/SLOW"}, std::nullopt, ""},
+      {{"-h"}, std::nullopt, ""},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"qmw"};
+    argv.insert(argv.end(), c.args.begin(), c.args.end());
+    SCOPED_TRACE(commandTail(static_cast<int>(argv.size()), argv.data()));
+    std::ostringstream out;
+    EXPECT_EQ(answerUnixOption(static_cast<int>(argv.size()), argv.data(), out), c.status);
+    std::string first = out.str().substr(0, out.str().find('\n'));
+    EXPECT_EQ(first, c.output);
   }
 }
 

@@ -467,9 +467,9 @@ struct Terminal::Impl {
   // the same.
   static bool changedStretch(const Cell* now, const std::array<Cell, kCols>& before, int& from,
                              int& to) {
+    if (std::memcmp(now, before.data(), sizeof before) == 0) return false;
     int first = 0, last = kCols - 1;
-    while (first < kCols && now[first] == before[static_cast<std::size_t>(first)]) ++first;
-    if (first == kCols) return false;
+    while (now[first] == before[static_cast<std::size_t>(first)]) ++first;
     while (now[last] == before[static_cast<std::size_t>(last)]) --last;
     while (first > 0 && now[first - 1].glyph == U' ') --first;
     while (last < kCols - 1 && now[last + 1].glyph == U' ') ++last;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <functional>
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -61,5 +62,9 @@ void drawLauncherMenu(Launcher& l);
 LauncherEnd runLauncher(Launcher& l, std::string_view tail);
 // The one line the launcher leaves on standard error when a chain failed.
 std::string chainFailureReport(const LauncherEnd& end);
+
+// A Unix user's --help or --version, given as the only argument: the answer goes to `out`
+// and the exit status is returned. Anything else is the launcher's command tail (nullopt).
+std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ostream& out);
 
 }  // namespace qm

@@ -2,11 +2,14 @@
 #include <iostream>
 
 #include "console/chain.h"
+#include "console/kit_data.h"
 #include "console/terminal.h"
 #include "launcher/launcher.h"
 
 int main(int argc, char* argv[]) {
+  if (auto status = qm::answerUnixOption(argc, argv, std::cout)) return *status;
   auto terminal = qm::Terminal::openOrExit("qmw");
+  qm::prepareDriveC(qm::kitDataDir(qm::runningProgramDir()));
   const auto programDir = qm::runningProgramDir();
   qm::LauncherChain chain = [&](std::string_view program, std::string_view tail,
                                 const std::optional<qm::ChainShared>& shared) {

@@ -108,7 +108,8 @@ TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
     SCOPED_TRACE("key " + c.key);
     LauncherDrive drive;
     drive.placeModule(c.module);
-    Launch launch = drive.launch("qmw_beta", {"/SLOW"});
+    // Alone in its directory, so the stand-in in the current directory is the quit module.
+    Launch launch = drive.KitDrive::launch(drive.aloneCopyOf("qmw_beta"), {"/SLOW"});
     launch.env.push_back({"QMW_SLOW_FLAG", " 1"});  // what came in does not travel on
     VtermSession s(launch);
     ASSERT_TRUE(launcherMenuShown(s, kBetaTitle)) << s.screenDump();
@@ -123,24 +124,49 @@ TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
 
 TEST(LauncherJourney, MissingModuleEndsWithOneLineAfterTheTerminalIsGivenBack) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
-  LauncherDrive drive;
-  VtermSession s(drive.launch("qmw", {}));
-  ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
-  s.send("q");
-  auto ending = s.waitForExit(5s);
-  ASSERT_TRUE(ending) << s.screenDump();
-  EXPECT_TRUE(ending->exited) << describe(ending);
-  EXPECT_NE(ending->code, 0) << describe(ending);
-  EXPECT_EQ(s.restorationProblems(), "");
+  // The world and mobile modules are not part of the kit.
+  for (const std::string module : {"w", "M"}) {
+    SCOPED_TRACE("key " + module);
+    LauncherDrive drive;
+    VtermSession s(drive.launch("qmw", {}));
+    ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
+    s.send(module);
+    auto ending = s.waitForExit(5s);
+    ASSERT_TRUE(ending) << s.screenDump();
+    EXPECT_TRUE(ending->exited) << describe(ending);
+    EXPECT_NE(ending->code, 0) << describe(ending);
+    EXPECT_EQ(s.restorationProblems(), "");
 
-  // The report stands alone on the shell's screen and the next prompt starts a clean line.
-  const std::string report = "bqmw.pbc: no such module program (53, file not found)";
-  s.pump();
-  auto [row, col] = s.cursor();
-  ASSERT_GT(row, 1) << s.screenDump();
-  EXPECT_EQ(s.rowText(row - 1), report) << s.screenDump();
-  EXPECT_EQ(col, 1) << s.screenDump();
-  EXPECT_EQ(s.screenDump().find("Quillmere"), std::string::npos) << "the menu was left behind";
+    // The report stands alone on the shell's screen and the next prompt starts a clean line.
+    const std::string report = (module == "w" ? "wqmw.pbc" : "mqmw.pbc") +
+                               std::string(": no such module program (53, file not found)");
+    s.pump();
+    auto [row, col] = s.cursor();
+    ASSERT_GT(row, 1) << s.screenDump();
+    EXPECT_EQ(s.rowText(row - 1), report) << s.screenDump();
+    EXPECT_EQ(col, 1) << s.screenDump();
+    EXPECT_EQ(s.screenDump().find("Quillmere"), std::string::npos) << "the menu was left behind";
+  }
+}
+
+// Q chains to the quit module beside the launcher, which ends the kit: the shell gets its
+// terminal back as it was, with nothing written on it.
+TEST(LauncherJourney, QuitLeavesTheKitQuietly) {
+  for (const char* program : {"qmw", "qmw_beta"}) {
+    if (!std::filesystem::exists(kBinDir / program)) continue;
+    SCOPED_TRACE(program);
+    LauncherDrive drive;
+    VtermSession s(drive.launch(program, {"/SLOW"}));
+    ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
+    s.send("q");
+    auto ending = s.waitForExit(5s);
+    ASSERT_TRUE(ending) << s.screenDump();
+    EXPECT_EQ(describe(ending), "exit 0");
+    EXPECT_EQ(s.restorationProblems(), "");
+    s.pump();
+    for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.rowText(row), "") << s.screenDump();
+    EXPECT_EQ(s.cursor().second, 1) << s.screenDump();
+  }
 }
 
 }  // namespace

@@ -68,6 +68,18 @@ bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
 
 }  // namespace
 
+bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, ObjectTable& table) {
+  constexpr std::size_t kRecordLines = 1 + kRecordTexts.size();
+  if (lines.size() < 1 + kItems * kRecordLines) return false;
+  auto line = lines.begin();
+  vnumBase = parseNumber(*line++);
+  for (int item = 1; item <= kItems; ++item) {
+    table[item].inUse = parseNumber(*line++);
+    for (auto text : kRecordTexts) table[item].*text = *line++;
+  }
+  return true;
+}
+
 std::string workFileName(const ObjectModule& m, std::string_view name) {
   return m.settings.workDrive + m.settings.workPath + std::string(name);
 }

@@ -1,0 +1,383 @@
+#include "mobfile/checker.h"
+
+#include <algorithm>
+#include <cstdint>
+#include <map>
+#include <string>
+
+#include "mobfile/line_source.h"
+
+namespace qm::mobfile {
+
+namespace {
+
+constexpr int kHighestVnum = 32767;
+constexpr int kStockLevels = 34;
+constexpr int kLastAttackType = 14;
+// A text line the server reads whole, before the CR LF the kit writes; and a whole text.
+constexpr std::size_t kTextLine = 509;
+constexpr std::size_t kTextLimit = 8192;
+
+class Judge {
+ public:
+  Judge(const MobileEntry& e, std::string_view file, std::vector<Diagnostic>& out)
+      : e_(e), m_(e.mobile), file_(file), out_(out) {}
+  void run();
+
+ private:
+  void say(Grade g, Field f, std::string text, int line = -1);
+  bool fromFile(Field f) const { return e_.lineOf(f) > 0; }
+  bool read(Field f) const { return e_.complete || fromFile(f); }
+  bool finished(Field text) const;
+  void texts();
+  void writtenText(Field f, const std::string& text);
+  void actionFlags();
+  void affectFlags();
+  void numbers();
+  void range(Field f, long long value, long long low, long long high, std::string_view what);
+  void notNegative(Field f, const Dice& d);
+  void abilityValue(const Ability& a, long long v, int line);
+  void abilities();
+  void eSection();
+
+  const MobileEntry& e_;
+  const Mobile& m_;
+  std::string_view file_;
+  std::vector<Diagnostic>& out_;
+};
+
+void Judge::say(Grade g, Field f, std::string text, int line) {
+  out_.push_back({g, std::string(file_), line < 0 ? e_.lineOf(f) : line, m_.vnum,
+                  std::string(fieldName(f)), std::move(text)});
+}
+
+// "bit 19 (t) has no name", "bits 19 (t), 26 (A) have no names"
+std::string unnamedBits(std::uint64_t bits, int above) {
+  std::string list;
+  int count = 0;
+  for (int b = above + 1; b < 64; ++b) {
+    if (!(bits >> b & 1)) continue;
+    if (count++ > 0) list += ", ";
+    list += std::to_string(b);
+    if (b < 26)
+      list += std::string(" (") + char('a' + b) + ")";
+    else if (b < 32)
+      list += std::string(" (") + char('A' + b - 26) + ")";
+  }
+  if (count == 0) return "";
+  return (count == 1 ? "bit " : "bits ") + list + (count == 1 ? " has no name" : " have no names");
+}
+
+bool hasWord(std::string_view s) {
+  return std::any_of(s.begin(), s.end(), [](char c) { return !detail::isBlank(c); });
+}
+
+// A text the reader went past (a file that ends inside one has said so already).
+bool Judge::finished(Field text) const {
+  return e_.complete || e_.lineOf(static_cast<Field>(static_cast<int>(text) + 1)) > 0;
+}
+
+void Judge::texts() {
+  if (finished(Field::aliasList) && m_.aliasList.empty()) {
+    say(Grade::error, Field::aliasList, "empty; the server stops at a mobile without one");
+  } else if (finished(Field::aliasList) && !hasWord(m_.aliasList)) {
+    say(Grade::note, Field::aliasList, "holds no word, so players cannot name the mobile");
+  }
+  if (finished(Field::shortDescription) && !hasWord(m_.shortDescription)) {
+    say(Grade::note, Field::shortDescription,
+        "empty; the server has no name to show for the mobile");
+  }
+  if (finished(Field::longDescription) && !hasWord(m_.longDescription)) {
+    say(Grade::note, Field::longDescription, "empty; the mobile shows no line in the room");
+  } else if (fromFile(Field::longDescription) && finished(Field::longDescription) &&
+             m_.longDescription.back() != '\n') {
+    say(Grade::note, Field::longDescription,
+        "ends without a line break before its ~, so what follows in the room runs on after it");
+  }
+  const std::pair<Field, const std::string*> all[] = {
+      {Field::aliasList, &m_.aliasList},
+      {Field::shortDescription, &m_.shortDescription},
+      {Field::longDescription, &m_.longDescription},
+      {Field::detailedDescription, &m_.detailedDescription}};
+  for (const auto& [field, text] : all) {
+    if (!fromFile(field)) writtenText(field, *text);
+  }
+}
+
+// A text that is to be written: what the server would make of it once in the file (the file
+// is counted as the kit writes it, with CR LF).
+void Judge::writtenText(Field f, const std::string& text) {
+  if (text.find('~') != std::string::npos) {
+    say(Grade::error, f, "holds a ~, where the server would end the text");
+  }
+  std::size_t length = 0;
+  std::size_t start = 0;
+  bool longLine = false;
+  while (start <= text.size()) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) lf = text.size();
+    longLine = longLine || lf - start > kTextLine;
+    length += lf - start + (lf < text.size() ? 3 : 0);
+    start = lf + 1;
+  }
+  if (longLine) {
+    say(Grade::warning, f,
+        "a line of it is longer than the 509 characters the server reads of a text line at "
+        "once; it would break the line and lose a character");
+  }
+  if (length >= kTextLimit)
+    say(Grade::error, f, "over the 8,192 bytes the server holds of one text");
+}
+
+void Judge::actionFlags() {
+  if (!read(Field::actionFlags)) return;
+  const std::uint64_t bits = m_.actionFlags;
+  if (bits >> action::kNotDeadYet & 1) {
+    say(Grade::warning, Field::actionFlags,
+        "NOTDEADYET (s) is the server's own; it logs the mobile and clears the flag");
+  }
+  if (const std::string unnamed = unnamedBits(bits, action::kLast); !unnamed.empty()) {
+    say(Grade::warning, Field::actionFlags, unnamed + " (the last is 18, s); the server logs it");
+  }
+  const std::uint64_t aggrAlign = std::uint64_t{1} << action::kAggrEvil |
+                                  std::uint64_t{1} << action::kAggrGood |
+                                  std::uint64_t{1} << action::kAggrNeutral;
+  if ((bits >> action::kAggressive & 1) && (bits & aggrAlign)) {
+    say(Grade::warning, Field::actionFlags,
+        "AGGRESSIVE (f) together with AGGR_EVIL, AGGR_GOOD or AGGR_NEUTRAL (i, j, k); the "
+        "server logs it");
+  }
+}
+
+void Judge::affectFlags() {
+  if (!read(Field::affectFlags)) return;
+  const std::uint64_t bits = m_.affectFlags;
+  if (const std::string unnamed = unnamedBits(bits, affect::kLast); !unnamed.empty()) {
+    say(Grade::warning, Field::affectFlags, unnamed + " (the last is 21, v); the server logs it");
+  }
+  if (bits >> affect::kGroup & 1) {
+    say(Grade::note, Field::affectFlags, "GROUP (i) is reserved for the server's own use");
+  }
+  for (int unused : {16, 17, 20}) {
+    if (bits >> unused & 1) {
+      say(Grade::note, Field::affectFlags,
+          std::string("the letter ") + char('a' + unused) + " is a flag the server does not use");
+    }
+  }
+}
+
+void Judge::range(Field f, long long value, long long low, long long high, std::string_view what) {
+  if (value >= low && value <= high) return;
+  say(Grade::note, f,
+      std::to_string(value) + " is outside " + std::to_string(low) + " to " + std::to_string(high) +
+          (what.empty() ? "" : " (") + std::string(what) + (what.empty() ? "" : ")") +
+          "; the server loads it as it is");
+}
+
+void Judge::notNegative(Field f, const Dice& d) {
+  if (d.number >= 0 && d.size >= 0 && d.bonus >= 0) return;
+  say(Grade::note, f,
+      std::to_string(d.number) + "d" + std::to_string(d.size) + "+" + std::to_string(d.bonus) +
+          " holds a negative number; the server loads it as it is");
+}
+
+void Judge::numbers() {
+  if (read(Field::alignment)) range(Field::alignment, m_.alignment, -1000, 1000, "");
+  if (read(Field::level)) {
+    if (m_.level > kStockLevels) {
+      say(Grade::note, Field::level,
+          std::to_string(m_.level) + " is above the stock game's 34 levels");
+    } else if (m_.level < 0) {
+      say(Grade::note, Field::level, std::to_string(m_.level) + " is below 0");
+    }
+    notNegative(Field::hitPoints, m_.hitPoints);
+    notNegative(Field::bareHandDamage, m_.bareHandDamage);
+  }
+  if (read(Field::gold) && m_.gold < 0) {
+    say(Grade::note, Field::gold, std::to_string(m_.gold) + " is below 0");
+  }
+  if (read(Field::experience) && m_.experience < 0) {
+    say(Grade::note, Field::experience, std::to_string(m_.experience) + " is below 0");
+  }
+  if (read(Field::loadPosition)) {
+    range(Field::loadPosition, m_.loadPosition, 0, 8, "dead to standing");
+    range(Field::defaultPosition, m_.defaultPosition, 0, 8, "dead to standing");
+    range(Field::sex, m_.sex, 0, 2, "neutral, male, female");
+  }
+}
+
+// The values as the mobile holds them: one being edited may hold what no file gives the
+// server, which clamps it.
+// A value the server clamps, or an attack type it has no name for.
+void Judge::abilityValue(const Ability& a, long long v, int line) {
+  if (v < a.low || v > a.high) {
+    say(Grade::warning, a.field,
+        std::string(a.keyword) + ": " + std::to_string(v) + " is outside " + std::to_string(a.low) +
+            " to " + std::to_string(a.high) + "; the server loads " +
+            std::to_string(v < a.low ? a.low : a.high),
+        line);
+  } else if (a.field == Field::bareHandAttack && v > kLastAttackType) {
+    say(Grade::note, a.field,
+        std::to_string(v) + " is no attack type (0 hit to 14 stab); the server loads it as it is",
+        line);
+  }
+}
+
+// The values as the mobile holds them: one being edited may hold what no file gives the
+// server.
+void Judge::abilities() {
+  for (const Ability& a : kAbilities) {
+    if (const auto& v = m_.*a.member) abilityValue(a, *v, e_.lineOf(a.field));
+  }
+}
+
+// atoi's form: blanks, a sign, digits, and nothing after them but blanks.
+bool plainNumber(std::string_view s) {
+  std::size_t i = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
+  const std::size_t digits = i;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
+  if (i == digits) return false;
+  while (i < s.size() && detail::isBlank(s[i])) ++i;
+  return i == s.size();
+}
+
+// The lines as written: the keywords the server does not know, and the values it reads
+// other than they stand.
+void Judge::eSection() {
+  std::map<const Ability*, int> seen;
+  for (const ESectionLine& l : e_.eSection) {
+    const Ability* a = l.hasColon ? abilityNamed(l.keyword) : nullptr;
+    if (!a) {
+      say(Grade::warning, Field::eSection,
+          quoteBytes(l.keyword) + " is no keyword the server knows" +
+              (l.hasColon ? "" : " (a keyword line is 'Keyword: value')") + "; it logs it",
+          l.line);
+      continue;
+    }
+    if (const auto first = seen.find(a); first != seen.end()) {
+      say(Grade::note, a->field,
+          std::string(a->keyword) + " is given again (first on line " +
+              std::to_string(first->second) + "); the server keeps the last",
+          l.line);
+    }
+    seen[a] = l.line;
+    const std::int64_t exact = detail::strtolValue(l.value);
+    const int v = detail::atoiValue(l.value);
+    if (!plainNumber(l.value)) {
+      say(Grade::warning, a->field,
+          quoteBytes(l.value) + " is not a whole number; the server reads it as " +
+              std::to_string(v),
+          l.line);
+    } else if (exact != v) {
+      say(Grade::warning, a->field,
+          "too large for the server's whole numbers; it reads " + std::to_string(v), l.line);
+    }
+    abilityValue(*a, v, l.line);
+  }
+}
+
+void Judge::run() {
+  if (m_.vnum > kHighestVnum) {
+    say(Grade::warning, Field::vnum,
+        "above 32767, the highest the server holds; it reads some other vnum");
+  } else if (m_.vnum < 0) {
+    say(Grade::warning, Field::vnum, "below 0; no zone can load such a mobile");
+  }
+  texts();
+  actionFlags();
+  affectFlags();
+  numbers();
+  if (e_.lineOf(Field::vnum) > 0) {
+    eSection();
+  } else {
+    abilities();
+  }
+}
+
+struct Seen {
+  int vnum;
+  const std::string* file;
+  int line;
+};
+
+std::string where(const Seen& s, const std::string& file) {
+  return "line " + std::to_string(s.line) + (*s.file == file ? "" : " of " + *s.file);
+}
+
+// The server finds a mobile by bisection over all its files, so vnums must rise throughout.
+void checkOrder(const MobileFile& f, std::vector<Seen>& seen, std::vector<Diagnostic>& out) {
+  for (const MobileEntry& e : f.entries) {
+    const int vnum = e.mobile.vnum;
+    const Seen here{vnum, &f.name, e.lineOf(Field::vnum)};
+    if (!seen.empty() && vnum <= seen.back().vnum) {
+      const auto same =
+          std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.vnum == vnum; });
+      std::string text =
+          same != seen.end()
+              ? "the vnum is taken already (on " + where(*same, f.name) +
+                    "); the server finds only one of them"
+              : "comes after #" + std::to_string(seen.back().vnum) + " (on " +
+                    where(seen.back(), f.name) +
+                    "); the server wants vnums in rising order and may not find the mobile";
+      out.push_back({Grade::warning, f.name, here.line, vnum, "vnum", std::move(text)});
+    }
+    if (seen.empty() || vnum > seen.back().vnum) seen.push_back(here);
+  }
+}
+
+void checkIgnored(const MobileFile& f, std::vector<Diagnostic>& out) {
+  for (const IgnoredEntry& i : f.ignored) {
+    std::optional<int> vnum;
+    std::size_t used = 0;
+    const auto v = detail::strtolValue(std::string_view(i.vnumText).substr(1), &used);
+    if (used > 0) vnum = static_cast<int>(v);
+    out.push_back({Grade::warning, f.name, i.line, vnum, "",
+                   "the server stops reading at #" + std::to_string(f.stopVnum) + " on line " +
+                       std::to_string(f.endLine) + " and never loads this entry"});
+  }
+}
+
+void sortByLine(std::vector<Diagnostic>& d, std::size_t from) {
+  std::stable_sort(d.begin() + static_cast<std::ptrdiff_t>(from), d.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+}
+
+}  // namespace
+
+std::vector<Diagnostic> checkMobile(const MobileEntry& entry, std::string_view file) {
+  std::vector<Diagnostic> out;
+  Judge(entry, file, out).run();
+  return out;
+}
+
+std::vector<Diagnostic> checkMobile(const Mobile& mobile, std::string_view file) {
+  MobileEntry e;
+  e.mobile = mobile;
+  e.complete = true;
+  return checkMobile(e, file);
+}
+
+std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
+  std::vector<Diagnostic> out;
+  std::vector<Seen> seen;
+  for (const MobileFile& f : files) {
+    const std::size_t from = out.size();
+    out.insert(out.end(), f.diagnostics.begin(), f.diagnostics.end());
+    for (const MobileEntry& e : f.entries) {
+      Judge(e, f.name, out).run();
+    }
+    checkOrder(f, seen, out);
+    checkIgnored(f, out);
+    sortByLine(out, from);
+  }
+  return out;
+}
+
+std::vector<Diagnostic> checkMobileFile(const MobileFile& file) { return checkMobileFiles({file}); }
+
+bool hasErrors(const std::vector<Diagnostic>& diagnostics) {
+  return std::any_of(diagnostics.begin(), diagnostics.end(),
+                     [](const Diagnostic& d) { return d.grade == Grade::error; });
+}
+
+}  // namespace qm::mobfile

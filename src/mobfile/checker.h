@@ -1,0 +1,25 @@
+// Judges mobile files as the server would: what stops its boot (error), what it logs or loads
+// other than written (warning), and what it loads but is probably not meant (note).
+#pragma once
+
+#include <string_view>
+#include <vector>
+
+#include "mobfile/diagnostic.h"
+#include "mobfile/reader.h"
+
+namespace qm::mobfile {
+
+// Files in the order of the server's index, so that vnums are judged across them too. Each
+// file's diagnostics come in the order of its lines, the files in the order given.
+std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files);
+std::vector<Diagnostic> checkMobileFile(const MobileFile& file);
+
+// The rules of one entry's fields. A field without a line (0) did not come from a file, as
+// for a mobile being edited: its texts are also judged as the writer would put them.
+std::vector<Diagnostic> checkMobile(const MobileEntry& entry, std::string_view file);
+std::vector<Diagnostic> checkMobile(const Mobile& mobile, std::string_view file = "");
+
+bool hasErrors(const std::vector<Diagnostic>& diagnostics);
+
+}  // namespace qm::mobfile

@@ -1,0 +1,514 @@
+#include "mobfile/reader.h"
+
+#include <cstdint>
+#include <optional>
+#include <utility>
+
+#include "mobfile/line_source.h"
+
+namespace qm::mobfile {
+
+namespace {
+
+using detail::PieceReader;
+using detail::Scanner;
+
+// The server stops a text that grows to this many bytes (its line breaks as CR LF).
+constexpr std::size_t kTextLimit = 8192;
+
+const char* const kFlagsShape =
+    "a flags line 'action-flags affect-flags alignment S-or-E', as 'ablno d 900 S'";
+const char* const kStatsShape =
+    "a line 'level THAC0 armour-class XdY+Z XdY+Z', as '33 0 -10 1d1+30000 2d8+18'";
+const char* const kGoldShape = "a line 'gold experience', as '100 160000'";
+const char* const kPositionsShape = "a line 'load-position default-position sex', as '8 8 1'";
+
+struct Line {
+  std::string text;  // without its line end
+  int line = 0;
+  PieceReader::Mark before;
+};
+
+bool startsWith(std::string_view s, char c) { return !s.empty() && s.front() == c; }
+
+// The rest of a file line past the piece the server read, without its line end.
+std::string_view restOfLine(std::string_view rest) {
+  rest = rest.substr(0, rest.find('\n'));
+  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
+  return rest;
+}
+
+bool allBlank(std::string_view s) {
+  for (char c : s) {
+    if (!detail::isBlank(c)) return false;
+  }
+  return true;
+}
+
+// One numeric line of the entry: the sscanf format as a string of conversions ('i') and
+// characters to match, and the field each conversion fills.
+struct NumericLine {
+  std::string_view format;
+  std::vector<Field> fields;
+  const char* shape;
+};
+
+struct Numbers {
+  int count = 0;
+  std::vector<int> values;
+  std::vector<bool> overflow;
+};
+
+Numbers scanNumbers(std::string_view line, std::string_view format) {
+  Scanner sc(line);
+  Numbers n;
+  for (char op : format) {
+    if (op != 'i') {
+      if (!sc.literal(op)) break;
+      continue;
+    }
+    int v = 0;
+    bool over = false;
+    if (!sc.integer(v, over)) break;
+    n.values.push_back(v);
+    n.overflow.push_back(over);
+    ++n.count;
+  }
+  return n;
+}
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, std::string name) : in_(bytes) { file_.name = std::move(name); }
+  MobileFile run();
+
+ private:
+  void report(Grade g, int line, Field f, std::string text);
+  void reportEntry(Grade g, int line, std::string text);
+  std::optional<Line> getLine();
+  void noteLineSplit(const detail::Piece& p, bool text);
+  void noteZeroByte(const detail::Piece& p);
+  bool readEntryLine(std::string_view text, int line);
+  void readEntry(int vnum, int line);
+  bool readText(MobileEntry& e, Field f, std::string& out);
+  bool readTexts(MobileEntry& e);
+  bool readFlags(MobileEntry& e);
+  std::uint64_t flagValue(const std::string& text, Field f, int line);
+  bool readNumbers(MobileEntry& e, const NumericLine& shape, std::vector<int*> targets);
+  bool readESection(MobileEntry& e);
+  void readESectionLine(MobileEntry& e, const Line& l);
+  void skipToEntry();
+  void readIgnored();
+  void noteAfterEnd();
+
+  PieceReader in_;
+  MobileFile file_;
+  std::optional<int> vnum_;  // the entry being read
+  bool endReported_ = false;
+  bool quiet_ = false;  // past the end the server reads
+  int splitNoted_ = 0;  // the last line each kind of note was made for
+  int zeroNoted_ = 0;
+};
+
+void Reader::report(Grade g, int line, Field f, std::string text) {
+  file_.diagnostics.push_back({g, file_.name, line, vnum_,
+                               f == Field::count ? "" : std::string(fieldName(f)),
+                               std::move(text)});
+}
+
+void Reader::reportEntry(Grade g, int line, std::string text) {
+  report(g, line, Field::count, std::move(text));
+}
+
+void Reader::noteZeroByte(const detail::Piece& p) {
+  if (quiet_ || !p.hasZeroByte() || p.line <= zeroNoted_) return;
+  zeroNoted_ = p.line;
+  reportEntry(Grade::warning, p.line,
+              "the line holds a zero byte; the server reads the line only up to it");
+}
+
+void Reader::noteLineSplit(const detail::Piece& p, bool text) {
+  if (quiet_ || !p.split || p.line <= splitNoted_) return;
+  const std::string_view rest = restOfLine(in_.rest());
+  if (rest.empty() && !text) return;  // only the line end is left, which is skipped
+  splitNoted_ = p.line;
+  const std::string length = std::to_string(in_.currentLine().size());
+  if (text) {
+    reportEntry(Grade::warning, p.line,
+                "the line is " + length +
+                    " characters long; the server reads at most 510 of a text line at once "
+                    "(509 before CR LF), so it breaks the line there and loses a character");
+  } else {
+    reportEntry(Grade::warning, p.line,
+                "the line is " + length +
+                    " characters long; the server reads at most 255 (with the line end) and "
+                    "takes the rest, " +
+                    quoteBytes(rest) + ", for a line of its own");
+  }
+}
+
+// The server's get_line: the next piece that is not a comment or an empty line.
+std::optional<Line> Reader::getLine() {
+  while (true) {
+    const PieceReader::Mark before = in_.mark();
+    const auto p = in_.next(detail::kLineBuffer);
+    if (!p) return std::nullopt;
+    noteLineSplit(*p, false);
+    noteZeroByte(*p);
+    const char first = p->bytes.front();
+    if (first == '*' || first == '\n' || first == '\r') continue;
+    return Line{std::string(detail::stripLineEnd(p->bytes)), p->line, before};
+  }
+}
+
+// The server's fread_string: pieces up to the first ~, each line break kept.
+bool Reader::readText(MobileEntry& e, Field f, std::string& out) {
+  const int start = in_.line();
+  e.setLine(f, start);
+  std::size_t length = 0;  // as the server counts it
+  bool tooLong = false;
+  const auto add = [&](std::size_t n) {
+    if (!tooLong && length + n >= kTextLimit) {
+      tooLong = true;
+      report(Grade::error, start, f, "over the 8,192 bytes the server holds of one text");
+    }
+    length += n;
+  };
+  while (const auto p = in_.next(detail::kTextBuffer)) {
+    noteLineSplit(*p, true);
+    noteZeroByte(*p);
+    const std::string_view t = p->text();
+    if (const auto tilde = t.find('~'); tilde != std::string_view::npos) {
+      add(tilde);
+      out.append(t.substr(0, tilde));
+      if (const std::string_view cut = t.substr(tilde + 1); !allBlank(cut)) {
+        report(Grade::warning, p->line, f,
+               "the text ends at its first ~; the server drops the rest of the line, " +
+                   quoteBytes(detail::stripLineEnd(cut)));
+      }
+      return true;
+    }
+    if (t.empty()) {
+      report(Grade::error, p->line, f,
+             "a text line that starts with a zero byte, which the server cannot read");
+      continue;
+    }
+    // The server puts its line break over the last byte it read: the LF, or a byte of a
+    // line too long for it.
+    std::string_view content = t.substr(0, t.size() - 1);
+    if (t.back() == '\n') {
+      while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
+    }
+    add(t.size() + 1);
+    out.append(content);
+    out += '\n';
+  }
+  report(Grade::error, start, f,
+         "the file ends inside it; a text ends with a ~ (this one begins on line " +
+             std::to_string(start) + ")");
+  endReported_ = true;
+  return false;
+}
+
+bool Reader::readTexts(MobileEntry& e) {
+  Mobile& m = e.mobile;
+  return readText(e, Field::aliasList, m.aliasList) &&
+         readText(e, Field::shortDescription, m.shortDescription) &&
+         readText(e, Field::longDescription, m.longDescription) &&
+         readText(e, Field::detailedDescription, m.detailedDescription);
+}
+
+// The server's reading of a flag field: all digits is a decimal sum; anything else counts
+// its letters a to z (bits 0 to 25) and A to F (bits 26 to 31) and nothing more.
+std::uint64_t Reader::flagValue(const std::string& text, Field f, int line) {
+  bool digitsOnly = true;
+  bool digits = false;
+  std::string ignored;
+  std::uint64_t letters = 0;
+  for (char c : text) {
+    if (c >= 'a' && c <= 'z') {
+      letters |= std::uint64_t{1} << (c - 'a');
+    } else if (c >= 'A' && c <= 'F') {
+      letters |= std::uint64_t{1} << (26 + c - 'A');
+    } else if (c >= '0' && c <= '9') {
+      digits = true;
+    } else if (ignored.find(c) == std::string::npos) {
+      ignored += c;
+    }
+    digitsOnly = digitsOnly && c >= '0' && c <= '9';
+  }
+  if (digitsOnly) {
+    const std::int64_t v = detail::strtolValue(text);
+    if (v == INT64_MAX) {
+      report(Grade::warning, line, f,
+             quoteBytes(text) + " is too large a sum for the server, which reads it as " +
+                 std::to_string(v));
+    }
+    return static_cast<std::uint64_t>(v);
+  }
+  std::string why;
+  if (digits) why = "a field that is not all digits counts only its letters";
+  if (!ignored.empty()) {
+    if (!why.empty()) why += "; ";
+    why += "the server ignores " + quoteBytes(ignored) + " (flag letters are a to z and A to F)";
+  }
+  if (!why.empty()) {
+    report(Grade::warning, line, f,
+           quoteBytes(text) + " is read as " + std::to_string(letters) + ": " + why);
+  }
+  return letters;
+}
+
+bool Reader::readFlags(MobileEntry& e) {
+  const auto l = getLine();
+  if (!l) {
+    report(Grade::error, in_.lastLine(), Field::actionFlags,
+           std::string("the file ends here; the server wants ") + kFlagsShape);
+    endReported_ = true;
+    return false;
+  }
+  for (Field f : {Field::actionFlags, Field::affectFlags, Field::alignment, Field::type}) {
+    e.setLine(f, l->line);
+  }
+  Scanner sc(l->text);
+  std::string action, affect;
+  int alignment = 0;
+  bool over = false;
+  char type = 0;
+  const int count = !sc.word(action)               ? 0
+                    : !sc.word(affect)             ? 1
+                    : !sc.integer(alignment, over) ? 2
+                    : !sc.character(type)          ? 3
+                                                   : 4;
+  if (count < 4) {
+    static constexpr Field at[] = {Field::actionFlags, Field::affectFlags, Field::alignment,
+                                   Field::type};
+    report(Grade::error, l->line, at[count], quoteBytes(l->text) + " is not " + kFlagsShape);
+    in_.rewind(l->before);
+    return false;
+  }
+  e.actionFlagsText = action;
+  e.affectFlagsText = affect;
+  e.mobile.actionFlags = flagValue(action, Field::actionFlags, l->line);
+  e.mobile.affectFlags = flagValue(affect, Field::affectFlags, l->line);
+  e.mobile.alignment = alignment;
+  if (over) {
+    report(Grade::warning, l->line, Field::alignment,
+           "too large for the server's whole numbers; it reads " + std::to_string(alignment));
+  }
+  e.type = type;
+  if (type != 'S' && type != 's' && type != 'E' && type != 'e') {
+    report(Grade::error, l->line, Field::type,
+           quoteBytes(std::string(1, type)) + " is neither S (simple) nor E (enhanced)");
+    return false;
+  }
+  return true;
+}
+
+bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape, std::vector<int*> targets) {
+  const auto l = getLine();
+  if (!l) {
+    report(Grade::error, in_.lastLine(), shape.fields.front(),
+           std::string("the file ends here; the server wants ") + shape.shape);
+    endReported_ = true;
+    return false;
+  }
+  for (Field f : shape.fields) e.setLine(f, l->line);
+  const Numbers n = scanNumbers(l->text, shape.format);
+  if (n.count < static_cast<int>(targets.size())) {
+    report(Grade::error, l->line, shape.fields[n.count],
+           quoteBytes(l->text) + " is not " + shape.shape);
+    in_.rewind(l->before);
+    return false;
+  }
+  for (std::size_t i = 0; i < targets.size(); ++i) {
+    *targets[i] = n.values[i];
+    if (n.overflow[i]) {
+      report(Grade::warning, l->line, shape.fields[i],
+             "a number too large for the server's whole numbers; it reads " +
+                 std::to_string(n.values[i]));
+    }
+  }
+  return true;
+}
+
+void Reader::readESectionLine(MobileEntry& e, const Line& l) {
+  ESectionLine s;
+  s.line = l.line;
+  const auto colon = l.text.find(':');
+  s.hasColon = colon != std::string::npos;
+  s.keyword = l.text.substr(0, colon);
+  if (s.hasColon) {
+    std::size_t v = colon + 1;
+    while (v < l.text.size() && detail::isBlank(l.text[v])) ++v;
+    s.value = l.text.substr(v);
+  }
+  e.eSection.push_back(s);
+  if (!s.hasColon) return;
+  if (const Ability* a = abilityNamed(s.keyword)) {
+    const int v = detail::atoiValue(s.value);
+    e.mobile.*a->member = v < a->low ? a->low : v > a->high ? a->high : v;
+    e.setLine(a->field, l.line);
+  }
+}
+
+bool Reader::readESection(MobileEntry& e) {
+  while (const auto l = getLine()) {
+    if (l->text == "E") {
+      e.setLine(Field::eSection, l->line);
+      return true;
+    }
+    if (startsWith(l->text, '#')) {
+      report(Grade::error, l->line, Field::eSection,
+             "the next entry's # line comes before the line 'E' that ends the section");
+      in_.rewind(l->before);
+      return false;
+    }
+    readESectionLine(e, *l);
+  }
+  report(Grade::error, in_.lastLine(), Field::eSection,
+         "the file ends before the line 'E' that ends the section");
+  endReported_ = true;
+  return false;
+}
+
+void Reader::readEntry(int vnum, int line) {
+  MobileEntry e;
+  Mobile& m = e.mobile;
+  m.vnum = vnum;
+  e.setLine(Field::vnum, line);
+  static const NumericLine stats{
+      "iiiidi+iidi+i",
+      {Field::level, Field::thac0, Field::armourClass, Field::hitPoints, Field::hitPoints,
+       Field::hitPoints, Field::bareHandDamage, Field::bareHandDamage, Field::bareHandDamage},
+      kStatsShape};
+  static const NumericLine gold{"ii", {Field::gold, Field::experience}, kGoldShape};
+  static const NumericLine positions{
+      "iii", {Field::loadPosition, Field::defaultPosition, Field::sex}, kPositionsShape};
+  e.complete = readTexts(e) && readFlags(e) &&
+               readNumbers(e, stats,
+                           {&m.level, &m.thac0, &m.armourClass, &m.hitPoints.number,
+                            &m.hitPoints.size, &m.hitPoints.bonus, &m.bareHandDamage.number,
+                            &m.bareHandDamage.size, &m.bareHandDamage.bonus}) &&
+               readNumbers(e, gold, {&m.gold, &m.experience}) &&
+               readNumbers(e, positions, {&m.loadPosition, &m.defaultPosition, &m.sex}) &&
+               (e.type == 'S' || e.type == 's' || readESection(e));
+  file_.entries.push_back(std::move(e));
+  if (!file_.entries.back().complete) skipToEntry();
+}
+
+// After a problem the server would have stopped at: on to the next line that can start an
+// entry or end the file, so that the rest of the file is read too.
+void Reader::skipToEntry() {
+  while (true) {
+    const PieceReader::Mark before = in_.mark();
+    const auto l = getLine();
+    if (!l) return;
+    if (startsWith(l->text, '#') || startsWith(l->text, '$')) {
+      in_.rewind(before);
+      return;
+    }
+  }
+}
+
+// Past a vnum of 99999 the server reads nothing more; the entries it leaves are listed.
+void Reader::readIgnored() {
+  quiet_ = true;
+  while (const auto l = getLine()) {
+    if (startsWith(l->text, '$')) break;
+    if (startsWith(l->text, '#')) file_.ignored.push_back({l->line, l->text});
+  }
+}
+
+void Reader::noteAfterEnd() {
+  const std::string_view rest = in_.rest();
+  int line = in_.line();
+  std::size_t i = 0;
+  if (!in_.atLineStart()) {
+    i = rest.find('\n');
+    if (i == std::string_view::npos) return;
+    ++i, ++line;
+  }
+  for (; i < rest.size(); ++i) {
+    if (!detail::isBlank(rest[i])) {
+      vnum_.reset();
+      reportEntry(Grade::note, line, "the server reads nothing after the $ line");
+      return;
+    }
+    if (rest[i] == '\n') ++line;
+  }
+}
+
+// A line where an entry or the end may stand; false when reading is over.
+bool Reader::readEntryLine(std::string_view text, int line) {
+  if (startsWith(text, '$')) {
+    file_.endLine = line;
+    noteAfterEnd();
+    return false;
+  }
+  if (!startsWith(text, '#')) {
+    if (vnum_) {
+      reportEntry(Grade::error, line,
+                  "after the entry's last line the server wants the next #vnum or the $ end, "
+                  "and finds " +
+                      quoteBytes(text));
+    } else {
+      reportEntry(Grade::error, line,
+                  "the file must begin with a #vnum line; the server finds " + quoteBytes(text));
+    }
+    skipToEntry();
+    return true;
+  }
+  Scanner sc(text);
+  int vnum = 0;
+  bool over = false;
+  if (!sc.literal('#') || !sc.integer(vnum, over)) {
+    vnum_.reset();
+    report(Grade::error, line, Field::vnum, quoteBytes(text) + " holds no vnum after its #");
+    skipToEntry();
+    return true;
+  }
+  vnum_ = vnum;
+  if (over) {
+    report(Grade::warning, line, Field::vnum,
+           "too large for the server's whole numbers; it reads " + std::to_string(vnum));
+  }
+  if (vnum >= 99999) {
+    file_.endLine = line;
+    file_.stopVnum = vnum;
+    readIgnored();
+    return false;
+  }
+  readEntry(vnum, line);
+  return true;
+}
+
+MobileFile Reader::run() {
+  bool any = false;
+  while (true) {
+    const auto l = getLine();
+    if (!l) {
+      vnum_.reset();
+      if (!any) {
+        reportEntry(Grade::error, in_.lastLine(),
+                    "the file holds no entry and no $ end; the server stops "
+                    "at an empty mobile file");
+      } else if (!endReported_) {
+        reportEntry(Grade::error, in_.lastLine(),
+                    "the file ends without the $ line that closes it");
+      }
+      break;
+    }
+    any = true;
+    if (!readEntryLine(l->text, l->line)) break;
+  }
+  return std::move(file_);
+}
+
+}  // namespace
+
+MobileFile readMobileFile(std::string_view bytes, std::string name) {
+  return Reader(bytes, std::move(name)).run();
+}
+
+}  // namespace qm::mobfile

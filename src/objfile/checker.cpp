@@ -1,0 +1,263 @@
+#include "objfile/checker.h"
+
+#include <algorithm>
+#include <array>
+#include <string_view>
+
+namespace qm::objfile {
+
+namespace {
+
+constexpr long long kHighestVnum = 32767;
+constexpr std::uint64_t kExtraBitsEnd = std::uint64_t{1} << 17;  // past NOSELL
+constexpr std::uint64_t kWearBitsEnd = std::uint64_t{1} << 15;   // past WEAR_HOLD
+constexpr int kHighestLevel = 34;
+constexpr char kLogged[] = "; the server logs it and goes on";
+
+enum Type {
+  kScroll = 2,
+  kWand = 3,
+  kStaff = 4,
+  kWeapon = 5,
+  kFireWeapon = 6,
+  kMissile = 7,
+  kPotion = 10,
+  kWorn = 11,
+  kTrap = 14,
+  kDrinkContainer = 17,
+  kFountain = 23,
+};
+
+// The names the server matches against a drink container's last alias, one per liquid.
+constexpr std::array<std::string_view, 16> kLiquidNames = {
+    "water", "beer",  "wine", "ale", "ale",    "whisky", "lemonade", "firebreather",
+    "local", "juice", "milk", "tea", "coffee", "blood",  "salt",     "water"};
+
+std::string lowerCase(std::string_view s) {
+  std::string out(s);
+  for (char& c : out) {
+    if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+  }
+  return out;
+}
+
+class EntryChecker {
+ public:
+  EntryChecker(const ObjectFile& file, const ObjectEntry& e, std::vector<Diagnostic>& out)
+      : file_(file), e_(e), out_(out) {}
+
+  void run() {
+    checkType();
+    checkFlags();
+    checkWeightAndRent();
+    checkValues();
+    checkAffects();
+  }
+
+ private:
+  const ObjectFile& file_;
+  const ObjectEntry& e_;
+  std::vector<Diagnostic>& out_;
+
+  void problem(Grade grade, int line, std::string field, std::string text) {
+    out_.push_back({grade, file_.name, line, e_.vnum, std::move(field), std::move(text)});
+  }
+
+  int type() const { return e_.type.read ? e_.type.held() : 0; }
+
+  void checkType() {
+    if (!e_.type.read) return;
+    const int t = type();
+    const std::string n = std::to_string(t);
+    if (t == kFireWeapon || t == kMissile || t == kWorn || t == kTrap) {
+      problem(Grade::note, e_.type.line, "type",
+              n + " is an item type the server does not implement");
+    } else if (t < 1 || t > 23) {
+      problem(Grade::note, e_.type.line, "type",
+              n + " is not an item type of the server (1 to 23)");
+    }
+  }
+
+  void checkFlags() {
+    if (e_.extraFlags.read && e_.extraFlags.bits >= kExtraBitsEnd) {
+      problem(Grade::warning, e_.extraFlags.line, "extra flags",
+              std::to_string(e_.extraFlags.bits) + " holds bits above NOSELL (65536)" + kLogged);
+    }
+    if (e_.wearFlags.read && e_.wearFlags.bits >= kWearBitsEnd) {
+      problem(Grade::warning, e_.wearFlags.line, "wear flags",
+              std::to_string(e_.wearFlags.bits) + " holds bits above HOLD (16384)" + kLogged);
+    }
+  }
+
+  void checkWeightAndRent() {
+    if (e_.weight.read && e_.weight.held() < 0) {
+      problem(Grade::warning, e_.weight.line, "weight", e_.weight.text + " is negative" + kLogged);
+    }
+    if (e_.rent.read && e_.rent.held() < 0) {
+      problem(Grade::warning, e_.rent.line, "rent", e_.rent.text + " is negative" + kLogged);
+    }
+  }
+
+  const NumberField* value(int i) const {
+    return e_.values[static_cast<std::size_t>(i)].read ? &e_.values[static_cast<std::size_t>(i)]
+                                                       : nullptr;
+  }
+
+  void checkValues() {
+    switch (type()) {
+      case kDrinkContainer:
+        checkLastAlias();
+        [[fallthrough]];
+      case kFountain:
+        checkLiquid();
+        break;
+      case kScroll:
+      case kPotion:
+        checkLevel();
+        for (int i = 1; i <= 3; ++i) checkSpell(i);
+        break;
+      case kWand:
+      case kStaff:
+        checkLevel();
+        checkSpell(3);
+        checkCharges();
+        break;
+      case kWeapon:
+        checkWeaponType();
+        break;
+      default:
+        break;
+    }
+  }
+
+  void checkLastAlias() {
+    if (!e_.aliasList.read) return;
+    const std::string& name = e_.aliasList.value;
+    const std::size_t space = name.rfind(' ');
+    const std::string last = lowerCase(space == std::string::npos ? name : name.substr(space + 1));
+    if (std::find(kLiquidNames.begin(), kLiquidNames.end(), last) != kLiquidNames.end()) return;
+    problem(Grade::warning, e_.aliasList.line, "alias list",
+            "the last alias of a drink container must name its liquid (water, beer, wine, ale, "
+            "whisky, lemonade, firebreather, local, juice, milk, tea, coffee, blood or salt)" +
+                std::string(kLogged));
+  }
+
+  void checkLiquid() {
+    const NumberField* capacity = value(0);
+    const NumberField* contents = value(1);
+    const NumberField* liquid = value(2);
+    if (capacity && contents && contents->held() > capacity->held()) {
+      problem(Grade::warning, contents->line, "value 1 (contents)",
+              contents->text + " is more than the capacity, value 0 (" + capacity->text + ")" +
+                  kLogged);
+    }
+    if (liquid && (liquid->held() < 0 || liquid->held() > 15)) {
+      problem(Grade::note, liquid->line, "value 2 (liquid)",
+              liquid->text + " is not a liquid (0 to 15)");
+    }
+    if (contents && e_.weight.read && e_.weight.held() < contents->held()) {
+      problem(Grade::note, e_.weight.line, "weight",
+              e_.weight.text + " is below the contents, value 1 (" + contents->text +
+                  "): the server raises it to " + std::to_string(contents->value + 5));
+    }
+  }
+
+  void checkLevel() {
+    const NumberField* level = value(0);
+    if (level && (level->held() < 0 || level->held() > kHighestLevel)) {
+      problem(Grade::warning, level->line, "value 0 (level)",
+              level->text + " is outside 0 to 34" + kLogged);
+    }
+  }
+
+  void checkSpell(int i) {
+    const NumberField* spell = value(i);
+    if (!spell) return;
+    const int s = spell->held();
+    if (s == -1) return;
+    const char* why = s < 0                  ? " is negative and not -1 (no spell)"
+                      : s > 299              ? " is above 299, the last spell or skill number"
+                      : s >= 131 && s <= 200 ? " is a skill number (131 to 200), not a spell"
+                                             : nullptr;
+    if (why) {
+      problem(Grade::warning, spell->line, "value " + std::to_string(i) + " (spell)",
+              spell->text + why + kLogged);
+    }
+  }
+
+  void checkCharges() {
+    const NumberField* capacity = value(1);
+    const NumberField* charges = value(2);
+    if (capacity && charges && charges->held() > capacity->held()) {
+      problem(
+          Grade::warning, charges->line, "value 2 (charges)",
+          charges->text + " is more than the capacity, value 1 (" + capacity->text + ")" + kLogged);
+    }
+  }
+
+  void checkWeaponType() {
+    const NumberField* attack = value(3);
+    if (attack && (attack->held() < 0 || attack->held() > 14)) {
+      problem(Grade::note, attack->line, "value 3 (weapon type)",
+              attack->text + " is not a weapon type (0 to 14)");
+    }
+  }
+
+  void checkAffects() {
+    for (const Affect& a : e_.affects) {
+      if (a.location.read && (a.location.held() < 1 || a.location.held() > 24)) {
+        problem(Grade::note, a.location.line, "affect location",
+                a.location.text + " is not a location of the affects table (1 to 24)");
+      }
+    }
+  }
+};
+
+void checkVnum(const ObjectFile& file, const ObjectEntry& e, VnumOrder& order,
+               std::vector<Diagnostic>& out) {
+  if (!e.vnum) return;
+  const long long v = *e.vnum;
+  const auto add = [&](Grade grade, std::string text) {
+    out.push_back({grade, file.name, e.line, v, "vnum", std::move(text)});
+  };
+  if (v < 0) {
+    add(Grade::error, std::to_string(v) +
+                          " is below 0: the server then skips the line after this entry; the "
+                          "server stops at this line");
+  } else if (v > kHighestVnum) {
+    add(Grade::warning, std::to_string(v) +
+                            " is above 32767, the highest vnum the server can hold: it keeps "
+                            "another number (a zone above 327)");
+  }
+  if (order.last && v <= *order.last) {
+    const std::string where = order.file == file.name
+                                  ? "line " + std::to_string(order.line)
+                                  : order.file + ":" + std::to_string(order.line);
+    add(Grade::warning, "#" + std::to_string(v) + " does not come after #" +
+                            std::to_string(*order.last) + " (" + where +
+                            "): the server assumes ascending vnums and will not find some objects");
+  }
+  order.last = v;
+  order.file = file.name;
+  order.line = e.line;
+}
+
+}  // namespace
+
+std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order) {
+  std::vector<Diagnostic> out = file.problems;
+  for (const ObjectEntry& e : file.entries) {
+    checkVnum(file, e, order, out);
+    EntryChecker(file, e, out).run();
+  }
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  return out;
+}
+
+std::vector<Diagnostic> checkObjectFile(const ObjectFile& file) {
+  VnumOrder order;
+  return checkObjectFile(file, order);
+}
+
+}  // namespace qm::objfile

@@ -1,0 +1,514 @@
+#include "objfile/reader.h"
+
+#include <cstdint>
+#include <initializer_list>
+#include <vector>
+
+#include "objfile/loader_input.h"
+
+namespace qm::objfile {
+
+namespace {
+
+constexpr std::size_t kLongestText = 8192;
+constexpr long long kEndOfFileVnum = 99999;
+constexpr std::size_t kMostAffects = 6;
+constexpr char kStops[] = "; the server stops at this line";
+
+bool isDigit(char c) { return c >= '0' && c <= '9'; }
+bool isLower(char c) { return c >= 'a' && c <= 'z'; }
+bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
+
+std::string_view withoutLineEnd(std::string_view s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+bool hasNonBlank(std::string_view s) {
+  for (char c : s) {
+    if (!isBlank(c)) return true;
+  }
+  return false;
+}
+
+// A number written with a fraction or an exponent, as the kit's number form writes one.
+bool looksDecimal(std::string_view word, bool& exponent) {
+  std::size_t i = 0;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+  const std::size_t start = i;
+  while (i < word.size() && isDigit(word[i])) ++i;
+  std::size_t digits = i - start;
+  if (i < word.size() && word[i] == '.') {
+    const std::size_t point = ++i;
+    while (i < word.size() && isDigit(word[i])) ++i;
+    digits += i - point;
+  }
+  if (digits == 0) return false;
+  exponent = i < word.size() && (word[i] == 'E' || word[i] == 'e');
+  if (!exponent) return i == word.size() && word.find('.') != std::string_view::npos;
+  ++i;
+  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
+  const std::size_t expDigits = i;
+  while (i < word.size() && isDigit(word[i])) ++i;
+  return i == word.size() && i > expDigits;
+}
+
+// What is wrong with a word the server wanted as a whole number.
+std::string notAWholeNumber(std::string_view word) {
+  bool exponent = false;
+  if (looksDecimal(word, exponent)) {
+    return exponent ? std::string(word) + " is written with an exponent, not in digits"
+                    : std::string(word) + " is not a whole number";
+  }
+  return quoteBytes(word) + " is not a number";
+}
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, std::string_view name) : in_(bytes), empty_(bytes.empty()) {
+    file_.name = name;
+  }
+
+  ObjectFile run() {
+    NumericLine line;
+    bool haveLine = false;
+    bool anyLine = false;
+    bool strayRun = false;  // a stray line was just reported: the lines after it are not
+    for (;;) {
+      if (!haveLine && !nextNumericLine(line)) return endWithoutDollar(anyLine);
+      anyLine = true;
+      haveLine = false;
+      if (line.text.starts_with('$')) {
+        file_.endLine = line.line;
+        return std::move(file_);
+      }
+      const bool stray = !line.text.starts_with('#');
+      if (stray && !strayRun) {
+        problem(Grade::error, line.line, "",
+                quoteBytes(line.text) + " is neither an entry's #vnum nor the closing $" + kStops);
+      }
+      strayRun = stray;
+      if (stray) continue;
+      const ScanResult vnum = scanLine(line.text, "#%d");
+      if (!vnum.fields.empty() && vnum.fields[0].value >= kEndOfFileVnum) {
+        return endAtLastVnum(line);
+      }
+      haveLine = readEntry(line, vnum);
+      // An entry ends without a next line only where the file itself ended.
+      if (!haveLine) return std::move(file_);
+    }
+  }
+
+ private:
+  LoaderInput in_;
+  const bool empty_;
+  ObjectFile file_;
+  std::optional<long long> vnum_;
+  bool stoppedForGood_ = false;  // the file ended where the server stops reading it
+  int lastLongTextLine_ = 0;
+
+  void problem(Grade grade, int line, std::string field, std::string text) {
+    file_.problems.push_back({grade, file_.name, line, vnum_, std::move(field), std::move(text)});
+  }
+
+  bool nextNumericLine(NumericLine& line) {
+    if (!in_.numericLine(line)) return false;
+    if (line.split) {
+      problem(Grade::warning, line.line, "",
+              "this line is longer than the 255 bytes the server reads of a numeric line: "
+              "it reads the rest as a line of its own");
+    }
+    if (line.hasNul) {
+      problem(Grade::warning, line.line, "", "a NUL byte: the server reads nothing after it");
+    }
+    return true;
+  }
+
+  ObjectFile endWithoutDollar(bool anyLine) {
+    if (!anyLine) {
+      const char* what = empty_ ? "the file is empty" : "the file holds no entry and no $";
+      problem(Grade::error, 1, "", what + std::string(kStops));
+    } else if (!stoppedForGood_) {
+      problem(Grade::error, in_.lastLine(), "",
+              std::string("the file ends without the closing $ line") + kStops);
+    }
+    return std::move(file_);
+  }
+
+  // A vnum of 99999 or more is the server's own end of a file: it reads nothing more.
+  ObjectFile endAtLastVnum(const NumericLine& line) {
+    const ScanResult vnum = scanLine(line.text, "#%d");
+    vnum_ = vnum.fields[0].value;
+    problem(Grade::warning, line.line, "vnum",
+            vnum.fields[0].text +
+                " is 99999 or more: the server ends the file here and reads neither this entry "
+                "nor any after it");
+    Piece p;
+    while (in_.piece(kNumericPiece, p)) {
+      if (p.bytes[0] != '#') continue;
+      const ScanResult later = scanLine(withoutLineEnd(p.visible()), "#%d");
+      vnum_ = later.fields.empty() ? std::nullopt : std::optional(later.fields[0].value);
+      problem(Grade::warning, p.line, "",
+              "the server never reads this entry: it stopped reading the file at line " +
+                  std::to_string(line.line));
+    }
+    return std::move(file_);
+  }
+
+  // The entry of a # line, in the file's entries; true when it ended at a line that the
+  // caller must take next (the next entry's # or the closing $), left in `line`.
+  bool readEntry(NumericLine& line, const ScanResult& vnum) {
+    ObjectEntry& e = file_.entries.emplace_back();
+    e.line = line.line;
+    if (vnum.fields.empty()) {
+      vnum_ = std::nullopt;
+      problem(Grade::error, line.line, "vnum",
+              quoteBytes(line.text) + " has no number after the #" + kStops);
+    } else {
+      e.vnum = vnum_ = vnum.fields[0].value;
+    }
+    return readFields(e, line);
+  }
+
+  bool readFields(ObjectEntry& e, NumericLine& next) {
+    if (!readText(e.aliasList, "alias list")) return false;
+    if (e.aliasList.value.empty()) {
+      problem(Grade::error, e.aliasList.line, "alias list",
+              std::string("empty (the server's \"Null obj name\")") + kStops);
+    }
+    if (!readText(e.shortDescription, "short description")) return false;
+    if (!readText(e.longDescription, "long description")) return false;
+    if (!readText(e.actionDescription, "action description")) return false;
+    if (!readNumbers(e)) return false;
+    return readSections(e, next);
+  }
+
+  bool readText(TextField& f, const char* field) {
+    f.line = in_.line();
+    bool tooLong = false;
+    for (;;) {
+      Piece p;
+      if (!in_.piece(kTextPiece, p)) {
+        problem(Grade::error, f.line, field,
+                std::string("the file ends inside this text: no ~ closes it") + kStops);
+        stoppedForGood_ = true;
+        return false;
+      }
+      const std::string_view seen = p.visible();
+      if (p.hasNul()) {
+        problem(Grade::warning, p.line, field,
+                "a NUL byte: the server reads no further on this line");
+      }
+      if (!p.endsLine() && !in_.atEnd() && p.line != lastLongTextLine_) {
+        lastLongTextLine_ = p.line;
+        problem(Grade::warning, p.line, field,
+                "this line is longer than the server reads in one piece (511 bytes with its "
+                "line end): it splits the line and loses a byte");
+      }
+      const std::size_t tilde = seen.find('~');
+      std::string part;
+      if (tilde != std::string_view::npos) {
+        part.assign(seen.substr(0, tilde));
+        const std::string_view rest = withoutLineEnd(seen.substr(tilde + 1));
+        if (hasNonBlank(rest)) {
+          problem(Grade::warning, p.line, field,
+                  "a ~ inside the text ends it here; the server loses " + quoteBytes(rest) +
+                      " after it");
+        }
+      } else {
+        part = seen.empty() ? std::string("\n")
+                            : std::string(seen.substr(0, seen.size() - 1)) + "\r\n";
+      }
+      if (!tooLong && f.value.size() + part.size() >= kLongestText) {
+        tooLong = true;
+        problem(Grade::error, p.line, field,
+                std::string("the text grows past the 8,192 bytes the server holds") + kStops);
+      }
+      if (!tooLong) f.value += part;
+      if (tilde != std::string_view::npos) break;
+    }
+    f.read = true;
+    return true;
+  }
+
+  // The three numeric lines; false when the file ended before them.
+  bool readNumbers(ObjectEntry& e) {
+    std::vector<Scanned> got;
+    bool whole = true;
+    NumericLine line;
+    if (!numericLineOrEnd(line, "type, extra flags and wear flags")) return false;
+    whole &= scanFields(line, " %d %s %s", "type, extra flags and wear flags",
+                        {"type", "extra flags", "wear flags"}, got);
+    takeNumber(e.type, got, 0, line.line);
+    takeFlags(e.extraFlags, got, 1, line.line, "extra flags");
+    takeFlags(e.wearFlags, got, 2, line.line, "wear flags");
+
+    if (!numericLineOrEnd(line, "values")) return false;
+    whole &= scanFields(line, "%d %d %d %d", "values", {"value 0", "value 1", "value 2", "value 3"},
+                        got);
+    for (std::size_t i = 0; i < e.values.size(); ++i) takeNumber(e.values[i], got, i, line.line);
+
+    if (!numericLineOrEnd(line, "weight, cost and rent")) return false;
+    whole &= scanFields(line, "%d %d %d", "weight, cost and rent", {"weight", "cost", "rent"}, got);
+    takeNumber(e.weight, got, 0, line.line);
+    takeNumber(e.cost, got, 1, line.line);
+    takeNumber(e.rent, got, 2, line.line);
+    e.numbersRead = whole;
+    return true;
+  }
+
+  bool numericLineOrEnd(NumericLine& line, const char* what) {
+    if (nextNumericLine(line)) return true;
+    problem(Grade::error, in_.lastLine(), what,
+            std::string("the file ends before this line") + kStops);
+    stoppedForGood_ = true;
+    return false;
+  }
+
+  static void takeNumber(NumberField& f, const std::vector<Scanned>& got, std::size_t i, int line) {
+    f.line = line;
+    if (i >= got.size()) return;
+    f.text = got[i].text;
+    f.value = got[i].value;
+    f.read = true;
+  }
+
+  void takeFlags(FlagField& f, const std::vector<Scanned>& got, std::size_t i, int line,
+                 const char* field) {
+    f.line = line;
+    if (i >= got.size()) return;
+    f.text = got[i].text;
+    f.read = true;
+    f.bits = flagBits(f.text, line, field);
+  }
+
+  // Flags as the loader turns a word into bits: digits alone are a decimal number; else
+  // a to z are the bits 1 to 2^25 and A to F the bits 2^26 to 2^31, and nothing else counts.
+  std::uint64_t flagBits(std::string_view word, int line, const char* field) {
+    std::uint64_t bits = 0;
+    bool digits = false, letters = false, others = false, highLetters = false;
+    for (char c : word) {
+      if (isLower(c)) {
+        bits |= std::uint64_t{1} << (c - 'a');
+        letters = true;
+      } else if (isUpper(c) && c <= 'F') {
+        bits |= std::uint64_t{1} << (26 + (c - 'A'));
+        letters = true;
+      } else if (isDigit(c)) {
+        digits = true;
+      } else {
+        others = true;
+        highLetters |= isUpper(c);
+      }
+    }
+    if (digits && !letters && !others) return decimalFlags(word, line, field);
+    if (digits && letters) {
+      problem(Grade::warning, line, field,
+              quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
+    } else if (highLetters) {
+      problem(Grade::warning, line, field,
+              quoteBytes(word) +
+                  " holds capitals past F, which stand for no bit: the server may read them "
+                  "as any bits");
+    } else if (others) {
+      problem(Grade::warning, line, field,
+              quoteBytes(word) +
+                  " holds characters that are not flag letters (a to z, A to F): the "
+                  "server ignores them");
+    }
+    return bits;
+  }
+
+  std::uint64_t decimalFlags(std::string_view word, int line, const char* field) {
+    std::uint64_t bits = 0;
+    for (char c : word) {
+      bits = bits * 10 + static_cast<unsigned>(c - '0');
+      if (bits > UINT32_MAX) {
+        problem(Grade::warning, line, field,
+                quoteBytes(word) + " does not fit the server's 32 bits of flags");
+        return UINT32_MAX;
+      }
+    }
+    return bits;
+  }
+
+  // Scans one numeric line and says what the server makes of it; true when it reads the
+  // line in full.
+  bool scanFields(const NumericLine& line, std::string_view format, const char* what,
+                  std::initializer_list<const char*> names, std::vector<Scanned>& got) {
+    const std::vector<const char*> field(names);
+    const ScanResult r = scanLine(line.text, format);
+    got = r.fields;
+    if (r.fields.empty() && r.endOfLine) {
+      problem(Grade::error, line.line, what,
+              std::string("the line holds nothing but blanks") + kStops);
+      return false;
+    }
+    if (r.fields.size() < field.size()) {
+      reportShortLine(line, r, field);
+      return false;
+    }
+    reportMisreadLine(line, r, field);
+    return true;
+  }
+
+  void reportShortLine(const NumericLine& line, const ScanResult& r,
+                       const std::vector<const char*>& field) {
+    const std::string_view text = line.text;
+    const std::size_t n = r.fields.size();
+    if (r.endOfLine) {
+      problem(Grade::error, line.line, field[n],
+              "missing (the line holds " + std::to_string(n) + " of its " +
+                  std::to_string(field.size()) + " fields)" + kStops);
+      return;
+    }
+    // A conversion that stopped inside a word left the rest of that word for the next.
+    const bool insideWord = n > 0 && r.stop > 0 && !isBlank(text[r.stop - 1]);
+    const std::size_t culprit = insideWord ? n - 1 : n;
+    const std::string_view word = wordAt(text, insideWord ? r.stop - 1 : r.stop);
+    problem(Grade::error, line.line, field[culprit], notAWholeNumber(word) + kStops);
+  }
+
+  void reportMisreadLine(const NumericLine& line, const ScanResult& r,
+                         const std::vector<const char*>& field) {
+    const std::string_view text = line.text;
+    for (std::size_t i = 0; i < r.fields.size(); ++i) {
+      const Scanned& s = r.fields[i];
+      const std::string_view word = wordAt(text, s.begin);
+      if (word != s.text) {
+        const bool last = i + 1 == r.fields.size();
+        problem(Grade::warning, line.line, field[i],
+                notAWholeNumber(word) + "; the server reads " + s.text +
+                    (last ? "" : " and the rest of the line out of place"));
+        return;
+      }
+      if (s.overflow) {
+        problem(Grade::warning, line.line, field[i],
+                s.text + " does not fit the server's 32-bit numbers; it keeps another number");
+      }
+    }
+    const std::string_view rest = text.substr(std::min(r.stop, text.size()));
+    if (hasNonBlank(rest)) {
+      problem(Grade::note, line.line, "",
+              "the server ignores " + quoteBytes(rest) + " at the end of this line");
+    }
+  }
+
+  bool readSections(ObjectEntry& e, NumericLine& next) {
+    bool strayRun = false;
+    for (;;) {
+      NumericLine line;
+      if (!nextNumericLine(line)) {
+        problem(Grade::error, in_.lastLine(), "",
+                std::string("the file ends without the closing $ line") + kStops);
+        stoppedForGood_ = true;
+        return false;
+      }
+      const char first = line.text.empty() ? '\0' : line.text[0];
+      if (first == '#' || first == '$') {
+        next = std::move(line);
+        return true;
+      }
+      const bool stray = first != 'E' && first != 'A';
+      if (stray && !strayRun) reportStrayLine(line);
+      strayRun = stray;
+      if (first == 'E' && !readExtra(e, line.line)) return false;
+      if (first == 'A' && !readAffect(e, line.line)) return false;
+    }
+  }
+
+  void reportStrayLine(const NumericLine& line) {
+    if (line.text == "0") {
+      problem(Grade::error, line.line, "",
+              std::string("a line holding 0 after the weight line: an entry without affects ends "
+                          "at its weight, cost and rent") +
+                  kStops);
+      return;
+    }
+    problem(Grade::error, line.line, "",
+            quoteBytes(line.text) + " starts with none of E, A, # or $" + kStops);
+  }
+
+  bool readExtra(ObjectEntry& e, int line) {
+    ExtraDescription x;
+    x.line = line;
+    const bool read = readText(x.keywords, "extra description keywords") &&
+                      readText(x.description, "extra description");
+    e.extras.push_back(std::move(x));
+    return read;
+  }
+
+  bool readAffect(ObjectEntry& e, int line) {
+    if (e.affects.size() >= kMostAffects) {
+      problem(Grade::error, line, "affects",
+              std::string("a seventh affect: the server takes at most 6") + kStops);
+    }
+    Affect a;
+    a.line = line;
+    NumericLine values;
+    if (!nextNumericLine(values)) {
+      problem(Grade::error, line, "affect",
+              std::string("the file ends after the A, before its location and modifier") + kStops);
+      stoppedForGood_ = true;
+      return false;
+    }
+    std::vector<Scanned> got;
+    scanFields(values, " %d %d ", "affect", {"affect location", "affect modifier"}, got);
+    takeNumber(a.location, got, 0, values.line);
+    takeNumber(a.modifier, got, 1, values.line);
+    e.affects.push_back(std::move(a));
+    return true;
+  }
+};
+
+// The length of the UTF-8 sequence at the start of `s` for a printable character from
+// U+00A0 on, or 0 when it is none.
+std::size_t printableSequence(std::string_view s) {
+  const auto b = [&](std::size_t i) { return static_cast<unsigned char>(s[i]); };
+  const unsigned char lead = b(0);
+  const std::size_t length = lead >= 0xF0 && lead <= 0xF4 ? 4
+                             : lead >= 0xE0               ? 3
+                             : lead >= 0xC2               ? 2
+                                                          : 0;
+  if (length == 0 || lead > 0xF4 || s.size() < length) return 0;
+  unsigned long code = lead & (0x7F >> length);
+  for (std::size_t i = 1; i < length; ++i) {
+    if ((b(i) & 0xC0) != 0x80) return 0;
+    code = code << 6 | (b(i) & 0x3F);
+  }
+  const unsigned long least[] = {0, 0, 0xA0, 0x800, 0x10000};
+  if (code < least[length] || code > 0x10FFFF || (code >= 0xD800 && code <= 0xDFFF)) return 0;
+  return length;
+}
+
+}  // namespace
+
+std::string quoteBytes(std::string_view bytes) {
+  constexpr std::size_t kShown = 40;
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out = "\"";
+  std::size_t i = 0;
+  for (std::size_t shown = 0; i < bytes.size() && shown < kShown; ++shown) {
+    const auto c = static_cast<unsigned char>(bytes[i]);
+    if (c >= 0x20 && c < 0x7F) {
+      out += bytes[i++];
+    } else if (const std::size_t n = c >= 0x80 ? printableSequence(bytes.substr(i)) : 0; n > 0) {
+      out += bytes.substr(i, n);
+      i += n;
+    } else {
+      // Control bytes and broken sequences never reach a terminal as they are.
+      out += "\\x";
+      out += kHex[c >> 4];
+      out += kHex[c & 15];
+      ++i;
+    }
+  }
+  if (i < bytes.size()) out += "...";
+  return out + "\"";
+}
+
+ObjectFile readObjectFile(std::string_view bytes, std::string_view name) {
+  return Reader(bytes, name).run();
+}
+
+}  // namespace qm::objfile

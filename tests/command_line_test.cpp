@@ -1,0 +1,243 @@
+#include "module/command_line.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "module/store/store.h"
+#include "support/test_drive.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+using test::crlfLines;
+using test::TestDrive;
+
+const std::string kSword =
+    crlfLines({"#3000", "sword long~", "a long sword~", "A long sword lies here.~", "~", "5 0 8193",
+               "0 3 6 11", "15 5000 100", "$"});
+
+struct Ran {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+Ran run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Ran r;
+  r.status = runCommandLine(args, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+class CommandLine : public ::testing::Test, public test::ModuleFixture {
+ protected:
+  // Files are named from the current directory, C:\QMW.
+  void write(const std::string& name, const std::string& bytes) {
+    fs::create_directories((drive.programDir() / name).parent_path());
+    TestDrive::writeFile(drive.programDir() / name, bytes);
+  }
+  std::string read(const std::string& name) {
+    return TestDrive::readFile(drive.programDir() / name);
+  }
+
+  ObjectRecord& sword(int item) {
+    ObjectRecord& r = m.table[item];
+    r.inUse = 1;
+    r.aliasList = "sword long";
+    r.shortDescription = "a long sword";
+    r.longDescription = "A long sword lies here.";
+    r.typeFlag = "5";
+    r.extraFlags = "0";
+    r.wearFlags = "8193";
+    r.value0 = "0";
+    r.value1 = "3";
+    r.value2 = "6";
+    r.value3 = "11";
+    r.weight = " 15";
+    r.cost = " 5000";
+    r.rentPerDay = " 100";
+    return r;
+  }
+
+  // The table saved as the kit saves it, in C:\QMW\WORK.
+  void saveAs(const std::string& name) {
+    con.answer(name);
+    saveWorkFile(m);
+  }
+};
+
+TEST_F(CommandLine, WithoutAnOptionTheKitStarts) {
+  EXPECT_EQ(run({}).status, std::nullopt);
+  EXPECT_EQ(run({"/SLOW"}).status, std::nullopt);  // the launcher's command tail
+}
+
+TEST_F(CommandLine, HelpVersionAndWrongOptions) {
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    bool usageOnOut;
+    bool usageOnErr;
+  } cases[] = {
+      {{"--help"}, 0, true, false},
+      {{"-h"}, 0, true, false},
+      {{"--bogus"}, 2, false, true},
+      {{"--check"}, 2, false, true},      // no file to check
+      {{"--compile"}, 2, false, true},    // no work file
+      {{"--werror"}, 2, false, true},     // nothing to count
+      {{"-o", "x.obj"}, 2, false, true},  // no compile to write
+      {{"--check", "a.obj", "--compile", "w"}, 2, false, true},
+      {{"--compile", "w", "stray"}, 2, false, true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out.find("Usage: oqmw [OPTIONS]") != std::string::npos, c.usageOnOut) << r.out;
+    EXPECT_EQ(r.err.find("Usage: oqmw [OPTIONS]") != std::string::npos, c.usageOnErr) << r.err;
+  }
+  const Ran version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "oqmw (Quillmere Workshop) 3.1\n");
+  EXPECT_EQ(version.err, "");
+}
+
+TEST_F(CommandLine, CheckPrintsEachProblemAsCompilersDoAndExitsByTheWorst) {
+  write("good.obj", kSword);
+  std::string bad = kSword;
+  bad.replace(bad.find("15 5000 100"), 11, "2.5 5000 100");
+  write("bad.obj", bad);
+  std::string warned = kSword;
+  warned.replace(warned.find("15 5000 100"), 11, "-15 5000 100");
+  write("warned.obj", warned);
+
+  const struct {
+    std::vector<std::string> args;
+    int status;
+    std::string out;
+  } cases[] = {
+      {{"--check", "good.obj"}, 0, "checked 1 file: 0 errors, 0 warnings, 0 notes\n"},
+      {{"--check", "bad.obj"},
+       1,
+       "bad.obj:8: error: #3000: weight: 2.5 is not a whole number; the server stops at this "
+       "line\nchecked 1 file: 1 error, 0 warnings, 0 notes\n"},
+      {{"--check", "warned.obj"},
+       0,
+       "warned.obj:8: warning: #3000: weight: -15 is negative; the server logs it and goes on\n"
+       "checked 1 file: 0 errors, 1 warning, 0 notes\n"},
+      {{"--werror", "--check", "warned.obj"},
+       1,
+       "warned.obj:8: warning: #3000: weight: -15 is negative; the server logs it and goes on\n"
+       "checked 1 file: 0 errors, 1 warning, 0 notes (warnings count as errors)\n"},
+      {{"--check", "good.obj", "bad.obj"},
+       1,
+       "bad.obj:1: warning: #3000: vnum: #3000 does not come after #3000 (good.obj:1): the "
+       "server assumes ascending vnums and will not find some objects\n"
+       "bad.obj:8: error: #3000: weight: 2.5 is not a whole number; the server stops at this "
+       "line\nchecked 2 files: 1 error, 1 warning, 0 notes\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, c.status);
+    EXPECT_EQ(r.out, c.out);
+    EXPECT_EQ(r.err, "");
+  }
+}
+
+TEST_F(CommandLine, AFileThatCannotBeReadIsStatusTwoAndTheOthersAreStillChecked) {
+  write("bad.obj", crlfLines({"#3000", "~"}));
+  fs::create_directory(drive.programDir() / "adir.obj");  // taken for an index's directory
+  const Ran r = run({"--check", "missing.obj", "adir.obj", "bad.obj"});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err,
+            "oqmw: cannot read missing.obj: No such file or directory\n"
+            "oqmw: cannot read adir.obj/index: No such file or directory\n");
+  EXPECT_NE(r.out.find("bad.obj:2: error: #3000: alias list: empty"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("checked 1 file: "), std::string::npos) << r.out;
+}
+
+TEST_F(CommandLine, AnIndexOrItsDirectoryChecksTheFilesItNamesInItsOrder) {
+  std::string later = kSword;
+  later.replace(later.find("#3000"), 5, "#3100");
+  write("lib/world/obj/31.obj", later);
+  write("lib/world/obj/30.obj", kSword);
+  write("lib/world/obj/index", "31.obj\n30.obj\n$\n");
+  const std::string expected =
+      "lib/world/obj/30.obj:1: warning: #3000: vnum: #3000 does not come after #3100 "
+      "(lib/world/obj/31.obj:1): the server assumes ascending vnums and will not find some "
+      "objects\nchecked 2 files: 0 errors, 1 warning, 0 notes\n";
+  for (const std::string given : {"lib/world/obj", "lib/world/obj/index"}) {
+    SCOPED_TRACE(given);
+    const Ran r = run({"--check", given});
+    EXPECT_EQ(r.status, 0);
+    EXPECT_EQ(r.out, expected);
+  }
+  write("lib/world/obj/index", "31.obj\n32.obj\n$\n");
+  EXPECT_EQ(run({"--check", "lib/world/obj"}).status, 2);
+}
+
+TEST_F(CommandLine, CompileWritesWhatTheCKeyWrites) {
+  m.settings.vnumBase = 30;
+  sword(1).cost = " 1E+08";
+  sword(2).affectsFile = "3001.obe";
+  TestDrive::writeFile(drive.workDir() / "3001.obe", crlfLines({"A", "18 2"}));
+  sword(5);
+  saveAs("zone30");
+  compileObjectFile(m);  // a clean file: no report to wait on
+  const std::string byTheKey = read("30.obj");
+  fs::remove(drive.programDir() / "30.obj");
+
+  const Ran r = run({"--compile", "WORK/zone30"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+  EXPECT_EQ(r.err, "");
+  EXPECT_EQ(read("30.obj"), byTheKey);
+  EXPECT_NE(byTheKey.find("15  100000000  100\r\n"), std::string::npos);
+
+  const Ran elsewhere = run({"--compile", "WORK/zone30", "-o", "WORK/out.obj"});
+  EXPECT_EQ(elsewhere.status, 0);
+  EXPECT_EQ(read("WORK/out.obj"), byTheKey);
+}
+
+TEST_F(CommandLine, CompileReportsTheFileAndAMissingAffectsFile) {
+  m.settings.vnumBase = 30;
+  sword(1).affectsFile = "3000.obe";  // never written
+  sword(2).weight = " 2.5";
+  saveAs("zone30");
+  const Ran r = run({"--compile", "WORK/zone30"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out,
+            "30.obj:1: warning: #3000: affects: the affects file 3000.obe cannot be read beside "
+            "the work file: the entry has none\n"
+            "30.obj:16: error: #3001: weight: 2.5 is not a whole number; the server stops at this "
+            "line\nchecked 1 file: 1 error, 1 warning, 0 notes\n");
+  EXPECT_NE(read("30.obj").find("#3001\r\n"), std::string::npos);
+}
+
+TEST_F(CommandLine, CompileOfAWorkFileThatCannotBeReadWritesNothing) {
+  write("short", crlfLines({" 30 ", " 1 ", "sword"}));
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--compile", "nowhere"}, "oqmw: cannot read nowhere: No such file or directory\n"},
+      {{"--compile", "short"}, "oqmw: cannot read short: it is not a whole work file\n"},
+  };
+  for (const auto& c : cases) {
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+  }
+  EXPECT_FALSE(fs::exists(drive.programDir() / "30.obj"));
+  EXPECT_FALSE(fs::exists(drive.programDir() / "0.obj"));
+}
+
+}  // namespace
+}  // namespace qm

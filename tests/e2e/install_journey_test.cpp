@@ -1,0 +1,144 @@
+// The kit as a builder installs it: make install into a staging directory, then the
+// installed programs alone, far from the source and build trees, on a drive that does not
+// exist yet.
+#include <gtest/gtest.h>
+#include <sys/stat.h>
+#include <sys/wait.h>
+
+#include <cstdlib>
+#include <fstream>
+#include <map>
+#include <random>
+#include <sstream>
+
+#include "kit_drive.h"
+
+namespace e2e {
+namespace {
+
+namespace fs = std::filesystem;
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+// Every regular file of a directory by name, with its bytes.
+std::map<std::string, std::string> filesIn(const fs::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : fs::directory_iterator(dir))
+    if (entry.is_regular_file()) files[entry.path().filename()] = readFile(entry.path());
+  return files;
+}
+
+bool isExecutable(const fs::path& path) {
+  return fs::is_regular_file(path) && ::access(path.c_str(), X_OK) == 0;
+}
+
+class InstalledKit {
+ public:
+  InstalledKit() {
+    std::random_device rd;
+    root_ = fs::temp_directory_path() / ("qm-install-" + std::to_string(rd()));
+    fs::create_directories(root_);
+  }
+  ~InstalledKit() { fs::remove_all(root_); }
+  InstalledKit(const InstalledKit&) = delete;
+  InstalledKit& operator=(const InstalledKit&) = delete;
+
+  // cmake --install of the build into DESTDIR=<root>/stage with the prefix /usr; the
+  // exit status, with what it said in `log`.
+  int install(std::string& log) const {
+    const fs::path out = root_ / "install.log";
+    const std::string command = "DESTDIR='" + (root_ / "stage").string() +
+                                "' '" QMW_CMAKE "' --install '" QMW_BUILD_DIR "' --prefix /usr >'" +
+                                out.string() + "' 2>&1";
+    int status = std::system(command.c_str());
+    log = readFile(out);
+    return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+  }
+  fs::path usr() const { return root_ / "stage" / "usr"; }
+  fs::path drives() const { return root_ / "drives"; }
+  fs::path home() const { return root_ / "home"; }
+
+  // What an installed program prints to standard output, without a terminal.
+  std::string output(const std::string& program, const std::string& argument, int& status) const {
+    const fs::path out = root_ / "stdout.txt";
+    const std::string command = "'" + (usr() / "bin" / program).string() + "' " + argument +
+                                " </dev/null >'" + out.string() + "' 2>/dev/null";
+    int raw = std::system(command.c_str());
+    status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
+    return readFile(out);
+  }
+
+ private:
+  fs::path root_;
+};
+
+TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
+  for (const char* program : {"qmw", "oqmw", "bqmw"})
+    if (!fs::exists(kBinDir / program)) GTEST_SKIP() << program << " is not built";
+  InstalledKit kit;
+  std::string log;
+  ASSERT_EQ(kit.install(log), 0) << log;
+
+  for (const char* program : {"qmw", "oqmw", "bqmw"})
+    EXPECT_TRUE(isExecutable(kit.usr() / "bin" / program)) << program;
+  const std::map<std::string, std::string> kitFiles = filesIn(kDataDir);
+  EXPECT_EQ(filesIn(kit.usr() / "share" / "quillmere"), kitFiles);
+  for (const char* page : {"qmw.1", "oqmw.1"})
+    EXPECT_EQ(readFile(kit.usr() / "share" / "man" / "man1" / page),
+              readFile(fs::path(QMW_SOURCE_DIR) / "man" / page))
+        << page;
+
+  for (const char* program : {"oqmw", "qmw"}) {
+    int status = -1;
+    EXPECT_EQ(kit.output(program, "--version", status),
+              std::string(program) + " (Quillmere Workshop) 3.1\n");
+    EXPECT_EQ(status, 0) << program;
+  }
+
+  // A builder's first start, in their home directory, with no drive C: yet.
+  fs::create_directories(kit.home());
+  Launch launch;
+  launch.program = kit.usr() / "bin" / "qmw";
+  launch.cwd = kit.home();
+  launch.env = {{"QMW_DRIVES", kit.drives().string()}, {"HOME", kit.home().string()}};
+  launch.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
+  VtermSession s(launch);
+  const std::string launcherTitle = "Welcome to the Quillmere Workshop!";
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.rowText(3).find(launcherTitle) != std::string::npos && s.rowText(11) == "Q)uit";
+  })) << s.screenDump();
+
+  s.send("o");
+  ASSERT_TRUE(s.waitFor(
+      [&] { return s.rowText(11) == "(Q)uit" && s.rowText(13) == "VNum Base=  100"; }, 10s))
+      << "the installed object module's main menu\n"
+      << s.screenDump();
+  EXPECT_NE(s.rowText(3).find("Object Module"), std::string::npos) << s.screenDump();
+
+  s.send("q");
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.rowText(3).find(launcherTitle) != std::string::npos && s.rowText(11) == "Q)uit";
+  })) << "back in the installed launcher\n"
+      << s.screenDump();
+
+  s.send("q");
+  auto ending = s.waitForExit(5s);
+  ASSERT_TRUE(ending) << s.screenDump();
+  EXPECT_EQ(describe(ending), "exit 0");
+  EXPECT_EQ(s.restorationProblems(), "");
+  s.pump();
+  for (int row = 1; row <= 25; ++row) EXPECT_EQ(s.rowText(row), "") << s.screenDump();
+
+  // Drive C: was prepared from the installed files.
+  const fs::path qmw = kit.drives() / "C" / "QMW";
+  EXPECT_EQ(filesIn(qmw), kitFiles);
+  EXPECT_TRUE(fs::is_directory(qmw / "WORK"));
+}
+
+}  // namespace
+}  // namespace e2e

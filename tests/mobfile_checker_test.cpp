@@ -1,0 +1,300 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "mobfile/mobfile.h"
+
+namespace qm::mobfile {
+namespace {
+
+// Lines 1 to 13: one simple mobile and the end.
+const std::vector<std::string> kBaker = {
+    "#3001",
+    "baker~",
+    "the baker~",
+    "The baker looks at you calmly.",
+    "~",
+    "A fat, nice looking baker.",
+    "But you can see scars.",
+    "~",
+    "ablno d 900 S",
+    "33 0 -10 1d1+30000 2d8+18",
+    "100 160000",
+    "8 8 1",
+    "$",
+};
+
+std::string joined(const std::vector<std::string>& ls) {
+  std::string s;
+  for (const auto& l : ls) s += l + "\n";
+  return s;
+}
+
+// The baker with `count` file lines from `line` on replaced by `by`.
+std::string bakerWith(int line, std::vector<std::string> by, int count = 1) {
+  std::vector<std::string> ls = kBaker;
+  ls.erase(ls.begin() + line - 1, ls.begin() + line - 1 + count);
+  ls.insert(ls.begin() + line - 1, by.begin(), by.end());
+  return joined(ls);
+}
+
+// The baker up to and with file line `last`, and nothing after.
+std::string bakerTo(int last) {
+  return joined(std::vector<std::string>(kBaker.begin(), kBaker.begin() + last));
+}
+
+std::string text(const std::vector<Diagnostic>& ds) {
+  std::string s;
+  for (const auto& d : ds) s += compilerLine(d) + "\n";
+  return s;
+}
+
+TEST(MobileChecker, TheBakerIsClean) {
+  EXPECT_EQ(text(checkMobileFile(readMobileFile(joined(kBaker), "30.mob"))), "");
+}
+
+struct Case {
+  const char* name;
+  std::string file;
+  Grade grade;
+  int line;
+  const char* field;
+  // Nothing graver is found; false where the rule leads the server into a graver one.
+  bool alone = true;
+};
+
+std::string typeE(std::string file) {
+  const auto at = file.find("900 S");
+  return file.replace(at, 5, "900 E");
+}
+
+// An enhanced baker: his E section from line 13 on, closed by an E line when `closed`.
+std::string section(std::vector<std::string> lines, bool closed = true) {
+  std::vector<std::string> by = {"8 8 1"};
+  by.insert(by.end(), lines.begin(), lines.end());
+  if (closed) by.push_back("E");
+  return typeE(bakerWith(12, by));
+}
+
+std::string twoEntries(const std::string& first, const std::string& second) {
+  std::string one = bakerTo(12);
+  std::string two = bakerWith(1, {second});
+  return one.replace(0, 5, first) + two;
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      // What stops the server's boot.
+      {"EmptyFile", "", Grade::error, 1, ""},
+      {"OnlyCommentsAndBlankLines", "* nothing yet\n\n\r\n", Grade::error, 3, ""},
+      {"NoDollarAtTheEnd", bakerTo(12), Grade::error, 12, ""},
+      {"FirstLineIsNoEntry", bakerWith(1, {"3001"}), Grade::error, 1, ""},
+      {"HashWithoutVnum", bakerWith(1, {"#abc"}), Grade::error, 1, "vnum"},
+      {"EmptyAliasList", bakerWith(2, {"~"}), Grade::error, 2, "alias list"},
+      {"FileEndsInsideTheAliasList", "#3001\nbaker", Grade::error, 2, "alias list"},
+      {"FileEndsBeforeTheAliasList", "#3001\n", Grade::error, 2, "alias list"},
+      {"FileEndsInsideTheDetailedDescription", bakerTo(7), Grade::error, 6, "detailed description"},
+      {"FileEndsBeforeTheFlagsLine", bakerTo(8), Grade::error, 8, "action flags"},
+      {"FlagsLineWithoutType", bakerWith(9, {"ablno d 900"}), Grade::error, 9, "type"},
+      {"FlagsLineWithoutAffects", bakerWith(9, {"ablno"}), Grade::error, 9, "affect flags"},
+      {"AlignmentNotANumber", bakerWith(9, {"ablno d good S"}), Grade::error, 9, "alignment"},
+      {"TypeLetterNeitherSNorE", bakerWith(9, {"ablno d 900 X"}), Grade::error, 9, "type"},
+      {"FractionalAlignmentLeavesNoTypeLetter", bakerWith(9, {"ablno d 9.5 S"}), Grade::error, 9,
+       "type"},
+      {"FileEndsBeforeTheFirstNumericLine", bakerTo(9), Grade::error, 9, "level"},
+      {"DamageWithoutBonus", bakerWith(10, {"33 0 -10 1d1+30000 2d8"}), Grade::error, 10,
+       "bare-hand damage"},
+      {"CapitalDInTheDice", bakerWith(10, {"33 0 -10 1D1+30000 2d8+18"}), Grade::error, 10,
+       "hit points"},
+      {"MinusInsteadOfPlus", bakerWith(10, {"33 0 -10 1d1-5 2d8+18"}), Grade::error, 10,
+       "hit points"},
+      {"FractionalArmourClass", bakerWith(10, {"33 0 -1.5 1d1+30000 2d8+18"}), Grade::error, 10,
+       "hit points"},
+      {"LineOfBlanksIsNotSkipped", bakerWith(10, {"   ", "33 0 -10 1d1+30000 2d8+18"}),
+       Grade::error, 10, "level"},
+      {"GoldWithoutExperience", bakerWith(11, {"100"}), Grade::error, 11, "experience"},
+      {"FileEndsBeforeTheGoldLine", bakerTo(10), Grade::error, 10, "gold"},
+      {"PositionsWithoutSex", bakerWith(12, {"8 8"}), Grade::error, 12, "sex"},
+      {"FileEndsBeforeThePositionLine", bakerTo(11), Grade::error, 11, "load position"},
+      {"ALineAfterTheEntry", bakerWith(12, {"8 8 1", "0"}), Grade::error, 13, ""},
+      {"ALineAfterTheESection", section({"Str: 18", "E"}), Grade::error, 15, ""},
+      {"NextEntryBeforeTheEClosingTheSection",
+       typeE(bakerTo(12)) + "Str: 18\n" + bakerWith(1, {"#3002"}), Grade::error, 14, "E section"},
+      {"FileEndsInsideTheESection", section({"Str: 18"}, false), Grade::error, 14, "E section"},
+      {"ESectionClosedByELowerCase", section({"Str: 18", "e", "$"}, false), Grade::error, 16,
+       "E section"},
+      {"TextOverTheServersWholeTextLimit",
+       bakerWith(7, std::vector<std::string>(20, std::string(450, 'x'))), Grade::error, 6,
+       "detailed description"},
+      {"TextLineStartingWithAZeroByte", bakerWith(7, {std::string("\0scars.", 7)}), Grade::error, 7,
+       "detailed description"},
+
+      // What the server logs, and goes on.
+      {"NotDeadYetSet", bakerWith(9, {"ablnos d 900 S"}), Grade::warning, 9, "action flags"},
+      {"ActionBitWithoutName", bakerWith(9, {"524288 d 900 S"}), Grade::warning, 9, "action flags"},
+      {"ActionBitWithoutNameInCapitals", bakerWith(9, {"abA d 900 S"}), Grade::warning, 9,
+       "action flags"},
+      {"AffectBitWithoutName", bakerWith(9, {"ablno dw 900 S"}), Grade::warning, 9, "affect flags"},
+      {"AggressiveAndAggressiveToEvil", bakerWith(9, {"fi d 900 S"}), Grade::warning, 9,
+       "action flags"},
+      {"AggressiveAndAggressiveToNeutralInDigits", bakerWith(9, {"1056 d 900 S"}), Grade::warning,
+       9, "action flags"},
+      {"UnknownESectionKeyword", section({"Strength: 18"}), Grade::warning, 13, "E section"},
+      {"ESectionLineWithoutColon", section({"Str 18"}), Grade::warning, 13, "E section"},
+      {"KeywordWithABlankBeforeTheColon", section({"Str : 18"}), Grade::warning, 13, "E section"},
+
+      // What the server loads other than written.
+      {"VnumAbove32767", bakerWith(1, {"#32768"}), Grade::warning, 1, "vnum"},
+      {"NegativeVnum", bakerWith(1, {"#-3"}), Grade::warning, 1, "vnum"},
+      {"VnumsOutOfOrder", twoEntries("#3002", "#3001"), Grade::warning, 13, "vnum"},
+      {"VnumTwice", twoEntries("#3001", "#3001"), Grade::warning, 13, "vnum"},
+      {"EntryAfterThe99999End", bakerTo(12) + "#99999\n" + bakerWith(1, {"#3005"}), Grade::warning,
+       14, ""},
+      {"TildeCutsATextShort", bakerWith(3, {"the baker~ who bakes"}), Grade::warning, 3,
+       "short description"},
+      {"TextLineOverTheServersLimit", bakerWith(7, {std::string(520, 'x')}), Grade::warning, 7, ""},
+      {"NumericLineOverTheServersLimit",
+       bakerWith(10, {"33 0 -10 1d1+30000 2d8+18" + std::string(240, ' ') + "7"}), Grade::warning,
+       10, "", false},
+      {"CommentLineOverTheServersLimit",
+       bakerWith(10, {"*" + std::string(300, '-'), "33 0 -10 1d1+30000 2d8+18"}), Grade::warning,
+       10, "", false},
+      {"ZeroByteInANumericLine", bakerWith(11, {std::string("100 160000\0 junk", 16)}),
+       Grade::warning, 11, ""},
+      {"NumberTooLarge", bakerWith(10, {"33 0 -10 1d1+99999999999 2d8+18"}), Grade::warning, 10,
+       "hit points"},
+      {"FlagDigitsBesideLetters", bakerWith(9, {"2ablno d 900 S"}), Grade::warning, 9,
+       "action flags"},
+      {"FlagFieldWithABar", bakerWith(9, {"a|b d 900 S"}), Grade::warning, 9, "action flags"},
+      {"NegativeFlagSum", bakerWith(9, {"ablno -8 900 S"}), Grade::warning, 9, "affect flags"},
+      {"FlagLetterBeyondF", bakerWith(9, {"ablno dG 900 S"}), Grade::warning, 9, "affect flags"},
+      {"AbilityAboveWhatTheServerTakes", section({"Str: 30"}), Grade::warning, 13, "strength"},
+      {"AbilityBelowWhatTheServerTakes", section({"Cha: 2"}), Grade::warning, 13, "charisma"},
+      {"StrAddAbove100", section({"StrAdd: 101"}), Grade::warning, 13, "strength add"},
+      {"AttackAbove99", section({"BareHandAttack: 100"}), Grade::warning, 13, "bare-hand attack"},
+      {"AbilityNotANumber", section({"Dex: high"}), Grade::warning, 13, "dexterity"},
+      {"AbilityEmpty", section({"Con:"}), Grade::warning, 13, "constitution"},
+      {"AbilityBeyondTheServersNumbers", section({"Wis: 99999999999"}), Grade::warning, 13,
+       "wisdom"},
+
+      // What loads, but is probably not meant.
+      {"LevelAboveTheStockGame", bakerWith(10, {"35 0 -10 1d1+30000 2d8+18"}), Grade::note, 10,
+       "level"},
+      {"NegativeLevel", bakerWith(10, {"-1 0 -10 1d1+30000 2d8+18"}), Grade::note, 10, "level"},
+      {"AlignmentAbove1000", bakerWith(9, {"ablno d 1200 S"}), Grade::note, 9, "alignment"},
+      {"AlignmentBelowMinus1000", bakerWith(9, {"ablno d -1001 S"}), Grade::note, 9, "alignment"},
+      {"NegativeHitDice", bakerWith(10, {"33 0 -10 1d-1+30000 2d8+18"}), Grade::note, 10,
+       "hit points"},
+      {"NegativeDamageBonus", bakerWith(10, {"33 0 -10 1d1+30000 2d8+-1"}), Grade::note, 10,
+       "bare-hand damage"},
+      {"NegativeGold", bakerWith(11, {"-100 160000"}), Grade::note, 11, "gold"},
+      {"NegativeExperience", bakerWith(11, {"100 -1"}), Grade::note, 11, "experience"},
+      {"LoadPositionAbove8", bakerWith(12, {"9 8 1"}), Grade::note, 12, "load position"},
+      {"DefaultPositionBelow0", bakerWith(12, {"8 -1 1"}), Grade::note, 12, "default position"},
+      {"SexAbove2", bakerWith(12, {"8 8 3"}), Grade::note, 12, "sex"},
+      {"AttackWithoutAName", section({"BareHandAttack: 15"}), Grade::note, 13, "bare-hand attack"},
+      {"AbilityGivenTwice", section({"Str: 12", "Str: 13"}), Grade::note, 14, "strength"},
+      {"ReservedGroupAffect", bakerWith(9, {"ablno di 900 S"}), Grade::note, 9, "affect flags"},
+      {"UnusedAffectLetter", bakerWith(9, {"ablno du 900 S"}), Grade::note, 9, "affect flags"},
+      {"LongDescriptionWithoutItsLineBreak", bakerWith(4, {"The baker looks at you calmly.~"}, 2),
+       Grade::note, 4, "long description"},
+      {"AliasListOfBlanks", bakerWith(2, {"  ~"}), Grade::note, 2, "alias list"},
+      {"EmptyShortDescription", bakerWith(3, {"~"}), Grade::note, 3, "short description"},
+      {"TextAfterTheEnd", joined(kBaker) + "\n#3002\n", Grade::note, 15, ""},
+  };
+  return all;
+}
+
+TEST(MobileChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    const auto ds = checkMobileFile(readMobileFile(c.file, "30.mob"));
+    const bool found = std::any_of(ds.begin(), ds.end(), [&](const Diagnostic& d) {
+      return d.grade == c.grade && d.line == c.line && d.field == c.field && d.file == "30.mob" &&
+             !d.text.empty();
+    });
+    EXPECT_TRUE(found) << "want " << gradeName(c.grade) << " on line " << c.line << " (" << c.field
+                       << "), got:\n"
+                       << text(ds);
+    for (const auto& d : ds) {
+      if (!c.alone) break;
+      EXPECT_GE(static_cast<int>(d.grade), static_cast<int>(c.grade)) << compilerLine(d);
+    }
+  }
+}
+
+// One cause, one problem: a file that ends inside a text is not also said to have it empty.
+TEST(MobileChecker, AFileEndingInsideATextIsOneProblem) {
+  EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\n", "30.mob"))),
+            "30.mob:2: error: #3001: alias list: the file ends inside it; a text ends with a ~ "
+            "(this one begins on line 2)\n");
+  EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\nbaker~\n~\n", "30.mob"))),
+            "30.mob:3: note: #3001: short description: empty; the server has no name to show for "
+            "the mobile\n"
+            "30.mob:4: error: #3001: long description: the file ends inside it; a text ends with "
+            "a ~ (this one begins on line 4)\n");
+}
+
+TEST(MobileChecker, ProblemsSayFileLineVnumAndFieldInTheBuildersWords) {
+  const auto ds = checkMobileFile(readMobileFile(bakerWith(9, {"ablno d 1200 S"}), "30.mob"));
+  EXPECT_EQ(text(ds),
+            "30.mob:9: note: #3001: alignment: 1200 is outside -1000 to 1000; the server loads "
+            "it as it is\n");
+  const auto empty = checkMobileFile(readMobileFile("", "31.mob"));
+  ASSERT_EQ(empty.size(), 1u);
+  EXPECT_EQ(compilerLine(empty[0]),
+            "31.mob:1: error: the file holds no entry and no $ end; the server stops at an empty "
+            "mobile file");
+}
+
+TEST(MobileChecker, VnumsMustRiseAcrossTheFilesOfTheIndex) {
+  const std::vector<MobileFile> files = {
+      readMobileFile(twoEntries("#3000", "#3050"), "30.mob"),
+      readMobileFile(bakerWith(1, {"#3050"}), "31.mob"),
+      readMobileFile(bakerWith(1, {"#3020"}), "32.mob"),
+      readMobileFile(bakerWith(1, {"#3100"}), "33.mob"),
+  };
+  EXPECT_EQ(text(checkMobileFiles(files)),
+            "31.mob:1: warning: #3050: vnum: the vnum is taken already (on line 13 of 30.mob); "
+            "the server finds only one of them\n"
+            "32.mob:1: warning: #3020: vnum: comes after #3050 (on line 13 of 30.mob); the "
+            "server wants vnums in rising order and may not find the mobile\n");
+  // Each file alone is in order.
+  for (const auto& f : files) EXPECT_EQ(text(checkMobileFile(f)), "");
+}
+
+TEST(MobileChecker, AMobileBeingEditedIsJudgedAsItWouldBeWritten) {
+  Mobile m;
+  m.vnum = 3001;
+  m.aliasList = "cook";
+  m.shortDescription = "the cook";
+  m.longDescription = "A cook stirs a pot.";
+  EXPECT_EQ(text(checkMobile(m, "30.mob")), "");
+
+  Mobile bad = m;
+  bad.shortDescription = "the cook~ of the inn";
+  bad.detailedDescription = std::string(600, 'x');
+  bad.strength = 2;
+  bad.bareHandAttack = 14;
+  const auto ds = checkMobile(bad, "30.mob");
+  std::string report;
+  for (const auto& d : ds) report += std::string(gradeName(d.grade)) + " " + reportLine(d) + "\n";
+  EXPECT_EQ(report,
+            "error #3001, short description: holds a ~, where the server would end the text\n"
+            "warning #3001, detailed description: a line of it is longer than the 509 "
+            "characters the server reads of a text line at once; it would break the line and "
+            "lose a character\n"
+            "warning #3001, strength: Str: 2 is outside 3 to 25; the server loads 3\n");
+  EXPECT_TRUE(hasErrors(ds));
+
+  Mobile huge = m;
+  for (int i = 0; i < 40; ++i) huge.detailedDescription += std::string(255, 'y') + "\n";
+  const auto big = checkMobile(huge, "30.mob");
+  ASSERT_EQ(big.size(), 1u) << text(big);
+  EXPECT_EQ(big[0].grade, Grade::error);
+}
+
+}  // namespace
+}  // namespace qm::mobfile

@@ -1,0 +1,276 @@
+// screen_picture: the README's pictures of the kit's screens. Each picture is a screen
+// routine run over the scripted console with scripted keys, on a drive of its own that the
+// kit prepared; when the keys run out, the routine is waiting for the next one, and the
+// screen as it stands then is the picture.
+//
+//   screen_picture DIR          writes every picture into DIR as NAME.svg
+//   screen_picture --check DIR  says which pictures in DIR differ from the screens now
+#include <stdlib.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <iostream>
+#include <set>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "console/chain.h"
+#include "console/kit_data.h"
+#include "console/scripted_console.h"
+#include "launcher/launcher.h"
+#include "module/editor/editor.h"
+#include "module/module.h"
+#include "module/store/store.h"
+#include "screen_svg.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+namespace {
+
+// A drive C: prepared as the kit prepares a new one, the current directory C:\QMW while
+// it lives, so every picture starts as a builder's first run does.
+class PictureDrive {
+ public:
+  PictureDrive() {
+    char templ[] = "/tmp/qmw-picture-XXXXXX";
+    if (::mkdtemp(templ) == nullptr) throw std::runtime_error("no temporary directory");
+    root_ = templ;
+    ::setenv("QMW_DRIVES", root_.c_str(), 1);
+    ::unsetenv("QMW_DRIVE_C");
+    prepareDriveC(kitDataDir(runningProgramDir()));
+    if (!fs::exists(root_ / "C" / "QMW" / "QMW.CFG"))
+      throw std::runtime_error("the kit's files are not in " +
+                               kitDataDir(runningProgramDir()).string());
+    oldCwd_ = fs::current_path();
+    fs::current_path(root_ / "C" / "QMW");
+  }
+  ~PictureDrive() {
+    std::error_code ec;
+    fs::current_path(oldCwd_, ec);
+    fs::remove_all(root_, ec);
+  }
+  PictureDrive(const PictureDrive&) = delete;
+  PictureDrive& operator=(const PictureDrive&) = delete;
+
+ private:
+  fs::path root_;
+  fs::path oldCwd_;
+};
+
+// Runs a routine until it waits for a key the script does not have.
+void runUntilWaiting(const std::function<void()>& routine) {
+  try {
+    routine();
+  } catch (const ScriptExhausted&) {
+    return;
+  }
+  throw std::runtime_error("the screen routine ended before it waited for a key");
+}
+
+// The object module as it is after start-up: the configuration file of the new drive read.
+struct PictureModule {
+  PictureModule() {
+    m.programTitle = "Quillmere Workshop: Object Module";
+    m.programVersion = "v3.1 (BETA)";
+    runUntilWaiting([&] { runModule(m); });
+  }
+  PictureDrive drive;
+  ScriptedConsole con;
+  ObjectModule m{con};
+};
+
+// A weapon typed on the kit's own screens from the alias list to the affects: every field
+// in the form its editor stores it.
+void typeLongSword(ObjectModule& m, ScriptedConsole& con) {
+  con.answer("sword long steel")
+      .answer("a long steel sword")
+      .answer("A long steel sword lies here, its edge gleaming.")
+      .type("E")      // Weapon
+      .type("AG ")    // glow, magic
+      .type("AN ")    // take, wield
+      .answer("2")    // damage dice
+      .answer("6")    // dice size
+      .answer("3")    // slash
+      .answer("12")   // weight
+      .answer("450")  // cost
+      .answer("45")   // rent per day
+      .answer("18")   // hitroll
+      .answer("2")
+      .answer("19")  // damroll
+      .answer("1")
+      .answer("0");
+  editItem(m, 1);
+}
+
+// Two more items typed with faults the server does not forgive: no aliases, a weight with a
+// fraction, a modifier typed as a word, a location past the server's list.
+void typeFaultyItems(ObjectModule& m, ScriptedConsole& con) {
+  con.answer("")  // no aliases
+      .answer("a broken bottle")
+      .answer("A broken bottle lies in the dust.")
+      .type("M")  // Trash
+      .type(" ")
+      .type("A ")
+      .answer("2.5")
+      .answer("0")
+      .answer("0")
+      .answer("0");
+  editItem(m, 2);
+  con.answer("gem ruby")
+      .answer("a ruby")
+      .answer("A small ruby sparkles here.")
+      .type("H")  // Treasure
+      .type("A ")
+      .type("A ")
+      .answer("1")
+      .answer("900")
+      .answer("90")
+      .answer("30")  // past the locations the server knows
+      .answer("2")
+      .answer("18")
+      .answer("lots")  // a word for a number
+      .answer("0");
+  editItem(m, 3);
+}
+
+struct Picture {
+  std::string name;
+  std::string title;
+  std::function<Screen()> render;
+  // A row and a text it holds on the screen meant: when the screens change so that the
+  // keys lead elsewhere, the picture is not made of the wrong screen.
+  int row;
+  std::string mark;
+};
+
+Screen screenOf(const Picture& p) {
+  Screen screen = p.render();
+  if (screen.rowText(p.row).find(p.mark) == std::string::npos)
+    throw std::runtime_error(p.name + ": the keys did not lead to the screen meant (row " +
+                             std::to_string(p.row) + " holds \"" + screen.rowText(p.row) + "\")");
+  return screen;
+}
+
+Screen launcherScreen() {
+  ScriptedConsole con;
+  Launcher launcher(con, LauncherBuild::kSite,
+                    [](std::string_view, std::string_view, const std::optional<ChainShared>&) {
+                      return ChainFailure{};
+                    });
+  // The kit as shipped, whatever credit line this build was given.
+  launcher.creditLine = "Quillmere Workshop, a building kit for CircleMUD world files.";
+  runUntilWaiting([&] { runLauncher(launcher, ""); });
+  return con.screen();
+}
+
+Screen mainMenuScreen() {
+  PictureModule p;
+  return p.con.screen();
+}
+
+Screen browserScreen() {
+  PictureModule p;
+  p.m.settings.vnumBase = 30;
+  typeLongSword(p.m, p.con);
+  runUntilWaiting([&] { browseObjects(p.m); });
+  return p.con.screen();
+}
+
+Screen flagEditorScreen() {
+  PictureModule p;
+  p.con.type("ABGI");  // glow, hum, magic, bless
+  runUntilWaiting([&] { editExtraFlags(p.m, 1); });
+  return p.con.screen();
+}
+
+Screen typeValuesScreen() {
+  PictureModule p;
+  p.m.table[1].typeFlag = "5";  // a weapon
+  p.con.answer("2").answer("6");
+  runUntilWaiting([&] { editTypeValues(p.m, 1); });
+  return p.con.screen();
+}
+
+Screen compileReportScreen() {
+  PictureModule p;
+  p.m.settings.vnumBase = 30;
+  typeLongSword(p.m, p.con);
+  typeFaultyItems(p.m, p.con);
+  runUntilWaiting([&] { compileObjectFile(p.m); });
+  return p.con.screen();
+}
+
+const std::vector<Picture>& pictures() {
+  static const std::vector<Picture> all = {
+      {"launcher", "qmw: the start menu", launcherScreen, 3, "Welcome to the Quillmere Workshop!"},
+      {"main-menu", "oqmw: the main menu", mainMenuScreen, 3, ": Main Menu"},
+      {"browser", "oqmw: the browser on a long sword", browserScreen, 8,
+       "Short Description: a long steel sword"},
+      {"flag-editor", "oqmw: the extra flags with four marked", flagEditorScreen, 7,
+       "Press the letters to activate/deactivate bitvector"},
+      {"type-values", "oqmw: a weapon's type value with the weapon table", typeValuesScreen, 7,
+       "Weapon Type Value"},
+      {"compile-report", "oqmw: the compile report on a zone the server would refuse",
+       compileReportScreen, 3, ": CompileFile"},
+  };
+  return all;
+}
+
+std::string readFile(const fs::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  std::stringstream text;
+  text << in.rdbuf();
+  return text.str();
+}
+
+int writeAll(const fs::path& dir) {
+  fs::create_directories(dir);
+  for (const Picture& p : pictures()) {
+    std::ofstream(dir / (p.name + ".svg"), std::ios::binary) << screenSvg(screenOf(p), p.title);
+    std::cout << (dir / (p.name + ".svg")).string() << '\n';
+  }
+  return 0;
+}
+
+int checkAll(const fs::path& dir) {
+  int differing = 0;
+  std::set<std::string> made;
+  for (const Picture& p : pictures()) {
+    const fs::path file = dir / (p.name + ".svg");
+    made.insert(file.filename());
+    if (!fs::exists(file)) {
+      std::cout << file.string() << ": missing\n";
+      ++differing;
+    } else if (readFile(file) != screenSvg(screenOf(p), p.title)) {
+      std::cout << file.string() << ": differs from the screen it shows\n";
+      ++differing;
+    }
+  }
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    if (entry.path().extension() == ".svg" && !made.count(entry.path().filename())) {
+      std::cout << entry.path().string() << ": no screen makes it\n";
+      ++differing;
+    }
+  }
+  if (differing) std::cout << "make pictures writes them anew\n";
+  return differing ? 1 : 0;
+}
+
+}  // namespace
+}  // namespace qm
+
+int main(int argc, char* argv[]) {
+  try {
+    if (argc == 2) return qm::writeAll(argv[1]);
+    if (argc == 3 && std::string_view(argv[1]) == "--check") return qm::checkAll(argv[2]);
+    std::cerr << "usage: screen_picture DIR | screen_picture --check DIR\n";
+    return 2;
+  } catch (const std::exception& failure) {
+    std::cerr << "screen_picture: " << failure.what() << '\n';
+    return 1;
+  }
+}
