@@ -128,7 +128,7 @@ TEST_F(BrowserTest, ScanningStopsAtBothEnds) {
 TEST_F(BrowserTest, OtherKeysOnlyRedrawAndLowerCaseQuits) {
   m.table[2] = sampleRecord();
   ObjectTable before = m.table;
-  con.type("+X5 ").key(keys::f(1));
+  con.type("+Z5 ").key(keys::f(1));
   con.key(keys::kEnter).type("q");
   browseObjects(m);
   EXPECT_EQ(con.screen().rowText(6), "Item#  3001");
@@ -138,6 +138,23 @@ TEST_F(BrowserTest, OtherKeysOnlyRedrawAndLowerCaseQuits) {
     }
   }
   EXPECT_EQ(m.table, before);
+}
+
+TEST_F(BrowserTest, XOpensTheExtraDescriptionsOfTheItemShown) {
+  m.table[2] = sampleRecord();
+  m.table[2].affectsFile = "3001.obe";
+  TestDrive::writeFile(drive.workDir() / "3001.obe",
+                       test::crlfLines({"E", "sign~", "Keep out.~", "A", "17 -2"}));
+  con.type("+x").type("q").type("Q");
+  browseObjects(m);
+  const Screen* shown = lastFrameTitled(con, ": Extra Descriptions");
+  ASSERT_NE(shown, nullptr);
+  EXPECT_EQ(shown->rowText(6), "Item#  3001");
+  EXPECT_EQ(shown->rowText(8), "  1) sign: Keep out.");
+  // Back in the browser on the same item, whose row 23 is as it was.
+  EXPECT_EQ(con.screen().rowText(6), "Item#  3001");
+  EXPECT_EQ(con.screen().rowText(23),
+            "Press +/- to scan, E to Edit Item, D to Delete Item, or Q to Quit.");
 }
 
 TEST_F(BrowserTest, TypeNameOnlyForExactTypeNumbers) {

@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "console/number_form.h"
+#include "module/import_command.h"
 #include "module/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
@@ -33,6 +34,8 @@ struct Options {
   std::string compile;
   std::string output;
   bool werror = false;
+  std::vector<std::string> import;  // the object file, then the directory if given
+  bool force = false;
 };
 
 std::unique_ptr<CLI::App> makeApp(Options& o) {
@@ -54,6 +57,11 @@ std::unique_ptr<CLI::App> makeApp(Options& o) {
       ->type_name("FILE.obj")
       ->needs(compile);
   app->add_flag("--werror", o.werror, "Count warnings as errors");
+  auto* import = app->add_option("--import", o.import,
+                                 "Import an object file: a work file zoneNN for each zone of its\n"
+                                 "entries and their affects files, into DIR (else here)");
+  import->type_name("FILE.obj [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
+  app->add_flag("--force", o.force, "Let --import replace files that are there")->needs(import);
   // More work without a screen comes in as options of its own beside these.
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
@@ -321,8 +329,12 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
     err << kProgram << ": " << e.what() << "\n" << app->help();
     return kUnreadable;
   }
+  if (!o.import.empty()) {
+    return runImportCommand(
+        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror}, out, err);
+  }
   if (o.check.empty() && o.compile.empty()) {
-    err << kProgram << ": --werror goes with --check or --compile\n" << app->help();
+    err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
     return kUnreadable;
   }
   Run run(o, out, err);

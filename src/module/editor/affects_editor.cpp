@@ -1,19 +1,15 @@
 #include "console/input.h"
-#include "console/number_form.h"
 #include "module/editor/editor.h"
+#include "module/store/affects_sections.h"
+#include "module/store/item_affects.h"
 
 namespace qm {
 
 namespace {
 
 constexpr int kAffectsFile = 1;
+constexpr int kEarlierFile = 2;
 constexpr int kMaxAffects = 6;
-
-// The vnum's digits and ".obe". A negative vnum keeps its minus sign, so that it never
-// names the file of another item.
-std::string affectsFileName(const ObjectModule& m, int item) {
-  return bareNumberText(vnumOf(m.settings.vnumBase, item)) + ".obe";
-}
 
 // One pass: the screen, then the two answers. False when the editor ends.
 bool addAffect(ObjectModule& m, int pass) {
@@ -37,12 +33,20 @@ bool addAffect(ObjectModule& m, int pass) {
 
 void editAffects(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
-  r.affectsFile = affectsFileName(m, item);
+  // The item's extra descriptions share its affects file and outlive this run: only the
+  // affects are typed anew. A file that is there and cannot be read is not replaced.
+  std::vector<std::string> earlier;
+  if (readItemAffects(m, item, kEarlierFile, earlier) == AffectsRead::failed) return;
+  const std::vector<ExtraSection> extras = splitAffectsLines(earlier).extras;
+  r.affectsFile = affectsFileName(m.settings.vnumBase, item);
   m.scratchText = m.settings.workDrive + m.settings.workPath + r.affectsFile;
   if (!m.opened(m.files.openWrite(kAffectsFile, m.scratchText))) return;
   // Held, so that a table that cannot be listed does not close the file on its way out
   // through the trap: the affects typed after it are still written.
   m.files.hold(kAffectsFile);
+  for (const ExtraSection& e : extras) {
+    for (const std::string& line : e) m.files.writeLine(kAffectsFile, line);
+  }
   int pass = 1;
   while (addAffect(m, pass)) ++pass;
   m.files.close(kAffectsFile);

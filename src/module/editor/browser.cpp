@@ -113,6 +113,11 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
        showAffects(m, m.currentItem);
        return MenuStep::kStay;
      }},
+    {"X",
+     [](ObjectModule& m) {
+       editExtraDescriptions(m, m.currentItem);
+       return MenuStep::kStay;
+     }},
     {"Q", [](ObjectModule&) { return MenuStep::kLeave; }},
 };
 

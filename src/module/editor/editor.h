@@ -25,6 +25,8 @@ void editWearFlags(ObjectModule& m, int item);
 void editTypeValues(ObjectModule& m, int item);
 void editWeightCostRent(ObjectModule& m, int item);
 void editAffects(ObjectModule& m, int item);
+// The item's extra descriptions, kept in its affects file before its affects.
+void editExtraDescriptions(ObjectModule& m, int item);
 
 // Lists a reference table of the program directory ("Affects.txt", "spells.txt",
 // "weapons.txt", "Drinks.txt") at the cursor.

@@ -3,6 +3,7 @@
 #include "console/input.h"
 #include "console/number_form.h"
 #include "module/shell/shell.h"
+#include "module/store/import.h"
 #include "module/store/store.h"
 
 namespace qm {
@@ -97,6 +98,7 @@ void loadWorkFile(ObjectModule& m) {
   std::string name = askWorkFileName(m, ": Load File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);
+  if (importIfObjectFile(m, name, m.scratchText)) return;
   if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
   // Read aside, so that a file that ends early leaves the zone in memory as it was.
   auto table = std::make_unique<ObjectTable>();

@@ -1,0 +1,280 @@
+#include <gtest/gtest.h>
+
+#include <vector>
+
+#include "module/editor/editor.h"
+#include "support/test_drive.h"
+
+namespace qm {
+namespace {
+
+using test::crlfLines;
+using test::ModuleFixture;
+using test::TestDrive;
+
+const char* kKeyLine = "Press A to Add, D to Delete by number, or Q to Quit.";
+const char* kTildeRefused =
+    "A ~ would end the text there for the server: type the line without it.";
+
+struct ExtraDescriptions : ::testing::Test, ModuleFixture {
+  ExtraDescriptions() { m.settings.vnumBase = 30; }
+  const Screen& screen() { return con.screen(); }
+  void answers(const std::vector<std::string>& typed) {
+    for (const std::string& t : typed) con.answer(t);
+  }
+  std::string file(const char* name = "3000.obe") {
+    return TestDrive::readFile(drive.workDir() / name);
+  }
+  void writeFile(const std::string& bytes, const char* name = "3000.obe") {
+    TestDrive::writeFile(drive.workDir() / name, bytes);
+  }
+};
+
+TEST_F(ExtraDescriptions, AddedToAnItemWithoutAffectsFileGivesItOne) {
+  con.type("a");
+  answers({"sign wooden", "Faded letters.", "Keep out.", "@"});
+  con.type("q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(m.table[1].affectsFile, "3000.obe");
+  EXPECT_EQ(file(), crlfLines({"E", "sign wooden~", "Faded letters.", "Keep out.~"}));
+  const Screen& s = screen();
+  EXPECT_NE(s.rowText(3).find("v3.1 (BETA): Extra Descriptions"), std::string::npos);
+  EXPECT_EQ(s.rowText(6), "Item#  3000");
+  EXPECT_EQ(s.rowText(8), "  1) sign wooden: Faded letters.");
+  EXPECT_EQ(s.colorAt(8, 6), 4);  // the keywords in the highlight colour
+  EXPECT_EQ(s.colorAt(8, 17), 3);
+  EXPECT_EQ(s.rowText(9), "");
+  EXPECT_EQ(s.rowText(23), kKeyLine);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+TEST_F(ExtraDescriptions, AnItemWithNoneSaysSo) {
+  con.type("Q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(screen().rowText(8), "No extra descriptions.");
+  EXPECT_EQ(m.table[1].affectsFile, "");  // looking writes nothing
+  EXPECT_FALSE(std::filesystem::exists(drive.workDir() / "3000.obe"));
+}
+
+TEST_F(ExtraDescriptions, TheAddScreenAsksKeywordsThenTheText) {
+  con.type("A");
+  answers({"sign", "Keep out.", "@"});
+  con.type("Q");
+  editExtraDescriptions(m, 1);
+  const Screen& asked = con.frames.back();  // the add screen, just before the list again
+  EXPECT_NE(asked.rowText(3).find(": Extra Descriptions"), std::string::npos);
+  EXPECT_EQ(asked.rowText(6), "Keywords (or blank to cancel): sign");
+  EXPECT_EQ(asked.rowText(7), "Example: sign wooden");
+  EXPECT_EQ(asked.rowText(8), "Type the text line by line; a line holding only @ ends it.");
+  EXPECT_EQ(asked.rowText(9), "Keep out.");
+  EXPECT_EQ(asked.rowText(10), "@");
+}
+
+TEST_F(ExtraDescriptions, AddingKeepsTheAffectsAndTheEarlierOnes) {
+  m.table[1].affectsFile = "3000.obe";
+  writeFile(crlfLines({"A", "17 -2", "E", "old~", "An old text.~", "A", "18 1"}));
+  con.type("a");
+  answers({"new", "@"});
+  con.type("q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(file(),
+            crlfLines({"E", "old~", "An old text.~", "E", "new~", "~", "A", "17 -2", "A", "18 1"}));
+  EXPECT_EQ(screen().rowText(8), "  1) old: An old text.");
+  EXPECT_EQ(screen().rowText(9), "  2) new");
+}
+
+TEST_F(ExtraDescriptions, TheFileItNamesIsKeptUnderItsName) {
+  m.table[1].affectsFile = "2999.obe";  // edited under another zone number
+  writeFile(crlfLines({"A", "1 1"}), "2999.obe");
+  con.type("a");
+  answers({"kw", "t", "@"});
+  con.type("q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(m.table[1].affectsFile, "2999.obe");
+  EXPECT_EQ(file("2999.obe"), crlfLines({"E", "kw~", "t~", "A", "1 1"}));
+  EXPECT_FALSE(std::filesystem::exists(drive.workDir() / "3000.obe"));
+}
+
+TEST_F(ExtraDescriptions, DeletesByNumber) {
+  m.table[1].affectsFile = "3000.obe";
+  writeFile(crlfLines({"E", "a~", "one~", "E", "b~", "two~", "E", "c~", "three~", "A", "1 1"}));
+  con.type("d");
+  answers({"2"});
+  con.type("Q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(file(), crlfLines({"E", "a~", "one~", "E", "c~", "three~", "A", "1 1"}));
+  EXPECT_EQ(screen().rowText(8), "  1) a: one");
+  EXPECT_EQ(screen().rowText(9), "  2) c: three");
+  EXPECT_EQ(screen().rowText(10), "");
+}
+
+TEST_F(ExtraDescriptions, ANumberThatNamesNoneChangesNothing) {
+  const std::string before = crlfLines({"E", "a~", "one~", "E", "b~", "two~"});
+  const struct {
+    const char* answer;
+    bool told;
+  } cases[] = {{"0", true}, {"3", true}, {"-1", true}, {"1.5", true}, {"x", true}, {"", false}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    f.m.table[1].affectsFile = "3000.obe";
+    TestDrive::writeFile(f.drive.workDir() / "3000.obe", before);
+    f.con.type("D").answer(c.answer).type("Q");
+    editExtraDescriptions(f.m, 1);
+    EXPECT_EQ(TestDrive::readFile(f.drive.workDir() / "3000.obe"), before);
+    EXPECT_EQ(f.con.everShowed(22, std::string("There is no extra description ") + c.answer + "."),
+              c.told);
+    EXPECT_EQ(f.con.delays.size(), c.told ? 1u : 0u);
+  }
+}
+
+TEST_F(ExtraDescriptions, ATildeIsRefusedAndTheLineAskedAgain) {
+  con.type("A");
+  answers({"sign~", "sign", "Keep ~out.", "Keep out.", "@"});
+  con.type("Q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(file(), crlfLines({"E", "sign~", "Keep out.~"}));
+  EXPECT_TRUE(con.everShowed(7, kTildeRefused));   // under the keyword prompt
+  EXPECT_TRUE(con.everShowed(11, kTildeRefused));  // under the text line
+}
+
+TEST_F(ExtraDescriptions, NoKeywordsCancelsTheAdd) {
+  con.type("A").answer("").type("Q");
+  editExtraDescriptions(m, 1);
+  EXPECT_FALSE(std::filesystem::exists(drive.workDir() / "3000.obe"));
+  EXPECT_EQ(m.table[1].affectsFile, "");
+  EXPECT_EQ(screen().rowText(8), "No extra descriptions.");
+}
+
+TEST_F(ExtraDescriptions, ATextStopsAtWhatTheServerTakes) {
+  // Written with CR LF, a line of 255 characters takes 258 bytes of the server's 8,192 (it
+  // keeps the CR and puts CR LF for the LF); the last line takes its characters only. After
+  // 31 such lines (7,998 bytes) a last line of 194 would reach 8,192; one of 193 stays below.
+  const std::string line(255, 'x');
+  con.type("A").answer("kw");
+  for (int i = 0; i < 31; ++i) con.answer(line);
+  con.answer(std::string(194, 'y')).answer(std::string(193, 'z')).answer("@").type("Q");
+  editExtraDescriptions(m, 1);
+  std::string expected = "E\r\nkw~\r\n";
+  for (int i = 0; i < 31; ++i) expected += line + "\r\n";
+  expected += std::string(193, 'z') + "~\r\n";
+  EXPECT_EQ(file(), expected);
+  bool told = false;
+  for (int row = 1; row <= kRows; ++row) {
+    told = told || con.everShowed(row, "The text is as long as the server takes: end it with @.");
+  }
+  EXPECT_TRUE(told);
+}
+
+TEST_F(ExtraDescriptions, LongEntriesStayOnTheirRowAndManyAreCounted) {
+  std::vector<std::string> lines;
+  for (int n = 1; n <= 15; ++n) {
+    lines.push_back("E");
+    lines.push_back(n == 1 ? std::string(100, 'k') + "~" : "kw" + std::to_string(n) + "~");
+    lines.push_back(n == 2 ? std::string(100, 't') + "~" : "text~");
+  }
+  std::string bytes;
+  for (const auto& l : lines) bytes += l + "\r\n";
+  m.table[1].affectsFile = "3000.obe";
+  writeFile(bytes);
+  con.type("Q");
+  editExtraDescriptions(m, 1);
+  const Screen& s = screen();
+  EXPECT_EQ(s.rowText(8), "  1) " + std::string(75, 'k'));
+  EXPECT_EQ(s.rowText(9), "  2) kw2: " + std::string(70, 't'));
+  EXPECT_EQ(s.rowText(10), "  3) kw3: text");
+  EXPECT_EQ(s.rowText(19), " 12) kw12: text");
+  EXPECT_EQ(s.rowText(20), "... and 3 more, numbered 13 to 15.");
+}
+
+TEST_F(ExtraDescriptions, TheLastOneCanBeDeletedByItsNumberWhenNotListed) {
+  std::string bytes;
+  for (int n = 1; n <= 15; ++n) bytes += crlfLines({"E", "kw" + std::to_string(n) + "~", "t~"});
+  m.table[1].affectsFile = "3000.obe";
+  writeFile(bytes);
+  con.type("D").answer("15").type("Q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(file().find("kw15"), std::string::npos);
+  EXPECT_NE(file().find("kw14~"), std::string::npos);
+  EXPECT_EQ(screen().rowText(20), "... and 2 more, numbered 13 to 14.");
+}
+
+TEST_F(ExtraDescriptions, AFileThatCannotBeReadIsLeftAlone) {
+  m.table[1].affectsFile = "3000.obe";
+  std::filesystem::create_directory(drive.workDir() / "3000.obe");
+  editExtraDescriptions(m, 1);  // no key given: nothing may be asked
+  EXPECT_EQ(screen().rowText(5), "Path/File access error");
+  EXPECT_TRUE(std::filesystem::is_directory(drive.workDir() / "3000.obe"));
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+// The affects editor types the affects anew and keeps the extra descriptions.
+TEST_F(ExtraDescriptions, TheAffectsEditorKeepsThem) {
+  TestDrive::writeFile(drive.programDir() / "Affects.txt", crlfLines({"Affect locations"}));
+  const struct {
+    const char* name;
+    std::string before;
+    std::vector<std::string> typed;
+    std::string after;
+  } cases[] = {
+      {"new affects after them",
+       crlfLines({"E", "a~", "one", "two~", "A", "1 1", "E", "b~", "~"}),
+       {"17", "-2", "0"},
+       crlfLines({"E", "a~", "one", "two~", "E", "b~", "~", "A", "17 -2"})},
+      {"no affects at all",
+       crlfLines({"E", "a~", "one~", "A", "1 1"}),
+       {"0"},
+       crlfLines({"E", "a~", "one~"})},
+      {"an unfinished text is no extra description",
+       crlfLines({"A", "1 1", "E", "a~", "one"}),
+       {"0"},
+       ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    m.table[1].affectsFile = "3000.obe";
+    writeFile(c.before);
+    answers(c.typed);
+    editAffects(m, 1);
+    EXPECT_EQ(file(), c.after);
+    EXPECT_EQ(con.keysLeft(), 0u);
+  }
+}
+
+TEST_F(ExtraDescriptions, TheAffectsEditorTakesThemFromTheFileTheItemNames) {
+  TestDrive::writeFile(drive.programDir() / "Affects.txt", crlfLines({"Affect locations"}));
+  const struct {
+    const char* name;
+    const char* affectsFile;
+    std::string after;
+  } cases[] = {
+      // Edited under zone 29, the item moves to 3000.obe with its extra descriptions.
+      {"another name", "2999.obe", crlfLines({"E", "a~", "one~"})},
+      // A deleted item names no file: what lies under its name is not its own.
+      {"none", "", ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    writeFile(crlfLines({"E", "a~", "one~"}), "2999.obe");
+    writeFile(crlfLines({"E", "stale~", "x~"}));
+    m.table[1].affectsFile = c.affectsFile;
+    answers({"0"});
+    editAffects(m, 1);
+    EXPECT_EQ(m.table[1].affectsFile, "3000.obe");
+    EXPECT_EQ(file(), c.after);
+  }
+}
+
+TEST_F(ExtraDescriptions, TheAffectsEditorLeavesAFileItCannotReadAlone) {
+  m.table[1].affectsFile = "3000.obe";
+  std::filesystem::create_directory(drive.workDir() / "3000.obe");
+  editAffects(m, 1);  // no key given: nothing may be asked
+  EXPECT_EQ(screen().rowText(5), "Path/File access error");
+  EXPECT_TRUE(std::filesystem::is_directory(drive.workDir() / "3000.obe"));
+  EXPECT_FALSE(m.files.isOpen(1));
+  EXPECT_FALSE(m.files.isOpen(2));
+}
+
+}  // namespace
+}  // namespace qm
