@@ -30,7 +30,10 @@ qm::ObjectRecord filledItem(int item) {
   r.shortDescription = "a steel sword numbered " + n;
   r.longDescription = "A steel sword numbered " + n + " lies here, gleaming.";
   r.actionDescription = "You swing the sword in a wide arc.";
-  r.typeFlag = std::to_string(item % 23 + 1);
+  // Light, weapon, armour, other, trash: types the server implements, with values it takes
+  // as they are, so that the compile has nothing to report.
+  static const char* const kTypes[] = {"1", "5", "9", "12", "13"};
+  r.typeFlag = kTypes[item % 5];
   r.extraFlags = "ab";
   r.wearFlags = "an";
   r.value0 = qm::numberText(static_cast<float>(item % 7));
