@@ -1,13 +1,19 @@
 # The kit's two commands: `make run` and `make test`. CMake does the building.
+# `make check` runs the suite again under the sanitizers, `make fuzz` the fuzz targets, `make
+# bench` the bench of the costs.
 BUILD   ?= build
 BENCH_BUILD ?= build-bench
+SAN_BUILD ?= build-san
+FUZZ_BUILD ?= build-fuzz
+FUZZ_SECONDS ?= 30
+FUZZ_CXX ?= clang++
 JOBS    ?= $(shell nproc 2>/dev/null || echo 2)
 CMAKE_FLAGS ?=
 PREFIX  ?= /usr/local
 DESTDIR ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench clean deps install package pictures
+.PHONY: all build run test bench check fuzz fuzz-deps clean deps install package pictures
 
 all: build
 
@@ -22,6 +28,31 @@ build: deps $(BUILD)/CMakeCache.txt
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+
+# The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in
+# a build directory of its own; a report from either fails the test it came from.
+SAN_OPTIONS = ASAN_OPTIONS=abort_on_error=0:detect_leaks=1:strict_string_checks=1 \
+	LSAN_OPTIONS=suppressions=$(CURDIR)/tests/sanitizer/leaks.supp:print_suppressions=0 \
+	UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+
+$(SAN_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(SAN_BUILD) -DQMW_SANITIZE=ON -DCMAKE_BUILD_TYPE=Debug $(CMAKE_FLAGS)
+
+check: deps $(SAN_BUILD)/CMakeCache.txt
+	cmake --build $(SAN_BUILD) -j $(JOBS)
+	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j $(JOBS)
+
+# The fuzz targets, built by clang with libFuzzer in a build directory of their own, each
+# run for FUZZ_SECONDS (a crash, sanitizer report, hang or memory blow-up fails).
+fuzz-deps:
+	@scripts/install-deps --fuzz --check >/dev/null 2>&1 || scripts/install-deps --fuzz
+
+$(FUZZ_BUILD)/CMakeCache.txt: | fuzz-deps
+	cmake -S . -B $(FUZZ_BUILD) -DQMW_FUZZ=ON -DCMAKE_CXX_COMPILER=$(FUZZ_CXX) $(CMAKE_FLAGS)
+
+fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
+	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
+	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
 # The world and mobile modules are not part of the kit: the launcher ends with its own
 # report when one of them is chosen, which is not a failure of the build.
@@ -53,4 +84,4 @@ bench: deps $(BENCH_BUILD)/CMakeCache.txt
 	$(BENCH_BUILD)/bin/qm_bench
 
 clean:
-	rm -rf $(BUILD) $(BENCH_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -4,6 +4,8 @@
 
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
+#include "module/store/store.h"
+#include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -13,6 +15,7 @@ using test::crlfLines;
 using test::ModuleFixture;
 using test::TestDrive;
 
+const char* kNoAffectsKept = "Error! No Affects kept for this item";
 const char* kAddAffect = "Add Affect: Choose 1-24 from table, or 0 to Quit adding affects. (6 Max)";
 
 struct AffectsEditor : ::testing::Test, ModuleFixture {
@@ -92,7 +95,10 @@ TEST_F(AffectsEditor, NamesTheFileByTheVnum) {
     float base;
     int item;
     const char* name;
-  } cases[] = {{30, 1, "3000.obe"}, {30, 100, "3099.obe"}, {0, 1, "0.obe"}, {-1, 1, "-100.obe"}};
+  } cases[] = {
+      {30, 1, "3000.obe"},           {30, 100, "3099.obe"},        {0, 1, "0.obe"},
+      {-1, 1, "-100.obe"},           {100000, 1, "10000000.obe"},  {100000, 2, "10000001.obe"},
+      {250000, 100, "25000099.obe"}, {-100000, 1, "-10000000.obe"}};
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);
     m.settings.vnumBase = c.base;
@@ -126,10 +132,64 @@ TEST_F(AffectsEditor, AMissingTableStillLetsTheAffectsBeWritten) {
 TEST_F(AffectsEditor, AFileThatCannotBeCreatedEndsTheEditorAtOnce) {
   m.settings.workPath = "\\QMW\\NOWHERE\\";
   editAffects(m, 1);  // no key given: nothing may be asked
-  EXPECT_EQ(m.table[1].affectsFile, "3000.obe");
+  EXPECT_EQ(m.table[1].affectsFile, "");
   EXPECT_EQ(screen().rowText(5), "Path NOT found");
-  EXPECT_EQ(con.delays.size(), 1u);
+  EXPECT_EQ(screen().rowText(6), kNoAffectsKept);
+  EXPECT_EQ(con.delays.size(), 2u);  // the trap's report, then the line under it
   EXPECT_FALSE(m.files.isOpen(1));
+}
+
+// The affects of an earlier run are replaced by this run's or by none, never kept on when
+// this run's file cannot be made whole: the next compile must not copy them.
+TEST_F(AffectsEditor, AnAffectsFileThatCannotBeCompletedLeavesTheItemWithoutAffects) {
+  const std::string earlier = crlfLines({"A", "1 1", "A", "2 2"});
+  enum class Failure { kDiskFull, kWriteProtected };
+  const struct {
+    Failure failure;
+    const char* report;
+  } cases[] = {{Failure::kDiskFull, "Disk Full"},
+               {Failure::kWriteProtected, "Path/File access error"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    test::ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    const auto file = f.drive.workDir() / "3000.obe";
+    TestDrive::writeFile(file, earlier);
+    ObjectRecord& r = f.m.table[1];
+    r.inUse = 1;
+    r.affectsFile = "3000.obe";
+    f.con.answer("12").answer("-25").answer("0");
+    if (c.failure == Failure::kDiskFull) {
+      test::FileSizeLimit limit(4);
+      editAffects(f.m, 1);
+    } else {
+      std::filesystem::permissions(file, std::filesystem::perms::owner_read);
+      editAffects(f.m, 1);
+    }
+    EXPECT_EQ(r.affectsFile, "");
+    EXPECT_TRUE(f.con.everShowed(5, c.report));
+    EXPECT_TRUE(f.con.everShowed(6, kNoAffectsKept));
+    EXPECT_EQ(TestDrive::readFile(file), earlier);  // the file itself is never deleted
+    EXPECT_FALSE(f.m.files.isOpen(1));
+
+    f.con.answer("");  // the check's report of the item left without texts
+    compileObjectFile(f.m);
+    const std::string object = TestDrive::readFile(f.drive.programDir() / "30.obj");
+    EXPECT_EQ(object.find("\r\nA\r\n"), std::string::npos) << object;
+  }
+}
+
+// Two items of a large zone never share a file, so the second edit cannot replace the
+// first item's affects.
+TEST_F(AffectsEditor, ItemsOfALargeZoneKeepFilesOfTheirOwn) {
+  m.settings.vnumBase = 100000;
+  answers({"12", "-25", "0"});
+  editAffects(m, 1);
+  answers({"17", "-2", "0"});
+  editAffects(m, 2);
+  EXPECT_NE(m.table[1].affectsFile, m.table[2].affectsFile);
+  EXPECT_EQ(affectsFile("10000000.obe"), crlfLines({"A", "12 -25"}));
+  EXPECT_EQ(affectsFile("10000001.obe"), crlfLines({"A", "17 -2"}));
 }
 
 }  // namespace

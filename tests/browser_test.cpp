@@ -242,5 +242,13 @@ TEST_F(BrowserTest, ShowAffectsWithoutAFileReportsTheFailedOpen) {
   }
 }
 
+TEST_F(BrowserTest, ItemNumbersOfALargeZoneAreWholeNumbers) {
+  m.settings.vnumBase = 100000;
+  con.type("+Q");
+  browseObjects(m);
+  EXPECT_EQ(con.frames[1].rowText(6), "Item#  10000000");
+  EXPECT_EQ(con.screen().rowText(6), "Item#  10000001");
+}
+
 }  // namespace
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <fstream>
 #include <random>
@@ -148,6 +149,27 @@ TEST_F(ChainTest, ATargetThatCannotStartReportsWhy) {
   EXPECT_EQ(failed.reason, "Exec format error");
 }
 
+TEST(ChainFailureNumbers, EachRefusalToStartHasItsNumber) {
+  const struct {
+    int err;
+    const char* name;
+    int number;
+  } cases[] = {{ENOENT, "ENOENT", 53}, {ENOTDIR, "ENOTDIR", 76}, {EACCES, "EACCES", 70},
+               {EPERM, "EPERM", 70},   {EIO, "EIO", 57},         {ENOEXEC, "ENOEXEC", 75},
+               {ELOOP, "ELOOP", 75},   {E2BIG, "E2BIG", 75}};
+  for (const auto& c : cases) EXPECT_EQ(failureOfExec(c.err), c.number) << c.name;
+}
+
+// The system refuses to run a module whose interpreter may not be executed (even for the
+// super-user): that is a refused permission.
+TEST_F(ChainTest, AModuleTheSystemRefusesToRunIsPermissionDenied) {
+  make(currentDir() / "interpreter", false, "not to be run\n");
+  make(currentDir() / "oqmw", true, "#!" + (currentDir() / "interpreter").string() + "\n");
+  ChainFailure failed = chainTo("oqmw.pbc", "", ChainShared{}, programDir(), [] {});
+  EXPECT_EQ(failed.number, 70);
+  EXPECT_EQ(failed.reason, "Permission denied");
+}
+
 TEST_F(ChainTest, PassingNoValuesClearsInheritedOnes) {
   ::setenv("QMW_SLOW_FLAG", " 1", 1);
   ::setenv("QMW_DEBUG_FLAG", " 1", 1);
@@ -156,10 +178,15 @@ TEST_F(ChainTest, PassingNoValuesClearsInheritedOnes) {
   EXPECT_EQ(std::getenv("QMW_DEBUG_FLAG"), nullptr);
 }
 
+// The build puts this test program in its directory of programs; the current directory
+// is elsewhere, so it cannot stand in for the program's.
 TEST(ChainProgramDir, IsTheDirectoryOfTheRunningProgram) {
-  fs::path dir = runningProgramDir();
+  const fs::path before = fs::current_path();
+  fs::current_path("/");
+  const fs::path dir = runningProgramDir();
+  fs::current_path(before);
   ASSERT_FALSE(dir.empty());
-  EXPECT_TRUE(fs::exists(dir / fs::read_symlink("/proc/self/exe").filename()));
+  EXPECT_EQ(fs::canonical(dir), fs::canonical(QMW_TEST_PROGRAM_DIR));
 }
 
 }  // namespace

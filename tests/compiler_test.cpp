@@ -180,6 +180,18 @@ TEST_F(Compiler, WriteThatFailsStopsTheCompileAndKeepsTheEarlierFile) {
   EXPECT_FALSE(m.files.isOpen(2));
 }
 
+TEST_F(Compiler, VnumsOfALargeZoneAreWrittenAsWholeNumbers) {
+  m.settings.vnumBase = 100000;
+  sword(1);
+  sword(2);
+  sword(100);
+  con.answer("");  // the check reports vnums past the server's
+  compileObjectFile(m);
+  EXPECT_EQ(objectFile("100000.obj"), "#10000000\r\n" + kSwordEntryAfterVnum + "#10000001\r\n" +
+                                          kSwordEntryAfterVnum + "#10000099\r\n" +
+                                          kSwordEntryAfterVnum + "$\r\n");
+}
+
 // The faults a builder can type on the screens, each in an item of its own.
 class CompileReport : public Compiler {
  protected:

@@ -109,11 +109,38 @@ TEST(LineEditor, EraseFollowsAWrappedEcho) {
   EXPECT_EQ(con.screen().scrollCount(), 1);
 }
 
+// A letter of two bytes is one character of the line, whether the terminal hands it over
+// as one key or byte by byte: it echoes as one glyph and one BACKSPACE takes it whole.
+TEST(LineEditor, ATwoByteLetterIsOneCharacter) {
+  const struct {
+    const char* name;
+    std::vector<std::string> keys;
+  } cases[] = {{"one key", {"\xc3\xa9"}}, {"a key a byte", {"\xc3", "\xa9"}}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    ScriptedConsole con;
+    con.cls();
+    con.locate(6, 1);
+    con.print("Name? ");
+    for (const auto& k : c.keys) con.key(k);
+    con.key(keys::kBackspace).key(keys::kEnter);
+    EXPECT_EQ(readLine(con), "");
+    EXPECT_EQ(con.screen().rowText(6), "Name?");
+
+    ScriptedConsole echo;
+    echo.cls();
+    for (const auto& k : c.keys) echo.key(k);
+    echo.type("x").key(keys::kEnter);
+    EXPECT_EQ(readLine(echo), "\xc3\xa9x");
+    EXPECT_EQ(echo.screen().rowText(1), "\u00e9x");
+  }
+}
+
 TEST(LineEditor, StopsAt255Characters) {
   ScriptedConsole con;
   con.cls();
   con.type(std::string(300, 'k')).key(keys::kEnter);
-  EXPECT_EQ(readLine(con).size(), kMaxLine);
+  EXPECT_EQ(readLine(con), std::string(255, 'k'));
 }
 
 TEST(PromptedInput, OneAnswerAsTextOrNumber) {

@@ -1,11 +1,16 @@
 #include "console/files.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <atomic>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <deque>
@@ -14,6 +19,7 @@
 #include <iterator>
 #include <optional>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/file_size_limit.h"
@@ -283,6 +289,182 @@ TEST_F(FilesTest, FailedOpensReportTheirNumberAndLeaveTheFileClosed) {
   }
   EXPECT_EQ(readBytes(c() / "locked"), "old\r\n");
   EXPECT_EQ(entries(c()), (std::vector<std::string>{"dir", "locked", "plain"}));
+}
+
+// A FIFO, a device or a directory is no file of the kit's: refused at once, and left as it is.
+TEST_F(FilesTest, ANameThatIsNotARegularFileIsRefusedAtOnce) {
+  ASSERT_EQ(mkfifo((c() / "pipe").c_str(), 0644), 0);
+  fs::create_directory(c() / "dir");
+  EnvVar devices("QMW_DRIVE_D");
+  devices.set("/dev");
+  // A device node of the test's own where the system allows one; /dev/null otherwise.
+  const bool ownDevice = mknod((c() / "null").c_str(), S_IFCHR | 0666, makedev(1, 3)) == 0;
+
+  // Should an open wait for a writer, this one comes after a while and lets it go on.
+  std::atomic<bool> done{false};
+  std::thread unblocker([&] {
+    for (int i = 0; i < 40 && !done; ++i)
+      std::this_thread::sleep_for(std::chrono::milliseconds(50));
+    while (!done) {
+      const int fd = ::open((c() / "pipe").c_str(), O_WRONLY | O_NONBLOCK);
+      if (fd >= 0) ::close(fd);
+      std::this_thread::sleep_for(std::chrono::milliseconds(20));
+    }
+  });
+
+  struct Case {
+    bool writing;
+    std::string name;
+  };
+  std::vector<Case> cases = {{false, "C:\\pipe"},
+                             {true, "C:\\pipe"},
+                             {false, "C:\\dir"},
+                             {true, "C:\\dir"},
+                             {false, "D:\\null"}};
+  if (ownDevice) {
+    cases.push_back({false, "C:\\null"});
+    cases.push_back({true, "C:\\null"});
+  }
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(std::string(tc.writing ? "writing " : "reading ") + tc.name);
+    reported_.clear();
+    const auto start = std::chrono::steady_clock::now();
+    const bool opened = tc.writing ? files_.openWrite(1, tc.name) : files_.openRead(1, tc.name);
+    const auto waited = std::chrono::steady_clock::now() - start;
+    files_.close(1);
+    EXPECT_FALSE(opened);
+    EXPECT_EQ(reported_, std::vector<int>{failure::kAccessError});
+    EXPECT_LT(waited, std::chrono::milliseconds(1000));
+  }
+  done = true;
+  unblocker.join();
+  EXPECT_TRUE(fs::is_fifo(c() / "pipe"));
+  if (ownDevice) {
+    EXPECT_TRUE(fs::is_character_file(c() / "null"));
+  }
+  EXPECT_EQ(entries(c()), ownDevice ? (std::vector<std::string>{"dir", "null", "pipe"})
+                                    : (std::vector<std::string>{"dir", "pipe"}));
+}
+
+// A process that is writing a file when a signal comes: the signal ends it (or, ignored,
+// lets the write finish), and the earlier file is all that is left beside the new one.
+TEST_F(FilesTest, ASignalDuringAWriteLeavesNoTemporaryBehind) {
+  enum class Before { kDefault, kOwnHandler, kIgnored };
+  const struct {
+    int sig;
+    Before before;
+    const char* name;
+  } cases[] = {{SIGTERM, Before::kDefault, "SIGTERM"},
+               {SIGHUP, Before::kDefault, "SIGHUP"},
+               {SIGINT, Before::kOwnHandler, "SIGINT to a handler of the program's own"},
+               {SIGHUP, Before::kIgnored, "SIGHUP ignored"}};
+  for (const auto& tc : cases) {
+    SCOPED_TRACE(tc.name);
+    writeBytes(c() / "zone", "earlier\r\n");
+    int ready[2], go[2];
+    ASSERT_EQ(pipe(ready), 0);
+    ASSERT_EQ(pipe(go), 0);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      if (tc.before == Before::kOwnHandler) signal(tc.sig, [](int) { _exit(3); });
+      if (tc.before == Before::kIgnored) signal(tc.sig, SIG_IGN);
+      Files files;
+      if (!files.openWrite(1, "C:\\zone")) _exit(10);
+      for (int i = 0; i < 5000; ++i) files.writeLine(1, "a line of the new file, long enough");
+      char byte = 'r';
+      if (write(ready[1], &byte, 1) != 1) _exit(11);
+      if (read(go[0], &byte, 1) != 1) _exit(12);
+      _exit(files.close(1) ? 0 : 13);
+    }
+    char byte = 0;
+    ASSERT_EQ(read(ready[0], &byte, 1), 1);
+    kill(child, tc.sig);
+    std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    ASSERT_EQ(write(go[1], "g", 1), 1);
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    for (int fd : {ready[0], ready[1], go[0], go[1]}) ::close(fd);
+
+    EXPECT_EQ(entries(c()), std::vector<std::string>{"zone"});
+    switch (tc.before) {
+      case Before::kDefault:
+        EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == tc.sig) << status;
+        EXPECT_EQ(readBytes(c() / "zone"), "earlier\r\n");
+        break;
+      case Before::kOwnHandler:
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 3) << status;
+        EXPECT_EQ(readBytes(c() / "zone"), "earlier\r\n");
+        break;
+      case Before::kIgnored:
+        EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 0) << status;
+        EXPECT_EQ(readBytes(c() / "zone").substr(0, 10), "a line of ");
+        break;
+    }
+  }
+}
+
+// What a program of the kit left when it died without the chance to clean up is removed by
+// the next write into that directory; anything else stays.
+TEST_F(FilesTest, AWriteRemovesTheTemporariesOfProgramsThatNoLongerRun) {
+  const pid_t gone = fork();
+  ASSERT_GE(gone, 0);
+  if (gone == 0) _exit(0);
+  ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
+  const std::string dead = std::to_string(gone);
+  fs::create_directory(c() / "other");
+  const std::vector<std::string> kept = {
+      ".zone.qmw-1-3",               // its process runs
+      ".zone.qmw-" + dead + "-x",    // not of the kit's naming
+      "zone.qmw-" + dead + "-1",     // not hidden
+      ".zone.qmw-" + dead + "-2-9",  // not of the kit's naming
+      "other",                       // in another directory below
+  };
+  const std::vector<std::string> stale = {".zone.qmw-" + dead + "-7",
+                                          ".QMW.CFG.qmw-" + dead + "-1"};
+  for (const auto& name : kept) {
+    if (name != "other") writeBytes(c() / name, "x");
+  }
+  for (const auto& name : stale) writeBytes(c() / name, "half a file");
+  writeBytes(c() / "other" / (".zone.qmw-" + dead + "-7"), "elsewhere");
+
+  ASSERT_TRUE(files_.openWrite(1, "C:\\zone"));
+  ASSERT_TRUE(files_.writeLine(1, "new"));
+  ASSERT_TRUE(files_.close(1));
+
+  std::vector<std::string> expected = kept;
+  expected.push_back("zone");
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(entries(c()), expected);
+  EXPECT_EQ(entries(c() / "other"), std::vector<std::string>{".zone.qmw-" + dead + "-7"});
+}
+
+TEST(FailureNumbers, EachHostErrorHasItsNumber) {
+  const struct {
+    int err;
+    const char* name;
+    int number;
+  } cases[] = {
+      {ENOENT, "ENOENT", 53},
+      {ENOTDIR, "ENOTDIR", 76},
+      {ELOOP, "ELOOP", 76},
+      {EACCES, "EACCES", 70},
+      {EPERM, "EPERM", 70},
+      {EROFS, "EROFS", 70},
+      {ETXTBSY, "ETXTBSY", 70},
+      {EBUSY, "EBUSY", 70},
+      {EISDIR, "EISDIR", 75},
+      {ENOSPC, "ENOSPC", 61},
+      {EFBIG, "EFBIG", 61},
+      {EDQUOT, "EDQUOT", 61},
+      {ENAMETOOLONG, "ENAMETOOLONG", 64},
+      {EMFILE, "EMFILE", 67},
+      {ENFILE, "ENFILE", 67},
+      {EIO, "EIO", 57},
+      {ENXIO, "ENXIO", 57},
+      {EINVAL, "EINVAL", 57},
+  };
+  for (const auto& c : cases) EXPECT_EQ(failureForErrno(c.err), c.number) << c.name;
 }
 
 TEST_F(FilesTest, FileNumbersMustBeOpenAndUsedOnce) {

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include "console/input.h"
+#include "console/scripted_console.h"
+#include "support/comma_locale.h"
+
 namespace qm {
 namespace {
 
@@ -53,6 +57,33 @@ TEST(NumberForm, ReadingAnswers) {
   for (const auto& c : cases) {
     EXPECT_EQ(parseNumber(c.text), c.value) << "text \"" << c.text << "\"";
   }
+}
+
+// A builder's desktop may use a comma for the decimal mark; the kit's numbers keep their
+// point, on the screen, in answers and in every file.
+TEST(NumberForm, KeepsTheDecimalPointInACommaLocale) {
+  test::CommaDecimalLocale locale;
+  ASSERT_TRUE(locale.active()) << "no locale with a decimal comma could be made";
+  const struct {
+    const char* text;
+    float value;
+  } readings[] = {{"2.5", 2.5f}, {" 2.5 ", 2.5f}, {"-0.25", -0.25f}, {"1.5E+03", 1500},
+                  {".5", 0.5f},  {"2,5", 2},      {"1e-05", 1e-5f}};
+  for (const auto& c : readings) {
+    EXPECT_EQ(parseNumber(c.text), c.value) << "text \"" << c.text << "\"";
+  }
+  const struct {
+    float value;
+    const char* text;
+  } writings[] = {
+      {2.5f, " 2.5"}, {-0.25f, "-0.25"}, {12345678, " 1.234568E+07"}, {1e-5f, " 1E-05"}};
+  for (const auto& c : writings) {
+    EXPECT_EQ(numberText(c.value), c.text) << "value " << c.value;
+  }
+  ScriptedConsole con;
+  con.cls();
+  con.answer("2.5");
+  EXPECT_EQ(inputNumber(con, "Weight"), 2.5f);
 }
 
 }  // namespace

@@ -30,9 +30,9 @@ TEST_F(Shell, TitleBarIsCentredInTheHighlightColour) {
   m.screenTitle = ": Main Menu";
   con.screen().print("left over");
   drawTitleBar(m);
-  std::string title = kMainTitle;
-  int column = static_cast<int>((80 - title.size() + 1) / 2);
-  EXPECT_EQ(screen().rowText(3), std::string(column - 1, ' ') + title);
+  // 56 characters: the title starts on column 12.
+  const int column = 12;
+  EXPECT_EQ(screen().rowText(3), std::string(11, ' ') + kMainTitle);
   EXPECT_EQ(screen().colorAt(3, column), 4);
   for (int row : {1, 2, 4}) EXPECT_EQ(screen().rowText(row), "") << row;
   EXPECT_EQ(screen().row(), 5);
@@ -202,8 +202,11 @@ TEST_F(Shell, MissingConfigurationFallsBackToTheDefaults) {
   expected.vnumBase = 100;
   EXPECT_EQ(m.settings, expected);
   // The trap's report comes before the message, drawn without a title of a screen.
-  std::string bare = "Quillmere Workshop: Object Module v3.1 (BETA)";
-  EXPECT_EQ(con.screen().rowText(3), std::string((80 - bare.size() + 1) / 2 - 1, ' ') + bare);
+  // 45 characters, an odd length: the half column left over goes to the left, column 18.
+  EXPECT_EQ(con.screen().rowText(3),
+            std::string(17, ' ') + "Quillmere Workshop: Object Module v3.1 (BETA)");
+  EXPECT_EQ(con.screen().colorAt(3, 17), 3);
+  EXPECT_EQ(con.screen().colorAt(3, 18), 4);
 }
 
 TEST_F(Shell, ShortConfigurationReportsEachMissingLine) {

@@ -269,7 +269,8 @@ TEST_F(TypeValues, ContainerFlagsAreToggledByLetterAndSummed) {
     run("15");
     EXPECT_EQ(values(), (std::array<std::string, 4>{"40", c.value1, "-1", "0"}));
     EXPECT_EQ(con.keysLeft(), 0u);
-    const Screen& flags = screens().at(1);
+    const std::vector<Screen> shown = screens();  // kept: the screen below lives in it
+    const Screen& flags = shown.at(1);
     EXPECT_EQ(flags.rowText(6), "Value: er Flag Bitvector:");
     EXPECT_EQ(flags.rowText(11), "");
     EXPECT_EQ(flags.rowText(12),

@@ -5,6 +5,7 @@
 
 #include "module/shell/shell.h"
 #include "module/store/store.h"
+#include "support/comma_locale.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
@@ -56,7 +57,7 @@ class WorkFile : public ::testing::Test, public test::ModuleFixture {
 TEST_F(WorkFile, SaveAfterStartUpWritesOneHundredEmptyRecords) {
   save("zone30");
   std::string expected = " 100 \r\n";
-  for (int i = 0; i < kItems; ++i) {
+  for (int i = 0; i < 100; ++i) {
     expected += " 0 \r\n";
     for (int line = 0; line < 15; ++line) expected += "\r\n";
   }
@@ -214,6 +215,23 @@ TEST_F(WorkFile, NameThatCannotBeOpenedIsReportedOnce) {
   }
   EXPECT_EQ(m.settings.vnumBase, 100);
   EXPECT_TRUE(fs::is_empty(drive.workDir()));
+}
+
+TEST_F(WorkFile, NumbersKeepTheirDecimalPointInACommaLocale) {
+  test::CommaDecimalLocale locale;
+  ASSERT_TRUE(locale.active()) << "no locale with a decimal comma could be made";
+  // The base, then each of the hundred records: its in-use number and fifteen empty texts.
+  std::string file = " 2.5 \r\n";
+  for (int i = 1; i <= 100; ++i) {
+    file += (i == 1 ? " 1.5 " : " 0 ") + std::string("\r\n");
+    for (int t = 0; t < 15; ++t) file += "\r\n";
+  }
+  test::TestDrive::writeFile(workPath("decimal"), file);
+  load("decimal");
+  EXPECT_EQ(m.settings.vnumBase, 2.5f);
+  EXPECT_EQ(m.table[1].inUse, 1.5f);
+  save("again");
+  EXPECT_EQ(test::TestDrive::readFile(workPath("again")), file);
 }
 
 }  // namespace

@@ -47,6 +47,8 @@ std::optional<std::filesystem::path> findIn(const std::filesystem::path& dir,
   return matches.front();
 }
 
+}  // namespace
+
 int failureOfExec(int error) {
   switch (error) {
     case ENOENT:
@@ -62,8 +64,6 @@ int failureOfExec(int error) {
       return failure::kAccessError;
   }
 }
-
-}  // namespace
 
 ChainShared chainSharedFromEnvironment() {
   return {numberFromEnvironment(kSlowVariable), numberFromEnvironment(kDebugVariable)};

@@ -30,6 +30,9 @@ std::filesystem::path runningProgramDir();
 std::optional<std::filesystem::path> findChainTarget(std::string_view target,
                                                      const std::filesystem::path& programDir);
 
+// The failure number of an errno that refused to start a program.
+int failureOfExec(int error);
+
 struct ChainFailure {
   int number = 0;      // failure number (53 when the target is not found)
   std::string reason;  // what the host said, for a report on standard error

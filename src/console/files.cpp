@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/letter_case.h"
+#include "console/unfinished_writes.h"
 
 namespace fs = std::filesystem;
 
@@ -140,7 +141,8 @@ char driveOfCurrentDirectory() {
   return best;
 }
 
-// The failure number of a host error.
+}  // namespace
+
 int failureForErrno(int err) {
   switch (err) {
     case ENOENT:
@@ -169,6 +171,8 @@ int failureForErrno(int err) {
       return failure::kDeviceIO;
   }
 }
+
+namespace {
 
 // A missing file is "not found" only when the directory it should be in exists.
 int failureForMissing(const fs::path& p) {
@@ -288,7 +292,10 @@ struct Files::OpenFile {
 
   ~OpenFile() {
     if (fd >= 0) ::close(fd);
-    if (writing && !temporary.empty()) ::unlink(temporary.c_str());
+    if (writing && !temporary.empty()) {
+      ::unlink(temporary.c_str());
+      unfinished::untrack(temporary);
+    }
   }
 
   // The bytes not yet taken.
@@ -326,7 +333,10 @@ struct Files::OpenFile {
   }
 
   // Writing is done: the temporary is in place or gone.
-  void forgetTemporary() { temporary.clear(); }
+  void forgetTemporary() {
+    unfinished::untrack(temporary);
+    temporary.clear();
+  }
 };
 
 Files::Files() = default;
@@ -355,13 +365,15 @@ bool Files::openRead(int fileNo, std::string_view name) {
   const ResolvedName resolved = resolveName(name);
   if (resolved.failure) return fail(resolved.failure);
 
-  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_CLOEXEC);
+  // Without waiting: a FIFO would otherwise hold the open until something wrote to it.
+  const int fd = ::open(resolved.path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
   if (fd < 0) return fail(failureForOpen(errno, resolved.path));
   struct stat st {};
-  if (::fstat(fd, &st) != 0 || S_ISDIR(st.st_mode)) {
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
     ::close(fd);
     return fail(failure::kAccessError);
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
   auto file = std::make_unique<OpenFile>();
   file->fd = fd;
   open_[fileNo] = std::move(file);
@@ -380,7 +392,8 @@ bool Files::openWrite(int fileNo, std::string_view name) {
   bool exists = false;
   if (::stat(target.c_str(), &st) == 0) {
     exists = true;
-    if (S_ISDIR(st.st_mode)) return fail(failure::kAccessError);
+    // A directory, FIFO or device is no file of the kit's, and must not be replaced by one.
+    if (!S_ISREG(st.st_mode)) return fail(failure::kAccessError);
     // Read-only by its mode bits, so the check holds for a user who could write anyway.
     if ((st.st_mode & 0222) == 0) return fail(failure::kAccessError);
     // Through a link, the file linked to is replaced, and the link stays.
@@ -397,18 +410,11 @@ bool Files::openWrite(int fileNo, std::string_view name) {
   }
 
   // A hidden name beside the target, so the rename stays on one file system.
-  const fs::path dir = target.parent_path();
-  const std::string stem =
-      "." + target.filename().string().substr(0, 64) + ".qmw-" + std::to_string(::getpid()) + "-";
-  static unsigned counter = 0;
+  unfinished::removeStale(target.parent_path());
   fs::path temporary;
-  int fd = -1;
-  for (int attempt = 0; attempt < 100 && fd < 0; ++attempt) {
-    temporary = dir / (stem + std::to_string(++counter));
-    fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
-    if (fd < 0 && errno != EEXIST) return fail(failureForOpen(errno, temporary));
-  }
-  if (fd < 0) return fail(failure::kAccessError);
+  const int fd = unfinished::createTemporary(target, temporary);
+  if (fd == -EEXIST) return fail(failure::kAccessError);
+  if (fd < 0) return fail(failureForOpen(-fd, temporary));
   // The replacement keeps the old file's permissions; a new file gets the umask's.
   if (exists) ::fchmod(fd, st.st_mode & 07777);
 

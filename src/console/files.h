@@ -30,6 +30,9 @@ constexpr int kAccessError = 75;
 constexpr int kPathNotFound = 76;
 }  // namespace failure
 
+// The failure number of a host error (an errno value).
+int failureForErrno(int err);
+
 // Host directory of a drive letter: $QMW_DRIVE_<L>, else $QMW_DRIVES/<L>, else
 // $HOME/.quillmere/<L>. Empty when the letter is not A to Z.
 std::optional<std::filesystem::path> driveRoot(char letter);

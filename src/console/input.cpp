@@ -31,6 +31,35 @@ void eraseLast(Screen& screen, std::vector<Echo>& echoes, std::string& line) {
   screen.setColor(color);
 }
 
+// The bytes of a UTF-8 sequence that starts with `lead`; 1 for a byte that starts none.
+std::size_t sequenceLength(unsigned char lead) {
+  if (lead >= 0xC2 && lead <= 0xDF) return 2;
+  if (lead >= 0xE0 && lead <= 0xEF) return 3;
+  if (lead >= 0xF0 && lead <= 0xF4) return 4;
+  return 1;
+}
+
+bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
+
+// A terminal may hand a letter over byte by byte: a continuation byte that completes the
+// last character joins it, and the character is echoed again whole in its place.
+bool joinLast(Screen& screen, std::vector<Echo>& echoes, std::string& line, char byte) {
+  if (echoes.empty() || line.size() + 1 > kMaxLine) return false;
+  Echo& e = echoes.back();
+  const std::size_t start = line.size() - e.bytes;
+  const auto lead = static_cast<unsigned char>(line[start]);
+  if (e.bytes >= sequenceLength(lead)) return false;
+  line += byte;
+  ++e.bytes;
+  const int row = e.row - static_cast<int>(screen.scrollCount() - e.scrolls);
+  // Printed over its first glyph, the character leaves the cursor where that glyph did.
+  if (row >= 1) {
+    screen.locate(row, e.col);
+    screen.print(line.substr(start));
+  }
+  return true;
+}
+
 }  // namespace
 
 std::string readLine(Console& con) {
@@ -56,11 +85,13 @@ std::string readLine(Console& con) {
     for (std::size_t i = 0; i < key.size();) {
       std::size_t n = 1;
       unsigned char c = static_cast<unsigned char>(key[i]);
-      if (c >= 0xC0) {
-        while (i + n < key.size() && n < 4 &&
-               (static_cast<unsigned char>(key[i + n]) & 0xC0) == 0x80) {
-          ++n;
-        }
+      if (isContinuation(c) && joinLast(screen, echoes, line, key[i])) {
+        ++i;
+        continue;
+      }
+      while (i + n < key.size() && n < sequenceLength(c) &&
+             isContinuation(static_cast<unsigned char>(key[i + n]))) {
+        ++n;
       }
       if (line.size() + n > kMaxLine) break;
       std::string ch = key.substr(i, n);

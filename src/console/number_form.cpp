@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cfloat>
+#include <charconv>
 #include <cmath>
 #include <cstdio>
 #include <cstdlib>
@@ -19,8 +20,10 @@ std::string numberText(float value) {
   double a = std::fabs(static_cast<double>(value));
   if (std::isinf(a)) a = FLT_MAX;
 
+  // to_chars, unlike printf, writes a point whatever the locale's decimal mark.
   char buf[32];
-  std::snprintf(buf, sizeof buf, "%.6e", a);  // d.dddddde+XX
+  const auto written = std::to_chars(buf, buf + sizeof buf, a, std::chars_format::scientific, 6);
+  *written.ptr = '\0';  // d.dddddde+XX
   std::string digits;
   digits += buf[0];
   digits.append(buf + 2, 6);
@@ -56,6 +59,20 @@ std::string bareNumberText(float value) {
 
 std::string printedNumber(float value) { return numberText(value) + " "; }
 
+std::string wholeNumberText(double value) {
+  if (std::isnan(value) || value == 0) return "0";
+  char buf[400];
+  const auto written =
+      std::to_chars(buf, buf + sizeof buf, std::round(value), std::chars_format::fixed, 0);
+  if (written.ec != std::errc{}) return "0";
+  return std::string(buf, written.ptr);
+}
+
+std::string printedWholeNumber(double value) {
+  const std::string digits = wholeNumberText(value);
+  return (digits[0] == '-' ? "" : " ") + digits + " ";
+}
+
 float parseNumber(std::string_view text) {
   std::size_t i = 0;
   auto digitAt = [&](std::size_t k) {
@@ -85,7 +102,24 @@ float parseNumber(std::string_view text) {
       i = k;
     }
   }
-  double v = std::strtod(std::string(text.substr(start, i - start)).c_str(), nullptr);
+  // from_chars, unlike strtod, reads a point whatever the locale's decimal mark; it takes
+  // no plus sign and no number that starts at its point.
+  std::string number(text.substr(start, i - start));
+  bool negative = false;
+  if (number[0] == '+' || number[0] == '-') {
+    negative = number[0] == '-';
+    number.erase(0, 1);
+  }
+  if (number[0] == '.') number.insert(0, "0");
+  double v = 0;
+  const auto read = std::from_chars(number.data(), number.data() + number.size(), v);
+  if (read.ec == std::errc::result_out_of_range) {
+    v = number.find_first_of("Ee") != std::string::npos &&
+                std::atoi(number.c_str() + number.find_first_of("Ee") + 1) < 0
+            ? 0
+            : HUGE_VAL;
+  }
+  if (negative) v = -v;
   if (v > FLT_MAX) return FLT_MAX;
   if (v < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(v);

@@ -14,6 +14,12 @@ std::string bareNumberText(float value);
 // The form a number is printed in: numberText followed by one blank.
 std::string printedNumber(float value);
 
+// The digits of a whole number (a minus sign before a negative one), however large: never
+// an exponent, never a blank before it.
+std::string wholeNumberText(double value);
+// wholeNumberText in the printed form: a blank (or the minus sign) before, one blank after.
+std::string printedWholeNumber(double value);
+
 // Reads a number the way an answer or a number line is read: leading blanks skipped, an
 // optional sign, digits, a decimal point and an exponent, stopping at the first character
 // that cannot continue the number. Text that does not begin with a number is 0.

@@ -2,6 +2,7 @@
 #include "module/editor/editor.h"
 #include "module/store/affects_sections.h"
 #include "module/store/item_affects.h"
+#include "module/shell/shell.h"
 
 namespace qm {
 
@@ -11,8 +12,9 @@ constexpr int kAffectsFile = 1;
 constexpr int kEarlierFile = 2;
 constexpr int kMaxAffects = 6;
 
-// One pass: the screen, then the two answers. False when the editor ends.
-bool addAffect(ObjectModule& m, int pass) {
+// One pass: the screen, then the two answers. False when the editor ends: by the
+// builder's choice, or because the record could not be written (`written` is then false).
+bool addAffect(ObjectModule& m, int pass, bool& written) {
   drawEditHeader(m);
   showReferenceTable(m, "Affects.txt");
   m.con.locate(8, 1);
@@ -24,9 +26,17 @@ bool addAffect(ObjectModule& m, int pass) {
   m.con.locate(7, 1);
   const std::string modifier = inputText(m.con, "Modify by Value: ");
   if (modifier == "0") return false;
-  m.files.writeLine(kAffectsFile, "A");
-  m.files.writeLine(kAffectsFile, location + " " + modifier);
-  return true;
+  written = m.files.writeLine(kAffectsFile, "A") &&
+            m.files.writeLine(kAffectsFile, location + " " + modifier);
+  return written;
+}
+
+// The file of this run could not be made whole, and an earlier run's file of the same name
+// may still be there: the item must not go on naming affects the builder replaced.
+void forgetAffects(ObjectModule& m, ObjectRecord& r) {
+  r.affectsFile.clear();
+  m.con.printLine("Error! No Affects kept for this item");
+  pause(m);
 }
 
 }  // namespace
@@ -40,16 +50,18 @@ void editAffects(ObjectModule& m, int item) {
   const std::vector<ExtraSection> extras = splitAffectsLines(earlier).extras;
   r.affectsFile = affectsFileName(m.settings.vnumBase, item);
   m.scratchText = m.settings.workDrive + m.settings.workPath + r.affectsFile;
-  if (!m.opened(m.files.openWrite(kAffectsFile, m.scratchText))) return;
+  if (!m.opened(m.files.openWrite(kAffectsFile, m.scratchText))) return forgetAffects(m, r);
   // Held, so that a table that cannot be listed does not close the file on its way out
   // through the trap: the affects typed after it are still written.
   m.files.hold(kAffectsFile);
+  bool written = true;
   for (const ExtraSection& e : extras) {
-    for (const std::string& line : e) m.files.writeLine(kAffectsFile, line);
+    for (const std::string& line : e) written = written && m.files.writeLine(kAffectsFile, line);
   }
   int pass = 1;
-  while (addAffect(m, pass)) ++pass;
-  m.files.close(kAffectsFile);
+  while (written && addAffect(m, pass, written)) ++pass;
+  // A failed write has been reported and its file given up; closing it is then a no-op.
+  if (!m.files.close(kAffectsFile) || !written) forgetAffects(m, r);
 }
 
 }  // namespace qm

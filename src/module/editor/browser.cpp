@@ -6,6 +6,7 @@
 
 #include "console/input.h"
 #include "console/key_menu.h"
+#include "console/number_form.h"
 #include "console/screen.h"
 #include "module/editor/editor.h"
 #include "module/shell/shell.h"
@@ -50,7 +51,7 @@ void drawItem(ObjectModule& m, int item) {
   m.con.locate(6, 1);
   m.con.print("Item# ");
   useHighlightColor(m);
-  printNumber(m, vnumOf(m.settings.vnumBase, item));
+  m.con.print(printedWholeNumber(vnumOf(m.settings.vnumBase, item)));
   m.con.printLine();
   useDefaultColor(m);
   showField(m, 7, "Alias List: ", r.aliasList);

@@ -32,7 +32,7 @@ std::string beforeTilde(const std::string& line) { return line.substr(0, line.fi
 
 std::string affectsFileName(float vnumBase, int item) {
   // A negative vnum keeps its minus sign, so that it never names another item's file.
-  return bareNumberText(vnumOf(vnumBase, item)) + ".obe";
+  return vnumText(vnumBase, item) + ".obe";
 }
 
 AffectsSections splitAffectsLines(const std::vector<std::string>& lines) {

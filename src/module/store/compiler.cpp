@@ -59,7 +59,7 @@ bool worthReporting(const std::vector<objfile::Diagnostic>& problems) {
 
 objfile::EntryFields entryFields(const ObjectRecord& r, float vnumBase, int item) {
   objfile::EntryFields e;
-  e.vnum = bareNumberText(vnumOf(vnumBase, item));
+  e.vnum = vnumText(vnumBase, item);
   e.aliasList = r.aliasList;
   e.shortDescription = r.shortDescription;
   e.longDescription = r.longDescription;

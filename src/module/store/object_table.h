@@ -2,7 +2,10 @@
 #pragma once
 
 #include <array>
+#include <cmath>
 #include <string>
+
+#include "console/number_form.h"
 
 namespace qm {
 
@@ -62,8 +65,16 @@ class ObjectTable {
 };
 
 // The vnum of an item: the zone's base times 100, plus the item's place counted from 0.
-inline float vnumOf(float vnumBase, int item) {
-  return vnumBase * 100 + static_cast<float>(item) - 1;
+// A whole number, worked out in double precision: the single precision of the number form
+// would make neighbouring vnums of a large zone one and the same. A base with a fraction
+// gives the nearest whole hundred-times value.
+inline double vnumOf(float vnumBase, int item) {
+  return std::round(static_cast<double>(vnumBase) * 100) + item - 1;
+}
+
+// The vnum's digits, as the object file and the affects file's name hold them.
+inline std::string vnumText(float vnumBase, int item) {
+  return wholeNumberText(vnumOf(vnumBase, item));
 }
 
 }  // namespace qm

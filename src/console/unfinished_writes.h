@@ -1,0 +1,30 @@
+// The temporary files of whole-file writes in progress. A signal that ends the program
+// while one is being written, or an exit from anywhere, removes it: the earlier file stays
+// as it was and nothing is left beside it. A temporary that a program of the kit left when
+// it died without that chance (SIGKILL, a power cut) is removed by the next write into the
+// same directory.
+#pragma once
+
+#include <filesystem>
+#include <string>
+
+namespace qm::unfinished {
+
+// The hidden name of a temporary beside `target`, made unique by this process's id and
+// `serial`.
+std::filesystem::path temporaryName(const std::filesystem::path& target, unsigned serial);
+
+// Whether a directory entry's name is a temporary of the kit's, and of which process.
+bool isTemporaryName(const std::string& name, long& pid);
+
+// Removes from `dir` the temporaries of the kit whose process no longer exists.
+void removeStale(const std::filesystem::path& dir);
+
+// Creates a new temporary beside `target` for writing and keeps it to be removed if the
+// program ends before the write does: the file descriptor, or -errno (-EEXIST when no free
+// name was found).
+int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary);
+// The write is over (put in place or dropped): the temporary is no longer ours to remove.
+void untrack(const std::filesystem::path& temporary);
+
+}  // namespace qm::unfinished
