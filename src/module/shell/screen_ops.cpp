@@ -15,7 +15,7 @@ void drawTitleBar(Shell& m) {
   m.con.cls();
   std::string title = m.programTitle + " " + m.programVersion + m.screenTitle;
   // A title of odd length leaves half a column over: it goes to the right side.
-  int length = static_cast<int>(decodeForScreen(title).size());
+  int length = static_cast<int>(glyphCount(title));
   int column = std::max(1, (kCols - length + 1) / 2);
   m.con.locate(3, column);
   useHighlightColor(m);
