@@ -1,6 +1,8 @@
 # The kit's two commands: `make run` and `make test`. CMake does the building.
-# `make check` runs the suite again under the sanitizers, `make fuzz` the fuzz targets.
+# `make check` runs the suite again under the sanitizers, `make fuzz` the fuzz targets, `make
+# bench` the bench of the costs.
 BUILD   ?= build
+BENCH_BUILD ?= build-bench
 SAN_BUILD ?= build-san
 FUZZ_BUILD ?= build-fuzz
 FUZZ_SECONDS ?= 30
@@ -11,7 +13,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test check fuzz fuzz-deps clean deps install package pictures
+.PHONY: all build run test bench check fuzz fuzz-deps clean deps install package pictures
 
 all: build
 
@@ -71,5 +73,15 @@ package: build
 pictures: build
 	$(BUILD)/bin/screen_picture docs/pictures
 
+# The bench's figures come from a Release tree of its own, whatever the other build is, at the
+# kit's usual -O2 (GCC 12 warns falsely of overlapping copies in string code at -O3).
+$(BENCH_BUILD)/CMakeCache.txt: | deps
+	cmake -S . -B $(BENCH_BUILD) -DCMAKE_BUILD_TYPE=Release '-DCMAKE_CXX_FLAGS_RELEASE=-O2 -DNDEBUG' $(CMAKE_FLAGS)
+
+bench: deps $(BENCH_BUILD)/CMakeCache.txt
+	@scripts/install-deps --bench --check >/dev/null 2>&1 || scripts/install-deps --bench || true
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target qm_bench
+	$(BENCH_BUILD)/bin/qm_bench
+
 clean:
-	rm -rf $(BUILD) $(SAN_BUILD) $(FUZZ_BUILD)
+	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -42,6 +42,30 @@ TEST(ScreenModel, BytesAreShownAsGlyphsNeverRaw) {
   EXPECT_EQ(s.col(), 7);  // six cells: the UTF-8 pair is one character
 }
 
+// Plain text and the characters that are not, mixed on a row and across its end.
+TEST(ScreenModel, MixedTextWrapsCharacterByCharacter) {
+  struct Case {
+    std::string bytes;
+    std::string row1Tail;  // the last columns of row 1
+    std::string row2;
+  };
+  const Case cases[] = {
+      {std::string(79, 'x') + "\xc3\xa9" + "ab", "x\u00E9", "ab"},
+      {std::string(78, 'x') + "a\x7f" + "b", "a\u2302", "b"},
+      {std::string(79, 'x') + "\xf0\x9f\x98\x80z", "x\U0001F600", "z"},
+      {std::string(79, 'x') + "\xe2\x82" + "c", "x\u0393", "\u00E9c"},  // a cut sequence: two bytes
+      {std::string(80, 'x') + "\x01", "xx", "\u263A"},
+  };
+  for (const auto& tc : cases) {
+    Screen s;
+    s.clear();
+    s.print(tc.bytes);
+    const std::string row1 = s.rowText(1);
+    EXPECT_EQ(row1.substr(row1.size() - tc.row1Tail.size()), tc.row1Tail) << tc.bytes;
+    EXPECT_EQ(s.rowText(2), tc.row2) << tc.bytes;
+  }
+}
+
 TEST(LineEditor, EditingKeys) {
   struct Case {
     std::vector<std::string> keys;

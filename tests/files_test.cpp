@@ -15,6 +15,7 @@
 #include <cstdlib>
 #include <deque>
 #include <fstream>
+#include <functional>
 #include <iterator>
 #include <optional>
 #include <string>
@@ -151,6 +152,52 @@ TEST_F(FilesTest, ResolvesDosNamesWithoutRegardToCase) {
     const ResolvedName r = resolveName(tc.name);
     EXPECT_EQ(r.failure, 0) << tc.name;
     EXPECT_EQ(r.path, tc.expected) << tc.name;
+  }
+}
+
+// Nothing of a name is kept from one open to the next: each finds the file as it is on the
+// disk at that moment, whatever was renamed, replaced or removed since.
+TEST_F(FilesTest, EachOpenFindsTheFileAsItIsOnTheDiskNow) {
+  const fs::path qmw = c() / "QMW";
+  fs::create_directories(qmw / "WORK");
+  writeBytes(qmw / "WORK" / "b1.aff", "first\r\n");
+  struct Case {
+    std::string change;
+    std::function<void()> onDisk;
+    std::string firstLine;  // empty: the open fails with `failure`
+    int failure = 0;
+  };
+  const Case cases[] = {
+      {"as made", [] {}, "first"},
+      {"file renamed in another case",
+       [&] { fs::rename(qmw / "WORK" / "b1.aff", qmw / "WORK" / "B1.Aff"); }, "first"},
+      {"directory renamed in another case", [&] { fs::rename(qmw / "WORK", qmw / "work"); },
+       "first"},
+      {"a file of the exact name beside it",
+       [&] { writeBytes(qmw / "work" / "B1.AFF", "exact\r\n"); }, "exact"},
+      {"that file removed", [&] { fs::remove(qmw / "work" / "B1.AFF"); }, "first"},
+      {"file removed", [&] { fs::remove(qmw / "work" / "B1.Aff"); }, "", failure::kFileNotFound},
+      {"file back", [&] { writeBytes(qmw / "work" / "b1.aff", "again\r\n"); }, "again"},
+      {"directory removed", [&] { fs::remove_all(qmw / "work"); }, "", failure::kPathNotFound},
+      {"drive removed", [&] { fs::remove_all(c()); }, "", failure::kDriveNotReady},
+      {"drive back",
+       [&] {
+         fs::create_directories(qmw / "WORK");
+         writeBytes(qmw / "WORK" / "B1.AFF", "last\r\n");
+       },
+       "last"},
+  };
+  for (const auto& tc : cases) {
+    tc.onDisk();
+    reported_.clear();
+    const bool opened = files_.openRead(1, "C:\\QMW\\WORK\\B1.AFF");
+    EXPECT_EQ(opened, !tc.firstLine.empty()) << tc.change;
+    if (opened) {
+      EXPECT_EQ(readAll(1), std::vector<std::string>{tc.firstLine}) << tc.change;
+      files_.close(1);
+    }
+    EXPECT_EQ(reported_, tc.failure ? std::vector<int>{tc.failure} : std::vector<int>{})
+        << tc.change;
   }
 }
 
@@ -498,6 +545,9 @@ TEST_F(FilesTest, ReadingTakesEitherLineEndAndStopsAtCtrlZ) {
       {"\xff\x80\xc3\xa9"s + '\0' + "\x01\r\n", {"\xff\x80\xc3\xa9"s + '\0' + "\x01"}},
       {longLine + "\r\n" + longLine, {longLine, longLine}},
       {longLine + "\r\n\x1a" + longLine, {longLine}},
+      // A line end split between two reads, and a Ctrl-Z that starts the second one.
+      {std::string(32767, 'y') + "\r\nnext", {std::string(32767, 'y'), "next"}},
+      {std::string(32766, 'z') + "\r\n\x1a" + "dropped", {std::string(32766, 'z')}},
   };
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     writeBytes(c() / "in", cases[i].bytes);

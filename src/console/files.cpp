@@ -90,6 +90,25 @@ std::string matchComponent(const fs::path& dir, const std::string& component) {
   return best.empty() ? component : best;
 }
 
+// "." dropped, ".." taking away the component before it; ".." never climbs above a
+// drive's root, as on a PC, and off a drive it is left to the host.
+std::vector<std::string> withoutDots(const std::vector<std::string>& components, bool onDrive) {
+  std::vector<std::string> kept;
+  for (const std::string& component : components) {
+    if (component == ".") continue;
+    if (component == "..") {
+      if (!kept.empty() && kept.back() != "..") {
+        kept.pop_back();
+      } else if (!onDrive) {
+        kept.push_back(component);
+      }
+      continue;
+    }
+    kept.push_back(component);
+  }
+  return kept;
+}
+
 // Whether `inner` is `outer` or lies below it (both absolute and canonical).
 bool isWithin(const fs::path& inner, const fs::path& outer) {
   auto o = outer.begin();
@@ -226,35 +245,33 @@ ResolvedName resolveName(std::string_view name) {
       result.failure = failure::kNoSuchDrive;
       return result;
     }
-    if (!isDirectory(*root)) {
-      result.failure = failure::kDriveNotReady;
-      return result;
-    }
     base = *root;
   } else {
     std::error_code ec;
     base = fs::current_path(ec);
   }
 
-  // ".." never climbs above a drive's root, as on a PC; off a drive it is left to the host.
-  std::vector<std::string> resolved;
-  for (const std::string& component : splitComponents(rest)) {
-    if (component == ".") continue;
-    if (component == "..") {
-      if (!resolved.empty() && resolved.back() != "..") {
-        resolved.pop_back();
-      } else if (!onDrive) {
-        resolved.push_back(component);
-      }
-      continue;
+  const std::vector<std::string> components = withoutDots(splitComponents(rest), onDrive);
+  // Nearly always every component exists as written: one look at the whole path tells, and
+  // the drive's directories need no look of their own. The look is made on every call, so
+  // a file renamed or removed since the last one is found as it is now.
+  if (!components.empty()) {
+    fs::path asWritten = base;
+    for (const auto& c : components) asWritten /= c;
+    struct stat st {};
+    if (::lstat(asWritten.c_str(), &st) == 0) {
+      result.path = std::move(asWritten);
+      return result;
     }
-    fs::path dir = base;
-    for (const auto& r : resolved) dir /= r;
-    resolved.push_back(matchComponent(dir, component));
   }
-
+  if (onDrive && !isDirectory(base)) {
+    result.failure = failure::kDriveNotReady;
+    return result;
+  }
   result.path = base;
-  for (const auto& r : resolved) result.path /= r;
+  for (const auto& component : components) {
+    result.path /= matchComponent(result.path, component);
+  }
   return result;
 }
 
@@ -264,7 +281,11 @@ struct Files::OpenFile {
   bool held = false;
   // Reading: no byte is left before the end or a Ctrl-Z (or the device failed).
   bool ended = false;
-  std::string buffer;  // bytes read and not yet taken, or lines not yet written
+  std::string buffer;  // writing: lines not yet written
+  // Reading: the bytes of the last read, [pos, size) not yet taken. Made once per file and
+  // never cleared: each read only overwrites it.
+  std::unique_ptr<char[]> data;
+  std::size_t size = 0;
   std::size_t pos = 0;
   fs::path target;  // writing: the file that the temporary replaces
   fs::path temporary;
@@ -277,28 +298,29 @@ struct Files::OpenFile {
     }
   }
 
+  // The bytes not yet taken.
+  std::string_view unread() const { return {data.get() + pos, size - pos}; }
+
   // 1 when a byte is ready, 0 at the end, -errno when reading failed.
   int fill() {
-    if (pos < buffer.size()) return 1;
+    if (pos < size) return 1;
     if (ended) return 0;
-    buffer.resize(kBufferSize);
-    pos = 0;
+    if (!data) data = std::make_unique_for_overwrite<char[]>(kBufferSize);
+    pos = size = 0;
     ssize_t n;
     do {
-      n = ::read(fd, buffer.data(), buffer.size());
+      n = ::read(fd, data.get(), kBufferSize);
     } while (n < 0 && errno == EINTR);
     if (n <= 0) {
-      const int err = n < 0 ? errno : 0;
-      buffer.clear();
       ended = true;
-      return -err;
+      return n < 0 ? -errno : 0;
     }
-    buffer.resize(static_cast<std::size_t>(n));
+    size = static_cast<std::size_t>(n);
     // Whatever follows a Ctrl-Z is not part of the file's text.
-    if (const auto z = buffer.find(kCtrlZ); z != std::string::npos) {
-      buffer.resize(z);
+    if (const auto z = unread().find(kCtrlZ); z != std::string_view::npos) {
+      size = z;
       ended = true;
-      if (buffer.empty()) return 0;
+      if (size == 0) return 0;
     }
     return 1;
   }
@@ -416,14 +438,15 @@ bool Files::readLine(int fileNo, std::string& line) {
 
   std::string text;
   for (;;) {
-    const auto newline = f->buffer.find('\n', f->pos);
-    if (newline != std::string::npos) {
-      text.append(f->buffer, f->pos, newline - f->pos);
-      f->pos = newline + 1;
+    const std::string_view unread = f->unread();
+    const auto newline = unread.find('\n');
+    if (newline != std::string_view::npos) {
+      text.append(unread.substr(0, newline));
+      f->pos += newline + 1;
       break;
     }
-    text.append(f->buffer, f->pos);
-    f->pos = f->buffer.size();
+    text.append(unread);
+    f->pos = f->size;
     r = f->fill();
     if (r == 0) break;  // the last line, without a line end
     if (r < 0) return fail(failureForErrno(-r));

@@ -89,6 +89,12 @@ void forEachGlyph(std::string_view bytes, Show&& show) {
 
 char32_t cp437Glyph(unsigned char byte) { return kCp437[byte]; }
 
+std::size_t glyphCount(std::string_view bytes) {
+  std::size_t n = 0;
+  forEachGlyph(bytes, [&](char32_t) { ++n; });
+  return n;
+}
+
 std::u32string decodeForScreen(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
@@ -124,7 +130,10 @@ void Screen::changed() {
 
 void Screen::clear() {
   if (beforeClear) beforeClear();
-  for (auto& row : cells_) row.fill(Cell{U' ', color_});
+  // One blank row, copied into each: cheaper than filling every cell on its own.
+  std::array<Cell, kCols> blank;
+  blank.fill(Cell{U' ', color_});
+  cells_.fill(blank);
   row_ = col_ = 1;
   markAllDirty();
   changed();
@@ -163,26 +172,28 @@ void Screen::put(char32_t glyph) {
 void Screen::print(std::string_view bytes, bool endLine) {
   // Straight onto the grid, plain characters a stretch at a time: printing is what every
   // screen does most.
-  std::size_t i = 0;
-  while (i < bytes.size()) {
-    std::size_t plain = i;
-    while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) < 0x80) ++plain;
-    while (i < plain) {
-      if (col_ > kCols) newLine();
-      const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);
-      const std::size_t n = std::min(room, plain - i);
-      Cell* out = &cells_[row_ - 1][col_ - 1];
-      for (std::size_t k = 0; k < n; ++k) {
-        out[k] = Cell{kCp437[static_cast<unsigned char>(bytes[i + k])], color_};
-      }
-      dirty_[row_ - 1] = true;
-      col_ += static_cast<int>(n);
-      i += n;
+  const char* p = bytes.data();
+  const char* const end = p + bytes.size();
+  while (p < end) {
+    if (static_cast<unsigned char>(*p) >= 0x80) {
+      const char* other = p;
+      while (other < end && static_cast<unsigned char>(*other) >= 0x80) ++other;
+      forEachGlyph(std::string_view(p, static_cast<std::size_t>(other - p)),
+                   [this](char32_t glyph) { put(glyph); });
+      p = other;
+      continue;
     }
-    std::size_t other = i;
-    while (other < bytes.size() && static_cast<unsigned char>(bytes[other]) >= 0x80) ++other;
-    forEachGlyph(bytes.substr(i, other - i), [this](char32_t glyph) { put(glyph); });
-    i = other;
+    if (col_ > kCols) newLine();
+    Cell* out = &cells_[row_ - 1][col_ - 1];
+    const std::ptrdiff_t room = std::min<std::ptrdiff_t>(kCols - col_ + 1, end - p);
+    std::ptrdiff_t n = 0;
+    while (n < room && static_cast<unsigned char>(p[n]) < 0x80) {
+      out[n] = Cell{kCp437[static_cast<unsigned char>(p[n])], color_};
+      ++n;
+    }
+    dirty_[row_ - 1] = true;
+    col_ += static_cast<int>(n);
+    p += n;
   }
   if (endLine) newLine();
   changed();

@@ -73,6 +73,8 @@ class Screen {
 // Decodes bytes into the code points the screen shows: a valid UTF-8 sequence is one
 // character, a control character or any other byte is shown by its code-page-437 glyph.
 std::u32string decodeForScreen(std::string_view bytes);
+// The number of glyphs, and so of cells, the bytes take on the screen.
+std::size_t glyphCount(std::string_view bytes);
 // The glyph of code page 437 for one byte (control characters as their symbols).
 char32_t cp437Glyph(unsigned char byte);
 // UTF-8 text of one code point.

@@ -72,6 +72,8 @@ class VtermSession {
   bool blink(int row, int col) const;
   // The terminal cursor, from 1.
   std::pair<int, int> cursor() const;
+  // The emulator's cell, for comparing whole screens.
+  VTermScreenCell cell(int row, int col) const { return cellAt(row, col); }
 
   // The program's terminal state as the emulator and the tty see it.
   bool altScreen() const { return altScreen_; }

@@ -1,6 +1,7 @@
 // The object browser: one item of the table at a time, stepped through with + and -, and
 // the actions on the item shown (edit, delete, list its affects). Also the header every
 // editor screen starts with.
+#include <algorithm>
 #include <array>
 #include <string>
 
@@ -26,10 +27,12 @@ constexpr std::array<const char*, 23> kTypeNames = {
 // Only the exact texts "1" to "23" name a type; anything else (empty, a blank before the
 // digits, a leading zero) shows no name.
 std::string typeName(const std::string& typeFlag) {
-  for (std::size_t n = 1; n <= kTypeNames.size(); ++n) {
-    if (typeFlag == std::to_string(n)) return kTypeNames[n - 1];
-  }
-  return "";
+  const bool digits =
+      !typeFlag.empty() && typeFlag.size() <= 2 && typeFlag.front() != '0' &&
+      std::all_of(typeFlag.begin(), typeFlag.end(), [](char c) { return c >= '0' && c <= '9'; });
+  if (!digits) return "";
+  const std::size_t n = static_cast<std::size_t>(std::stoi(typeFlag));
+  return n <= kTypeNames.size() ? kTypeNames[n - 1] : "";
 }
 
 void drawItem(ObjectModule& m, int item) {

@@ -15,7 +15,7 @@ void drawTitleBar(Shell& m) {
   m.con.cls();
   std::string title = m.programTitle + " " + m.programVersion + m.screenTitle;
   // A title of odd length leaves half a column over: it goes to the right side.
-  int length = static_cast<int>(decodeForScreen(title).size());
+  int length = static_cast<int>(glyphCount(title));
   int column = std::max(1, (kCols - length + 1) / 2);
   m.con.locate(3, column);
   useHighlightColor(m);
@@ -55,7 +55,8 @@ void printNumber(Shell& m, float value) { m.con.print(printedNumber(value)); }
 // tail must not read as part of this field.
 void showField(Shell& m, int row, std::string_view label, std::string_view value) {
   m.con.locate(row, 1);
-  m.con.print(std::string(kCols, ' '));
+  static const std::string kBlankRow(kCols, ' ');
+  m.con.print(kBlankRow);
   m.con.locate(row, 1);
   m.con.print(label);
   useHighlightColor(m);

@@ -1,0 +1,261 @@
+// make bench: the kit's costs as deterministic figures, each beside its bound or its peer.
+#include <sys/utsname.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <fstream>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "bench_drive.h"
+#include "console/scripted_console.h"
+#include "module/shell/shell.h"
+#include "module/store/object_module.h"
+#include "module/store/store.h"
+#include "screen_journey.h"
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+namespace {
+
+const fs::path kBinDir = QMW_BENCH_BIN_DIR;
+const fs::path kDataDir = QMW_BENCH_DATA_DIR;
+const fs::path kValgrind = "/usr/bin/valgrind";
+
+constexpr double kStepGoal = 250e3;
+constexpr double kJourneyGoal = 40e6;
+constexpr double kBytesGoal = 1.2;
+constexpr double kStartGoal = 1.25;
+
+template <typename T>
+T median(std::vector<T> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+std::string fixed(double v, int decimals) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.*f", decimals, v);
+  return buf;
+}
+
+std::string thousands(double v) { return fixed(v / 1e3, 0) + " k"; }
+std::string millions(double v) { return fixed(v / 1e6, 1) + " M"; }
+
+std::string verdict(bool met) { return met ? "met" : "MISSED"; }
+
+void row(const std::vector<std::string>& cells) {
+  std::string line = "|";
+  for (const auto& c : cells) line += " " + c + " |";
+  std::puts(line.c_str());
+}
+
+// ---- The bytes journey -------------------------------------------------------------------
+
+bench::Totals printBytesTable(const bench::JourneyResult& r) {
+  std::puts("| screen change | bytes written | cells changed | bound | full repaint |");
+  std::puts("|---|---:|---:|---:|---:|");
+  for (const auto& s : r.steps) {
+    if (!s.written.empty()) std::fprintf(stderr, "%s: %s\n", s.name.c_str(), s.written.c_str());
+    row({s.name, std::to_string(s.bytes), std::to_string(s.changedCells), std::to_string(s.bound),
+         std::to_string(s.fullRepaint)});
+  }
+  const bench::Totals t = bench::totalsOf(r.steps);
+  row({"**journey**", std::to_string(t.bytes), std::to_string(t.cells), std::to_string(t.bound),
+       std::to_string(t.fullRepaint)});
+  return t;
+}
+
+// ---- Instructions ------------------------------------------------------------------------
+
+long long callgrindTotal(const fs::path& out) {
+  std::ifstream in(out);
+  std::string line;
+  long long total = -1;
+  while (std::getline(in, line)) {
+    for (const char* key : {"totals:", "summary:"}) {
+      if (line.rfind(key, 0) == 0) total = std::stoll(line.substr(std::string(key).size()));
+    }
+  }
+  return total;
+}
+
+// Instructions of the work journey under callgrind; -1 when it did not run through.
+long long instructions(const bench::BenchDrive& drive, bool stepThroughItems,
+                       std::chrono::milliseconds extraWait, const std::string& tag) {
+  const fs::path objectFile = drive.programDir() / "30.obj";
+  fs::remove(objectFile);
+  const fs::path out = drive.root() / ("callgrind." + tag + ".out");
+  bench::Start start{
+      drive.root() / "bin" / "oqmw",
+      drive.root(),
+      drive.programDir(),
+      {kValgrind.string(), "--tool=callgrind", "--callgrind-out-file=" + out.string(),
+       "--log-file=" + (drive.root() / ("valgrind." + tag + ".log")).string()}};
+  bench::Pace pace{60s, 30ms, extraWait};
+  const auto r = bench::runJourney(start, bench::workJourney(stepThroughItems, objectFile), pace);
+  if (!r.failure.empty()) {
+    std::fprintf(stderr, "callgrind journey (%s): %s\n", tag.c_str(), r.failure.c_str());
+    return -1;
+  }
+  return callgrindTotal(out);
+}
+
+// ---- Start-up ----------------------------------------------------------------------------
+
+double startMicroseconds(const bench::Start& start,
+                         const std::function<bool(const e2e::VtermSession&)>& ready) {
+  const auto t0 = std::chrono::steady_clock::now();
+  e2e::VtermSession s(bench::launchOf(start));
+  if (!s.waitFor([&] { return ready(s); }, 10s)) return -1;
+  const auto t1 = std::chrono::steady_clock::now();
+  return std::chrono::duration<double, std::micro>(t1 - t0).count();
+}
+
+// ---- The file layer's work, in the process -----------------------------------------------
+
+struct FileTimes {
+  double load = 0, save = 0, compile = 0;
+};
+
+FileTimes fileTimes(const bench::BenchDrive& drive) {
+  bench::OnDrive here(drive);
+  qm::ScriptedConsole con;
+  qm::ObjectModule m(con);
+  m.chainShared.slowFlag = 1;
+  qm::loadSettings(m);
+  std::vector<double> load, save, compile;
+  auto time = [](auto&& work) {
+    const auto t0 = std::chrono::steady_clock::now();
+    work();
+    return std::chrono::duration<double, std::micro>(std::chrono::steady_clock::now() - t0).count();
+  };
+  for (int i = 0; i < 11; ++i) {
+    con.answer(bench::kFullWorkFile);
+    load.push_back(time([&] { qm::loadWorkFile(m); }));
+    con.answer(bench::kFullWorkFile);
+    save.push_back(time([&] { qm::saveWorkFile(m); }));
+    compile.push_back(time([&] { qm::compileObjectFile(m); }));
+  }
+  return {median(load), median(save), median(compile)};
+}
+
+std::string today() {
+  const std::time_t now = std::time(nullptr);
+  char buf[64];
+  std::strftime(buf, sizeof buf, "%Y-%m-%d %H:%M UTC", std::gmtime(&now));
+  return buf;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  // --bytes: the bytes journey alone; --start: the start-up alone; for a quick look.
+  const std::string only = argc > 1 ? argv[1] : "";
+  bench::BenchDrive drive(kDataDir);
+  const fs::path oqmw = drive.aloneCopyOf(kBinDir / "oqmw");
+  const bench::Start module{oqmw, drive.root(), drive.programDir(), {}};
+
+  std::printf("Quillmere bench, %s, TERM=%s, 80 x 25 pseudo-terminal\n\n", today().c_str(),
+              module.term.c_str());
+  std::puts(
+      "Bytes: what the object module wrote to the pty for each screen change, read back through\n"
+      "libvterm. Bound: the cells that changed, each written once (its UTF-8 bytes), a move to\n"
+      "each run of them (the shortest ANSI move; unchanged cells between two changes rewritten\n"
+      "where that is shorter) and to the cursor's place. Full repaint: every cell written, a\n"
+      "move to each row, 5 bytes for each change of colour along the rows.\n");
+  bench::Start shownWhole = module;
+  shownWhole.slowFlag = false;
+  const auto bytes = only == "--start" ? bench::JourneyResult{}
+                                       : bench::runJourney(shownWhole, bench::screenJourney(), {});
+  if (!bytes.failure.empty()) {
+    std::fprintf(stderr, "bytes journey: %s\n", bytes.failure.c_str());
+    return 1;
+  }
+  const bench::Totals t = printBytesTable(bytes);
+  if (only == "--bytes") return 0;
+
+  std::puts(
+      "\nInstructions: callgrind's count of the object module's instructions (its whole process)\n"
+      "over the work journey: start, load 100 filled items, + through all 100, save, compile,\n"
+      "quit; each key sent once the screen for the one before is shown. Per + step: the journey\n"
+      "less the same journey without the 99 steps, over 99. Waiting: the journey with 50 ms more\n"
+      "between keys, less the journey, per second of the added waiting. Wake-ups: the module's\n"
+      "voluntary context switches (/proc/<pid>/status) over 1 s at its main menu. Start-up: fork\n"
+      "to the main menu shown, against a minimal ncurses program (locale, curses mode, colours,\n"
+      "one line) to its line shown; medians of 9 alternating runs. Peak RSS: VmHWM over the work\n"
+      "journey, without valgrind. Load, save, compile: the module's own routines on the 100\n"
+      "filled items of the bench's work file, in one process, median of 11, with fsync.\n");
+
+  const bool haveValgrind = fs::exists(kValgrind);
+  long long journey = -1, without = -1, waiting = -1;
+  if (haveValgrind && only.empty()) {
+    journey = instructions(drive, true, 0ms, "journey");
+    without = instructions(drive, false, 0ms, "without-steps");
+    waiting = instructions(drive, true, 50ms, "waiting");
+  }
+  const int keys = static_cast<int>(bench::workJourney(true, {}).size());
+  const double perStep = journey > 0 && without > 0 ? (journey - without) / 99.0 : -1;
+  const double perSecondWaited =
+      journey > 0 && waiting > 0 ? (waiting - journey) / (keys * 0.050) : -1;
+
+  const long wakeUps = only.empty() ? bench::wakeUpsWhileIdle(module, 1s) : -1;
+
+  const bench::Start peer{kBinDir / "qm_min_curses", drive.root(), drive.programDir(), {}};
+  std::vector<double> kit, minimal;
+  for (int i = 0; i < 9; ++i) {
+    minimal.push_back(startMicroseconds(
+        peer, [](const e2e::VtermSession& s) { return s.rowText(1) == "ready"; }));
+    kit.push_back(startMicroseconds(module, [](const e2e::VtermSession& s) {
+      return s.rowText(6) == "(L)oad a file" &&
+             s.rowText(13).find("VNum Base=") != std::string::npos;
+    }));
+  }
+  const double startRatio = median(kit) / median(minimal);
+  if (only == "--start") {
+    std::printf("start-up %.2f ms, minimal %.2f ms, %.2f x\n", median(kit) / 1e3,
+                median(minimal) / 1e3, startRatio);
+    return 0;
+  }
+
+  const fs::path objectFile = drive.programDir() / "30.obj";
+  fs::remove(objectFile);
+  const auto work = bench::runJourney(module, bench::workJourney(true, objectFile), {10s, 20ms});
+  const FileTimes files = fileTimes(drive);
+
+  std::puts("| figure | measured | bound or peer | goal |");
+  std::puts("|---|---:|---:|---|");
+  const double bytesRatio = static_cast<double>(t.bytes) / static_cast<double>(t.bound);
+  row({"bytes over the bytes journey",
+       std::to_string(t.bytes) + " (" + fixed(bytesRatio, 2) + " x)",
+       "bound " + std::to_string(t.bound) + ", full repaint " + std::to_string(t.fullRepaint),
+       "<= 1.2 x bound: " + verdict(bytesRatio <= kBytesGoal)});
+  if (haveValgrind) {
+    row({"instructions per + step", thousands(perStep), "goal 250 k",
+         verdict(perStep > 0 && perStep <= kStepGoal)});
+    row({"instructions, work journey", millions(static_cast<double>(journey)),
+         "without the steps " + millions(static_cast<double>(without)),
+         "<= 40 M: " + verdict(journey > 0 && journey <= kJourneyGoal)});
+    row({"instructions per second of waiting for a key", thousands(perSecondWaited),
+         "journey with waits " + millions(static_cast<double>(waiting)), "none"});
+  } else {
+    row({"instructions", "valgrind is not installed", "", ""});
+  }
+  row({"wake-ups over 1 s idle at the main menu", std::to_string(wakeUps), "0",
+       verdict(wakeUps == 0)});
+  row({"start-up to the main menu",
+       fixed(median(kit) / 1e3, 2) + " ms (" + fixed(startRatio, 2) + " x)",
+       "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
+       "<= 1.25 x: " + verdict(startRatio <= kStartGoal)});
+  row({"peak RSS, work journey",
+       work.failure.empty() ? std::to_string(work.peakRssKb) + " kB" : "failed", "", ""});
+  row({"load 100 filled items", fixed(files.load, 0) + " us", "", ""});
+  row({"save 100 filled items", fixed(files.save, 0) + " us", "", ""});
+  row({"compile 100 filled items", fixed(files.compile, 0) + " us", "", ""});
+  if (!work.failure.empty()) std::fprintf(stderr, "work journey: %s\n", work.failure.c_str());
+  return 0;
+}
