@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <optional>
 #include <stdexcept>
 #include <string_view>
 #include <type_traits>
@@ -306,13 +307,6 @@ struct Shown {
 // Rows of the model are compared and copied as bytes.
 static_assert(std::is_trivially_copyable_v<Cell> && sizeof(Cell) == sizeof(char32_t) + sizeof(int));
 
-// What a model cell asks of curses' screen: the glyph and look it is handed over with, and
-// for a blank another look that does as well.
-struct Wanted {
-  Shown shown;
-  Look other;
-};
-
 // The escape delay: how long the bytes of a key sequence may take to arrive.
 constexpr int kEscapeDelayMs = 25;
 
@@ -362,8 +356,9 @@ struct Terminal::Impl {
   std::array<std::array<Shown, kCols>, kRows> shown{};
   std::array<std::array<Cell, kCols>, kRows> shownFrom{};
   std::array<bool, kRows> shownFromKnown{};
-  std::pair<int, int> cursorAt{-1, -1};  // where curses was told to leave the cursor
-  bool redrawDue = true;                 // curses is to draw the terminal anew
+  std::array<bool, kRows> shownInBlankEnd{};  // each row was then in the screen's blank end
+  std::pair<int, int> cursorAt{-1, -1};       // where curses was told to leave the cursor
+  bool redrawDue = true;                      // curses is to draw the terminal anew
 
   std::array<Look, 32> looks{};  // of each PC colour on this terminal
 
@@ -423,72 +418,63 @@ struct Terminal::Impl {
     startOver(screen);
   }
 
-  // What one model row asks of curses' screen. Every blank looks the same whatever its
-  // colour, so the look of a blank only matters to what curses writes around it: it
-  // writes a short stretch of unchanged cells along with the changed ones, and a blank of
-  // a third look there costs two changes of colour. So a blank between stretches of text
-  // has the look of the text on its left or on its right (the left one's when it is
-  // handed over), a blank before the first text the plain look or that text's, and the
-  // blanks that end a row the plain look, so that curses can clear them.
-  // Columns `from` to `to` of the row; column from - 1, when there is one, holds text.
-  void wantsOf(const Screen& screen, int row, int from, int to,
-               std::array<Wanted, kCols>& out) const {
-    int col = from;
-    // the plain look before the first text
-    Look left = from > 1 ? lookOf(screen.at(row, from - 1).color) : Look{};
-    while (col <= to) {
-      const Cell& cell = screen.at(row, col);
-      if (cell.glyph != U' ') {
-        left = lookOf(cell.color);
-        out[col - 1] = Wanted{{shownGlyph(cell.glyph), left}, left};
-        ++col;
-        continue;
-      }
-      int end = col;  // the blanks from col to end - 1
-      while (end <= kCols && screen.at(row, end).glyph == U' ') ++end;
-      Look right = end <= kCols ? lookOf(screen.at(row, end).color) : Look{};
-      for (; col < end && col <= to; ++col) out[col - 1] = Wanted{{L' ', left}, right};
-    }
-  }
-
-  static bool satisfies(const Shown& had, const Wanted& wanted) {
-    if (wanted.shown.glyph != L' ') return had == wanted.shown;
-    return had.glyph == L' ' && (had.look == wanted.shown.look || had.look == wanted.other);
-  }
-
+  // Every blank looks the same whatever its colour (only the foreground colour exists, on
+  // the terminal's own background), so the look of a blank only matters to what curses
+  // writes around it. Curses draws the rows top to bottom, left to right, keeping its
+  // colour from one stretch to the next, and writes a short stretch of unchanged cells
+  // along with the changed ones; a change of colour costs bytes, and so does going back to
+  // the plain look, which curses does at the end of every update unless it is there
+  // already. So:
+  // - a blank between two texts has the look of the text on its left or on its right (the
+  //   left one's when it is handed over), a blank before the first text that text's or the
+  //   plain look;
+  // - the blanks that end a row are left as they are while they are all blanks; when one
+  //   of them was not, they are all handed over in the look curses is drawing in then, so
+  //   that curses clears them with one sequence and no change of colour;
+  // - the rows that end the screen blank are wholly of the plain look: curses clears them
+  //   all with one sequence, before it draws anything else.
   static void toCurses(const Shown& cell, cchar_t& out) {
     wchar_t text[2] = {cell.glyph, L'\0'};
     setcchar(&out, text, cell.look.attrs, cell.look.pair, nullptr);
   }
 
-  // Hands curses the cells of one row that differ from what it has, a stretch at a time.
-  // The columns (from 1) whose wants may differ from last time: those that changed, with
+  // The columns (from 0) whose wants may differ from last time: those that changed, with
   // the blanks on either side, whose looks follow their neighbours. False when the row is
   // the same.
-  static bool changedStretch(const Cell* now, const std::array<Cell, kCols>& before, int& from,
-                             int& to) {
+  static bool changedStretch(const Cell* now, const std::array<Cell, kCols>& before, int& first,
+                             int& last) {
     if (std::memcmp(now, before.data(), sizeof before) == 0) return false;
-    int first = 0, last = kCols - 1;
+    first = 0;
+    last = kCols - 1;
     while (now[first] == before[static_cast<std::size_t>(first)]) ++first;
     while (now[last] == before[static_cast<std::size_t>(last)]) --last;
     while (first > 0 && now[first - 1].glyph == U' ') --first;
     while (last < kCols - 1 && now[last + 1].glyph == U' ') ++last;
-    from = first + 1;
-    to = last + 1;
     return true;
   }
 
+  // Hands curses the cells of one row that differ from what it has, a stretch at a time;
+  // `drawing` is the look curses will be drawing in when it comes to the row, and after.
   // Returns whether anything was handed over.
-  bool handOverRow(Screen& screen, int row, int cursesRow) {
+  bool handOverRow(const Screen& screen, int row, int cursesRow, bool inBlankEnd, Look& drawing) {
     const auto r = static_cast<std::size_t>(row - 1);
     const Cell* cells = &screen.at(row, 1);
-    int from = 1, to = kCols;
-    if (shownFromKnown[r] && !changedStretch(cells, shownFrom[r], from, to)) return false;
+    int first = 0, last = kCols - 1;
+    // A row that joins or leaves the blank end of the screen is looked at whole.
+    if (shownFromKnown[r] && shownInBlankEnd[r] == inBlankEnd &&
+        !changedStretch(cells, shownFrom[r], first, last)) {
+      return false;
+    }
     std::memcpy(shownFrom[r].data(), cells, sizeof shownFrom[r]);
     shownFromKnown[r] = true;
-    std::array<Wanted, kCols> wanted;
-    wantsOf(screen, row, from, to, wanted);
-    auto& had = shown[static_cast<std::size_t>(row - 1)];
+    shownInBlankEnd[r] = inBlankEnd;
+    auto& had = shown[r];
+    int lastText = kCols - 1;  // the row's last text, -1 when it has none
+    while (lastText >= 0 && cells[lastText].glyph == U' ') --lastText;
+    bool endHeldText = false;
+    for (int col = std::max(first, lastText + 1); col <= last; ++col)
+      endHeldText = endHeldText || had[static_cast<std::size_t>(col)].glyph != L' ';
+    if (!endHeldText && !inBlankEnd) last = std::min(last, lastText);  // blanks that stay
     cchar_t stretch[kCols];
     int start = 0, length = 0;  // the stretch: columns from 0
     bool handed = false;
@@ -497,27 +483,68 @@ struct Terminal::Impl {
       handed = handed || length > 0;
       length = 0;
     };
-    for (int col = from - 1; col < to; ++col) {
-      const Wanted& w = wanted[static_cast<std::size_t>(col)];
+    // the look of the text before `first` (the stretch starts just after text or at column 0)
+    std::optional<Look> left;
+    if (first > 0) left = lookOf(cells[first - 1].color);
+    Look right;  // of the text after the blanks being looked at
+    for (int col = first; col <= last; ++col) {
+      const Cell& cell = cells[col];
       Shown& h = had[static_cast<std::size_t>(col)];
-      if (satisfies(h, w)) {
+      Shown want{L' ', Look{}};
+      bool serves = false;
+      if (cell.glyph != U' ') {
+        want = Shown{shownGlyph(cell.glyph), lookOf(cell.color)};
+        left = want.look;
+        serves = h == want;
+        if (!serves) drawing = want.look;
+      } else if (inBlankEnd) {
+        serves = h == want;
+      } else if (col > lastText) {
+        want.look = drawing;
+        serves = endHeldText ? h == want : h.glyph == L' ';
+      } else {
+        if (col == first || cells[col - 1].glyph != U' ') {
+          int next = col;
+          while (cells[next].glyph == U' ') ++next;  // there is text: col <= lastText
+          right = lookOf(cells[next].color);
+        }
+        want.look = left.value_or(right);
+        serves = h.glyph == L' ' && (h.look == right || h.look == left.value_or(Look{}));
+      }
+      if (serves) {
         handStretch();
         continue;
       }
       if (length == 0) start = col;
-      toCurses(w.shown, stretch[length++]);
-      h = w.shown;
+      toCurses(want, stretch[length++]);
+      h = want;
     }
     handStretch();
     return handed;
   }
 
+  // The first model row of the blank end of the screen (kRows + 1 when the last row holds
+  // text).
+  static int blankEndOf(const Screen& screen, int first) {
+    int row = kRows;
+    for (; row >= first; --row) {
+      const Cell* cells = &screen.at(row, 1);
+      if (!std::all_of(cells, cells + kCols, [](const Cell& c) { return c.glyph == U' '; })) break;
+    }
+    return row + 1;
+  }
+
   // Returns whether curses has anything new to show.
   bool showModel(Screen& screen) {
     int first = layout == Layout::kWithoutFirstRow ? 2 : 1;
+    int blankEnd = blankEndOf(screen, first);
     bool handed = false;
+    Look drawing;  // curses starts each update in the plain look
     for (int row = first; row <= kRows; ++row) {
-      if (screen.rowDirty(row) && handOverRow(screen, row, row - first)) handed = true;
+      bool inBlankEnd = row >= blankEnd;
+      const auto r = static_cast<std::size_t>(row - 1);
+      bool look = screen.rowDirty(row) || (shownFromKnown[r] && shownInBlankEnd[r] != inBlankEnd);
+      if (look && handOverRow(screen, row, row - first, inBlankEnd, drawing)) handed = true;
     }
     screen.markClean();
     int cursorRow = std::max(screen.row(), first) - first;
