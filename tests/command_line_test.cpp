@@ -135,6 +135,11 @@ TEST_F(CommandLine, CheckPrintsEachProblemAsCompilersDoAndExitsByTheWorst) {
        1,
        "warned.obj:8: warning: #3000: weight: -15 is negative; the server logs it and goes on\n"
        "checked 1 file: 0 errors, 1 warning, 0 notes (warnings count as errors)\n"},
+      // A flag may stand after the option it goes with, as the manual's synopsis shows it.
+      {{"--check", "--werror", "warned.obj"},
+       1,
+       "warned.obj:8: warning: #3000: weight: -15 is negative; the server logs it and goes on\n"
+       "checked 1 file: 0 errors, 1 warning, 0 notes (warnings count as errors)\n"},
       {{"--check", "good.obj", "bad.obj"},
        1,
        "bad.obj:1: warning: #3000: vnum: #3000 does not come after #3000 (good.obj:1): the "

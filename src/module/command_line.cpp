@@ -309,6 +309,15 @@ bool anyOption(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.starts_with('-'); });
 }
 
+// The flags, which take no value, first: CLI11 gives an option the values it needs before
+// it looks at what they are, so "--check --werror a.obj" would check a file "--werror".
+// A builder types a flag wherever it comes to mind, and the manual shows it after.
+std::vector<std::string> flagsFirst(std::vector<std::string> args) {
+  std::stable_partition(args.begin(), args.end(),
+                        [](const std::string& a) { return a == "--werror" || a == "--force"; });
+  return args;
+}
+
 }  // namespace
 
 std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
@@ -317,7 +326,8 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
   Options o;
   auto app = makeApp(o);
   try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+    const std::vector<std::string> ordered = flagsFirst(args);
+    std::vector<std::string> reversed(ordered.rbegin(), ordered.rend());  // as CLI11 takes them
     app->parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << app->help();
