@@ -2,15 +2,12 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
 #include <filesystem>
-#include <fstream>
 #include <memory>
-#include <sstream>
 #include <system_error>
 
 #include "console/number_form.h"
+#include "module/host_files.h"
 #include "module/import_command.h"
 #include "module/store/store.h"
 #include "objfile/checker.h"
@@ -86,27 +83,6 @@ std::string shownName(const std::string& name) {
   return out;
 }
 
-bool readBytes(const fs::path& path, std::string& bytes, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    why = "it is a directory";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  std::ostringstream s;
-  s << in.rdbuf();
-  if (in.bad()) {
-    why = "it cannot be read";
-    return false;
-  }
-  bytes = s.str();
-  return true;
-}
-
 // Lines as the kit reads a text file: CR LF or LF, a Ctrl-Z byte ends the file.
 std::vector<std::string> textLines(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1a'));
@@ -143,7 +119,7 @@ class Run {
     std::string bytes, why;
     auto table = std::make_unique<ObjectTable>();
     float vnumBase = 0;
-    if (!readBytes(o_.compile, bytes, why)) {
+    if (!readHostFile(o_.compile, bytes, why)) {
       cannotRead(o_.compile, why);
       return finish();
     }
@@ -186,7 +162,7 @@ class Run {
     const fs::path index = fs::is_directory(given, ec) ? given / "index" : given;
     if (index.filename() != "index") return {given};
     std::string bytes, why;
-    if (!readBytes(index, bytes, why)) {
+    if (!readHostFile(index, bytes, why)) {
       cannotRead(index, why);
       return {};
     }
@@ -200,7 +176,7 @@ class Run {
 
   void checkOne(const fs::path& file) {
     std::string bytes, why;
-    if (!readBytes(file, bytes, why)) return cannotRead(file, why);
+    if (!readHostFile(file, bytes, why)) return cannotRead(file, why);
     const std::string name = shownName(file.string());
     report(objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_));
     ++files_;
@@ -254,7 +230,7 @@ class Run {
   bool readAffects(const std::string& name, std::vector<std::string>& lines) {
     const fs::path dir = fs::path(o_.compile).parent_path();
     std::string bytes, why;
-    if (!readBytes(besideWorkFile(dir, name), bytes, why)) return false;
+    if (!readHostFile(besideWorkFile(dir, name), bytes, why)) return false;
     lines = textLines(bytes);
     return true;
   }
@@ -276,25 +252,9 @@ class Run {
     return exact;
   }
 
-  // Written beside the target and renamed over it only when whole, as the kit writes.
   bool writeFile(const fs::path& target, const std::string& bytes) {
-    const fs::path temp = target.parent_path() / ("." + target.filename().string() + ".new");
-    {
-      std::ofstream out(temp, std::ios::binary | std::ios::trunc);
-      out << bytes;
-      out.flush();
-      if (out) {
-        out.close();
-        std::error_code ec;
-        fs::rename(temp, target, ec);
-        if (!ec) return true;
-        fs::remove(temp, ec);
-        return cannotWrite(target, ec.message());
-      }
-    }
-    std::error_code ec;
-    fs::remove(temp, ec);
-    return cannotWrite(target, std::strerror(errno));
+    std::string why;
+    return writeHostFile(target, bytes, why) || cannotWrite(target, why);
   }
 
   bool cannotWrite(const fs::path& target, const std::string& why) {
