@@ -343,6 +343,31 @@ TEST_F(DirectoryView, StopsAfterEveryFullScreen) {
   EXPECT_EQ(row(8), "Press <ENTER> to continue...");
 }
 
+// A terminal of 24 rows shows rows 2 to 25: each page starts on row 2 and holds one row
+// less, so no name stands on the row it does not show.
+TEST_F(DirectoryView, OnTwentyFourRowsEveryPageStartsOnTheFirstRowShown) {
+  for (int i = 0; i < 50; ++i) touch("name" + std::to_string(100 + i) + std::string(33, 'x'));
+  con.shownRows = 24;
+  con.type("5").key(keys::kSpace).type("q").answer("");
+  otherOptions(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  auto stops = screensShowing(25, "Press any key to continue . . .");
+  ASSERT_EQ(stops.size(), 2u);
+  EXPECT_EQ(stops[0]->rowText(1), "");
+  EXPECT_EQ(stops[0]->rowText(2), " Directory of C:\\QMW");
+  EXPECT_EQ(stops[0]->rowText(4), "name100" + std::string(33, 'x'));
+  EXPECT_EQ(stops[0]->rowText(24), "name120" + std::string(33, 'x'));
+  EXPECT_EQ(stops[1]->rowText(1), "");
+  EXPECT_EQ(stops[1]->rowText(2), "name121" + std::string(33, 'x'));
+  EXPECT_EQ(stops[1]->rowText(24), "name143" + std::string(33, 'x'));
+  EXPECT_EQ(row(1), "");
+  EXPECT_EQ(row(2), "name144" + std::string(33, 'x'));
+  EXPECT_EQ(row(7), "name149" + std::string(33, 'x'));
+  EXPECT_EQ(row(8), "[WORK]");
+  EXPECT_EQ(row(10), "     50 File(s)     1 Dir(s)");
+  EXPECT_EQ(row(11), "Press <ENTER> to continue...");
+}
+
 TEST_F(DirectoryView, AScreenThatJustFitsDoesNotStop) {
   for (int i = 0; i < 19; ++i) touch("name" + std::to_string(100 + i) + std::string(33, 'x'));
   con.type("5").answer("");  // 24 rows of listing, the prompt on row 25

@@ -31,8 +31,12 @@ class Console {
   virtual void beep() = 0;
   virtual void delay(int milliseconds) = 0;
 
-  // Polls until a key arrives; the key as it came (not upper-cased).
-  std::string nextKey();
+  // Waits until a key arrives; the key as it came (not upper-cased).
+  virtual std::string nextKey();
+
+  // How many rows of the screen the user sees: 25, or 24 when the terminal is a row short
+  // and shows rows 2 to 25. A screen that fills row 1 lays its pages out for these rows.
+  virtual int rowsShown() const { return kRows; }
 
  protected:
   Screen screen_;

@@ -68,6 +68,23 @@ std::size_t utf8Length(std::string_view s, std::size_t i, char32_t& cp) {
   return n;
 }
 
+// Calls `show` with each glyph the bytes decode to, in order.
+template <typename Show>
+void forEachGlyph(std::string_view bytes, Show&& show) {
+  for (std::size_t i = 0; i < bytes.size();) {
+    unsigned char c = static_cast<unsigned char>(bytes[i]);
+    char32_t cp = 0;
+    std::size_t n = c >= 0x80 ? utf8Length(bytes, i, cp) : 0;
+    if (n > 0) {
+      show(cp);
+      i += n;
+    } else {
+      show(kCp437[c]);
+      ++i;
+    }
+  }
+}
+
 }  // namespace
 
 char32_t cp437Glyph(unsigned char byte) { return kCp437[byte]; }
@@ -75,18 +92,7 @@ char32_t cp437Glyph(unsigned char byte) { return kCp437[byte]; }
 std::u32string decodeForScreen(std::string_view bytes) {
   std::u32string out;
   out.reserve(bytes.size());
-  for (std::size_t i = 0; i < bytes.size();) {
-    unsigned char c = static_cast<unsigned char>(bytes[i]);
-    char32_t cp = 0;
-    std::size_t n = c >= 0x80 ? utf8Length(bytes, i, cp) : 0;
-    if (n > 0) {
-      out.push_back(cp);
-      i += n;
-    } else {
-      out.push_back(kCp437[c]);
-      ++i;
-    }
-  }
+  forEachGlyph(bytes, [&](char32_t glyph) { out.push_back(glyph); });
   return out;
 }
 
@@ -155,7 +161,29 @@ void Screen::put(char32_t glyph) {
 }
 
 void Screen::print(std::string_view bytes, bool endLine) {
-  for (char32_t g : decodeForScreen(bytes)) put(g);
+  // Straight onto the grid, plain characters a stretch at a time: printing is what every
+  // screen does most.
+  std::size_t i = 0;
+  while (i < bytes.size()) {
+    std::size_t plain = i;
+    while (plain < bytes.size() && static_cast<unsigned char>(bytes[plain]) < 0x80) ++plain;
+    while (i < plain) {
+      if (col_ > kCols) newLine();
+      const std::size_t room = static_cast<std::size_t>(kCols - col_ + 1);
+      const std::size_t n = std::min(room, plain - i);
+      Cell* out = &cells_[row_ - 1][col_ - 1];
+      for (std::size_t k = 0; k < n; ++k) {
+        out[k] = Cell{kCp437[static_cast<unsigned char>(bytes[i + k])], color_};
+      }
+      dirty_[row_ - 1] = true;
+      col_ += static_cast<int>(n);
+      i += n;
+    }
+    std::size_t other = i;
+    while (other < bytes.size() && static_cast<unsigned char>(bytes[other]) >= 0x80) ++other;
+    forEachGlyph(bytes.substr(i, other - i), [this](char32_t glyph) { put(glyph); });
+    i = other;
+  }
   if (endLine) newLine();
   changed();
 }

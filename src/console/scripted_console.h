@@ -31,10 +31,12 @@ class ScriptedConsole : public Console {
   std::string pollKey() override;
   void beep() override { ++beeps; }
   void delay(int milliseconds) override;
+  int rowsShown() const override { return shownRows; }
 
   std::size_t keysLeft() const { return keys_.size(); }
 
   int beeps = 0;
+  int shownRows = kRows;  // what a terminal of that height would show
   std::vector<int> delays;
   // The screen as it was just before each clear and at each delay.
   std::vector<Screen> frames;

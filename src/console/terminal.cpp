@@ -1,14 +1,21 @@
 // The terminal backend: the only place that speaks ncurses. It shows the screen model
-// (only the rows that changed; ncurses works out the smallest update) and turns the
-// terminal's keys into the key texts of keys.h.
+// (only the cells that differ from what it last handed to curses; ncurses works out the
+// smallest update) and turns the bytes the terminal sends into the key texts of keys.h.
+// Waiting for a key sleeps until a key, a resize or a signal comes.
 #include "console/terminal.h"
 
 #include <curses.h>
+#include <fcntl.h>
 #include <langinfo.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <term.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <algorithm>
+#include <array>
+#include <cerrno>
 #include <chrono>
 #include <clocale>
 #include <csignal>
@@ -18,7 +25,10 @@
 #include <exception>
 #include <stdexcept>
 #include <string_view>
+#include <type_traits>
+#include <utility>
 
+#include "console/key_decoder.h"
 #include "console/keys.h"
 
 namespace qm {
@@ -139,10 +149,109 @@ void installHandlers() {
   });
 }
 
+void restoreResizeAction();
+
 void removeHandlers() {
   for (std::size_t i = 0; i < std::size(kCaughtSignals); ++i)
     sigaction(kCaughtSignals[i], &gPreviousActions[i], nullptr);
   std::set_terminate(gPreviousTerminate);
+  restoreResizeAction();
+}
+
+// The terminal is gone (end of input, or reading it fails): the program ends the way a
+// hang-up ends it, through the same handler, so whatever a hang-up cleans up is cleaned.
+[[noreturn]] void endAsHangUp() {
+  std::raise(SIGHUP);
+  onFatalSignal(SIGHUP);  // SIGHUP held back by the signal mask: take the way out directly
+  _exit(128 + SIGHUP);
+}
+
+// ---- Waking the wait for a key ---------------------------------------------------------
+//
+// A resize only sets a flag and writes a byte into a pipe that the wait watches beside
+// the terminal, so the wait sleeps until something happens instead of looking now and
+// then.
+
+int gWakePipe[2] = {-1, -1};
+volatile std::sig_atomic_t gResized = 0;
+struct sigaction gPreviousResizeAction;
+
+extern "C" void onResize(int) {
+  int saved = errno;
+  gResized = 1;
+  if (gWakePipe[1] >= 0) {
+    char byte = 1;
+    [[maybe_unused]] ssize_t n = ::write(gWakePipe[1], &byte, 1);
+  }
+  errno = saved;
+}
+
+// Before newterm, so that ncurses keeps to this handler instead of installing its own.
+void watchResizes() {
+  if (gWakePipe[0] < 0 && ::pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
+    gWakePipe[0] = gWakePipe[1] = -1;
+  }
+  struct sigaction action {};
+  action.sa_handler = onResize;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGWINCH, &action, &gPreviousResizeAction);
+}
+
+void restoreResizeAction() { sigaction(SIGWINCH, &gPreviousResizeAction, nullptr); }
+
+void drainWakePipe() {
+  char buffer[64];
+  while (gWakePipe[0] >= 0 && ::read(gWakePipe[0], buffer, sizeof buffer) > 0) {
+  }
+}
+
+// Output flow control off, as full-screen programs have it: Ctrl-S would freeze the
+// screen, and Ctrl-S and Ctrl-Q become keys like any other. Curses keeps these modes as
+// the program's and gives the shell's back on every way out.
+void turnOffFlowControl() {
+  struct termios modes {};
+  if (::tcgetattr(STDIN_FILENO, &modes) != 0) return;
+  modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
+  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  def_prog_mode();
+}
+
+// ---- Terminals the kit can use -----------------------------------------------------------
+
+constexpr std::string_view kNeeds = ": the kit needs a full-screen terminal such as xterm or linux";
+
+bool hasCapability(const char* name) {
+  const char* text = tigetstr(name);
+  return text != nullptr && text != reinterpret_cast<const char*>(-1) && *text != '\0';
+}
+
+// The screen is laid out by placing the cursor: a terminal that cannot do that would show
+// it as one run-on line.
+void refuseUnless(bool known) {
+  const char* term = std::getenv("TERM");
+  std::string name = term != nullptr && *term != '\0' ? std::string("TERM=") + term : "TERM";
+  if (!known) {
+    throw std::runtime_error(
+        name +
+        (term != nullptr && *term != '\0' ? " is not a terminal described here" : " is not set") +
+        std::string(kNeeds));
+  }
+  if (!hasCapability("cup") || tigetflag("hc") > 0 || tigetflag("gn") > 0) {
+    throw std::runtime_error(name + " cannot place the cursor" + std::string(kNeeds));
+  }
+}
+
+void checkTerminalType() {
+  int status = 0;
+  bool known = setupterm(nullptr, STDOUT_FILENO, &status) == OK;
+  try {
+    refuseUnless(known);
+  } catch (...) {
+    if (known) del_curterm(cur_term);
+    throw;
+  }
+  del_curterm(cur_term);
 }
 
 // Output in UTF-8 when the locale offers nothing better: glyphs are code points, and a
@@ -164,6 +273,7 @@ constexpr short kCursesOfPc[8] = {COLOR_BLACK, COLOR_BLUE,    COLOR_GREEN,  COLO
 struct Look {
   attr_t attrs = A_NORMAL;
   short pair = 0;
+  bool operator==(const Look&) const = default;
 };
 
 // ---- Window sizes ----------------------------------------------------------------------
@@ -172,72 +282,69 @@ enum class Layout { kWhole, kWithoutFirstRow, kTooSmall };
 
 constexpr std::string_view kTooSmallNotice = "Please make the window at least 80 x 24.";
 
-Layout layoutFor(int lines, int cols) {
-  if (cols < kCols || lines < kRows - 1) return Layout::kTooSmall;
-  return lines == kRows - 1 ? Layout::kWithoutFirstRow : Layout::kWhole;
+Layout layoutFor(int height, int width) {
+  if (width < kCols || height < kRows - 1) return Layout::kTooSmall;
+  return height == kRows - 1 ? Layout::kWithoutFirstRow : Layout::kWhole;
 }
 
 // A glyph that takes exactly one column, so the grid keeps its shape on the terminal.
 wchar_t shownGlyph(char32_t glyph) {
+  if (glyph >= 0x20 && glyph < 0x7F) return static_cast<wchar_t>(glyph);
   auto wc = static_cast<wchar_t>(glyph);
   if (glyph <= 0x10FFFF && wcwidth(wc) == 1) return wc;
   if (wcwidth(L'\uFFFD') == 1) return L'\uFFFD';
   return L'?';
 }
 
-std::string keyFromCode(wint_t code) {
-  if (code >= static_cast<wint_t>(KEY_F(1)) && code <= static_cast<wint_t>(KEY_F(12)))
-    return keys::f(static_cast<int>(code - KEY_F(0)));
-  switch (code) {
-    case KEY_HOME:
-    case KEY_A1:
-    case KEY_FIND:
-      return keys::kHome;
-    case KEY_UP:
-      return keys::kUp;
-    case KEY_PPAGE:
-    case KEY_A3:
-      return keys::kPgUp;
-    case KEY_LEFT:
-      return keys::kLeft;
-    case KEY_RIGHT:
-      return keys::kRight;
-    case KEY_END:
-    case KEY_C1:
-    case KEY_SELECT:
-      return keys::kEnd;
-    case KEY_DOWN:
-      return keys::kDown;
-    case KEY_NPAGE:
-    case KEY_C3:
-      return keys::kPgDn;
-    case KEY_IC:
-      return keys::kInsert;
-    case KEY_DC:
-      return keys::kDelete;
-    case KEY_BACKSPACE:
-      return keys::kBackspace;
-    case KEY_ENTER:
-      return keys::kEnter;
-    default:
-      return {};
-  }
-}
+// What one cell of curses' screen was handed: the glyph and its look.
+struct Shown {
+  wchar_t glyph = 0;  // 0: not known, so the cell is handed over in any case
+  Look look;
+  bool operator==(const Shown&) const = default;
+};
 
-std::string keyFromCharacter(wint_t ch) {
-  switch (ch) {
-    case L'\n':
-    case L'\r':
-      return keys::kEnter;
-    case 8:
-    case 127:
-      return keys::kBackspace;
-    case 27:
-      return keys::kEscape;
-    default:
-      if (ch > 0x10FFFF || (ch >= 0xD800 && ch <= 0xDFFF)) return {};
-      return utf8(static_cast<char32_t>(ch));
+// Rows of the model are compared and copied as bytes.
+static_assert(std::is_trivially_copyable_v<Cell> && sizeof(Cell) == sizeof(char32_t) + sizeof(int));
+
+// What a model cell asks of curses' screen: the glyph and look it is handed over with, and
+// for a blank another look that does as well.
+struct Wanted {
+  Shown shown;
+  Look other;
+};
+
+// The escape delay: how long the bytes of a key sequence may take to arrive.
+constexpr int kEscapeDelayMs = 25;
+
+// The key sequences of this terminal from terminfo, before the common ones.
+KeySequences terminalKeySequences() {
+  struct Named {
+    const char* capability;
+    std::string key;
+  };
+  const Named named[] = {
+      {"kf1", keys::f(1)},      {"kf2", keys::f(2)},     {"kf3", keys::f(3)},
+      {"kf4", keys::f(4)},      {"kf5", keys::f(5)},     {"kf6", keys::f(6)},
+      {"kf7", keys::f(7)},      {"kf8", keys::f(8)},     {"kf9", keys::f(9)},
+      {"kf10", keys::f(10)},    {"kf11", keys::f(11)},   {"kf12", keys::f(12)},
+      {"khome", keys::kHome},   {"ka1", keys::kHome},    {"kfnd", keys::kHome},
+      {"kcuu1", keys::kUp},     {"kpp", keys::kPgUp},    {"ka3", keys::kPgUp},
+      {"kcub1", keys::kLeft},   {"kcuf1", keys::kRight}, {"kend", keys::kEnd},
+      {"kc1", keys::kEnd},      {"kslt", keys::kEnd},    {"kcud1", keys::kDown},
+      {"knp", keys::kPgDn},     {"kc3", keys::kPgDn},    {"kich1", keys::kInsert},
+      {"kdch1", keys::kDelete}, {"kent", keys::kEnter},
+  };
+  KeySequences sequences;
+  for (const Named& n : named) {
+    const char* text = tigetstr(n.capability);
+    if (text == nullptr || text == reinterpret_cast<const char*>(-1)) continue;
+    // Only sequences: a single byte (^H, ^J on some old terminals) stays the key it is.
+    if (text[0] != '\x1b' || text[1] == '\0') continue;
+    sequences.emplace_back(text, n.key);
   }
+  KeySequences common = commonKeySequences();
+  sequences.insert(sequences.end(), common.begin(), common.end());
+  return sequences;
 }
 
 }  // namespace
@@ -248,9 +355,21 @@ struct Terminal::Impl {
   bool noticeShown = false;
   bool colours = false;
   bool brightColours = false;  // the terminal has colours 8-15 of its own
+  KeyDecoder decoder{KeySequences{}};
+  std::chrono::steady_clock::time_point lastInput;
+  // The cells as last handed to curses, by model row and column, and the model's rows they
+  // were made from (a row that is the same again costs one comparison).
+  std::array<std::array<Shown, kCols>, kRows> shown{};
+  std::array<std::array<Cell, kCols>, kRows> shownFrom{};
+  std::array<bool, kRows> shownFromKnown{};
+  std::pair<int, int> cursorAt{-1, -1};  // where curses was told to leave the cursor
+  bool redrawDue = true;                 // curses is to draw the terminal anew
 
-  Look lookOf(int color) const {
-    int pc = ((color % 32) + 32) % 32;
+  std::array<Look, 32> looks{};  // of each PC colour on this terminal
+
+  Look lookOf(int color) const { return looks[static_cast<std::size_t>(((color % 32) + 32) % 32)]; }
+
+  Look computeLook(int pc) const {
     Look look;
     if (pc >= 16) look.attrs |= A_BLINK;
     int base = pc % 16;
@@ -265,6 +384,11 @@ struct Terminal::Impl {
   }
 
   void setUpColours() {
+    setUpPairs();
+    for (int pc = 0; pc < 32; ++pc) looks[static_cast<std::size_t>(pc)] = computeLook(pc);
+  }
+
+  void setUpPairs() {
     colours = has_colors() && start_color() == OK;
     if (!colours) return;
     short background = use_default_colors() == OK ? -1 : COLOR_BLACK;
@@ -277,6 +401,188 @@ struct Terminal::Impl {
     for (int c = 0; c < count; ++c)
       init_pair(static_cast<short>(c + 1), static_cast<short>(c), background);
   }
+
+  // Curses' screen is blank and the terminal is to be drawn anew from it.
+  void startOver(Screen& screen) {
+    erase();
+    clearok(curscr, TRUE);
+    for (auto& row : shown) row.fill(Shown{L' ', Look{}});
+    shownFromKnown.fill(false);
+    redrawDue = true;
+    screen.markAllDirty();
+  }
+
+  void followResize(Screen& screen) {
+    gResized = 0;
+    struct winsize size {};
+    if (::ioctl(STDOUT_FILENO, TIOCGWINSZ, &size) == 0 && size.ws_row > 0 && size.ws_col > 0) {
+      resize_term(size.ws_row, size.ws_col);
+    }
+    layout = layoutFor(LINES, COLS);
+    noticeShown = false;
+    startOver(screen);
+  }
+
+  // What one model row asks of curses' screen. Every blank looks the same whatever its
+  // colour, so the look of a blank only matters to what curses writes around it: it
+  // writes a short stretch of unchanged cells along with the changed ones, and a blank of
+  // a third look there costs two changes of colour. So a blank between stretches of text
+  // has the look of the text on its left or on its right (the left one's when it is
+  // handed over), a blank before the first text the plain look or that text's, and the
+  // blanks that end a row the plain look, so that curses can clear them.
+  // Columns `from` to `to` of the row; column from - 1, when there is one, holds text.
+  void wantsOf(const Screen& screen, int row, int from, int to,
+               std::array<Wanted, kCols>& out) const {
+    int col = from;
+    // the plain look before the first text
+    Look left = from > 1 ? lookOf(screen.at(row, from - 1).color) : Look{};
+    while (col <= to) {
+      const Cell& cell = screen.at(row, col);
+      if (cell.glyph != U' ') {
+        left = lookOf(cell.color);
+        out[col - 1] = Wanted{{shownGlyph(cell.glyph), left}, left};
+        ++col;
+        continue;
+      }
+      int end = col;  // the blanks from col to end - 1
+      while (end <= kCols && screen.at(row, end).glyph == U' ') ++end;
+      Look right = end <= kCols ? lookOf(screen.at(row, end).color) : Look{};
+      for (; col < end && col <= to; ++col) out[col - 1] = Wanted{{L' ', left}, right};
+    }
+  }
+
+  static bool satisfies(const Shown& had, const Wanted& wanted) {
+    if (wanted.shown.glyph != L' ') return had == wanted.shown;
+    return had.glyph == L' ' && (had.look == wanted.shown.look || had.look == wanted.other);
+  }
+
+  static void toCurses(const Shown& cell, cchar_t& out) {
+    wchar_t text[2] = {cell.glyph, L'\0'};
+    setcchar(&out, text, cell.look.attrs, cell.look.pair, nullptr);
+  }
+
+  // Hands curses the cells of one row that differ from what it has, a stretch at a time.
+  // The columns (from 1) whose wants may differ from last time: those that changed, with
+  // the blanks on either side, whose looks follow their neighbours. False when the row is
+  // the same.
+  static bool changedStretch(const Cell* now, const std::array<Cell, kCols>& before, int& from,
+                             int& to) {
+    if (std::memcmp(now, before.data(), sizeof before) == 0) return false;
+    int first = 0, last = kCols - 1;
+    while (now[first] == before[static_cast<std::size_t>(first)]) ++first;
+    while (now[last] == before[static_cast<std::size_t>(last)]) --last;
+    while (first > 0 && now[first - 1].glyph == U' ') --first;
+    while (last < kCols - 1 && now[last + 1].glyph == U' ') ++last;
+    from = first + 1;
+    to = last + 1;
+    return true;
+  }
+
+  // Returns whether anything was handed over.
+  bool handOverRow(Screen& screen, int row, int cursesRow) {
+    const auto r = static_cast<std::size_t>(row - 1);
+    const Cell* cells = &screen.at(row, 1);
+    int from = 1, to = kCols;
+    if (shownFromKnown[r] && !changedStretch(cells, shownFrom[r], from, to)) return false;
+    std::memcpy(shownFrom[r].data(), cells, sizeof shownFrom[r]);
+    shownFromKnown[r] = true;
+    std::array<Wanted, kCols> wanted;
+    wantsOf(screen, row, from, to, wanted);
+    auto& had = shown[static_cast<std::size_t>(row - 1)];
+    cchar_t stretch[kCols];
+    int start = 0, length = 0;  // the stretch: columns from 0
+    bool handed = false;
+    auto handStretch = [&] {
+      if (length > 0) mvadd_wchnstr(cursesRow, start, stretch, length);
+      handed = handed || length > 0;
+      length = 0;
+    };
+    for (int col = from - 1; col < to; ++col) {
+      const Wanted& w = wanted[static_cast<std::size_t>(col)];
+      Shown& h = had[static_cast<std::size_t>(col)];
+      if (satisfies(h, w)) {
+        handStretch();
+        continue;
+      }
+      if (length == 0) start = col;
+      toCurses(w.shown, stretch[length++]);
+      h = w.shown;
+    }
+    handStretch();
+    return handed;
+  }
+
+  // Returns whether curses has anything new to show.
+  bool showModel(Screen& screen) {
+    int first = layout == Layout::kWithoutFirstRow ? 2 : 1;
+    bool handed = false;
+    for (int row = first; row <= kRows; ++row) {
+      if (screen.rowDirty(row) && handOverRow(screen, row, row - first)) handed = true;
+    }
+    screen.markClean();
+    int cursorRow = std::max(screen.row(), first) - first;
+    int cursorCol = std::clamp(screen.col(), 1, kCols) - 1;
+    if (!handed && !redrawDue && cursorRow == cursorAt.first && cursorCol == cursorAt.second) {
+      return false;
+    }
+    move(cursorRow, cursorCol);
+    cursorAt = {cursorRow, cursorCol};
+    redrawDue = false;
+    return true;
+  }
+
+  void showNotice() {
+    if (!noticeShown) {
+      erase();
+      mvaddnstr(0, 0, kTooSmallNotice.data(),
+                std::min(COLS, static_cast<int>(kTooSmallNotice.size())));
+      noticeShown = true;
+    }
+    move(0, 0);
+  }
+
+  bool keysWanted() const { return layout != Layout::kTooSmall; }
+
+  // Milliseconds the wait may sleep: for ever, or what is left of the escape delay while
+  // the start of a key sequence waits for its rest.
+  int sleepLimit() const {
+    if (!keysWanted() || !decoder.waitingForMore()) return -1;
+    auto waited = std::chrono::duration_cast<std::chrono::milliseconds>(
+                      std::chrono::steady_clock::now() - lastInput)
+                      .count();
+    return static_cast<int>(std::max<long long>(0, kEscapeDelayMs - waited));
+  }
+
+  void readInput() {
+    char buffer[4096];
+    ssize_t n = ::read(STDIN_FILENO, buffer, sizeof buffer);
+    if (n > 0) {
+      decoder.feed(std::string_view(buffer, static_cast<std::size_t>(n)));
+      lastInput = std::chrono::steady_clock::now();
+      return;
+    }
+    if (n < 0 && (errno == EINTR || errno == EAGAIN)) return;
+    endAsHangUp();
+  }
+
+  // Sleeps until input, a resize or a signal comes, or `limit` milliseconds (-1: no limit)
+  // pass. Reads the input when keys are wanted; while they are not, it stays where the
+  // terminal keeps it. A terminal that is gone ends the program.
+  // Returns true when a resize came.
+  bool sleep(int limit, bool readKeys) {
+    struct pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(readKeys ? POLLIN : 0), 0},
+                                {gWakePipe[0], POLLIN, 0}};
+    int n = ::poll(watched, gWakePipe[0] >= 0 ? 2 : 1, limit);
+    if (n == 0 && readKeys) decoder.flush();  // the rest of a sequence did not come
+    if (n > 0 && (watched[0].revents & POLLIN)) {
+      readInput();
+    } else if (n > 0 && (watched[0].revents & (POLLHUP | POLLERR | POLLNVAL))) {
+      endAsHangUp();
+    }
+    // A signal may have cut the sleep short before the pipe was seen.
+    if (gResized != 0 || (n > 0 && (watched[1].revents & POLLIN))) drainWakePipe();
+    return gResized != 0;
+  }
 };
 
 Terminal::Terminal() : impl_(std::make_unique<Impl>()) {}
@@ -287,6 +593,8 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal: its input and output must be a terminal");
   std::unique_ptr<Terminal> terminal(new Terminal());
+  if (!gInitialised) checkTerminalType();
+  watchResizes();
   if (!gInitialised) {
     chooseLocale();
     gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
@@ -302,14 +610,18 @@ std::unique_ptr<Terminal> Terminal::open() {
   noecho();
   nonl();
   keypad(stdscr, TRUE);
-  set_escdelay(25);
+  // The backend reads the keys itself: curses must not hold back an update because keys
+  // are waiting to be read.
+  typeahead(-1);
+  turnOffFlowControl();
   curs_set(1);
-  terminal->impl_->setUpColours();
+  Impl& im = *terminal->impl_;
+  im.setUpColours();
+  im.decoder = KeyDecoder(terminalKeySequences());
   prepareRestoreBytes();
   installHandlers();
-  terminal->impl_->layout = layoutFor(LINES, COLS);
-  clearok(curscr, TRUE);
-  terminal->screen_.markAllDirty();
+  im.layout = layoutFor(LINES, COLS);
+  im.startOver(terminal->screen_);
   terminal->present();
   return terminal;
 }
@@ -328,38 +640,31 @@ Terminal::~Terminal() {
   removeHandlers();
 }
 
+int Terminal::rowsShown() const {
+  return impl_->layout == Layout::kWithoutFirstRow ? kRows - 1 : kRows;
+}
+
 void Terminal::present() {
   Impl& im = *impl_;
   if (im.suspended) return;
   WritingGuard guard;
   if (im.layout == Layout::kTooSmall) {
-    if (!im.noticeShown) {
-      erase();
-      mvaddnstr(0, 0, kTooSmallNotice.data(),
-                std::min(COLS, static_cast<int>(kTooSmallNotice.size())));
-      im.noticeShown = true;
-    }
-    move(0, 0);
-    refresh();
-    return;
+    im.showNotice();
+    im.redrawDue = true;
+  } else if (!im.showModel(screen_)) {
+    return;  // nothing new: curses need not compare its screens again
   }
-  int first = im.layout == Layout::kWithoutFirstRow ? 2 : 1;
-  for (int row = first; row <= kRows; ++row) {
-    if (!screen_.rowDirty(row)) continue;
-    for (int col = 1; col <= kCols; ++col) {
-      const Cell& cell = screen_.at(row, col);
-      Look look = im.lookOf(cell.color);
-      wchar_t text[2] = {shownGlyph(cell.glyph), L'\0'};
-      cchar_t shown;
-      setcchar(&shown, text, look.attrs, look.pair, nullptr);
-      mvadd_wch(row - first, col - 1, &shown);
-    }
-  }
-  screen_.markClean();
-  int cursorRow = std::max(screen_.row(), first) - first;
-  int cursorCol = std::clamp(screen_.col(), 1, kCols) - 1;
-  move(cursorRow, cursorCol);
   refresh();
+}
+
+std::string Terminal::nextKey() {
+  Impl& im = *impl_;
+  if (im.suspended) return Console::nextKey();
+  for (;;) {
+    present();
+    if (im.keysWanted() && im.decoder.hasKey()) return im.decoder.takeKey();
+    if (im.sleep(im.sleepLimit(), im.keysWanted())) im.followResize(screen_);
+  }
 }
 
 std::string Terminal::pollKey() {
@@ -369,23 +674,13 @@ std::string Terminal::pollKey() {
     return {};
   }
   present();
-  timeout(50);
-  wint_t ch = 0;
-  int kind = get_wch(&ch);
-  if (kind == ERR) return {};
-  if (kind == KEY_CODE_YES) {
-    if (ch == KEY_RESIZE) {
-      im.layout = layoutFor(LINES, COLS);
-      im.noticeShown = false;
-      erase();
-      clearok(curscr, TRUE);
-      screen_.markAllDirty();
-      present();
-      return {};
-    }
-    return keyFromCode(ch);
+  if (im.sleep(0, im.keysWanted())) {
+    im.followResize(screen_);
+    present();
   }
-  return keyFromCharacter(ch);
+  if (im.keysWanted() && im.sleepLimit() == 0) im.decoder.flush();
+  if (im.keysWanted() && im.decoder.hasKey()) return im.decoder.takeKey();
+  return {};
 }
 
 void Terminal::beep() {
@@ -395,15 +690,24 @@ void Terminal::beep() {
 }
 
 void Terminal::delay(int milliseconds) {
+  Impl& im = *impl_;
   present();
-  // Short naps: a signal ends one at once, and the handler then ends the program.
+  // Sleeps through the whole delay unless the window is resized (shown at once) or a
+  // signal ends the program. Keys typed meanwhile stay queued for the next wait.
   auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
   for (;;) {
     auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
                     until - std::chrono::steady_clock::now())
                     .count();
     if (left <= 0) break;
-    napms(static_cast<int>(std::min<long long>(left, 20)));
+    if (im.suspended) {
+      ::poll(nullptr, 0, static_cast<int>(left));
+      continue;
+    }
+    if (im.sleep(static_cast<int>(left), false)) {
+      im.followResize(screen_);
+      present();
+    }
   }
 }
 
@@ -422,10 +726,7 @@ void Terminal::resume() {
     gActive = 1;
     refresh();  // back into curses mode
   }
-  im.layout = layoutFor(LINES, COLS);
-  im.noticeShown = false;
-  clearok(curscr, TRUE);
-  screen_.markAllDirty();
+  im.followResize(screen_);
   present();
 }
 

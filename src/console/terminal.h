@@ -21,6 +21,10 @@ class Terminal : public Console {
   ~Terminal() override;
 
   std::string pollKey() override;
+  // Sleeps until a key comes; a resize is shown meanwhile. While the window is too small,
+  // keys wait until it is large enough.
+  std::string nextKey() override;
+  int rowsShown() const override;
   void beep() override;
   void delay(int milliseconds) override;
 

@@ -3,8 +3,10 @@
 #include <sys/stat.h>
 
 #include <csignal>
+#include <cstdlib>
 #include <fstream>
 #include <random>
+#include <thread>
 
 #include "vterm_session.h"
 
@@ -106,6 +108,22 @@ INSTANTIATE_TEST_SUITE_P(
       return name;
     });
 
+// Every PC colour on a terminal of 256 colours: the base eight in the PC's order, 8-15 the
+// bright ones, 16-31 the same sixteen blinking.
+TEST(TerminalColours, EveryPcColourHasItsPaletteEntryAndTheUpperSixteenBlink) {
+  const int palette[32] = {0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15,
+                           0, 4, 2, 6, 1, 5, 3, 7, 8, 12, 10, 14, 9, 13, 11, 15};
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  ASSERT_EQ(s.rowText(11), std::string(32, 'o'));
+  for (int colour = 0; colour < 32; ++colour) {
+    SCOPED_TRACE("PC colour " + std::to_string(colour));
+    EXPECT_EQ(s.fgColorIndex(11, colour + 1), palette[colour]);
+    EXPECT_EQ(s.blink(11, colour + 1), colour >= 16);
+    EXPECT_FALSE(s.bold(11, colour + 1));
+  }
+}
+
 // ---- Glyphs ---------------------------------------------------------------------------
 
 class GlyphTest : public ::testing::TestWithParam<const char*> {};
@@ -127,6 +145,15 @@ INSTANTIATE_TEST_SUITE_P(Locales, GlyphTest, ::testing::Values("C.UTF-8", "C"),
                          [](const auto& info) {
                            return std::string(info.param) == "C" ? "C" : "Utf8";
                          });
+
+// A glyph the terminal would draw two columns wide stands in its one cell as the
+// replacement character, so the rest of its row stays in its columns.
+TEST(TerminalGlyphs, AWideGlyphKeepsTheRestOfItsRowInPlace) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  EXPECT_EQ(s.rowText(4), "\uFFFD|\uFFFD|end");
+  EXPECT_EQ(s.rowText(2).substr(0, 4), "cyan");
+}
 
 // ---- Keys -----------------------------------------------------------------------------
 
@@ -183,6 +210,47 @@ TEST(TerminalKeys, DecodeToTheirKeyTexts) {
   }
 }
 
+// DEL is BACKSPACE also where terminfo names ^H as the backspace key.
+TEST(TerminalKeys, DelAndCtrlHAreBackspaceOnEveryTerminal) {
+  for (const char* term : {"vt100", "xterm-256color"}) {
+    SCOPED_TRACE(term);
+    Launch launch = probe();
+    launch.env = {{"TERM", term}};
+    VtermSession s(launch);
+    ASSERT_TRUE(ready(s)) << s.screenDump();
+    s.send("\x7f");
+    ASSERT_TRUE(s.waitFor([&] { return s.rowText(5) == "key 1: 08"; })) << s.screenDump();
+    s.send("\x08");
+    ASSERT_TRUE(s.waitFor([&] { return s.rowText(5) == "key 2: 08"; })) << s.screenDump();
+  }
+}
+
+// Output flow control is off: Ctrl-S does not freeze the screen; it and Ctrl-Q are keys.
+TEST(TerminalKeys, CtrlSAndCtrlQAreKeysAndTheScreenGoesOn) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  s.send("\x13");
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(5) == "key 1: 13"; }, 2s))
+      << "Ctrl-S stopped the screen\n"
+      << s.screenDump();
+  s.send("\x11");
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(5) == "key 2: 11"; }, 2s)) << s.screenDump();
+  s.send("a");
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(5) == "key 3: 61"; }, 2s)) << s.screenDump();
+}
+
+// A pasted byte that starts no UTF-8 sequence is one character, and the rest follows it.
+TEST(TerminalKeys, AByteOutsideUtf8IsOneCharacterOfTheAnswer) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  s.send("i");
+  ASSERT_TRUE(s.waitForText(13, "line:")) << s.screenDump();
+  s.send("caf\xe9 au lait\r");
+  ASSERT_TRUE(s.waitForText(14, "answer: ")) << s.screenDump();
+  EXPECT_EQ(s.rowText(14), "answer: 63 61 66 e9 20 61 75 20 6c 61 69 74");
+  EXPECT_EQ(s.rowText(13), "line: caf\u0398 au lait");  // 0xE9 by the code page
+}
+
 TEST(TerminalKeys, CursorStandsAtTheModelsCursor) {
   VtermSession s(probe());
   ASSERT_TRUE(ready(s)) << s.screenDump();
@@ -233,6 +301,123 @@ TEST(TerminalWindow, TooSmallShowsTheNoticeUntilLargeEnough) {
   ASSERT_TRUE(s.waitFor(noticeAlone)) << s.screenDump();
 }
 
+// Keys typed while the notice shows wait, unseen and not lost, until the window is large
+// enough to show what they do.
+TEST(TerminalWindow, KeysWaitWhileTheNoticeShows) {
+  Launch launch = probe();
+  launch.rows = 20;
+  launch.cols = 60;
+  VtermSession s(launch);
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(1) == kNotice; })) << s.screenDump();
+  s.send("ab");
+  s.resize(25, 80);
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(5) == "key 2: 62"; })) << s.screenDump();
+
+  s.resize(20, 60);
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(1) == kNotice; })) << s.screenDump();
+  s.send("q");
+  auto early = s.waitForExit(500ms);
+  ASSERT_FALSE(early) << "q was acted on behind the notice: " << describe(early);
+  EXPECT_EQ(s.rowText(1), kNotice);
+  s.resize(25, 80);
+  auto ending = s.waitForExit(3s);
+  EXPECT_EQ(describe(ending), "exit 0");
+  EXPECT_EQ(s.restorationProblems(), "");
+}
+
+// ---- Waiting -----------------------------------------------------------------------------
+
+long voluntarySwitches(pid_t pid) {
+  std::ifstream in("/proc/" + std::to_string(pid) + "/status");
+  std::string line;
+  while (std::getline(in, line)) {
+    if (line.starts_with("voluntary_ctxt_switches:")) return std::stol(line.substr(24));
+  }
+  return -1;
+}
+
+// Waiting for a key and the delay sleep until something happens: nothing wakes the
+// program in a second of idling.
+TEST(TerminalWaiting, NoWakeUpWhileWaitingForAKeyOrInADelay) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  auto wakeUpsInASecond = [&] {
+    s.waitFor([] { return false; }, 200ms);  // settled
+    long before = voluntarySwitches(s.pid());
+    std::this_thread::sleep_for(1s);
+    long after = voluntarySwitches(s.pid());
+    return before < 0 || after < 0 ? -1 : after - before;
+  };
+  EXPECT_EQ(wakeUpsInASecond(), 0) << "waiting for a key";
+  s.send("d");  // the probe's ten-second delay
+  ASSERT_TRUE(s.waitForText(5, "key 1: 64")) << s.screenDump();
+  EXPECT_EQ(wakeUpsInASecond(), 0) << "in a delay";
+}
+
+// ---- The screen follows the model -----------------------------------------------------
+
+// The terminal is told only what changed as it is seen: the same screen drawn again, even
+// on blanks of another colour, sends nothing.
+TEST(TerminalScreen, TheSameScreenDrawnAgainSendsNothing) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  const std::size_t before = s.output().size();
+  s.send("rb");  // the redraw, then a beep to tell when it is over
+  ASSERT_TRUE(s.waitFor([&] { return s.bells() == 1; })) << s.screenDump();
+  const std::string sent = s.output().substr(before);
+  EXPECT_EQ(sent.substr(0, sent.find('\a')), "");
+  EXPECT_EQ(s.rowText(1), "model row 1");
+}
+
+TEST(TerminalScreen, FollowsTheModelsScroll) {
+  VtermSession s(probe());
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  s.send("s");  // echoed on row 5, then two lines printed from row 25: two scrolls
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(24) == "scrolled B"; })) << s.screenDump();
+  EXPECT_EQ(s.rowText(1), "\u263A \u2022 \u2190 \u2591 \u00E9 \u2500 end");
+  EXPECT_EQ(s.rowText(3), "key 1: 73");
+  EXPECT_EQ(s.rowText(5), ">");
+  EXPECT_EQ(s.rowText(9), std::string(32, 'o'));
+  EXPECT_EQ(s.rowText(11), "");
+  EXPECT_EQ(s.rowText(23), "scrolled A25" + std::string(67, ' ') + "Z");
+  EXPECT_EQ(s.rowText(25), "");
+  EXPECT_EQ(s.cursor(), std::make_pair(25, 1));
+}
+
+// ---- Terminals the kit cannot use -----------------------------------------------------
+
+struct RefusedCase {
+  const char* term;
+  std::string line;  // what standard error says
+};
+
+TEST(TerminalRefused, UnknownOrWithoutCursorAddressingOneLineAndAFailure) {
+  TempDir dir;
+  // A glass terminal that can clear and ring but not place the cursor.
+  std::ofstream(dir.path() / "glass.ti") << "qm-glass|glass terminal without cursor addressing,\n"
+                                            "\tam, cols#80, lines#25,\n"
+                                            "\tbel=^G, clear=^L, cr=^M, cud1=^J, ind=^J,\n";
+  std::string compile = "tic -o '" + dir.path().string() + "' '" +
+                        (dir.path() / "glass.ti").string() + "' 2>/dev/null";
+  ASSERT_EQ(std::system(compile.c_str()), 0);
+  const std::string needs = ": the kit needs a full-screen terminal such as xterm or linux";
+  const RefusedCase cases[] = {
+      {"dumb", "term_probe: TERM=dumb cannot place the cursor" + needs},
+      {"qm-glass", "term_probe: TERM=qm-glass cannot place the cursor" + needs},
+      {"qm-nosuch", "term_probe: TERM=qm-nosuch is not a terminal described here" + needs},
+  };
+  for (const RefusedCase& c : cases) {
+    SCOPED_TRACE(c.term);
+    Launch launch = probe();
+    launch.env = {{"TERM", c.term}, {"TERMINFO", dir.path().string()}};
+    VtermSession s(launch);
+    auto ending = s.waitForExit(3s);
+    EXPECT_EQ(describe(ending), "exit 2");
+    EXPECT_EQ(s.output(), c.line + "\r\n");
+    EXPECT_TRUE(s.ttyInShellModes());
+  }
+}
+
 // ---- Every way out gives the terminal back --------------------------------------------
 
 struct EndCase {
@@ -276,6 +461,25 @@ INSTANTIATE_TEST_SUITE_P(
                       EndCase{"TermDuringADelay", "d", SIGTERM, {false, 0, SIGTERM}},
                       EndCase{"HangUpDuringADelay", "d", SIGHUP, {false, 0, SIGHUP}}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// The terminal gone without a hang-up reaching the program (its parent ignores SIGHUP and
+// is the one the hang-up goes to): the program ends as a hang-up ends it.
+TEST(TerminalGone, EndsTheProgramAsAHangUpDoes) {
+  TempDir dir;
+  const auto status = dir.path() / "status";
+  Launch launch;
+  launch.program = "/bin/sh";
+  launch.args = {"-c", "trap '' HUP; \"$0\"; echo $? > \"$1\"", kProbe.string(), status.string()};
+  VtermSession s(launch);
+  ASSERT_TRUE(ready(s)) << s.screenDump();
+  s.closeTerminal();
+  auto ending = s.waitForExit(5s);
+  ASSERT_TRUE(ending) << "the probe went on without its terminal";
+  std::ifstream in(status);
+  std::string code;
+  std::getline(in, code);
+  EXPECT_EQ(code, "129") << "ended by SIGHUP, as a hang-up ends it";
+}
 
 // ---- Chaining -------------------------------------------------------------------------
 

@@ -129,12 +129,21 @@ void VtermSession::resize(int rows, int cols) {
 
 void VtermSession::kill(int signal) { ::kill(pid_, signal); }
 
+void VtermSession::closeTerminal() {
+  if (master_ >= 0) ::close(master_);
+  master_ = -1;
+}
+
 void VtermSession::feed(const char* bytes, std::size_t length) {
   output_.append(bytes, length);
   vterm_input_write(vt_, bytes, length);
 }
 
 bool VtermSession::readSome(int timeoutMs) {
+  if (master_ < 0) {
+    if (timeoutMs > 0) std::this_thread::sleep_for(std::chrono::milliseconds(timeoutMs));
+    return false;
+  }
   struct pollfd p {
     master_, POLLIN, 0
   };

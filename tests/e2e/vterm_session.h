@@ -51,6 +51,9 @@ class VtermSession {
   // Sets the window size, as a user dragging the window does.
   void resize(int rows, int cols);
   void kill(int signal);
+  // Closes the terminal's other side, as a terminal emulator that goes away does. Nothing
+  // can be read or typed afterwards.
+  void closeTerminal();
 
   // Reads the program's output until the predicate holds; false at the timeout.
   bool waitFor(const std::function<bool()>& predicate, std::chrono::milliseconds timeout = 5s);

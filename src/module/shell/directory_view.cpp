@@ -16,8 +16,6 @@ namespace qm {
 
 namespace {
 
-// The last row of a full screen holds the line that waits for a key.
-constexpr int kRowsPerPage = kRows - 1;
 constexpr int kColumnGap = 2;
 
 struct Entry {
@@ -135,18 +133,28 @@ void printListingLine(Shell& m, const ListingLine& line) {
   m.con.printLine();
 }
 
-void waitForNextPage(Shell& m) {
+// A page starts on the first row the terminal shows (row 2 when it has only 24) and
+// fills the rows down to the one above the last, which holds the line that waits for a key.
+int startPage(Shell& m) {
+  const int firstRow = kRows - m.con.rowsShown() + 1;
+  m.con.locate(firstRow, 1);
+  return kRows - firstRow;
+}
+
+int waitForNextPage(Shell& m) {
   m.con.print("Press any key to continue . . .");
   waitKey(m);
   m.con.cls();
+  return startPage(m);
 }
 
 void showListing(Shell& m, const std::vector<ListingLine>& lines) {
+  int rowsPerPage = startPage(m);
   int rowsUsed = 0;
   for (const auto& line : lines) {
     int rows = rowsTaken(line);
-    if (rowsUsed > 0 && rowsUsed + rows > kRowsPerPage) {
-      waitForNextPage(m);
+    if (rowsUsed > 0 && rowsUsed + rows > rowsPerPage) {
+      rowsPerPage = waitForNextPage(m);
       rowsUsed = 0;
     }
     printListingLine(m, line);
