@@ -229,12 +229,18 @@ TEST_F(CommandLine, CompileReportsTheFileAndAMissingAffectsFile) {
 
 TEST_F(CommandLine, CompileOfAWorkFileThatCannotBeReadWritesNothing) {
   write("short", crlfLines({" 30 ", " 1 ", "sword"}));
+  // A mobile work file long enough to be taken for an object one.
+  std::string mobiles = "Quillmere mobile work file\r\n";
+  for (int i = 0; i < 3000; ++i) mobiles += " 0 \r\n";
+  write("mob30", mobiles);
   const struct {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
       {{"--compile", "nowhere"}, "oqmw: cannot read nowhere: No such file or directory\n"},
       {{"--compile", "short"}, "oqmw: cannot read short: it is not a whole work file\n"},
+      {{"--compile", "mob30"},
+       "oqmw: cannot read mob30: it is a mobile work file: mqmw --compile compiles it\n"},
   };
   for (const auto& c : cases) {
     const Ran r = run(c.args);

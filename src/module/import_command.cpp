@@ -4,7 +4,7 @@
 #include <system_error>
 #include <vector>
 
-#include "module/host_files.h"
+#include "module/shell/command_line.h"
 #include "module/store/import.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
@@ -24,7 +24,7 @@ struct OutputFile {
 bool writeLines(const OutputFile& f, std::string& why) {
   std::string bytes;
   for (const std::string& line : f.lines) bytes += line + "\r\n";
-  return writeHostFile(f.path, bytes, why);
+  return cli::writeHostFile(f.path, bytes, why);
 }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -57,7 +57,7 @@ void printProblems(const std::vector<objfile::Diagnostic>& problems, std::ostrea
 
 int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostream& err) {
   std::string bytes, why;
-  if (!readHostFile(command.objectFile, bytes, why)) {
+  if (!cli::readHostFile(command.objectFile, bytes, why)) {
     err << "oqmw: " << command.objectFile << ": cannot be read: " << why << '\n';
     return 2;
   }
