@@ -1,14 +1,13 @@
 #include "module/shell/command_line.h"
 
 #include <fcntl.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 namespace fs = std::filesystem;
@@ -64,10 +63,28 @@ bool anyOption(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.starts_with('-'); });
 }
 
+namespace {
+
+// The flags, which take no value, first: CLI11 gives an option the values it needs before
+// it looks at what they are, so "--check --werror a.obj" would check a file "--werror".
+// A builder types a flag wherever it comes to mind, and the manual shows it after.
+std::vector<std::string> flagsFirst(std::vector<std::string> args) {
+  std::stable_partition(args.begin(), args.end(),
+                        [](const std::string& a) { return a == "--werror" || a == "--force"; });
+  return args;
+}
+
+const char* notAFile(mode_t mode) {
+  return S_ISDIR(mode) ? "it is a directory" : "it is not a regular file";
+}
+
+}  // namespace
+
 std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
                                 std::ostream& out, std::ostream& err, std::string_view program) {
   try {
-    std::vector<std::string> reversed(args.rbegin(), args.rend());  // as CLI11 takes them
+    const std::vector<std::string> ordered = flagsFirst(args);
+    std::vector<std::string> reversed(ordered.rbegin(), ordered.rend());  // as CLI11 takes them
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
@@ -82,26 +99,45 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
   return std::nullopt;
 }
 
+// Only a regular file is read: opening a FIFO would hold the program until something wrote
+// to it, so the open does not wait, and what it opened is looked at before reading.
 bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(path, ec)) {
-    why = "it is a directory";
-    return false;
-  }
-  std::ifstream in(path, std::ios::binary);
-  if (!in) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
     why = std::strerror(errno);
     return false;
   }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "it cannot be read to its end";
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = notAFile(st.st_mode);
+    ::close(fd);
     return false;
   }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      why = "it cannot be read to its end";
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
   return true;
 }
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
+  // A directory, FIFO or device there is no file of the kit's, and is never replaced by one.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    why = notAFile(st.st_mode);
+    return false;
+  }
   const fs::path temporary =
       path.parent_path() / ("." + path.filename().string() + ".qmw-" + std::to_string(::getpid()));
   const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
