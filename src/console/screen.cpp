@@ -139,6 +139,13 @@ void Screen::clear() {
   changed();
 }
 
+void Screen::blankRow(int row) {
+  const int r = std::clamp(row, 1, kRows);
+  cells_[r - 1].fill(Cell{U' ', color_});
+  dirty_[r - 1] = true;
+  changed();
+}
+
 void Screen::locate(int row, int col) {
   row_ = std::clamp(row, 1, kRows);
   col_ = std::clamp(col, 1, kCols);

@@ -26,6 +26,8 @@ class Screen {
 
   // Blanks every cell and puts the cursor at row 1, column 1.
   void clear();
+  // Blanks a whole row in the current colour; the cursor stays where it is.
+  void blankRow(int row);
   // Rows and columns count from 1. Values outside the screen are brought inside it.
   void locate(int row, int col);
   void setColor(int color);

@@ -39,9 +39,7 @@ std::string typeName(const std::string& typeFlag) {
 // first: a value too long for the row above wraps onto this one, and its tail must not read
 // as part of this field.
 void showField(ObjectModule& m, int row, const std::string& label, const std::string& value) {
-  m.con.locate(row, 1);
-  static const std::string kBlankRow(kCols, ' ');
-  m.con.print(kBlankRow);
+  m.con.screen().blankRow(row);
   m.con.locate(row, 1);
   m.con.print(label);
   useHighlightColor(m);
