@@ -63,8 +63,11 @@ class Screen {
   void newLine();
   void scroll();
   void changed();
+  // A row of blanks in the current colour, made again only when the colour has changed.
+  const std::array<Cell, kCols>& blanks();
 
   std::array<std::array<Cell, kCols>, kRows> cells_;
+  std::array<Cell, kCols> blanks_;
   std::array<bool, kRows> dirty_{};
   int row_ = 1;
   int col_ = 1;
