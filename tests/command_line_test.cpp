@@ -1,6 +1,7 @@
 #include "module/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <sstream>
@@ -135,6 +136,11 @@ TEST_F(CommandLine, CheckPrintsEachProblemAsCompilersDoAndExitsByTheWorst) {
        1,
        "warned.obj:8: warning: #3000: weight: -15 is negative; the server logs it and goes on\n"
        "checked 1 file: 0 errors, 1 warning, 0 notes (warnings count as errors)\n"},
+      // A flag may stand after the option it goes with, as the manual's synopsis shows it.
+      {{"--check", "--werror", "warned.obj"},
+       1,
+       "warned.obj:8: warning: #3000: weight: -15 is negative; the server logs it and goes on\n"
+       "checked 1 file: 0 errors, 1 warning, 0 notes (warnings count as errors)\n"},
       {{"--check", "good.obj", "bad.obj"},
        1,
        "bad.obj:1: warning: #3000: vnum: #3000 does not come after #3000 (good.obj:1): the "
@@ -223,12 +229,18 @@ TEST_F(CommandLine, CompileReportsTheFileAndAMissingAffectsFile) {
 
 TEST_F(CommandLine, CompileOfAWorkFileThatCannotBeReadWritesNothing) {
   write("short", crlfLines({" 30 ", " 1 ", "sword"}));
+  // A mobile work file long enough to be taken for an object one.
+  std::string mobiles = "Quillmere mobile work file\r\n";
+  for (int i = 0; i < 3000; ++i) mobiles += " 0 \r\n";
+  write("mob30", mobiles);
   const struct {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
       {{"--compile", "nowhere"}, "oqmw: cannot read nowhere: No such file or directory\n"},
       {{"--compile", "short"}, "oqmw: cannot read short: it is not a whole work file\n"},
+      {{"--compile", "mob30"},
+       "oqmw: cannot read mob30: it is a mobile work file: mqmw --compile compiles it\n"},
   };
   for (const auto& c : cases) {
     const Ran r = run(c.args);
@@ -237,6 +249,33 @@ TEST_F(CommandLine, CompileOfAWorkFileThatCannotBeReadWritesNothing) {
   }
   EXPECT_FALSE(fs::exists(drive.programDir() / "30.obj"));
   EXPECT_FALSE(fs::exists(drive.programDir() / "0.obj"));
+}
+
+// A FIFO named for a file to read would hold the program until something wrote to it, and one
+// named for the object file would be replaced by a plain file: each is refused at once.
+TEST_F(CommandLine, AFifoIsNoFileToReadOrToReplace) {
+  m.settings.vnumBase = 30;
+  sword(1);
+  saveAs("zone30");
+  ASSERT_EQ(::mkfifo((drive.programDir() / "pipe.obj").c_str(), 0644), 0);
+  const struct {
+    std::vector<std::string> args;
+    std::string err;
+  } cases[] = {
+      {{"--check", "pipe.obj"}, "oqmw: cannot read pipe.obj: it is not a regular file\n"},
+      {{"--compile", "pipe.obj"}, "oqmw: cannot read pipe.obj: it is not a regular file\n"},
+      {{"--compile", "WORK/zone30", "-o", "pipe.obj"},
+       "oqmw: cannot write pipe.obj: it is not a regular file\n"},
+      {{"--import", "pipe.obj", "WORK"},
+       "oqmw: pipe.obj: cannot be read: it is not a regular file\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front() + " " + c.args.back());
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, c.err);
+    EXPECT_TRUE(fs::is_fifo(drive.programDir() / "pipe.obj"));
+  }
 }
 
 }  // namespace

@@ -416,6 +416,11 @@ TEST_F(ImportOption, IntoTheDirectoryGivenOrTheCurrentOne) {
   EXPECT_EQ(again.status, 1);
   const Ran forced = run({"--force", "--import", "old.obj", "WORK"});
   EXPECT_EQ(forced.status, 0) << forced.err;
+  // The flag between the file and the directory, where a builder may well type it.
+  const Ran forcedBetween = run({"--import", "old.obj", "--force", "WORK"});
+  EXPECT_EQ(forcedBetween.status, 0) << forcedBetween.err;
+  EXPECT_NE(forcedBetween.out.find("WORK/zone31: work file of zone 31"), std::string::npos)
+      << forcedBetween.out;
 }
 
 TEST_F(ImportOption, WerrorRefusesAFileWithWarnings) {

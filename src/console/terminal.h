@@ -4,8 +4,11 @@
 // Layer: the terminal backend, over the console model; only the programs link it.
 #pragma once
 
+#include <functional>
 #include <memory>
+#include <string_view>
 
+#include "console/chain.h"
 #include "console/console.h"
 
 namespace qm {
@@ -39,5 +42,10 @@ class Terminal : public Console {
   struct Impl;
   std::unique_ptr<Impl> impl_;
 };
+
+// How a module program on the terminal chains: the terminal is given back just before the
+// chain and taken again when the chain failed. The shared values are read when it chains.
+std::function<ChainFailure(std::string_view target, std::string_view tail)> terminalChainer(
+    Terminal& terminal, const ChainShared& shared);
 
 }  // namespace qm

@@ -1,16 +1,10 @@
 #include "module/import_command.h"
 
-#include <fcntl.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <cerrno>
-#include <cstring>
-#include <fstream>
-#include <iterator>
 #include <system_error>
 #include <vector>
 
+#include "module/shell/command_line.h"
 #include "module/store/import.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
@@ -27,57 +21,10 @@ struct OutputFile {
   std::string what;  // said after the name when it is written
 };
 
-bool readBytes(const std::string& name, std::string& bytes, std::string& why) {
-  std::error_code ec;
-  if (fs::is_directory(name, ec)) {
-    why = "it is a directory";
-    return false;
-  }
-  std::ifstream in(name, std::ios::binary);
-  if (!in) {
-    why = std::strerror(errno);
-    return false;
-  }
-  bytes.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
-  if (in.bad()) {
-    why = "it cannot be read to its end";
-    return false;
-  }
-  return true;
-}
-
-// Written beside the target and renamed over it only when every line is on the disk, so a
-// failure leaves whatever was there.
 bool writeLines(const OutputFile& f, std::string& why) {
   std::string bytes;
   for (const std::string& line : f.lines) bytes += line + "\r\n";
-  const fs::path temporary = f.path.parent_path() / ("." + f.path.filename().string() + ".qmw-" +
-                                                     std::to_string(::getpid()));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  int err = 0;
-  while (left > 0 && !err) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno != EINTR) err = errno;
-    if (n > 0) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  if (!err && ::fsync(fd) != 0 && errno != EINVAL) err = errno;
-  if (::close(fd) != 0 && !err) err = errno;
-  if (!err && ::rename(temporary.c_str(), f.path.c_str()) != 0) err = errno;
-  if (err) {
-    ::unlink(temporary.c_str());
-    why = std::strerror(err);
-    return false;
-  }
-  return true;
+  return cli::writeHostFile(f.path, bytes, why);
 }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -110,7 +57,7 @@ void printProblems(const std::vector<objfile::Diagnostic>& problems, std::ostrea
 
 int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostream& err) {
   std::string bytes, why;
-  if (!readBytes(command.objectFile, bytes, why)) {
+  if (!cli::readHostFile(command.objectFile, bytes, why)) {
     err << "oqmw: " << command.objectFile << ": cannot be read: " << why << '\n';
     return 2;
   }

@@ -1,7 +1,5 @@
 // The object module's start-up and main menu: the one place that calls into the store and
 // the editor.
-#include <optional>
-
 #include "console/key_menu.h"
 #include "module/editor/editor.h"
 #include "module/module.h"
@@ -21,45 +19,12 @@ const KeyAction<ObjectModule> kMainMenu[] = {
 }  // namespace
 
 void runModule(ObjectModule& m) {
-  m.programTitle = "Quillmere Workshop: Object Module";
-  m.programVersion = "v3.1 (BETA)";
-  loadSettings(m);
+  startModule(m, "Quillmere Workshop: Object Module", "v3.1 (BETA)");
   mainMenu(m);
 }
 
-void drawMainMenu(ObjectModule& m) {
-  m.con.locate(6, 1);
-  m.con.printLine("(L)oad a file");
-  m.con.printLine("(S)ave a file");
-  m.con.printLine("(E)dit a file");
-  m.con.printLine("(O)ptions");
-  m.con.printLine("(C)ompileFile");
-  useHighlightColor(m);
-  m.con.printLine("(Q)uit");
-  useDefaultColor(m);
-  m.con.locate(13, 1);
-  m.con.print("VNum Base= ");
-  useHighlightColor(m);
-  printNumber(m, m.settings.vnumBase);
-  m.con.printLine();
-  useDefaultColor(m);
-}
+void drawMainMenu(ObjectModule& m) { drawModuleMenu(m); }
 
-void mainMenu(ObjectModule& m) {
-  for (;;) {
-    m.screenTitle = ": Main Menu";
-    drawTitleBar(m);
-    drawMainMenu(m);
-    std::optional<MenuStep> step = runKey(kMainMenu, m, waitKey(m));
-    if (!step) {
-      m.con.locate(20, 1);
-      m.con.printLine("Invalid Option! Please choose another!");
-      if (m.settings.beepOption == 1) m.con.beep();
-      pause(m);
-    } else if (*step == MenuStep::kLeave) {
-      return;
-    }
-  }
-}
+void mainMenu(ObjectModule& m) { runModuleMenu(m, kMainMenu); }
 
 }  // namespace qm

@@ -124,11 +124,12 @@ TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
 
 TEST(LauncherJourney, MissingModuleEndsWithOneLineAfterTheTerminalIsGivenBack) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
-  // The world and mobile modules are not part of the kit.
+  // The world module is not part of the kit; the mobile module is, but a launcher alone in
+  // its directory does not find it.
   for (const std::string module : {"w", "M"}) {
     SCOPED_TRACE("key " + module);
     LauncherDrive drive;
-    VtermSession s(drive.launch("qmw", {}));
+    VtermSession s(drive.KitDrive::launch(drive.aloneCopyOf("qmw"), {}));
     ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
     s.send(module);
     auto ending = s.waitForExit(5s);

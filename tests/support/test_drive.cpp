@@ -53,9 +53,7 @@ std::string TestDrive::readFile(const std::filesystem::path& path) {
   return s.str();
 }
 
-ModuleFixture::ModuleFixture() {
-  m.programTitle = "Quillmere Workshop: Object Module";
-  m.programVersion = "v3.1 (BETA)";
+void useTestSettings(Shell& m) {
   Settings& s = m.settings;
   s.programDrive = "C:";
   s.programPath = "\\QMW\\";
@@ -65,6 +63,22 @@ ModuleFixture::ModuleFixture() {
   s.highlightColor = 4;
   s.vnumBase = 100;
   m.chainShared.slowFlag = 1;
+}
+
+ModuleFixture::ModuleFixture() {
+  m.programTitle = "Quillmere Workshop: Object Module";
+  m.programVersion = "v3.1 (BETA)";
+  useTestSettings(m);
+}
+
+MobileFixture::MobileFixture() {
+  m.programTitle = "Quillmere Workshop: Mobile Module";
+  m.programVersion = "v1.0";
+  useTestSettings(m);
+  for (const char* table : {"Positions.txt", "Sex.txt", "Attacks.txt"}) {
+    auto kit = std::filesystem::path(QMW_SOURCE_DIR) / "data" / table;
+    TestDrive::writeFile(drive.programDir() / table, TestDrive::readFile(kit));
+  }
 }
 
 std::string crlfLines(std::initializer_list<std::string> lines) {

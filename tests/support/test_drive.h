@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/scripted_console.h"
+#include "mobile/store/mobile_module.h"
 #include "module/module.h"
 
 namespace qm::test {
@@ -35,6 +36,9 @@ class TestDrive {
   bool hadDrives_ = false;
 };
 
+// The settings a test module starts with: the defaults, with the pause shortened.
+void useTestSettings(Shell& m);
+
 // A module over a scripted console with the default settings in force, as after a
 // start-up without a configuration file (and without that start-up's screens).
 struct ModuleFixture {
@@ -42,6 +46,15 @@ struct ModuleFixture {
   TestDrive drive;
   ScriptedConsole con;
   ObjectModule m{con};
+};
+
+// The mobile module the same way, with the kit's mobile reference tables in its program
+// directory.
+struct MobileFixture {
+  MobileFixture();
+  TestDrive drive;
+  ScriptedConsole con;
+  MobileModule m{con};
 };
 
 // "a\r\nb\r\n" from {"a", "b"}.

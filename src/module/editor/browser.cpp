@@ -35,27 +35,10 @@ std::string typeName(const std::string& typeFlag) {
   return n <= kTypeNames.size() ? kTypeNames[n - 1] : "";
 }
 
-// One row of the item: the label, then the value in the highlight colour. The row is blanked
-// first: a value too long for the row above wraps onto this one, and its tail must not read
-// as part of this field.
-void showField(ObjectModule& m, int row, const std::string& label, const std::string& value) {
-  m.con.screen().blankRow(row);
-  m.con.locate(row, 1);
-  m.con.print(label);
-  useHighlightColor(m);
-  m.con.printLine(value);
-  useDefaultColor(m);
-}
-
 void drawItem(ObjectModule& m, int item) {
   const ObjectRecord& r = m.table[item];
   drawEditHeader(m);
-  m.con.locate(6, 1);
-  m.con.print("Item# ");
-  useHighlightColor(m);
-  m.con.print(printedWholeNumber(vnumOf(m.settings.vnumBase, item)));
-  m.con.printLine();
-  useDefaultColor(m);
+  showVnumRow(m, "Item# ", vnumOf(m.settings.vnumBase, item));
   showField(m, 7, "Alias List: ", r.aliasList);
   showField(m, 8, "Short Description: ", r.shortDescription);
   showField(m, 9, "Long Description: ", r.longDescription);
@@ -126,17 +109,11 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
 
 }  // namespace
 
-void drawEditHeader(ObjectModule& m) {
-  m.screenTitle = kEditObjectTitle;
-  drawTitleBar(m);
-}
+void drawEditHeader(ObjectModule& m) { drawScreenHeader(m, kEditObjectTitle); }
 
 void browseObjects(ObjectModule& m) {
   m.currentItem = 1;
-  for (;;) {
-    drawItem(m, m.currentItem);
-    if (runKey(kBrowserKeys, m, waitKey(m)) == MenuStep::kLeave) return;
-  }
+  runKeyScreen(m, kBrowserKeys, [](ObjectModule& o) { drawItem(o, o.currentItem); });
 }
 
 void showAffects(ObjectModule& m, int item) {
@@ -156,11 +133,7 @@ void showAffects(ObjectModule& m, int item) {
 }
 
 void deleteItem(ObjectModule& m, int item) {
-  m.screenTitle = ": Delete Item";
-  drawTitleBar(m);
-  m.con.locate(6, 1);
-  m.con.printLine("Delete Item: Are you sure? (y/n)");
-  if (waitKey(m) != "Y") return;
+  if (!confirmed(m, ": Delete Item", "Delete Item: Are you sure? (y/n)")) return;
   // The record is emptied in place; the item keeps its number and its affects file stays
   // in the work directory.
   m.table[item] = ObjectRecord{};

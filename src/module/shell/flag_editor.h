@@ -24,6 +24,15 @@ struct Flag {
 
 using FlagSet = std::span<const Flag>;
 
+// The flag of letter k of the alphabet (A = 1), placed as the bitvector screens place it: it
+// adds 2 to the power k - 1; letters A to J stand in the left column from row 9, K onwards in
+// the right one from row 9.
+constexpr Flag letterFlag(char letter, std::string_view name) {
+  const int k = letter - 'A' + 1;
+  const bool left = k <= 10;
+  return {letter, name, 1 << (k - 1), 9 + (left ? k - 1 : k - 11), left ? 4 : 29};
+}
+
 // The flag whose letter a key is, or nullptr.
 const Flag* flagOfKey(FlagSet flags, std::string_view key);
 bool flagIsOn(const Shell& m, const Flag& flag);

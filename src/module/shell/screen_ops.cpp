@@ -51,4 +51,44 @@ void printMark(Shell& m, int row, int column, bool on) {
 
 void printNumber(Shell& m, float value) { m.con.print(printedNumber(value)); }
 
+// The row is blanked first: a value too long for the row above wraps onto this one, and its
+// tail must not read as part of this field.
+void showField(Shell& m, int row, std::string_view label, std::string_view value) {
+  m.con.screen().blankRow(row);
+  m.con.locate(row, 1);
+  m.con.print(label);
+  useHighlightColor(m);
+  m.con.printLine(value);
+  useDefaultColor(m);
+}
+
+void showVnumRow(Shell& m, std::string_view label, double vnum) {
+  m.con.locate(6, 1);
+  m.con.print(label);
+  useHighlightColor(m);
+  // A vnum is a whole number, shown with all its digits.
+  m.con.print(printedWholeNumber(vnum));
+  m.con.printLine();
+  useDefaultColor(m);
+}
+
+void showCompileProgress(Shell& m, std::string_view what, int n) {
+  m.con.locate(6, 1);
+  m.con.print("Compiling " + std::string(what) + " ");
+  printNumber(m, static_cast<float>(n));
+  m.con.printLine(" of 100.");
+}
+
+bool confirmed(Shell& m, std::string_view title, std::string_view question) {
+  drawScreenHeader(m, title);
+  m.con.locate(6, 1);
+  m.con.printLine(question);
+  return waitKey(m) == "Y";
+}
+
+void drawScreenHeader(Shell& m, std::string_view title) {
+  m.screenTitle = title;
+  drawTitleBar(m);
+}
+
 }  // namespace qm

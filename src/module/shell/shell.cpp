@@ -21,4 +21,19 @@ void quitToLauncher(Shell& m) {
   throw ModuleEnded{1};
 }
 
+void startModule(Shell& m, std::string_view title, std::string_view version) {
+  m.programTitle = title;
+  m.programVersion = version;
+  loadSettings(m);
+}
+
+int runToEnd(const std::function<void()>& startUp) {
+  try {
+    startUp();
+  } catch (const ModuleEnded& ended) {
+    return ended.exitStatus;
+  }
+  return 0;
+}
+
 }  // namespace qm

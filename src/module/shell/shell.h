@@ -8,13 +8,17 @@
 #pragma once
 
 #include <array>
+#include <cstddef>
 #include <functional>
+#include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/chain.h"
 #include "console/console.h"
 #include "console/files.h"
+#include "console/key_menu.h"
 
 namespace qm {
 
@@ -60,7 +64,8 @@ struct Shell {
   std::string scratchText;
   std::string maintainerContact;
   // On/off state of the letters of the flag editors: entry 1 for A up to 26 for Z. Each
-  // editor clears the entries it uses when it starts; the object editors use 1 to 17.
+  // editor clears the entries it uses when it starts; the object editors use 1 to 17, the
+  // mobile affect flags up to 22.
   std::array<bool, 27> letterState{};
 
   // Chains to a program file with a command tail; returns only when the chain failed.
@@ -83,9 +88,27 @@ std::string waitKey(Shell& m);
 void printNumber(Shell& m, float value);
 // Sets the console colour from a settings value (shown modulo 32).
 void setColor(Shell& m, float color);
+// One row of a record's screen: the row blanked, the label, then the value in the highlight
+// colour, the line ended.
+void showField(Shell& m, int row, std::string_view label, std::string_view value);
+// Row 6 of a record's screen: the label, then the vnum printed as whole numbers are printed
+// (never in an exponent form), in the highlight colour.
+void showVnumRow(Shell& m, std::string_view label, double vnum);
+// Row 6 of a compile: "Compiling Object 7 of 100." while place n of the table is written.
+void showCompileProgress(Shell& m, std::string_view what, int n);
+// A screen of its own that asks one question on row 6; true when it is answered with Y.
+bool confirmed(Shell& m, std::string_view title, std::string_view question);
+// Sets the screen title and draws the title bar under it.
+void drawScreenHeader(Shell& m, std::string_view title);
+
 // The mark of a flag editor at (row, column): "*" in the highlight colour when on, else a
 // blank. The cursor is left where it was.
 void printMark(Shell& m, int row, int column, bool on);
+
+// Lists a text file of the program directory at the cursor, line by line as it stands; when
+// it cannot be opened, the trap's report and then a "Cannot find file: " line naming it as
+// `shownName`. Takes the file number the caller is not holding open.
+void listProgramFile(Shell& m, std::string_view fileName, std::string_view shownName);
 
 // The one failure handler; the file layer calls it with the failure number.
 void errorTrap(Shell& m, int number);
@@ -97,6 +120,76 @@ void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Op
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
 void quitToLauncher(Shell& m);
+
+// A module's start-up before its main menu: its titles, then its configuration read.
+void startModule(Shell& m, std::string_view title, std::string_view version);
+
+// Runs a module program's start-up to its end: the exit status of an end at the trap's prompt,
+// else 0.
+int runToEnd(const std::function<void()>& startUp);
+
+// A screen that draws itself and answers keys through its table (a key it does not hold only
+// draws it again), until an action leaves it.
+template <class Module, std::size_t N, class Draw>
+void runKeyScreen(Module& m, const KeyAction<Module> (&keys)[N], Draw draw) {
+  for (;;) {
+    draw(m);
+    if (runKey(keys, m, waitKey(m)) == MenuStep::kLeave) return;
+  }
+}
+
+// The main menu every module has: its rows, and the refusal of a key it does not hold.
+void drawModuleMenu(Shell& m);
+void refuseMenuKey(Shell& m);
+
+// The main menu's loop over a module's table of keys, until an action leaves it.
+template <class Module, std::size_t N>
+void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
+  for (;;) {
+    m.screenTitle = ": Main Menu";
+    drawTitleBar(m);
+    drawModuleMenu(m);
+    std::optional<MenuStep> step = runKey(keys, m, waitKey(m));
+    if (!step) {
+      refuseMenuKey(m);
+    } else if (*step == MenuStep::kLeave) {
+      return;
+    }
+  }
+}
+
+// Work files, whichever module's: the Save File and Load File screens' question (the whole
+// typed line; empty to cancel), and the full name in the work directory.
+std::string askWorkFileName(Shell& m, std::string_view title);
+std::string workFileName(const Shell& m, std::string_view name);
+// The first line of a mobile work file. An object work file starts with its zone's number,
+// so neither module takes the other's work file for its own.
+inline constexpr std::string_view kMobileWorkFileHeader = "Quillmere mobile work file";
+bool isMobileWorkFileHeader(std::string_view firstLine);
+// Whether the bytes are a server's world file (objects, mobiles) rather than a work file:
+// the first line that is neither blank nor a "*" comment starts with "#" or "$" (a "#" that
+// does not start its line is not the server's).
+bool looksLikeWorldFile(std::string_view bytes);
+// The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
+// nothing when it cannot be read. Nothing is reported.
+std::optional<std::string> hostFileBytes(std::string_view fullName);
+
+// Reports a page at a time from row 5 under the current title, then "Press <ENTER> to
+// continue." on the row below. A line's grade ("error") stands in the highlight colour
+// before its text.
+struct ReportLine {
+  std::string grade;
+  std::string text;
+};
+struct ProblemCounts {
+  int errors = 0;
+  int warnings = 0;
+  int notes = 0;
+};
+void showReport(Shell& m, const std::vector<ReportLine>& lines);
+// A check's report on a file: the counts, the problems, and whether the server loads it.
+void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& counts,
+                     const std::vector<ReportLine>& problems);
 
 // Options screens.
 void optionsMenu(Shell& m);

@@ -14,13 +14,6 @@ namespace {
 constexpr int kObjectFile = 1;
 constexpr int kAffectsFile = 2;
 
-void showProgress(ObjectModule& m, int item) {
-  m.con.locate(6, 1);
-  m.con.print("Compiling Object ");
-  printNumber(m, static_cast<float>(item));
-  m.con.printLine(" of 100.");
-}
-
 // The weight is kept in the number form with its leading blank; the server's line wants
 // the number alone at its start.
 std::string weightText(const std::string& weight) {
@@ -103,7 +96,7 @@ void compileObjectFile(ObjectModule& m) {
   }
   std::string written;
   for (int item = 1; item <= kItems; ++item) {
-    showProgress(m, item);
+    showCompileProgress(m, "Object", item);
     if (m.table[item].inUse == 0) continue;
     objfile::EntryFields entry = entryFields(m.table[item], m.settings.vnumBase, item);
     entry.sections = copyAffects(m, item);

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "console/number_form.h"
+#include "module/shell/shell.h"
 #include "module/store/affects_sections.h"
 
 namespace qm {
@@ -172,19 +173,6 @@ std::vector<std::string> workFileLines(float vnumBase, const ObjectTable& table)
 
 std::string zoneWorkFileName(long long zone) { return "zone" + std::to_string(zone); }
 
-bool looksLikeObjectFile(std::string_view bytes) {
-  std::size_t start = 0;
-  while (start < bytes.size()) {
-    std::size_t end = bytes.find('\n', start);
-    if (end == std::string_view::npos) end = bytes.size();
-    const std::string_view line = bytes.substr(start, end - start);
-    const std::size_t first = line.find_first_not_of(" \t\r\f\v");
-    if (first != std::string_view::npos && line[0] != '*') {
-      return line[0] == '#' || line[0] == '$';
-    }
-    start = end + 1;
-  }
-  return false;
-}
+bool looksLikeObjectFile(std::string_view bytes) { return looksLikeWorldFile(bytes); }
 
 }  // namespace qm

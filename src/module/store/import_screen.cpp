@@ -1,8 +1,6 @@
 // The Load File screen's way in for an object file: the entries of one zone go into the
 // table, their affects files into the work directory.
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <optional>
 
 #include "console/input.h"
@@ -21,18 +19,6 @@ constexpr int kAffectsFile = 1;
 // Rows 5 to 23 hold a page of the report; the rows below it the line that waits.
 constexpr int kFirstReportRow = 5;
 constexpr int kLastReportRow = 23;
-
-std::optional<std::string> hostBytes(const std::string& fullName) {
-  const ResolvedName resolved = resolveName(fullName);
-  if (resolved.failure) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(resolved.path, ec)) return std::nullopt;
-  std::ifstream in(resolved.path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
-  return bytes;
-}
 
 int width(const std::string& text) { return static_cast<int>(decodeForScreen(text).size()); }
 
@@ -162,7 +148,7 @@ void importBytes(ObjectModule& m, const std::string& name, const std::string& by
 }  // namespace
 
 bool importIfObjectFile(ObjectModule& m, const std::string& name, const std::string& fullName) {
-  const std::optional<std::string> bytes = hostBytes(fullName);
+  const std::optional<std::string> bytes = hostFileBytes(fullName);
   if (!bytes || !looksLikeObjectFile(*bytes)) return false;
   importBytes(m, name, *bytes);
   return true;

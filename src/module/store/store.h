@@ -16,7 +16,6 @@
 
 namespace qm {
 
-std::string workFileName(const ObjectModule& m, std::string_view name);
 void saveWorkFile(ObjectModule& m);
 void loadWorkFile(ObjectModule& m);
 // A work file's lines read into a table, as loading reads them; false when it is too short.

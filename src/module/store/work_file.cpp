@@ -12,20 +12,6 @@ namespace {
 
 constexpr int kWorkFile = 1;
 
-// The screen that saving and loading share; the whole typed line is the name.
-std::string askWorkFileName(ObjectModule& m, const std::string& title) {
-  m.screenTitle = title;
-  drawTitleBar(m);
-  m.con.locate(7, 1);
-  m.con.print("Current Path: ");
-  useHighlightColor(m);
-  m.con.print(m.settings.workDrive);
-  m.con.printLine(m.settings.workPath);
-  useDefaultColor(m);
-  m.con.locate(6, 1);
-  return inputLine(m.con, "Filename (or blank to cancel): ");
-}
-
 // Each write that fails has been reported and its file given up: stop at the first.
 bool writeRecord(ObjectModule& m, const ObjectRecord& record) {
   if (!m.files.writeLine(kWorkFile, printedNumber(record.inUse))) return false;
@@ -58,9 +44,23 @@ bool readRecord(ObjectModule& m, ObjectRecord& record) {
   return true;
 }
 
+// A mobile work file is the mobile module's: taken for an object one, its lines would fill
+// the table with nonsense.
+void refuseMobileWorkFile(ObjectModule& m) {
+  m.files.close(kWorkFile);
+  showReport(m, {{"", m.scratchText + " is a mobile work file: the Mobile Module loads it."},
+                 {"", "Nothing was loaded."}});
+}
+
 // The first line that is missing has been reported and the file closed by the trap.
 bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
-  if (!readNumberLine(m, vnumBase)) return false;
+  std::string first;
+  if (!m.files.readLine(kWorkFile, first)) return false;
+  if (isMobileWorkFileHeader(first)) {
+    refuseMobileWorkFile(m);
+    return false;
+  }
+  vnumBase = parseNumber(first);
   for (int item = 1; item <= kItems; ++item) {
     if (!readRecord(m, table[item])) return false;
   }
@@ -79,10 +79,6 @@ bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, Objec
     for (auto text : kRecordTexts) table[item].*text = *line++;
   }
   return true;
-}
-
-std::string workFileName(const ObjectModule& m, std::string_view name) {
-  return m.settings.workDrive + m.settings.workPath + std::string(name);
 }
 
 void saveWorkFile(ObjectModule& m) {

@@ -1,0 +1,180 @@
+// The mobile browser: one mobile of the table at a time with every field, stepped through
+// with + and -, and the actions on the mobile shown (edit, delete).
+#include <algorithm>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "console/key_menu.h"
+#include "console/screen.h"
+#include "mobile/editor/editor.h"
+#include "module/shell/shell.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kDetailRows = 3;  // rows 19 to 21
+
+using Shown = std::vector<std::pair<std::string, std::string>>;
+
+// Several fields on one row: each label, then its value in the highlight colour.
+void showFieldsOnRow(MobileModule& m, int row, const Shown& fields) {
+  m.con.locate(row, 1);
+  m.con.print(std::string(kCols, ' '));
+  m.con.locate(row, 1);
+  for (std::size_t i = 0; i < fields.size(); ++i) {
+    m.con.print((i == 0 ? "" : "   ") + fields[i].first);
+    useHighlightColor(m);
+    m.con.print(fields[i].second);
+    useDefaultColor(m);
+  }
+  m.con.printLine();
+}
+
+std::string diceText(const mobfile::Dice& d) {
+  return std::to_string(d.number) + "d" + std::to_string(d.size) + "+" + std::to_string(d.bonus);
+}
+
+std::string flagsText(std::uint64_t bits) {
+  std::string letters = flagLetters(bits);
+  return std::to_string(bits) + (letters.empty() ? "" : " (" + letters + ")");
+}
+
+std::string numberAndName(int n, const std::string& name) {
+  return std::to_string(n) + (name.empty() ? "" : " " + name);
+}
+
+std::string optionalText(const std::optional<int>& n) { return n ? std::to_string(*n) : "-"; }
+
+std::vector<std::string> linesOf(const std::string& text) {
+  std::vector<std::string> lines;
+  std::size_t start = 0;
+  while (start < text.size()) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) lf = text.size();
+    lines.push_back(text.substr(start, lf - start));
+    start = lf + 1;
+  }
+  return lines;
+}
+
+// The first lines of the detailed description, each cut to the row, and how many more.
+void showDetailedDescription(MobileModule& m, const MobileRecord& r) {
+  const std::vector<std::string> lines = linesOf(r.detailedDescription);
+  const std::string count = std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines");
+  showField(m, 18, "Detailed Description: ", r.inUse ? count : "");
+  for (int i = 0; i < kDetailRows; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    std::string shown;
+    if (i == kDetailRows - 1 && lines.size() > kDetailRows) {
+      shown = "... and " + std::to_string(lines.size() - at) + " more lines";
+    } else if (at < lines.size()) {
+      shown = lines[at].substr(0, kCols - 2);
+    }
+    showField(m, 19 + i, "  ", shown);
+  }
+}
+
+void showNumbers(MobileModule& m, const MobileRecord& r) {
+  showFieldsOnRow(m, 12,
+                  {{"Alignment: ", std::to_string(r.alignment)},
+                   {"Level: ", std::to_string(r.level)},
+                   {"THAC0: ", std::to_string(r.thac0)},
+                   {"Armour Class: ", std::to_string(r.armourClass)}});
+  showFieldsOnRow(m, 13,
+                  {{"Hit Points: ", diceText(r.hitPoints)},
+                   {"Bare-Hand Damage: ", diceText(r.bareHandDamage)}});
+  showFieldsOnRow(
+      m, 14, {{"Gold: ", std::to_string(r.gold)}, {"Experience: ", std::to_string(r.experience)}});
+  showFieldsOnRow(
+      m, 15,
+      {{"Load Position: ", numberAndName(r.loadPosition, positionName(r.loadPosition))},
+       {"Default Position: ", numberAndName(r.defaultPosition, positionName(r.defaultPosition))}});
+  const std::string attack =
+      r.bareHandAttack ? numberAndName(*r.bareHandAttack, attackName(*r.bareHandAttack)) : "-";
+  showFieldsOnRow(
+      m, 16, {{"Sex: ", numberAndName(r.sex, sexName(r.sex))}, {"Bare-Hand Attack: ", attack}});
+  showFieldsOnRow(m, 17,
+                  {{"Str: ", optionalText(r.strength)},
+                   {"StrAdd: ", optionalText(r.strengthAdd)},
+                   {"Int: ", optionalText(r.intelligence)},
+                   {"Wis: ", optionalText(r.wisdom)},
+                   {"Dex: ", optionalText(r.dexterity)},
+                   {"Con: ", optionalText(r.constitution)},
+                   {"Cha: ", optionalText(r.charisma)}});
+}
+
+// An empty place shows its labels only: its numbers mean nothing until it is edited.
+void showEmptyNumbers(MobileModule& m) {
+  showFieldsOnRow(m, 12,
+                  {{"Alignment: ", ""}, {"Level: ", ""}, {"THAC0: ", ""}, {"Armour Class: ", ""}});
+  showFieldsOnRow(m, 13, {{"Hit Points: ", ""}, {"Bare-Hand Damage: ", ""}});
+  showFieldsOnRow(m, 14, {{"Gold: ", ""}, {"Experience: ", ""}});
+  showFieldsOnRow(m, 15, {{"Load Position: ", ""}, {"Default Position: ", ""}});
+  showFieldsOnRow(m, 16, {{"Sex: ", ""}, {"Bare-Hand Attack: ", ""}});
+  showFieldsOnRow(m, 17,
+                  {{"Str: ", ""},
+                   {"StrAdd: ", ""},
+                   {"Int: ", ""},
+                   {"Wis: ", ""},
+                   {"Dex: ", ""},
+                   {"Con: ", ""},
+                   {"Cha: ", ""}});
+}
+
+void drawMobile(MobileModule& m, int n) {
+  const MobileRecord& r = m.table[n];
+  drawMobileHeader(m);
+  showVnumRow(m, "Mobile# ", mobileVnum(m.settings.vnumBase, n));
+  // Rows 7 to 11: the three texts, then the two bitvectors (nothing for an empty place).
+  const std::string rows[][2] = {
+      {"Alias List: ", r.aliasList},
+      {"Short Description: ", r.shortDescription},
+      {"Long Description: ", r.longDescription},
+      {"Action Flags: ", r.inUse ? flagsText(r.actionFlags) : ""},
+      {"Affect Flags: ", r.inUse ? flagsText(r.affectFlags) : ""},
+  };
+  int row = 7;
+  for (const auto& [label, value] : rows) showField(m, row++, label, value);
+  if (r.inUse) {
+    showNumbers(m, r);
+  } else {
+    showEmptyNumbers(m);
+  }
+  showDetailedDescription(m, r);
+  m.con.locate(23, 1);
+  m.con.printLine("Press +/- to scan, E to Edit Mobile, D to Delete Mobile, or Q to Quit.");
+}
+
+void nextMobile(MobileModule& m) { m.currentMobile = std::min(m.currentMobile + 1, kMobiles); }
+void previousMobile(MobileModule& m) { m.currentMobile = std::max(m.currentMobile - 1, 1); }
+void editShown(MobileModule& m) { editMobile(m, m.currentMobile); }
+void deleteShown(MobileModule& m) { deleteMobile(m, m.currentMobile); }
+void drawShown(MobileModule& m) { drawMobile(m, m.currentMobile); }
+
+// The browser's keys: each acts on the mobile in view, and stepping stops at either end.
+const KeyAction<MobileModule> kMobileBrowserKeys[] = {
+    {"+", thenStay<nextMobile>},
+    {"-", thenStay<previousMobile>},
+    {"E", thenStay<editShown>},
+    {"D", thenStay<deleteShown>},
+    {"Q", [](MobileModule&) { return MenuStep::kLeave; }},
+};
+
+}  // namespace
+
+void drawMobileHeader(MobileModule& m) { drawScreenHeader(m, kEditMobileTitle); }
+
+void browseMobiles(MobileModule& m) {
+  m.currentMobile = 1;
+  runKeyScreen(m, kMobileBrowserKeys, drawShown);
+}
+
+void deleteMobile(MobileModule& m, int n) {
+  if (!confirmed(m, ": Delete Mobile", "Delete Mobile: Are you sure? (y/n)")) return;
+  // The mobile keeps its place and its vnum; only its fields go.
+  m.table[n] = MobileRecord{};
+}
+
+}  // namespace qm

@@ -1,0 +1,67 @@
+// The mobile editor, over the mobile store, the mobile-file library, the shell and the console
+// model (the module's top calls into it): the browser over the table of mobiles, and the
+// screens that edit one mobile, a field a screen.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "mobile/store/mobile_module.h"
+
+namespace qm {
+
+// Every field of mobile n, one screen each, in a fixed order; each answer is stored as soon
+// as it is given, and the mobile counts as present from the first.
+void editMobile(MobileModule& m, int n);
+
+// Its steps, in that order. The texts: alias list, short and long description.
+void editMobileTexts(MobileModule& m, int n);
+// Typed line by line until a line holding only @, at most 40 lines.
+void editDetailedDescription(MobileModule& m, int n);
+// The two bitvectors.
+void editActionFlags(MobileModule& m, MobileRecord& r);
+void editAffectFlags(MobileModule& m, MobileRecord& r);
+// Alignment to sex.
+void editMobileNumbers(MobileModule& m, MobileRecord& r);
+// The seven abilities and the bare-hand attack, each of which may be left unset.
+void editAbilities(MobileModule& m, MobileRecord& r);
+
+inline constexpr std::string_view kEditMobileTitle = ": Edit Mobile";
+// Every screen that edits a mobile starts with this header.
+void drawMobileHeader(MobileModule& m);
+
+// The browser starts on mobile 1 and runs until Q; D empties the mobile shown after a Y.
+void browseMobiles(MobileModule& m);
+void deleteMobile(MobileModule& m, int n);
+
+// A whole-number screen: the prompt on row 6, the example on row 7, a refusal on row 8 and a
+// reference table from row 9. The answer is asked again until it is a whole number from low
+// to high (or, when optional, nothing at all).
+struct WholeNumberScreen {
+  std::string_view prompt;
+  std::string_view example;
+  long long low;
+  long long high;
+  std::string_view table = {};
+  bool optional = false;
+};
+std::optional<int> askWholeNumber(MobileModule& m, const WholeNumberScreen& s);
+// The number an answer is when it is a whole number (blanks around it allowed), else none.
+std::optional<long long> wholeNumberOf(std::string_view answer);
+
+// The mobile reference tables of the program directory, listed at the cursor.
+inline constexpr std::string_view kPositionsTable = "Positions.txt";
+inline constexpr std::string_view kSexTable = "Sex.txt";
+inline constexpr std::string_view kAttacksTable = "Attacks.txt";
+void showMobileTable(MobileModule& m, std::string_view table);
+
+// The browser's words for the server's numbers: "" for a number without one.
+std::string positionName(int position);
+std::string sexName(int sex);
+std::string attackName(int attack);
+// The letters of the flags that are on, as the server's file writes them ("bcf").
+std::string flagLetters(std::uint64_t bits);
+
+}  // namespace qm

@@ -1,0 +1,120 @@
+// The mobile's field screens in their fixed order, and its texts: each asked on row 6 with
+// an example on row 7, and asked again, with the reason on row 8, when the server could not
+// load what was typed.
+#include <string>
+
+#include "console/input.h"
+#include "mobfile/checker.h"
+#include "mobile/editor/editor.h"
+#include "module/shell/shell.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kMostDetailLines = 40;
+
+// What the server's loader would refuse in a text of the mobile: the checker's word on it,
+// or nothing. `named` puts the field's name before it.
+std::string textRefusal(const MobileModule& m, int n, mobfile::Field field, bool named = true) {
+  const mobfile::Mobile mobile = fileMobile(m.table[n], mobileVnum(m.settings.vnumBase, n));
+  for (const mobfile::Diagnostic& d : mobfile::checkMobile(mobile)) {
+    if (d.grade == mobfile::Grade::error && d.field == mobfile::fieldName(field)) {
+      return named ? d.field + ": " + d.text : d.text;
+    }
+  }
+  return "";
+}
+
+struct TextScreen {
+  std::string_view prompt;
+  std::string_view example;
+  std::string MobileRecord::*text;
+  mobfile::Field field;
+  bool oneAnswer;  // read as the input of one answer, not the whole line
+};
+
+constexpr TextScreen kTextScreens[] = {
+    {"Alias List: ", "Example: baker fat", &MobileRecord::aliasList, mobfile::Field::aliasList,
+     true},
+    {"Short Description: ", "Example: the baker", &MobileRecord::shortDescription,
+     mobfile::Field::shortDescription, false},
+    {"Long Description: ", "Example: The baker looks at you calmly.",
+     &MobileRecord::longDescription, mobfile::Field::longDescription, false},
+};
+
+void showRefusal(MobileModule& m, const std::string& refusal) {
+  if (refusal.empty()) return;
+  m.con.locate(8, 1);
+  useHighlightColor(m);
+  m.con.printLine(refusal);
+  useDefaultColor(m);
+  if (m.settings.beepOption == 1) m.con.beep();
+}
+
+void askText(MobileModule& m, int n, const TextScreen& s) {
+  std::string& text = m.table[n].*s.text;
+  std::string refusal;
+  do {
+    drawMobileHeader(m);
+    m.con.locate(7, 1);
+    m.con.printLine(s.example);
+    showRefusal(m, refusal);
+    m.con.locate(6, 1);
+    text = s.oneAnswer ? inputText(m.con, s.prompt) : inputLine(m.con, s.prompt);
+    refusal = textRefusal(m, n, s.field);
+  } while (!refusal.empty());
+}
+
+void drawDetailScreen(MobileModule& m) {
+  drawMobileHeader(m);
+  m.con.locate(7, 1);
+  m.con.printLine("Example: A fat, nice looking baker.");
+  m.con.printLine("Type it line by line; a line holding only @ ends it (at most 40 lines).");
+  m.con.locate(6, 1);
+  m.con.printLine("Detailed Description:");
+  m.con.locate(10, 1);
+}
+
+}  // namespace
+
+void editMobileTexts(MobileModule& m, int n) {
+  for (const TextScreen& s : kTextScreens) askText(m, n, s);
+}
+
+// The lines go into the field as they are typed, from row 10 down; a line the server could
+// not take is taken out again, and the builder types it anew below the reason.
+void editDetailedDescription(MobileModule& m, int n) {
+  std::string& text = m.table[n].detailedDescription;
+  text.clear();
+  drawDetailScreen(m);
+  for (int lines = 0; lines < kMostDetailLines;) {
+    std::string line = readLine(m.con);
+    if (line == "@") return;
+    const std::size_t before = text.size();
+    text += line + "\n";
+    if (std::string refusal = textRefusal(m, n, mobfile::Field::detailedDescription, false);
+        !refusal.empty()) {
+      text.resize(before);
+      useHighlightColor(m);
+      m.con.printLine("Line not kept: " + refusal);
+      useDefaultColor(m);
+      if (m.settings.beepOption == 1) m.con.beep();
+      continue;
+    }
+    ++lines;
+  }
+}
+
+void editMobile(MobileModule& m, int n) {
+  MobileRecord& r = m.table[n];
+  r.inUse = true;
+  editMobileTexts(m, n);
+  editDetailedDescription(m, n);
+  editActionFlags(m, r);
+  editAffectFlags(m, r);
+  editMobileNumbers(m, r);
+  editAbilities(m, r);
+}
+
+}  // namespace qm

@@ -1,0 +1,62 @@
+// The mobile module's files apart from their screens: the work file's lines, the mobile file
+// the compiler writes, and the zones a mobile file brings in. The main menu's L, S and C
+// (store.h) and the command-line options both stand on these.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "mobfile/diagnostic.h"
+#include "mobfile/mobile.h"
+#include "mobfile/reader.h"
+#include "mobile/store/mobile_table.h"
+
+namespace qm {
+
+// The lines of the work file of a zone, as saving writes them (each then ended by CR LF).
+std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& table);
+
+struct WorkFileProblem {
+  int line = 0;    // from 1; the line after the last when the file ends too soon
+  int mobile = 0;  // the record it is in, when it is in one
+  std::string text;
+};
+// "line 17, mobile 1: the level: \"33a\" is not a whole number"
+std::string problemLine(const WorkFileProblem& problem);
+
+// A work file's lines read into a table; nothing when they are no whole mobile work file,
+// and then `problem` says where and why.
+bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase, MobileTable& table,
+                         WorkFileProblem& problem);
+
+// "30.mob": the file the compiler writes for the zone.
+std::string mobileFileName(float vnumBase);
+// The present mobiles of the table with their vnums, in vnum order, as the server's file
+// holds them.
+std::vector<mobfile::Mobile> presentMobiles(float vnumBase, const MobileTable& table);
+
+// A zone a mobile file brings in: its table with the entries in their places.
+struct MobileZone {
+  long long zone = 0;  // the work file's vnumBase
+  std::unique_ptr<MobileTable> table = std::make_unique<MobileTable>();
+  std::vector<long long> vnums;  // of its entries, in file order
+};
+
+// The zones of a file, in the order of their first entries.
+struct MobileImport {
+  std::vector<MobileZone> zones;
+  std::vector<long long> belowZero;  // vnums no zone holds, left out
+};
+// "Left out: #-5, a vnum below 0, which no zone holds."
+std::string belowZeroLine(long long vnum);
+MobileImport planMobileImport(const mobfile::MobileFile& file);
+
+// "mob30": the name import gives a zone's work file.
+std::string mobileZoneWorkFileName(long long zone);
+
+// "Left out: 2 mobiles of zone 31 (#3100 to #3105); a work file holds one zone."
+std::string leftOutLine(const MobileZone& zone);
+
+}  // namespace qm

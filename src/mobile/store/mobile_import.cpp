@@ -1,0 +1,90 @@
+// A server's mobile file brought in: its entries, zone by zone, into tables of the kit, each
+// field as the editor stores it.
+#include "mobfile/checker.h"
+#include "mobfile/reader.h"
+#include "mobile/store/mobile_files.h"
+#include "mobile/store/store.h"
+#include "module/shell/shell.h"
+
+namespace qm {
+
+namespace {
+
+// Vnums are whole zones of 100: the zone and the place in it (1 to 100).
+long long zoneOf(long long vnum) { return vnum / 100; }
+int placeOf(long long vnum) { return static_cast<int>(vnum % 100) + 1; }
+
+MobileZone& zoneFor(std::vector<MobileZone>& zones, long long zone) {
+  for (MobileZone& z : zones) {
+    if (z.zone == zone) return z;
+  }
+  zones.emplace_back();
+  zones.back().zone = zone;
+  return zones.back();
+}
+
+std::string mobilesText(std::size_t n) {
+  return std::to_string(n) + (n == 1 ? " mobile" : " mobiles");
+}
+
+}  // namespace
+
+MobileImport planMobileImport(const mobfile::MobileFile& file) {
+  MobileImport plan;
+  for (const mobfile::MobileEntry& e : file.entries) {
+    const long long vnum = e.mobile.vnum;
+    if (vnum < 0) {
+      plan.belowZero.push_back(vnum);
+      continue;
+    }
+    MobileZone& zone = zoneFor(plan.zones, zoneOf(vnum));
+    (*zone.table)[placeOf(vnum)] = recordOf(e.mobile);
+    zone.vnums.push_back(vnum);
+  }
+  return plan;
+}
+
+std::string mobileZoneWorkFileName(long long zone) { return "mob" + std::to_string(zone); }
+
+std::string leftOutLine(const MobileZone& zone) {
+  const std::size_t n = zone.vnums.size();
+  return "Left out: " + mobilesText(n) + " of zone " + std::to_string(zone.zone) + " (#" +
+         std::to_string(zone.vnums.front()) +
+         (n > 1 ? " to #" + std::to_string(zone.vnums.back()) : "") +
+         "); a work file holds one zone.";
+}
+
+std::string belowZeroLine(long long vnum) {
+  return "Left out: #" + std::to_string(vnum) + ", a vnum below 0, which no zone holds.";
+}
+
+void importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes) {
+  const mobfile::MobileFile file = mobfile::readMobileFile(bytes, name);
+  const std::vector<mobfile::Diagnostic> problems = mobfile::checkMobileFile(file);
+  std::vector<ReportLine> lines;
+  if (mobfile::hasErrors(problems)) {
+    for (const auto& d : problems) {
+      if (d.grade == mobfile::Grade::error)
+        lines.push_back({"error", ": " + mobfile::reportLine(d)});
+    }
+    lines.push_back({"", "The server would not load this file: nothing was imported."});
+    return showReport(m, lines);
+  }
+  MobileImport plan = planMobileImport(file);
+  if (plan.zones.empty())
+    return showReport(m, {{"", "The file holds no mobiles: nothing was imported."}});
+  MobileZone& zone = plan.zones.front();
+  m.table = std::move(*zone.table);
+  m.settings.vnumBase = static_cast<float>(zone.zone);
+  // What the server would log or load otherwise than written, and the other zones.
+  for (const auto& d : problems) {
+    if (!d.vnum || zoneOf(*d.vnum) == zone.zone)
+      lines.push_back({mobfile::gradeName(d.grade), ": " + mobfile::reportLine(d)});
+  }
+  for (std::size_t i = 1; i < plan.zones.size(); ++i)
+    lines.push_back({"", leftOutLine(plan.zones[i])});
+  for (long long vnum : plan.belowZero) lines.push_back({"", belowZeroLine(vnum)});
+  if (!lines.empty()) showReport(m, lines);
+}
+
+}  // namespace qm

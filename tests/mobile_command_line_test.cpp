@@ -1,0 +1,302 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <map>
+#include <sstream>
+#include <string>
+#include <vector>
+
+#include "mobfile/mobile.h"
+#include "mobfile/reader.h"
+#include "mobile/command_line.h"
+#include "mobile/store/mobile_files.h"
+#include "support/mobile_store_fixture.h"
+#include "support/test_drive.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+struct Result {
+  std::optional<int> status;
+  std::string out;
+  std::string err;
+};
+
+Result run(const std::vector<std::string>& args) {
+  std::ostringstream out, err;
+  Result r;
+  r.status = runMobileCommandLine(args, out, err);
+  r.out = out.str();
+  r.err = err.str();
+  return r;
+}
+
+fs::path fixture(const std::string& name) {
+  return fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "mobiles" / name;
+}
+
+class MobileCommandLine : public ::testing::Test {
+ protected:
+  test::TestDrive drive;  // a private directory, and the current one
+  fs::path dir() const { return drive.root(); }
+  std::string path(const std::string& name) const { return (dir() / name).string(); }
+  void write(const std::string& name, const std::string& bytes) const {
+    test::TestDrive::writeFile(dir() / name, bytes);
+  }
+  std::string read(const std::string& name) const {
+    return test::TestDrive::readFile(dir() / name);
+  }
+
+  // A work file of zone 30 with the baker in its first place.
+  std::string bakerWorkFile() const {
+    MobileTable table;
+    table[1] = test::baker();
+    table[1].detailedDescription = "";
+    std::string bytes;
+    for (const auto& line : mobileWorkFileLines(30, table)) bytes += line + "\r\n";
+    return bytes;
+  }
+};
+
+const char kBakerFile[] =
+    "#3000\nbaker~\nthe baker~\nThe baker looks at you calmly.\n~\n~\n"
+    "ablno d 900 S\n33 0 -10 1d1+30000 2d8+18\n100 160000\n8 8 1\n$\n";
+
+TEST_F(MobileCommandLine, NoOptionStartsTheKitAndTheVersionAndHelpAnswer) {
+  EXPECT_FALSE(run({}).status);
+  EXPECT_FALSE(run({"/SLOW"}).status);  // a launcher's command tail
+
+  const Result version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_EQ(version.out, "mqmw (Quillmere Workshop) 3.1\n");
+
+  const Result help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  for (const char* option : {"--check", "--compile", "-o", "--import", "--force", "--werror"}) {
+    EXPECT_NE(help.out.find(option), std::string::npos) << option;
+  }
+  EXPECT_EQ(help.err, "");
+}
+
+// A wrong option, or one without what it goes with, gives the usage on stderr and 2.
+TEST_F(MobileCommandLine, AWrongOptionGivesTheUsageAndTwo) {
+  write("ok.mob", kBakerFile);
+  const std::vector<std::vector<std::string>> cases = {
+      {"--bogus"},
+      {"--check"},
+      {"-o", "x.mob"},
+      {"--force"},
+      {"--werror"},
+      {"--import", path("ok.mob"), "--force", "extra", "more"},
+      {"--check", path("ok.mob"), "--compile", "w"},
+  };
+  for (const auto& args : cases) {
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    const Result r = run(args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err.rfind("mqmw: ", 0), 0u);
+    EXPECT_NE(r.err.find("Usage: mqmw"), std::string::npos);
+    EXPECT_EQ(r.out, "");
+  }
+}
+
+TEST_F(MobileCommandLine, CheckPrintsEachProblemASummaryAndItsStatus) {
+  write("ok.mob", kBakerFile);
+  std::string warned = kBakerFile;
+  warned.replace(warned.find("ablno"), 5, "abfino");  // AGGRESSIVE with AGGR_EVIL
+  write("warned.mob", warned);
+  std::string broken = kBakerFile;
+  broken.replace(broken.find(" S\n"), 3, " X\n");
+  write("broken.mob", broken);
+
+  Result r = run({"--check", path("ok.mob")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+
+  r = run({"--check", path("broken.mob"), path("ok.mob")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind(path("broken.mob") + ":7: error: #3000: type: ", 0), 0u) << r.out;
+  EXPECT_NE(r.out.find("checked 2 files: 1 error, "), std::string::npos);
+
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+  };
+  const Case cases[] = {
+      {{"--check", path("warned.mob")}, 0},
+      {{"--check", path("warned.mob"), "--werror"}, 1},
+      {{"--werror", "--check", path("ok.mob")}, 0},
+      {{"--check", path("missing.mob"), path("ok.mob")}, 2},
+      {{"--check", dir().string()}, 2},  // a directory without an index
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    EXPECT_EQ(run(c.args).status, c.status);
+  }
+  r = run({"--check", path("warned.mob"), "--werror"});
+  EXPECT_NE(r.out.find("1 warning, 0 notes (warnings count as errors)\n"), std::string::npos);
+  r = run({"--check", path("missing.mob")});
+  EXPECT_EQ(r.err.rfind("mqmw: cannot read " + path("missing.mob") + ": ", 0), 0u);
+}
+
+TEST_F(MobileCommandLine, CheckReadsTheFilesAnIndexNamesInItsOrder) {
+  fs::create_directories(dir() / "mob");
+  write("mob/30.mob", kBakerFile);
+  std::string later = kBakerFile;
+  later.replace(1, 4, "2999");
+  write("mob/29.mob", later);
+  write("mob/index", "30.mob\n29.mob\n$\n");
+  const Result r = run({"--check", path("mob")});
+  EXPECT_EQ(r.status, 0);  // out of order is a warning
+  EXPECT_NE(r.out.find("29.mob:1: warning: #2999: vnum: comes after #3000"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find("checked 2 files:"), std::string::npos);
+}
+
+TEST_F(MobileCommandLine, CompileWritesTheZonesFileOrTheOneNamedAndChecksIt) {
+  write("mob30", bakerWorkFile());
+  Result r = run({"--compile", path("mob30")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+  std::string expected = kBakerFile;
+  expected.replace(expected.find("ablno d"), 7, "26627 8");
+  std::string crlf;
+  for (char c : expected) crlf += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  EXPECT_EQ(test::TestDrive::readFile(fs::current_path() / "30.mob"), crlf);
+
+  r = run({"--compile", path("mob30"), "-o", path("other.mob")});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("other.mob"), crlf);
+
+  MobileTable bad;
+  bad[1] = test::baker();
+  bad[1].aliasList = "";
+  std::string bytes;
+  for (const auto& line : mobileWorkFileLines(30, bad)) bytes += line + "\r\n";
+  write("bad30", bytes);
+  r = run({"--compile", path("bad30"), "-o", path("bad.mob")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.out.rfind(path("bad.mob") + ":2: error: #3000: alias list: empty", 0), 0u) << r.out;
+}
+
+TEST_F(MobileCommandLine, CompileOfWhatIsNoMobileWorkFileIsTwo) {
+  write("objects", " 30 \r\n 0 \r\n");
+  const std::string whole = bakerWorkFile();
+  write("short", whole.substr(0, whole.find(" 100 \r\n") + 7));  // up to the gold
+  struct Case {
+    std::string file;
+    std::string err;
+  };
+  const Case cases[] = {
+      {"objects", "line 1: its first line is not \"Quillmere mobile work file\""},
+      {"short", ", mobile 1: the file ends before the experience"},
+      {"missing", "cannot read "},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const Result r = run({"--compile", path(c.file), "-o", path("out.mob")});
+    EXPECT_EQ(r.status, 2);
+    EXPECT_NE(r.err.find(c.err), std::string::npos) << r.err;
+    EXPECT_FALSE(fs::exists(dir() / "out.mob"));
+  }
+}
+
+TEST_F(MobileCommandLine, ImportWritesAWorkFileAZoneAndReplacesNothingWithoutForce) {
+  fs::create_directories(dir() / "work");
+  const std::string work = path("work");
+  Result r = run({"--import", fixture("two_zones_lf.mob").string(), work});
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_NE(r.out.find(work + "/mob31: work file of zone 31, 2 mobiles\n"), std::string::npos);
+  EXPECT_NE(r.out.find(work + "/mob32: work file of zone 32, 1 mobile\n"), std::string::npos);
+  const std::string mob31 = read("work/mob31");
+  EXPECT_EQ(mob31.rfind("Quillmere mobile work file\r\n 31 \r\n", 0), 0u);
+
+  write("work/mob32", "mine");
+  r = run({"--import", fixture("two_zones_lf.mob").string(), work});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_EQ(r.err, "mqmw: " + work + "/mob31: already there\nmqmw: " + work +
+                       "/mob32: already there\nmqmw: nothing imported; --force replaces them\n");
+  EXPECT_EQ(read("work/mob32"), "mine");
+
+  r = run({"--import", fixture("two_zones_lf.mob").string(), work, "--force"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("work/mob31"), mob31);
+  EXPECT_EQ(read("work/mob32").rfind("Quillmere mobile work file\r\n 32 \r\n", 0), 0u);
+}
+
+TEST_F(MobileCommandLine, ImportRefusesAFileTheServerWouldNotLoad) {
+  std::string broken = kBakerFile;
+  broken.replace(broken.find("baker~"), 6, "~");
+  write("broken.mob", broken);
+  Result r = run({"--import", path("broken.mob")});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(":2: error: #3000: alias list: empty"), std::string::npos);
+  EXPECT_NE(r.out.find(path("broken.mob") + ": not imported: the server would not load it\n"),
+            std::string::npos);
+  EXPECT_FALSE(fs::exists(fs::current_path() / "mob30"));
+
+  write("ok.mob", kBakerFile);
+  r = run({"--import", path("ok.mob"), path("nosuch")});
+  EXPECT_EQ(r.status, 2);
+  EXPECT_EQ(r.err, "mqmw: " + path("nosuch") + ": no such directory\n");
+  r = run({"--import", path("missing.mob")});
+  EXPECT_EQ(r.status, 2);
+
+  // A vnum below 0 belongs to no zone: the server loads it nowhere, and it is said so.
+  std::string negative = kBakerFile;
+  negative.replace(1, 4, "-5");
+  write("negative.mob", negative);
+  r = run({"--import", path("negative.mob"), dir().string()});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_NE(r.out.find("Left out: #-5, a vnum below 0, which no zone holds.\n"), std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(": no mobiles; nothing written\n"), std::string::npos);
+
+  r = run({"--import", path("ok.mob")});  // into the current directory
+  EXPECT_EQ(r.status, 0);
+  EXPECT_TRUE(fs::exists(fs::current_path() / "mob30"));
+}
+
+// Import, compile, read both: the server gets back every field of every mobile.
+TEST_F(MobileCommandLine, ImportThenCompileGivesBackEveryField) {
+  struct Case {
+    const char* file;
+    std::vector<long long> zones;
+  };
+  const Case cases[] = {{"zone30_crlf.mob", {30}}, {"two_zones_lf.mob", {31, 32}}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.file);
+    const fs::path work = dir() / (std::string(c.file) + ".work");
+    fs::create_directories(work);
+    ASSERT_EQ(run({"--import", fixture(c.file).string(), work.string()}).status, 0);
+
+    std::vector<std::string> compiled;
+    std::vector<mobfile::Mobile> back;
+    for (long long zone : c.zones) {
+      const std::string mob = (work / (std::to_string(zone) + ".mob")).string();
+      const std::string workFile = (work / ("mob" + std::to_string(zone))).string();
+      ASSERT_EQ(run({"--compile", workFile, "-o", mob}).status, 0);
+      compiled.push_back(mob);
+      for (auto& e : mobfile::readMobileFile(test::TestDrive::readFile(mob), mob).entries)
+        back.push_back(e.mobile);
+    }
+    const auto original =
+        mobfile::readMobileFile(test::TestDrive::readFile(fixture(c.file)), c.file);
+    ASSERT_EQ(back.size(), original.entries.size());
+    for (std::size_t i = 0; i < back.size(); ++i) {
+      SCOPED_TRACE(back[i].vnum);
+      EXPECT_EQ(mobfile::differences(back[i], original.entries[i].mobile),
+                std::vector<std::string_view>{});
+    }
+    std::vector<std::string> check = {"--check"};
+    check.insert(check.end(), compiled.begin(), compiled.end());
+    const Result r = run(check);
+    EXPECT_EQ(r.status, 0);
+    EXPECT_NE(r.out.find(": 0 errors, 0 warnings, 0 notes\n"), std::string::npos) << r.out;
+  }
+}
+
+}  // namespace
+}  // namespace qm

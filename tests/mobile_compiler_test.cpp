@@ -1,0 +1,155 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "mobile/store/mobile_files.h"
+#include "mobile/store/store.h"
+#include "module/shell/shell.h"
+#include "support/mobile_store_fixture.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+class MobileCompiler : public ::testing::Test, public test::MobileStoreFixture {
+ protected:
+  std::string compiled(const std::string& name = "30.mob") const {
+    return test::TestDrive::readFile(drive.programDir() / name);
+  }
+};
+
+const std::string kGuardEntry = test::crlfLines({
+    "#3000",
+    "guard cityguard~",
+    "the cityguard~",
+    "A cityguard stands here, watching you.",
+    "~",
+    "He looks strong, and dangerous.",
+    "~",
+    "4160 0 -350 E",
+    "10 20 5 3d10+100 1d8+2",
+    "50 9000",
+    "8 8 1",
+    "BareHandAttack: 3",
+    "Str: 18",
+    "StrAdd: 50",
+    "Cha: 3",
+    "E",
+});
+
+const std::string kBakerEntry = test::crlfLines({
+    "#3001",
+    "baker~",
+    "the baker~",
+    "The baker looks at you calmly.",
+    "~",
+    "A fat, nice looking baker.",
+    "But you can see scars.",
+    "~",
+    "26627 8 900 S",
+    "33 0 -10 1d1+30000 2d8+18",
+    "100 160000",
+    "8 8 1",
+});
+
+TEST_F(MobileCompiler, WritesEveryPresentMobileInVnumOrderThenTheEnd) {
+  m.table[2] = test::baker();
+  m.table[1] = test::guard();
+  m.table[3] = test::baker();
+  m.table[3].inUse = false;  // deleted: no trace in the file
+  compileMobileFile(m);
+  EXPECT_EQ(compiled(), kGuardEntry + kBakerEntry + "$\r\n");
+  EXPECT_EQ(con.screen().rowText(6), "Compiling Mobile  100  of 100.");
+  EXPECT_NE(con.screen().rowText(3).find(": CompileFile"), std::string::npos);
+  EXPECT_EQ(con.keysLeft(), 0u);  // a clean file: no report, no wait
+  EXPECT_TRUE(con.delays.empty());
+}
+
+TEST_F(MobileCompiler, AnEmptyTableGivesTheEndAloneAndAnotherZoneItsOwnFile) {
+  compileMobileFile(m);
+  EXPECT_EQ(compiled(), "$\r\n");
+  m.settings.vnumBase = 31;
+  m.table[100] = test::baker();
+  compileMobileFile(m);
+  EXPECT_EQ(compiled("31.mob").substr(0, 7), "#3199\r\n");
+  EXPECT_EQ(compiled(), "$\r\n");  // 30.mob stays as it was
+}
+
+TEST_F(MobileCompiler, CompilingChangesNothingInTheTable) {
+  m.table[1] = test::guard();
+  m.table[2] = test::baker();
+  const MobileTable before = m.table;
+  compileMobileFile(m);
+  const std::string first = compiled();
+  compileMobileFile(m);
+  EXPECT_EQ(compiled(), first);
+  EXPECT_EQ(m.table, before);
+}
+
+// What the server would refuse is shown before the main menu comes back.
+TEST_F(MobileCompiler, ReportsWhatTheServerWouldRefuse) {
+  m.table[1] = test::baker();
+  m.table[1].aliasList = "";
+  m.table[2] = test::baker();
+  m.table[2].actionFlags |= 1u << 18;  // NOTDEADYET: logged and cleared
+  con.answer("");
+  compileMobileFile(m);
+  EXPECT_NE(compiled().find("#3000\r\n~\r\n"), std::string::npos);  // written all the same
+  EXPECT_EQ(con.screen().rowText(5), "Checked 30.mob: 1 error, 1 warning, 0 notes.");
+  EXPECT_EQ(con.screen().rowText(6), "");
+  EXPECT_EQ(con.screen().rowText(7).rfind("error: #3000, alias list: empty", 0), 0u);
+  // A line wider than the screen goes on indented on the next row.
+  EXPECT_EQ(con.screen().rowText(8).rfind("warning: #3001, action flags: NOTDEADYET (s)", 0), 0u);
+  EXPECT_EQ(con.screen().rowText(9).rfind("  ", 0), 0u);
+  EXPECT_EQ(con.screen().rowText(10), "");
+  EXPECT_EQ(con.screen().rowText(11),
+            "The server will not load this file: it stops its boot at the first error.");
+  EXPECT_EQ(con.screen().rowText(12), "Press <ENTER> to continue.");
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+TEST_F(MobileCompiler, WarningsAloneAreReportedNotesAreNot) {
+  m.table[1] = test::baker();
+  m.table[1].level = 40;  // above the stock game's levels: a note
+  compileMobileFile(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+
+  m.table[1].actionFlags |= (1u << 5) | (1u << 8);  // AGGRESSIVE with AGGR_EVIL
+  con.answer("");
+  compileMobileFile(m);
+  EXPECT_EQ(con.screen().rowText(5), "Checked 30.mob: 0 errors, 1 warning, 1 note.");
+  bool verdict = false;
+  for (int row = 7; row <= 24; ++row) {
+    verdict |=
+        con.screen().rowText(row) == "The server loads this file, but not all of it as written.";
+  }
+  EXPECT_TRUE(verdict);
+}
+
+TEST_F(MobileCompiler, AReportLongerThanAScreenComesAPageAtATime) {
+  for (int n = 1; n <= 30; ++n) {
+    m.table[n] = test::baker();
+    m.table[n].aliasList = "";
+  }
+  con.key("x").answer("");
+  compileMobileFile(m);
+  EXPECT_TRUE(con.everShowed(25, "Press any key to continue . . ."));
+  EXPECT_TRUE(con.everShowed(
+      24, "error: #3017, alias list: empty; the server stops at a mobile without one"));
+  EXPECT_EQ(con.screen().rowText(5).rfind("error: #3018, alias list", 0), 0u);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+TEST_F(MobileCompiler, AFileThatCannotBeCreatedAbortsTheCompile) {
+  fs::create_directory(drive.programDir() / "30.mob");
+  m.table[1] = test::baker();
+  compileMobileFile(m);
+  EXPECT_TRUE(con.everShowed(5, "Path/File access error"));
+  EXPECT_NE(con.screen().rowText(6).find("Error! Aborting Compile"), std::string::npos);
+  EXPECT_FALSE(m.files.isOpen(1));
+}
+
+}  // namespace
+}  // namespace qm
