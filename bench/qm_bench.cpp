@@ -187,7 +187,7 @@ int main(int argc, char** argv) {
       "between keys, less the journey, per second of the added waiting. Wake-ups: the module's\n"
       "voluntary context switches (/proc/<pid>/status) over 1 s at its main menu. Start-up: fork\n"
       "to the main menu shown, against a minimal ncurses program (locale, curses mode, colours,\n"
-      "one line) to its line shown; medians of 9 alternating runs. Peak RSS: VmHWM over the work\n"
+      "one line) to its line shown; medians of 15 alternating runs. Peak RSS: VmHWM over the work\n"
       "journey, without valgrind. Load, save, compile: the module's own routines on the 100\n"
       "filled items of the bench's work file, in one process, median of 11, with fsync.\n");
 
@@ -207,7 +207,7 @@ int main(int argc, char** argv) {
 
   const bench::Start peer{kBinDir / "qm_min_curses", drive.root(), drive.programDir(), {}};
   std::vector<double> kit, minimal;
-  for (int i = 0; i < 9; ++i) {
+  for (int i = 0; i < 15; ++i) {
     minimal.push_back(startMicroseconds(
         peer, [](const e2e::VtermSession& s) { return s.rowText(1) == "ready"; }));
     kit.push_back(startMicroseconds(module, [](const e2e::VtermSession& s) {

@@ -42,6 +42,25 @@ TEST(ScreenModel, BytesAreShownAsGlyphsNeverRaw) {
   EXPECT_EQ(s.col(), 7);  // six cells: the UTF-8 pair is one character
 }
 
+TEST(ScreenModel, BlankRowBlanksOneRowInTheCurrentColourAndKeepsTheCursor) {
+  Screen s;
+  s.clear();
+  for (int row = 1; row <= 3; ++row) {
+    s.locate(row, 1);
+    s.print(std::string(80, 'x'));
+  }
+  s.locate(1, 5);
+  s.setColor(4);
+  s.blankRow(2);
+  EXPECT_EQ(s.rowText(1), std::string(80, 'x'));
+  EXPECT_EQ(s.rowText(2), "");
+  EXPECT_EQ(s.colorAt(2, 1), 4);
+  EXPECT_EQ(s.colorAt(2, 80), 4);
+  EXPECT_EQ(s.rowText(3), std::string(80, 'x'));
+  EXPECT_EQ(s.row(), 1);
+  EXPECT_EQ(s.col(), 5);
+}
+
 // Plain text and the characters that are not, mixed on a row and across its end.
 TEST(ScreenModel, MixedTextWrapsCharacterByCharacter) {
   struct Case {

@@ -1,6 +1,8 @@
 #include "console/screen.h"
 
 #include <algorithm>
+#include <cstring>
+#include <type_traits>
 
 namespace qm {
 
@@ -131,11 +133,25 @@ void Screen::changed() {
 void Screen::clear() {
   if (beforeClear) beforeClear();
   // One blank row, copied into each: cheaper than filling every cell on its own.
-  std::array<Cell, kCols> blank;
-  blank.fill(Cell{U' ', color_});
-  cells_.fill(blank);
+  const auto& blank = blanks();
+  for (auto& row : cells_) std::memcpy(row.data(), blank.data(), sizeof row);
   row_ = col_ = 1;
   markAllDirty();
+  changed();
+}
+
+// Rows are copied as bytes.
+static_assert(std::is_trivially_copyable_v<Cell>);
+
+const std::array<Cell, kCols>& Screen::blanks() {
+  if (blanks_[0] != Cell{U' ', color_}) blanks_.fill(Cell{U' ', color_});
+  return blanks_;
+}
+
+void Screen::blankRow(int row) {
+  const int r = std::clamp(row, 1, kRows);
+  std::memcpy(cells_[r - 1].data(), blanks().data(), sizeof cells_[r - 1]);
+  dirty_[r - 1] = true;
   changed();
 }
 

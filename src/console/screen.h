@@ -26,6 +26,8 @@ class Screen {
 
   // Blanks every cell and puts the cursor at row 1, column 1.
   void clear();
+  // Blanks a whole row in the current colour; the cursor stays where it is.
+  void blankRow(int row);
   // Rows and columns count from 1. Values outside the screen are brought inside it.
   void locate(int row, int col);
   void setColor(int color);
@@ -61,8 +63,11 @@ class Screen {
   void newLine();
   void scroll();
   void changed();
+  // A row of blanks in the current colour, made again only when the colour has changed.
+  const std::array<Cell, kCols>& blanks();
 
   std::array<std::array<Cell, kCols>, kRows> cells_;
+  std::array<Cell, kCols> blanks_;
   std::array<bool, kRows> dirty_{};
   int row_ = 1;
   int col_ = 1;

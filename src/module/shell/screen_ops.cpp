@@ -54,9 +54,7 @@ void printNumber(Shell& m, float value) { m.con.print(printedNumber(value)); }
 // The row is blanked first: a value too long for the row above wraps onto this one, and its
 // tail must not read as part of this field.
 void showField(Shell& m, int row, std::string_view label, std::string_view value) {
-  m.con.locate(row, 1);
-  static const std::string kBlankRow(kCols, ' ');
-  m.con.print(kBlankRow);
+  m.con.screen().blankRow(row);
   m.con.locate(row, 1);
   m.con.print(label);
   useHighlightColor(m);
