@@ -259,6 +259,22 @@ TEST_F(MobileCommandLine, ImportRefusesAFileTheServerWouldNotLoad) {
   EXPECT_TRUE(fs::exists(fs::current_path() / "mob30"));
 }
 
+// A work file has one place a vnum: a file holding a vnum twice would lose one of the two.
+TEST_F(MobileCommandLine, ImportRefusesAVnumTwice) {
+  std::string twice = std::string(kBakerFile).substr(0, sizeof kBakerFile - 3) + kBakerFile;
+  twice.replace(twice.find("baker~", 20), 6, "cook~");
+  write("twice.mob", twice);
+  const fs::path work = dir() / "work";
+  fs::create_directory(work);
+  Result r = run({"--import", path("twice.mob"), work.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(":11: error: #3000: the same vnum as the entry on line 1"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(": not imported: the server would not load it\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(work / "mob30"));
+}
+
 // Import, compile, read both: the server gets back every field of every mobile.
 TEST_F(MobileCommandLine, ImportThenCompileGivesBackEveryField) {
   struct Case {

@@ -92,7 +92,7 @@ class Run {
     }
     const mobfile::MobileFile file = mobfile::readMobileFile(bytes, cli::shownName(source));
     const MobileImport plan = planMobileImport(file);
-    cli::reportProblems(out_, mobfile::checkMobileFile(file), totals_);
+    cli::reportProblems(out_, importProblems(file, plan), totals_);
     totals_.files = 1;
     const int status = finish();
     if (status != cli::kClean) {
