@@ -96,7 +96,9 @@ class Run {
     totals_.files = 1;
     const int status = finish();
     if (status != cli::kClean) {
-      out_ << cli::shownName(source) << ": not imported: the server would not load it\n";
+      out_ << cli::shownName(source)
+           << (totals_.errors > 0 ? ": not imported: the server would not load it\n"
+                                  : ": not imported: --werror counts its warnings as errors\n");
       return status;
     }
     return writeZones(plan, dir, source);
