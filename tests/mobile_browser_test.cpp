@@ -110,6 +110,27 @@ TEST_F(MobileBrowserTest, ALongDetailedDescriptionShowsItsFirstLinesAndHowManyMo
   EXPECT_EQ(s.rowText(22), "");
 }
 
+// An imported file may set the bits the server writes as capitals (bit 26 is A, 31 is F).
+TEST_F(MobileBrowserTest, FlagsShowTheServersCapitalLettersToo) {
+  const struct {
+    std::uint64_t bits;
+    const char* row;
+  } cases[] = {
+      {(1u << 26) | 3u, "Action Flags: 67108867 (abA)"},
+      {1u << 31, "Action Flags: 2147483648 (F)"},
+      {(std::uint64_t{1} << 32) | 2u, "Action Flags: 4294967298 (b)"},
+  };
+  for (const auto& c : cases) {
+    MobileFixture f;
+    MobileRecord r = sampleMobile();
+    r.actionFlags = c.bits;
+    f.m.table[1] = r;
+    f.con.type("q");
+    browseMobiles(f.m);
+    EXPECT_EQ(f.con.screen().rowText(10), c.row);
+  }
+}
+
 TEST_F(MobileBrowserTest, StepsStopAtTheFirstAndLastMobile) {
   struct Case {
     std::string keys;

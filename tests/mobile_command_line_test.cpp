@@ -259,6 +259,37 @@ TEST_F(MobileCommandLine, ImportRefusesAFileTheServerWouldNotLoad) {
   EXPECT_TRUE(fs::exists(fs::current_path() / "mob30"));
 }
 
+// The server loads a file with warnings: under --werror it is the option that keeps it out.
+TEST_F(MobileCommandLine, ImportUnderWerrorSaysWhyAFileWithWarningsIsRefused) {
+  std::string warned = kBakerFile;
+  warned.replace(warned.find("ablno"), 5, "fi");  // AGGRESSIVE with AGGR_EVIL: logged
+  write("warned.mob", warned);
+  const Result r = run({"--import", path("warned.mob"), dir().string(), "--werror"});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(
+      r.out.find(path("warned.mob") + ": not imported: --werror counts its warnings as errors\n"),
+      std::string::npos)
+      << r.out;
+  EXPECT_EQ(r.out.find("the server would not load it"), std::string::npos) << r.out;
+  EXPECT_FALSE(fs::exists(dir() / "mob30"));
+}
+
+// A work file has one place a vnum: a file holding a vnum twice would lose one of the two.
+TEST_F(MobileCommandLine, ImportRefusesAVnumTwice) {
+  std::string twice = std::string(kBakerFile).substr(0, sizeof kBakerFile - 3) + kBakerFile;
+  twice.replace(twice.find("baker~", 20), 6, "cook~");
+  write("twice.mob", twice);
+  const fs::path work = dir() / "work";
+  fs::create_directory(work);
+  Result r = run({"--import", path("twice.mob"), work.string()});
+  EXPECT_EQ(r.status, 1);
+  EXPECT_NE(r.out.find(":11: error: #3000: the same vnum as the entry on line 1"),
+            std::string::npos)
+      << r.out;
+  EXPECT_NE(r.out.find(": not imported: the server would not load it\n"), std::string::npos);
+  EXPECT_FALSE(fs::exists(work / "mob30"));
+}
+
 // Import, compile, read both: the server gets back every field of every mobile.
 TEST_F(MobileCommandLine, ImportThenCompileGivesBackEveryField) {
   struct Case {

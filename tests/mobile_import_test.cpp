@@ -102,6 +102,16 @@ TEST_F(MobileImportScreen, AFileTheServerWouldNotLoadChangesNothing) {
   EXPECT_EQ(con.screen().rowText(6), "The server would not load this file: nothing was imported.");
   expectUnchanged(before);
 
+  // Two entries for one place: one of them would be lost.
+  const std::string once = fixtureBytes("zone30_crlf.mob");
+  const std::size_t first = once.find("#3000");
+  const std::string entry = once.substr(first, once.find("\r\n#", first) + 2 - first);
+  load("twice.mob", entry + once, true);
+  EXPECT_EQ(con.screen().rowText(5).rfind("error: #3000, the same vnum as the entry on line 1", 0),
+            0u)
+      << con.screen().rowText(5);
+  expectUnchanged(before);
+
   load("empty.mob", "* nothing here\r\n\r\n$\r\n", true);
   EXPECT_EQ(con.screen().rowText(5), "The file holds no mobiles: nothing was imported.");
   expectUnchanged(before);

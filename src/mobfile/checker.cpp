@@ -331,9 +331,13 @@ void checkIgnored(const MobileFile& f, std::vector<Diagnostic>& out) {
     std::size_t used = 0;
     const auto v = detail::strtolValue(std::string_view(i.vnumText).substr(1), &used);
     if (used > 0) vnum = static_cast<int>(v);
-    out.push_back({Grade::warning, f.name, i.line, vnum, "",
-                   "the server stops reading at #" + std::to_string(f.stopVnum) + " on line " +
-                       std::to_string(f.endLine) + " and never loads this entry"});
+    std::string text =
+        i.line == f.endLine
+            ? "the vnum is 99999 or more: the server ends the file here and loads neither this "
+              "entry nor any after it"
+            : "the server stops reading at #" + std::to_string(f.stopVnum) + " on line " +
+                  std::to_string(f.endLine) + " and never loads this entry";
+    out.push_back({Grade::warning, f.name, i.line, vnum, "", std::move(text)});
   }
 }
 

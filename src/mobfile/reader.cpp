@@ -98,7 +98,7 @@ class Reader {
   bool readESection(MobileEntry& e);
   void readESectionLine(MobileEntry& e, const Line& l);
   void skipToEntry();
-  void readIgnored();
+  void readIgnored(int stopLine, std::string_view stopText);
   void noteAfterEnd();
 
   PieceReader in_;
@@ -411,12 +411,20 @@ void Reader::skipToEntry() {
   }
 }
 
-// Past a vnum of 99999 the server reads nothing more; the entries it leaves are listed.
-void Reader::readIgnored() {
+// Past a vnum of 99999 the server reads nothing more; the entries it leaves are listed. The
+// vnum that stops it is a mobile left out too when an entry's lines follow it; alone, it is
+// the old end marker and loses nothing.
+void Reader::readIgnored(int stopLine, std::string_view stopText) {
   quiet_ = true;
+  bool stopHasEntry = false;
   while (const auto l = getLine()) {
     if (startsWith(l->text, '$')) break;
-    if (startsWith(l->text, '#')) file_.ignored.push_back({l->line, l->text});
+    if (startsWith(l->text, '#')) {
+      file_.ignored.push_back({l->line, l->text});
+    } else if (file_.ignored.empty() && !stopHasEntry) {
+      stopHasEntry = true;
+      file_.ignored.push_back({stopLine, std::string(stopText)});
+    }
   }
 }
 
@@ -476,7 +484,7 @@ bool Reader::readEntryLine(std::string_view text, int line) {
   if (vnum >= 99999) {
     file_.endLine = line;
     file_.stopVnum = vnum;
-    readIgnored();
+    readIgnored(line, text);
     return false;
   }
   readEntry(vnum, line);

@@ -92,11 +92,13 @@ class Run {
     }
     const mobfile::MobileFile file = mobfile::readMobileFile(bytes, cli::shownName(source));
     const MobileImport plan = planMobileImport(file);
-    cli::reportProblems(out_, mobfile::checkMobileFile(file), totals_);
+    cli::reportProblems(out_, importProblems(file, plan), totals_);
     totals_.files = 1;
     const int status = finish();
     if (status != cli::kClean) {
-      out_ << cli::shownName(source) << ": not imported: the server would not load it\n";
+      out_ << cli::shownName(source)
+           << (totals_.errors > 0 ? ": not imported: the server would not load it\n"
+                                  : ": not imported: --werror counts its warnings as errors\n");
       return status;
     }
     return writeZones(plan, dir, source);

@@ -31,10 +31,11 @@ std::string positionName(int position) { return nameIn(kPositions, position); }
 std::string sexName(int sex) { return nameIn(kSexes, sex); }
 std::string attackName(int attack) { return nameIn(kAttacks, attack); }
 
+// The server's letters: a to z for bits 0 to 25, A to F for 26 to 31; higher bits have none.
 std::string flagLetters(std::uint64_t bits) {
   std::string letters;
-  for (int b = 0; b < 26; ++b) {
-    if (bits >> b & 1) letters += static_cast<char>('a' + b);
+  for (int b = 0; b < 32; ++b) {
+    if (bits >> b & 1) letters += static_cast<char>(b < 26 ? 'a' + b : 'A' + b - 26);
   }
   return letters;
 }

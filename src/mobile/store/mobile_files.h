@@ -48,10 +48,17 @@ struct MobileZone {
 struct MobileImport {
   std::vector<MobileZone> zones;
   std::vector<long long> belowZero;  // vnums no zone holds, left out
+  // What the work files cannot hold as the file has it (a vnum twice: one place for two
+  // mobiles), as errors.
+  std::vector<mobfile::Diagnostic> problems;
 };
 // "Left out: #-5, a vnum below 0, which no zone holds."
 std::string belowZeroLine(long long vnum);
 MobileImport planMobileImport(const mobfile::MobileFile& file);
+// The checker's word on the file and the import's own, in the order of their lines: any
+// error keeps the file out.
+std::vector<mobfile::Diagnostic> importProblems(const mobfile::MobileFile& file,
+                                                const MobileImport& plan);
 
 // "mob30": the name import gives a zone's work file.
 std::string mobileZoneWorkFileName(long long zone);

@@ -1,5 +1,8 @@
 // A server's mobile file brought in: its entries, zone by zone, into tables of the kit, each
 // field as the editor stores it.
+#include <algorithm>
+#include <map>
+
 #include "mobfile/checker.h"
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_files.h"
@@ -31,17 +34,36 @@ std::string mobilesText(std::size_t n) {
 
 MobileImport planMobileImport(const mobfile::MobileFile& file) {
   MobileImport plan;
+  std::map<long long, int> seenAt;  // vnum: the line of its first entry
   for (const mobfile::MobileEntry& e : file.entries) {
     const long long vnum = e.mobile.vnum;
     if (vnum < 0) {
       plan.belowZero.push_back(vnum);
       continue;
     }
+    const int line = e.lineOf(mobfile::Field::vnum);
+    if (const auto seen = seenAt.find(vnum); seen != seenAt.end()) {
+      plan.problems.push_back({mobfile::Grade::error, file.name, line, vnum, "",
+                               "the same vnum as the entry on line " +
+                                   std::to_string(seen->second) +
+                                   "; a work file holds one mobile a vnum"});
+      continue;
+    }
+    seenAt[vnum] = line;
     MobileZone& zone = zoneFor(plan.zones, zoneOf(vnum));
     (*zone.table)[placeOf(vnum)] = recordOf(e.mobile);
     zone.vnums.push_back(vnum);
   }
   return plan;
+}
+
+std::vector<mobfile::Diagnostic> importProblems(const mobfile::MobileFile& file,
+                                                const MobileImport& plan) {
+  std::vector<mobfile::Diagnostic> problems = mobfile::checkMobileFile(file);
+  problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const auto& a, const auto& b) { return a.line < b.line; });
+  return problems;
 }
 
 std::string mobileZoneWorkFileName(long long zone) { return "mob" + std::to_string(zone); }
@@ -60,7 +82,8 @@ std::string belowZeroLine(long long vnum) {
 
 void importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes) {
   const mobfile::MobileFile file = mobfile::readMobileFile(bytes, name);
-  const std::vector<mobfile::Diagnostic> problems = mobfile::checkMobileFile(file);
+  MobileImport plan = planMobileImport(file);
+  const std::vector<mobfile::Diagnostic> problems = importProblems(file, plan);
   std::vector<ReportLine> lines;
   if (mobfile::hasErrors(problems)) {
     for (const auto& d : problems) {
@@ -70,7 +93,6 @@ void importMobileFile(MobileModule& m, const std::string& name, const std::strin
     lines.push_back({"", "The server would not load this file: nothing was imported."});
     return showReport(m, lines);
   }
-  MobileImport plan = planMobileImport(file);
   if (plan.zones.empty())
     return showReport(m, {{"", "The file holds no mobiles: nothing was imported."}});
   MobileZone& zone = plan.zones.front();
