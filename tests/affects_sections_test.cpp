@@ -86,5 +86,13 @@ TEST(AffectsSections, NewSectionAndItsParts) {
   EXPECT_EQ(sectionText({"E", "kw~ dropped", "text~ dropped"}), Lines{"text"});
 }
 
+// The name is the vnum's digits: in a large zone neighbouring items must not share a file.
+TEST(AffectsSections, FileNameIsTheVnumInDigits) {
+  EXPECT_EQ(affectsFileName(30, 1), "3000.obe");
+  EXPECT_EQ(affectsFileName(100000, 1), "10000000.obe");
+  EXPECT_EQ(affectsFileName(100000, 2), "10000001.obe");
+  EXPECT_EQ(affectsFileName(-1, 1), "-100.obe");
+}
+
 }  // namespace
 }  // namespace qm
