@@ -338,6 +338,9 @@ TEST(MobileReader, BytesFromTheFileAreShownWithoutControlCharacters) {
   EXPECT_EQ(quoteBytes("\xc2\x9b"
                        "1m"),
             "'\\xC2\\x9B1m'");
+  // No UTF-8 sequence starts with a byte above F4, however many continuation bytes follow.
+  EXPECT_EQ(quoteBytes("\xF5\x80\x80"), "'\\xF5\\x80\\x80'");
+  EXPECT_EQ(quoteBytes("\xFF\xBF\xBF!"), "'\\xFF\\xBF\\xBF!'");
   EXPECT_EQ(quoteBytes(std::string(50, 'a')), "'" + std::string(40, 'a') + "...'");
 }
 

@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace qm::objfile {
@@ -39,5 +40,9 @@ struct Tally {
   int notes = 0;
 };
 Tally tally(const std::vector<Diagnostic>& problems);
+
+// A file's bytes as a builder may see them in a problem, between two `quote` characters:
+// control bytes and broken UTF-8 written as \xNN, a long text cut short with "...".
+std::string quoteBytes(std::string_view bytes, char quote = '"');
 
 }  // namespace qm::objfile

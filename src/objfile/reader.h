@@ -12,8 +12,4 @@ namespace qm::objfile {
 // `name` is the file's name as the problems should show it.
 ObjectFile readObjectFile(std::string_view bytes, std::string_view name);
 
-// A file's bytes as a builder may see them in a problem: control bytes written as \xNN,
-// a long text cut short with "...".
-std::string quoteBytes(std::string_view bytes);
-
 }  // namespace qm::objfile
