@@ -9,6 +9,7 @@
 #include <vector>
 
 #include "module/store/store.h"
+#include "support/command_run.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -22,20 +23,9 @@ const std::string kSword =
     crlfLines({"#3000", "sword long~", "a long sword~", "A long sword lies here.~", "~", "5 0 8193",
                "0 3 6 11", "15 5000 100", "$"});
 
-struct Ran {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
+using ::test::Ran;
 
-Ran run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  Ran r;
-  r.status = runCommandLine(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
-}
+Ran run(const std::vector<std::string>& args) { return ::test::runCommand(runCommandLine, args); }
 
 class CommandLine : public ::testing::Test, public test::ModuleFixture {
  protected:

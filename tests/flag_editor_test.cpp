@@ -15,7 +15,7 @@ using test::screenRows;
 // A flag set of another module's kind: letters that skip some of the alphabet and reach
 // past Q, bits far above the object editors' ones, two to a row.
 constexpr Flag kMobileLike[] = {
-    {'A', "SPEC", 1, 9, 4},
+    {'A', "SPECIAL", 1, 9, 4},
     {'B', "SENTINEL", 2, 10, 4},
     {'S', "SNEAK", 262144, 9, 29},
     {'V', "CHARM", 2097152, 10, 29},
@@ -46,7 +46,7 @@ TEST(FlagEditor, AnyFlagSetIsDrawnAndSwitchedByItsOwnLetters) {
   EXPECT_EQ(screenRows(s, 6, 12), R"(
 Press the letters to activate/deactivate bitvector then <SPACE> when done.
 Mobile Flags:
-A) *  SPEC               S) *  SNEAK
+A) *  SPECIAL            S) *  SNEAK
 B)    SENTINEL           V)    CHARM
 
 

@@ -12,6 +12,7 @@
 #include "module/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
+#include "support/command_run.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -385,18 +386,8 @@ TEST_F(ImportCommandTest, ADirectoryThatIsNotThere) {
 
 // The option among oqmw's others.
 struct ImportOption : ::testing::Test, ModuleFixture {
-  struct Ran {
-    std::optional<int> status;
-    std::string out, err;
-  };
-  Ran run(const std::vector<std::string>& args) {
-    std::ostringstream out, err;
-    Ran r;
-    r.status = runCommandLine(args, out, err);
-    r.out = out.str();
-    r.err = err.str();
-    return r;
-  }
+  using Ran = ::test::Ran;
+  Ran run(const std::vector<std::string>& args) { return ::test::runCommand(runCommandLine, args); }
   ImportOption() { fs::copy_file(kFixtures / "two_zones.obj", drive.programDir() / "old.obj"); }
 };
 

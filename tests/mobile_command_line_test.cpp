@@ -10,6 +10,7 @@
 #include "mobfile/reader.h"
 #include "mobile/command_line.h"
 #include "mobile/store/mobile_files.h"
+#include "support/command_run.h"
 #include "support/mobile_store_fixture.h"
 #include "support/test_drive.h"
 
@@ -18,19 +19,10 @@ namespace {
 
 namespace fs = std::filesystem;
 
-struct Result {
-  std::optional<int> status;
-  std::string out;
-  std::string err;
-};
+using Result = ::test::Ran;
 
 Result run(const std::vector<std::string>& args) {
-  std::ostringstream out, err;
-  Result r;
-  r.status = runMobileCommandLine(args, out, err);
-  r.out = out.str();
-  r.err = err.str();
-  return r;
+  return ::test::runCommand(runMobileCommandLine, args);
 }
 
 fs::path fixture(const std::string& name) {

@@ -297,11 +297,11 @@ TEST_F(MobileEditorTest, DetailedDescriptionStaysWithinWhatTheServerHolds) {
 TEST_F(MobileEditorTest, ActionFlagsOfferNeitherIsNpcNorNotDeadYet) {
   con.type("adsr").key(keys::kSpace);
   editActionFlags(m, m.table[1]);
-  EXPECT_EQ(m.table[1].actionFlags, 1u + 131072u);  // SPEC and NOBLIND only
+  EXPECT_EQ(m.table[1].actionFlags, 1u + 131072u);  // SPECIAL and NOBLIND only
   EXPECT_EQ(screenRows(con.screen(), 7, 18),
             R"(Press the letters to activate/deactivate bitvector then <SPACE> when done.
 Action Bitvector:
-A) *  SPEC               K)    AGGR_NEUTRAL
+A) *  SPECIAL            K)    AGGR_NEUTRAL
 B)    SENTINEL           L)    MEMORY
 C)    SCAVENGER          M)    HELPER
                          N)    NOCHARM

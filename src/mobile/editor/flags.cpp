@@ -12,7 +12,7 @@ namespace {
 
 // Each flag on the row of its letter, so that a letter not offered leaves its place empty.
 constexpr Flag kActionFlagTable[] = {
-    letterFlag('A', "SPEC"),         letterFlag('B', "SENTINEL"),   letterFlag('C', "SCAVENGER"),
+    letterFlag('A', "SPECIAL"),      letterFlag('B', "SENTINEL"),   letterFlag('C', "SCAVENGER"),
     letterFlag('E', "AWARE"),        letterFlag('F', "AGGRESSIVE"), letterFlag('G', "STAY_ZONE"),
     letterFlag('H', "WIMPY"),        letterFlag('I', "AGGR_EVIL"),  letterFlag('J', "AGGR_GOOD"),
     letterFlag('K', "AGGR_NEUTRAL"), letterFlag('L', "MEMORY"),     letterFlag('M', "HELPER"),
