@@ -8,9 +8,9 @@
 
 #include "console/number_form.h"
 #include "console/scripted_console.h"
-#include "module/shell/shell.h"
-#include "module/store/object_module.h"
-#include "module/store/store.h"
+#include "shell/shell.h"
+#include "object/store/object_module.h"
+#include "object/store/store.h"
 
 namespace fs = std::filesystem;
 

@@ -12,9 +12,9 @@
 
 #include "bench_drive.h"
 #include "console/scripted_console.h"
-#include "module/shell/shell.h"
-#include "module/store/object_module.h"
-#include "module/store/store.h"
+#include "shell/shell.h"
+#include "object/store/object_module.h"
+#include "object/store/store.h"
 #include "screen_journey.h"
 
 namespace fs = std::filesystem;

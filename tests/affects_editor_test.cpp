@@ -2,9 +2,9 @@
 
 #include <vector>
 
-#include "module/editor/editor.h"
-#include "module/shell/shell.h"
-#include "module/store/store.h"
+#include "object/editor/editor.h"
+#include "shell/shell.h"
+#include "object/store/store.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
 

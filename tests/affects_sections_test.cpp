@@ -1,4 +1,4 @@
-#include "module/store/affects_sections.h"
+#include "object/store/affects_sections.h"
 
 #include <gtest/gtest.h>
 

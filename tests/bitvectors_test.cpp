@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "module/editor/editor.h"
+#include "object/editor/editor.h"
 #include "support/screen_text.h"
 #include "support/test_drive.h"
 

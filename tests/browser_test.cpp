@@ -1,7 +1,7 @@
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "module/editor/editor.h"
+#include "object/editor/editor.h"
 #include "support/screen_text.h"
 #include "support/test_drive.h"
 

@@ -1,4 +1,4 @@
-#include "module/command_line.h"
+#include "object/command_line.h"
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
@@ -8,7 +8,7 @@
 #include <string>
 #include <vector>
 
-#include "module/store/store.h"
+#include "object/store/store.h"
 #include "support/command_run.h"
 #include "support/test_drive.h"
 

@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "module/store/store.h"
+#include "object/store/store.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
 

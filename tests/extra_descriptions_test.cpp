@@ -2,7 +2,7 @@
 
 #include <vector>
 
-#include "module/editor/editor.h"
+#include "object/editor/editor.h"
 #include "support/test_drive.h"
 
 namespace qm {

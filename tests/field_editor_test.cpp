@@ -5,7 +5,7 @@
 #include <sstream>
 
 #include "console/keys.h"
-#include "module/editor/editor.h"
+#include "object/editor/editor.h"
 #include "support/test_drive.h"
 
 namespace qm {

@@ -1,4 +1,4 @@
-#include "module/shell/flag_editor.h"
+#include "shell/flag_editor.h"
 
 #include <gtest/gtest.h>
 

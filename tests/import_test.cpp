@@ -1,4 +1,4 @@
-#include "module/store/import.h"
+#include "object/store/import.h"
 
 #include <gtest/gtest.h>
 
@@ -7,9 +7,9 @@
 #include <string>
 #include <vector>
 
-#include "module/command_line.h"
-#include "module/import_command.h"
-#include "module/store/store.h"
+#include "object/command_line.h"
+#include "object/import_command.h"
+#include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
 #include "support/command_run.h"

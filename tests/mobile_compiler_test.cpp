@@ -5,7 +5,7 @@
 
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 #include "support/mobile_store_fixture.h"
 
 namespace qm {

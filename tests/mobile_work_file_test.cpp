@@ -7,8 +7,8 @@
 
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "module/shell/shell.h"
-#include "module/store/store.h"
+#include "shell/shell.h"
+#include "object/store/store.h"
 #include "support/file_size_limit.h"
 #include "support/mobile_store_fixture.h"
 

@@ -6,8 +6,8 @@
 
 #include "console/keys.h"
 #include "console/number_form.h"
-#include "module/module.h"
-#include "module/shell/shell.h"
+#include "object/object.h"
+#include "shell/shell.h"
 #include "support/test_drive.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 #include <regex>
 #include <set>
 
-#include "module/editor/editor.h"
-#include "module/shell/shell.h"
+#include "object/editor/editor.h"
+#include "shell/shell.h"
 #include "support/test_drive.h"
 
 namespace qm {

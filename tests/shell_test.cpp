@@ -1,9 +1,9 @@
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 #include <gtest/gtest.h>
 
 #include "console/keys.h"
-#include "module/module.h"
+#include "object/object.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
 

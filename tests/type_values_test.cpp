@@ -4,8 +4,8 @@
 #include <vector>
 
 #include "console/keys.h"
-#include "module/editor/editor.h"
-#include "module/shell/shell.h"
+#include "object/editor/editor.h"
+#include "shell/shell.h"
 #include "support/test_drive.h"
 
 namespace qm {

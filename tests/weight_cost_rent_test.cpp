@@ -1,6 +1,6 @@
 #include <gtest/gtest.h>
 
-#include "module/editor/editor.h"
+#include "object/editor/editor.h"
 #include "support/test_drive.h"
 
 namespace qm {

@@ -3,8 +3,8 @@
 #include <filesystem>
 #include <string>
 
-#include "module/shell/shell.h"
-#include "module/store/store.h"
+#include "shell/shell.h"
+#include "object/store/store.h"
 #include "support/comma_locale.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"

@@ -1,23 +1,23 @@
 // What the reader and the checker say about a mobile file: the problems of every world file,
-// as the object-file library has them.
+// in the world-file base's one form.
 #pragma once
 
 #include <string>
 #include <string_view>
 
-#include "objfile/diagnostic.h"
+#include "worldfile/diagnostic.h"
 
 namespace qm::mobfile {
 
-using objfile::compilerLine;
-using objfile::Diagnostic;
-using objfile::Grade;
-using objfile::gradeName;
-using objfile::reportLine;
-using objfile::Tally;
-using objfile::tally;
+using worldfile::compilerLine;
+using worldfile::Diagnostic;
+using worldfile::Grade;
+using worldfile::gradeName;
+using worldfile::reportLine;
+using worldfile::Tally;
+using worldfile::tally;
 
 // A mobile file's bytes inside a problem, between single quotes.
-inline std::string quoteBytes(std::string_view bytes) { return objfile::quoteBytes(bytes, '\''); }
+inline std::string quoteBytes(std::string_view bytes) { return worldfile::quoteBytes(bytes, '\''); }
 
 }  // namespace qm::mobfile

@@ -9,7 +9,7 @@
 #include "mobfile/reader.h"
 #include "mobfile/writer.h"
 #include "mobile/store/mobile_files.h"
-#include "module/shell/command_line.h"
+#include "shell/command_line.h"
 
 namespace fs = std::filesystem;
 

@@ -1,7 +1,7 @@
 // mqmw: the mobile module, its options or its screens on the real terminal.
 #include "mobile/command_line.h"
 #include "mobile/mobile.h"
-#include "module/shell/module_terminal.h"
+#include "shell/module_terminal.h"
 
 int main(int argc, char** argv) {
   return qm::runModuleProgram<qm::MobileModule>("mqmw", argc, argv, qm::runMobileCommandLine,

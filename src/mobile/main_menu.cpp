@@ -4,7 +4,7 @@
 #include "mobile/editor/editor.h"
 #include "mobile/mobile.h"
 #include "mobile/store/store.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 namespace qm {
 

@@ -5,9 +5,20 @@
 #include <vector>
 
 #include "objfile/diagnostic.h"
-#include "objfile/loader_input.h"
+#include "worldfile/loader_input.h"
 
 namespace qm::objfile {
+
+using worldfile::isBlank;
+using worldfile::kNumericPiece;
+using worldfile::kTextPiece;
+using worldfile::LoaderInput;
+using worldfile::NumericLine;
+using worldfile::Piece;
+using worldfile::scanLine;
+using worldfile::ScanResult;
+using worldfile::Scanned;
+using worldfile::wordAt;
 
 namespace {
 

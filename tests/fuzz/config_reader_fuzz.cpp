@@ -4,7 +4,7 @@
 
 #include "console/scripted_console.h"
 #include "fuzz_drive.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   auto& drive = qm::fuzz::FuzzDrive::get();

@@ -10,8 +10,8 @@
 #include <string_view>
 #include <vector>
 
-#include "module/store/affects_sections.h"
-#include "module/store/import.h"
+#include "object/store/affects_sections.h"
+#include "object/store/import.h"
 #include "objfile/reader.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {

@@ -6,8 +6,8 @@
 
 #include "console/scripted_console.h"
 #include "fuzz_drive.h"
-#include "module/store/object_module.h"
-#include "module/store/store.h"
+#include "object/store/object_module.h"
+#include "object/store/store.h"
 
 namespace {
 

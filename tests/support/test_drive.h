@@ -8,7 +8,7 @@
 
 #include "console/scripted_console.h"
 #include "mobile/store/mobile_module.h"
-#include "module/module.h"
+#include "object/object.h"
 
 namespace qm::test {
 

@@ -20,9 +20,9 @@
 #include "console/kit_data.h"
 #include "console/scripted_console.h"
 #include "launcher/launcher.h"
-#include "module/editor/editor.h"
-#include "module/module.h"
-#include "module/store/store.h"
+#include "object/editor/editor.h"
+#include "object/object.h"
+#include "object/store/store.h"
 #include "screen_svg.h"
 
 namespace fs = std::filesystem;

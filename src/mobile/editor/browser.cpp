@@ -8,7 +8,7 @@
 #include "console/key_menu.h"
 #include "console/screen.h"
 #include "mobile/editor/editor.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 namespace qm {
 

@@ -4,7 +4,7 @@
 #include <string>
 
 #include "mobile/editor/editor.h"
-#include "module/shell/flag_editor.h"
+#include "shell/flag_editor.h"
 
 namespace qm {
 

@@ -6,7 +6,7 @@
 
 #include "console/input.h"
 #include "mobile/editor/editor.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 namespace qm {
 

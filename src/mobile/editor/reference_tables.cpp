@@ -3,7 +3,7 @@
 #include <array>
 
 #include "mobile/editor/editor.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 namespace qm {
 

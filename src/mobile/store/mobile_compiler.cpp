@@ -6,7 +6,7 @@
 #include "mobfile/writer.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 namespace qm {
 

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "mobile/store/mobile_table.h"
-#include "module/shell/shell.h"
+#include "shell/shell.h"
 
 namespace qm {
 

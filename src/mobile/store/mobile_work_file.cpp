@@ -9,8 +9,8 @@
 #include "console/number_form.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "module/shell/command_line.h"
-#include "module/shell/shell.h"
+#include "shell/command_line.h"
+#include "shell/shell.h"
 
 namespace qm {
 

@@ -1,0 +1,194 @@
+#include "object/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
+#include <memory>
+#include <system_error>
+
+#include "console/number_form.h"
+#include "object/import_command.h"
+#include "shell/command_line.h"
+#include "shell/shell.h"
+#include "object/store/store.h"
+#include "objfile/checker.h"
+#include "objfile/reader.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+constexpr char kProgram[] = "oqmw";
+
+using Options = cli::CommonOptions;
+
+std::unique_ptr<CLI::App> makeApp(Options& o) {
+  // More work without a screen comes in as options of its own beside these.
+  return cli::moduleOptions(
+      {.program = kProgram,
+       .module = "object",
+       .fileType = "FILE.obj",
+       .indexDir = "lib/world/obj",
+       .compileHelp = "Compile a work file as the C key does (its affects files\n"
+                      "beside it) and check the object file",
+       .importHelp = "Import an object file: a work file zoneNN for each zone of its\n"
+                     "entries and their affects files, into DIR (else here)",
+       .forceHelp = "Let --import replace files that are there",
+       .columnWidth = 24},
+      o);
+}
+
+// An item's vnum for a problem, when it is a number a problem can show.
+std::optional<long long> vnumAsNumber(float vnumBase, int item) {
+  const double vnum = vnumOf(vnumBase, item);
+  if (!(vnum > -1e15 && vnum < 1e15)) return std::nullopt;
+  return static_cast<long long>(vnum);
+}
+
+class Run {
+ public:
+  Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+
+  int check() {
+    for (const std::string& given : o_.check) {
+      for (const fs::path& file : cli::filesOf(given, err_, kProgram, totals_.unreadable)) {
+        checkOne(file);
+      }
+    }
+    return finish();
+  }
+
+  int compile() {
+    std::string bytes, why;
+    auto table = std::make_unique<ObjectTable>();
+    float vnumBase = 0;
+    if (!cli::readHostFile(o_.compile, bytes, why)) {
+      cannotRead(o_.compile, why);
+      return finish();
+    }
+    const std::vector<std::string> lines = cli::textLines(bytes);
+    if (!lines.empty() && isMobileWorkFileHeader(lines.front())) {
+      cannotRead(o_.compile, "it is a mobile work file: mqmw --compile compiles it");
+      return finish();
+    }
+    if (!parseWorkFile(lines, vnumBase, *table)) {
+      cannotRead(o_.compile, "it is not a whole work file");
+      return finish();
+    }
+    const fs::path target =
+        o_.output.empty() ? fs::path(bareNumberText(vnumBase) + ".obj") : fs::path(o_.output);
+    std::vector<objfile::Diagnostic> missing;
+    const std::string written = objectFileOf(*table, vnumBase, target.string(), missing);
+    if (!writeFile(target, written)) return finish();
+    auto problems = objfile::checkObjectFile(objfile::readObjectFile(written, target.string()));
+    problems.insert(problems.end(), missing.begin(), missing.end());
+    std::stable_sort(problems.begin(), problems.end(),
+                     [](const auto& a, const auto& b) { return a.line < b.line; });
+    cli::reportProblems(out_, problems, totals_);
+    ++totals_.files;
+    return finish();
+  }
+
+ private:
+  const Options& o_;
+  std::ostream& out_;
+  std::ostream& err_;
+  objfile::VnumOrder order_;
+  cli::CheckTotals totals_;
+
+  void cannotRead(const fs::path& file, const std::string& why) {
+    cli::cannotRead(err_, kProgram, file, why, totals_);
+  }
+
+  void checkOne(const fs::path& file) {
+    std::string bytes, why;
+    if (!cli::readHostFile(file, bytes, why)) return cannotRead(file, why);
+    const std::string name = cli::shownName(file.string());
+    cli::reportProblems(
+        out_, objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_), totals_);
+    ++totals_.files;
+  }
+
+  int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
+
+  // The object file the C key writes for the table, with the affects files beside the
+  // work file; an affects file that cannot be read leaves its entry without affects.
+  std::string objectFileOf(const ObjectTable& table, float vnumBase, const std::string& name,
+                           std::vector<objfile::Diagnostic>& missing) {
+    std::string written;
+    int lineNo = 1;
+    for (int item = 1; item <= kItems; ++item) {
+      const ObjectRecord& r = table[item];
+      if (r.inUse == 0) continue;
+      objfile::EntryFields entry = entryFields(r, vnumBase, item);
+      if (!r.affectsFile.empty() && !readAffects(r.affectsFile, entry.sections)) {
+        missing.push_back({objfile::Grade::warning, name, lineNo, vnumAsNumber(vnumBase, item),
+                           "affects",
+                           "the affects file " + cli::shownName(r.affectsFile) +
+                               " cannot be read beside the work file: the entry has none"});
+      }
+      for (const std::string& line : objfile::entryLines(entry)) {
+        written += line + "\r\n";
+        ++lineNo;
+      }
+    }
+    return written + std::string(objfile::kEndLine) + "\r\n";
+  }
+
+  bool readAffects(const std::string& name, std::vector<std::string>& lines) {
+    const fs::path dir = fs::path(o_.compile).parent_path();
+    std::string bytes, why;
+    if (!cli::readHostFile(besideWorkFile(dir, name), bytes, why)) return false;
+    lines = cli::textLines(bytes);
+    return true;
+  }
+
+  // The affects file of that name beside the work file, matched without regard to case
+  // when no file has it exactly, as the kit's drives match names.
+  static fs::path besideWorkFile(const fs::path& dir, const std::string& name) {
+    const fs::path exact = (dir.empty() ? fs::path(".") : dir) / name;
+    std::error_code ec;
+    if (fs::exists(exact, ec)) return exact;
+    const auto lower = [](std::string s) {
+      for (char& c : s) c = static_cast<char>(c >= 'A' && c <= 'Z' ? c - 'A' + 'a' : c);
+      return s;
+    };
+    for (fs::directory_iterator it(exact.parent_path(), ec), end; !ec && it != end;
+         it.increment(ec)) {
+      if (lower(it->path().filename().string()) == lower(name)) return it->path();
+    }
+    return exact;
+  }
+
+  bool writeFile(const fs::path& target, const std::string& bytes) {
+    std::string why;
+    if (cli::writeHostFile(target, bytes, why)) return true;
+    err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why << "\n";
+    totals_.unreadable = true;
+    return false;
+  }
+};
+
+}  // namespace
+
+std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                  std::ostream& err) {
+  if (!cli::anyOption(args)) return std::nullopt;
+  Options o;
+  auto app = makeApp(o);
+  if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  if (!o.import.empty()) {
+    return runImportCommand(
+        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror}, out, err);
+  }
+  if (o.check.empty() && o.compile.empty()) {
+    err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
+    return cli::kUnreadable;
+  }
+  Run run(o, out, err);
+  return o.check.empty() ? run.compile() : run.check();
+}
+
+}  // namespace qm

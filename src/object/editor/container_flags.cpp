@@ -1,0 +1,60 @@
+#include "object/editor/container_flags.h"
+
+#include <string>
+
+#include "console/number_form.h"
+#include "object/editor/editor.h"
+#include "shell/flag_editor.h"
+#include "shell/shell.h"
+
+namespace qm {
+
+namespace {
+
+// The flags in the order of their rows and keys; each row shows the flag's bit and name.
+constexpr Flag kFlags[] = {
+    {'A', "Closeable", 1, 7, 3},
+    {'B', "PickProof", 2, 8, 3},
+    {'C', "Closed", 4, 9, 3},
+    {'D', "Locked", 8, 10, 3},
+};
+
+constexpr int kValueRow = 6;
+constexpr int kHelpRow = 12;
+
+void drawContainerFlags(ObjectModule& m) {
+  drawEditHeader(m);
+  m.con.locate(kValueRow, 1);
+  m.con.printLine("Container Flag Bitvector:");
+  for (const Flag& f : kFlags) {
+    m.con.locate(f.row, 1);
+    m.con.printLine(std::to_string(f.bit) + "   " + std::string(f.name));
+  }
+  // The rows show the weights, not the keys: this line tells the builder which keys to press.
+  m.con.locate(kHelpRow, 1);
+  m.con.printLine("Press A-D to activate/deactivate the flags above then <SPACE> when done.");
+  m.con.locate(kValueRow, 1);
+  m.con.print("Value: ");
+}
+
+}  // namespace
+
+void clearContainerFlags(ObjectModule& m) { clearFlags(m, kFlags); }
+
+void editContainerFlags(ObjectModule& m, int item) {
+  drawContainerFlags(m);
+  // The field holds the running total while the flags are chosen, as in the bitvectors.
+  std::string& value1 = m.table[item].value1;
+  value1 = numberText(static_cast<float>(flagTotal(m, kFlags)));
+  for (;;) {
+    const std::string key = waitKey(m);
+    if (key == " ") break;
+    if (const Flag* flag = flagOfKey(kFlags, key)) {
+      toggleFlag(m, *flag);
+      value1 = numberText(static_cast<float>(flagTotal(m, kFlags)));
+    }
+  }
+  value1 = bareNumberText(static_cast<float>(flagTotal(m, kFlags)));
+}
+
+}  // namespace qm

@@ -1,0 +1,109 @@
+#include "object/import_command.h"
+
+#include <algorithm>
+#include <system_error>
+#include <vector>
+
+#include "shell/command_line.h"
+#include "object/store/import.h"
+#include "objfile/checker.h"
+#include "objfile/reader.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+struct OutputFile {
+  fs::path path;
+  std::vector<std::string> lines;
+  std::string what;  // said after the name when it is written
+};
+
+bool writeLines(const OutputFile& f, std::string& why) {
+  std::string bytes;
+  for (const std::string& line : f.lines) bytes += line + "\r\n";
+  return cli::writeHostFile(f.path, bytes, why);
+}
+
+std::string plural(std::size_t n, const char* one, const char* many) {
+  return std::to_string(n) + " " + (n == 1 ? one : many);
+}
+
+std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir) {
+  std::vector<OutputFile> files;
+  for (const ImportedZone& z : plan.zones) {
+    files.push_back({dir / zoneWorkFileName(z.zone),
+                     workFileLines(static_cast<float>(z.zone), *z.table),
+                     "work file of zone " + std::to_string(z.zone) + ", " +
+                         plural(static_cast<std::size_t>(z.objects), "object", "objects")});
+    for (const AffectsFileText& a : z.affectsFiles) {
+      files.push_back({dir / a.name, a.lines, "affects file"});
+    }
+  }
+  return files;
+}
+
+// The problems of the grades up to `worst` (errors come first, notes last).
+void printProblems(const std::vector<objfile::Diagnostic>& problems, std::ostream& out,
+                   objfile::Grade worst) {
+  for (const objfile::Diagnostic& d : problems) {
+    if (d.grade <= worst) out << objfile::compilerLine(d) << '\n';
+  }
+}
+
+}  // namespace
+
+int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostream& err) {
+  std::string bytes, why;
+  if (!cli::readHostFile(command.objectFile, bytes, why)) {
+    err << "oqmw: " << command.objectFile << ": cannot be read: " << why << '\n';
+    return 2;
+  }
+  const objfile::ObjectFile file = objfile::readObjectFile(bytes, command.objectFile);
+  std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
+  const ImportPlan plan = planImport(file);
+  problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
+  std::stable_sort(problems.begin(), problems.end(),
+                   [](const auto& a, const auto& b) { return a.line < b.line; });
+  const objfile::Tally t = objfile::tally(problems);
+  if (t.errors > 0 || (command.werror && t.warnings > 0)) {
+    printProblems(problems, out, command.werror ? objfile::Grade::warning : objfile::Grade::error);
+    out << command.objectFile
+        << (t.errors > 0 ? ": not imported: the server would not load it\n"
+                         : ": not imported: --werror counts its warnings as errors\n");
+    return 1;
+  }
+  printProblems(problems, out, objfile::Grade::note);
+
+  std::error_code ec;
+  if (!fs::is_directory(command.directory, ec)) {
+    err << "oqmw: " << command.directory.string() << ": no such directory\n";
+    return 2;
+  }
+  const std::vector<OutputFile> files = outputFiles(plan, command.directory);
+  if (!command.force) {
+    std::vector<fs::path> inTheWay;
+    for (const OutputFile& f : files) {
+      if (fs::exists(fs::symlink_status(f.path, ec))) inTheWay.push_back(f.path);
+    }
+    if (!inTheWay.empty()) {
+      for (const fs::path& p : inTheWay) err << "oqmw: " << p.string() << ": already there\n";
+      err << "oqmw: nothing imported; --force replaces " << (inTheWay.size() == 1 ? "it" : "them")
+          << '\n';
+      return 1;
+    }
+  }
+  for (const OutputFile& f : files) {
+    if (!writeLines(f, why)) {
+      err << "oqmw: " << f.path.string() << ": cannot be written: " << why << '\n';
+      return 2;
+    }
+    out << f.path.string() << ": " << f.what << '\n';
+  }
+  if (files.empty()) out << command.objectFile << ": no objects; nothing written\n";
+  return 0;
+}
+
+}  // namespace qm

@@ -1,0 +1,70 @@
+#include "object/store/item_affects.h"
+
+#include <fstream>
+#include <iterator>
+#include <system_error>
+
+namespace qm {
+
+namespace {
+
+std::string fullName(const ObjectModule& m, const std::string& bareName) {
+  return m.settings.workDrive + m.settings.workPath + bareName;
+}
+
+}  // namespace
+
+bool affectsFileExists(const ObjectModule& m, const std::string& bareName) {
+  const ResolvedName resolved = resolveName(fullName(m, bareName));
+  std::error_code ec;
+  return resolved.failure == 0 && std::filesystem::exists(resolved.path, ec);
+}
+
+AffectsRead readItemAffects(ObjectModule& m, int item, int fileNo,
+                            std::vector<std::string>& lines) {
+  lines.clear();
+  const std::string& name = m.table[item].affectsFile;
+  if (name.empty() || !affectsFileExists(m, name)) return AffectsRead::none;
+  m.scratchText = fullName(m, name);
+  if (!m.opened(m.files.openRead(fileNo, m.scratchText))) return AffectsRead::failed;
+  std::string line;
+  while (!m.files.atEnd(fileNo)) {
+    if (!m.files.readLine(fileNo, line)) return AffectsRead::failed;
+    lines.push_back(line);
+  }
+  // A file that failed on its way ended the loop as its end would: the trap closed it.
+  if (!m.files.isOpen(fileNo)) return AffectsRead::failed;
+  m.files.close(fileNo);
+  return AffectsRead::read;
+}
+
+bool writeAffectsFile(ObjectModule& m, const std::string& bareName, int fileNo,
+                      const std::vector<std::string>& lines) {
+  m.scratchText = fullName(m, bareName);
+  if (!m.opened(m.files.openWrite(fileNo, m.scratchText))) return false;
+  for (const std::string& line : lines) {
+    if (!m.files.writeLine(fileNo, line)) return false;
+  }
+  return m.files.close(fileNo);
+}
+
+bool writeItemAffects(ObjectModule& m, int item, const std::string& bareName, int fileNo,
+                      const std::vector<std::string>& lines) {
+  if (!writeAffectsFile(m, bareName, fileNo, lines)) return false;
+  m.table[item].affectsFile = bareName;
+  return true;
+}
+
+bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
+                      const std::vector<std::string>& lines) {
+  const ResolvedName resolved = resolveName(fullName(m, bareName));
+  if (resolved.failure) return false;
+  std::ifstream in(resolved.path, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return false;
+  std::string expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  return bytes == expected;
+}
+
+}  // namespace qm

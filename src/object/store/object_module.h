@@ -1,0 +1,16 @@
+// The object module's state: the shell's, and the zone being built with the item in view.
+#pragma once
+
+#include "shell/shell.h"
+#include "object/store/object_table.h"
+
+namespace qm {
+
+struct ObjectModule : Shell {
+  explicit ObjectModule(Console& console) : Shell(console) {}
+
+  ObjectTable table;
+  int currentItem = 1;
+};
+
+}  // namespace qm

@@ -1,0 +1,108 @@
+#include <memory>
+
+#include "console/input.h"
+#include "console/number_form.h"
+#include "shell/shell.h"
+#include "object/store/import.h"
+#include "object/store/store.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kWorkFile = 1;
+
+// Each write that fails has been reported and its file given up: stop at the first.
+bool writeRecord(ObjectModule& m, const ObjectRecord& record) {
+  if (!m.files.writeLine(kWorkFile, printedNumber(record.inUse))) return false;
+  for (auto text : kRecordTexts) {
+    if (!m.files.writeLine(kWorkFile, record.*text)) return false;
+  }
+  return true;
+}
+
+bool writeWorkFile(ObjectModule& m) {
+  if (!m.files.writeLine(kWorkFile, printedNumber(m.settings.vnumBase))) return false;
+  for (int item = 1; item <= kItems; ++item) {
+    if (!writeRecord(m, m.table[item])) return false;
+  }
+  return true;
+}
+
+bool readNumberLine(ObjectModule& m, float& number) {
+  std::string line;
+  if (!m.files.readLine(kWorkFile, line)) return false;
+  number = parseNumber(line);
+  return true;
+}
+
+bool readRecord(ObjectModule& m, ObjectRecord& record) {
+  if (!readNumberLine(m, record.inUse)) return false;
+  for (auto text : kRecordTexts) {
+    if (!m.files.readLine(kWorkFile, record.*text)) return false;
+  }
+  return true;
+}
+
+// A mobile work file is the mobile module's: taken for an object one, its lines would fill
+// the table with nonsense.
+void refuseMobileWorkFile(ObjectModule& m) {
+  m.files.close(kWorkFile);
+  showReport(m, {{"", m.scratchText + " is a mobile work file: the Mobile Module loads it."},
+                 {"", "Nothing was loaded."}});
+}
+
+// The first line that is missing has been reported and the file closed by the trap.
+bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
+  std::string first;
+  if (!m.files.readLine(kWorkFile, first)) return false;
+  if (isMobileWorkFileHeader(first)) {
+    refuseMobileWorkFile(m);
+    return false;
+  }
+  vnumBase = parseNumber(first);
+  for (int item = 1; item <= kItems; ++item) {
+    if (!readRecord(m, table[item])) return false;
+  }
+  return true;
+}
+
+}  // namespace
+
+bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, ObjectTable& table) {
+  constexpr std::size_t kRecordLines = 1 + kRecordTexts.size();
+  if (lines.size() < 1 + kItems * kRecordLines) return false;
+  auto line = lines.begin();
+  vnumBase = parseNumber(*line++);
+  for (int item = 1; item <= kItems; ++item) {
+    table[item].inUse = parseNumber(*line++);
+    for (auto text : kRecordTexts) table[item].*text = *line++;
+  }
+  return true;
+}
+
+void saveWorkFile(ObjectModule& m) {
+  std::string name = askWorkFileName(m, ": Save File");
+  if (name.empty()) return;
+  m.scratchText = workFileName(m, name);
+  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
+  // Only a file written whole is put in place: a failure on the way keeps the one there.
+  if (writeWorkFile(m)) m.files.close(kWorkFile);
+}
+
+void loadWorkFile(ObjectModule& m) {
+  std::string name = askWorkFileName(m, ": Load File");
+  if (name.empty()) return;
+  m.scratchText = workFileName(m, name);
+  if (importIfObjectFile(m, name, m.scratchText)) return;
+  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
+  // Read aside, so that a file that ends early leaves the zone in memory as it was.
+  auto table = std::make_unique<ObjectTable>();
+  float vnumBase = 0;
+  if (!readWorkFile(m, vnumBase, *table)) return;
+  m.files.close(kWorkFile);
+  m.table = std::move(*table);
+  m.settings.vnumBase = vnumBase;
+}
+
+}  // namespace qm

@@ -1,0 +1,238 @@
+#include "shell/command_line.h"
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
+
+#include <CLI/CLI.hpp>
+#include <algorithm>
+#include <cerrno>
+#include <cstring>
+#include <system_error>
+
+namespace fs = std::filesystem;
+
+namespace qm::cli {
+
+std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o) {
+  const std::string module(w.module);
+  const std::string fileType(w.fileType);
+  auto app = std::make_unique<CLI::App>(
+      "The " + module +
+          " module of the Quillmere kit. Without an option it starts the kit on the\n"
+          "terminal; the options do the work that needs no screen.",
+      std::string(w.program));
+  app->set_version_flag("--version",
+                        std::string(w.program) + " (Quillmere Workshop) " + QMW_VERSION,
+                        "Print the version and end");
+  app->get_formatter()->column_width(w.columnWidth);
+  auto* check = app->add_option("--check", o.check,
+                                "Check " + module + " files in the order given; a " +
+                                    std::string(w.indexDir) +
+                                    "\ndirectory or its index checks the files the index names");
+  check->type_name(fileType)->expected(1, CLI::detail::expected_max_vector_size);
+  auto* compile = app->add_option("--compile", o.compile, std::string(w.compileHelp));
+  compile->type_name("WORKFILE")->excludes(check);
+  const std::string extension = fileType.substr(fileType.find('.'));
+  app->add_option("-o", o.output,
+                  "The " + module + " file --compile writes (else NN" + extension + " here)")
+      ->type_name(fileType)
+      ->needs(compile);
+  app->add_flag("--werror", o.werror, "Count warnings as errors");
+  auto* import = app->add_option("--import", o.import, std::string(w.importHelp));
+  import->type_name(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
+  app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
+  app->footer(
+      "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
+      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
+  return app;
+}
+
+void cannotRead(std::ostream& err, std::string_view program, const fs::path& file,
+                std::string_view why, CheckTotals& totals) {
+  err << program << ": cannot read " << shownName(file.string()) << ": " << why << "\n";
+  totals.unreadable = true;
+}
+
+int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
+  out << summaryLine(totals, werror) << "\n";
+  return exitStatus(totals, werror);
+}
+
+bool anyOption(const std::vector<std::string>& args) {
+  return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.starts_with('-'); });
+}
+
+namespace {
+
+// The flags, which take no value, first: CLI11 gives an option the values it needs before
+// it looks at what they are, so "--check --werror a.obj" would check a file "--werror".
+// A builder types a flag wherever it comes to mind, and the manual shows it after.
+std::vector<std::string> flagsFirst(std::vector<std::string> args) {
+  std::stable_partition(args.begin(), args.end(),
+                        [](const std::string& a) { return a == "--werror" || a == "--force"; });
+  return args;
+}
+
+const char* notAFile(mode_t mode) {
+  return S_ISDIR(mode) ? "it is a directory" : "it is not a regular file";
+}
+
+}  // namespace
+
+std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
+                                std::ostream& out, std::ostream& err, std::string_view program) {
+  try {
+    const std::vector<std::string> ordered = flagsFirst(args);
+    std::vector<std::string> reversed(ordered.rbegin(), ordered.rend());  // as CLI11 takes them
+    app.parse(reversed);
+  } catch (const CLI::CallForHelp&) {
+    out << app.help();
+    return kClean;
+  } catch (const CLI::CallForVersion& e) {
+    out << e.what() << "\n";
+    return kClean;
+  } catch (const CLI::ParseError& e) {
+    err << program << ": " << e.what() << "\n" << app.help();
+    return kUnreadable;
+  }
+  return std::nullopt;
+}
+
+// Only a regular file is read: opening a FIFO would hold the program until something wrote
+// to it, so the open does not wait, and what it opened is looked at before reading.
+bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  struct stat st {};
+  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
+    why = notAFile(st.st_mode);
+    ::close(fd);
+    return false;
+  }
+  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
+  bytes.clear();
+  char buffer[65536];
+  for (;;) {
+    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (n == 0) break;
+    if (n < 0 && errno == EINTR) continue;
+    if (n < 0) {
+      ::close(fd);
+      why = "it cannot be read to its end";
+      return false;
+    }
+    bytes.append(buffer, static_cast<std::size_t>(n));
+  }
+  ::close(fd);
+  return true;
+}
+
+bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
+  // A directory, FIFO or device there is no file of the kit's, and is never replaced by one.
+  struct stat st {};
+  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
+    why = notAFile(st.st_mode);
+    return false;
+  }
+  const fs::path temporary =
+      path.parent_path() / ("." + path.filename().string() + ".qmw-" + std::to_string(::getpid()));
+  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
+  if (fd < 0) {
+    why = std::strerror(errno);
+    return false;
+  }
+  const char* p = bytes.data();
+  std::size_t left = bytes.size();
+  int failure = 0;
+  while (left > 0 && !failure) {
+    const ssize_t n = ::write(fd, p, left);
+    if (n < 0 && errno != EINTR) failure = errno;
+    if (n > 0) {
+      p += n;
+      left -= static_cast<std::size_t>(n);
+    }
+  }
+  if (!failure && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
+  if (::close(fd) != 0 && !failure) failure = errno;
+  if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
+  if (failure) {
+    ::unlink(temporary.c_str());
+    why = std::strerror(failure);
+    return false;
+  }
+  return true;
+}
+
+std::string shownName(std::string_view name) {
+  static const char kHex[] = "0123456789ABCDEF";
+  std::string out;
+  for (char c : name) {
+    const auto b = static_cast<unsigned char>(c);
+    if (b < 0x20 || b == 0x7F) {
+      out += "\\x";
+      out += kHex[b >> 4];
+      out += kHex[b & 15];
+    } else {
+      out += c;
+    }
+  }
+  return out;
+}
+
+namespace {
+
+std::string counted(int n, const char* word) {
+  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
+}
+
+}  // namespace
+
+std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds) {
+  if (ctrlZEnds) bytes = bytes.substr(0, bytes.find('\x1a'));
+  std::vector<std::string> lines;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view line = bytes.substr(0, end);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    lines.emplace_back(line);
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+  }
+  return lines;
+}
+
+std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::string_view program,
+                              bool& unreadable) {
+  std::error_code ec;
+  const fs::path index = fs::is_directory(given, ec) ? given / "index" : given;
+  if (index.filename() != "index") return {given};
+  std::string bytes, why;
+  if (!readHostFile(index, bytes, why)) {
+    err << program << ": cannot read " << shownName(index.string()) << ": " << why << "\n";
+    unreadable = true;
+    return {};
+  }
+  std::vector<fs::path> files;
+  for (const std::string& line : textLines(bytes)) {
+    if (line.starts_with('$')) break;
+    if (!line.empty()) files.push_back(index.parent_path() / line);
+  }
+  return files;
+}
+
+std::string summaryLine(const CheckTotals& t, bool werror) {
+  return "checked " + counted(t.files, "file") + ": " + counted(t.errors, "error") + ", " +
+         counted(t.warnings, "warning") + ", " + counted(t.notes, "note") +
+         (werror && t.warnings > 0 ? " (warnings count as errors)" : "");
+}
+
+int exitStatus(const CheckTotals& t, bool werror) {
+  if (t.unreadable) return kUnreadable;
+  if (t.errors > 0 || (werror && t.warnings > 0)) return kErrors;
+  return kClean;
+}
+
+}  // namespace qm::cli

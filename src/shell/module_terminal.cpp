@@ -1,0 +1,24 @@
+#include "shell/module_terminal.h"
+
+#include <iostream>
+
+#include "console/chain.h"
+#include "console/kit_data.h"
+
+namespace qm {
+
+ModuleTerminal::ModuleTerminal(const char* program) : terminal_(Terminal::openOrExit(program)) {
+  prepareDriveC(kitDataDir(runningProgramDir()));
+}
+
+void ModuleTerminal::connect(Shell& m) {
+  m.chainShared = chainSharedFromEnvironment();
+  m.chainer = terminalChainer(*terminal_, m.chainShared);
+}
+
+std::optional<int> runModuleOptions(int argc, char** argv, ModuleOptions options) {
+  // The options need no terminal: they run and end before one is opened.
+  return options(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+}
+
+}  // namespace qm

@@ -1,0 +1,49 @@
+// What a module program does at the real terminal before its start-up: the terminal taken
+// over (or the program ends, naming itself), drive C: given the kit's files it lacks, and the
+// shell's chain made through the terminal with the values the launcher sent along.
+//
+// Layer: its own small library over the shell and the terminal backend; only the programs'
+// entries link it.
+#pragma once
+
+#include <iosfwd>
+#include <memory>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "console/terminal.h"
+#include "shell/shell.h"
+
+namespace qm {
+
+class ModuleTerminal {
+ public:
+  explicit ModuleTerminal(const char* program);
+
+  Terminal& console() { return *terminal_; }
+  // Sets the module's shared values from the environment and its chainer.
+  void connect(Shell& m);
+
+ private:
+  std::unique_ptr<Terminal> terminal_;
+};
+
+// A module program's options, run without a terminal: the exit status when it was given any.
+using ModuleOptions = std::optional<int> (*)(const std::vector<std::string>& args,
+                                             std::ostream& out, std::ostream& err);
+std::optional<int> runModuleOptions(int argc, char** argv, ModuleOptions options);
+
+// A module program's whole run: its options when it was given any; otherwise the module on
+// the terminal from its start-up to its end.
+template <class Module>
+int runModuleProgram(const char* program, int argc, char** argv, ModuleOptions options,
+                     void (*startUp)(Module&)) {
+  if (auto status = runModuleOptions(argc, argv, options)) return *status;
+  ModuleTerminal terminal(program);
+  Module m(terminal.console());
+  terminal.connect(m);
+  return runToEnd([&] { startUp(m); });
+}
+
+}  // namespace qm

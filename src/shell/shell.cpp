@@ -1,0 +1,39 @@
+// The shell's state: how it starts (the trap in place, no way to chain until a program
+// gives one) and how a module leaves it (the chain back to the launcher).
+#include "shell/shell.h"
+
+#ifndef QMW_MAINTAINER_CONTACT
+#define QMW_MAINTAINER_CONTACT "the kit's maintainer"
+#endif
+
+namespace qm {
+
+Shell::Shell(Console& console) : con(console), maintainerContact(QMW_MAINTAINER_CONTACT) {
+  files.setTrap([this](int number) { errorTrap(*this, number); });
+  chainer = [](std::string_view, std::string_view) {
+    return ChainFailure{failure::kFileNotFound, "no way to chain from here"};
+  };
+}
+
+void quitToLauncher(Shell& m) {
+  ChainFailure failed = m.chainer("qmw.exe", "");
+  errorTrap(m, failed.number);
+  throw ModuleEnded{1};
+}
+
+void startModule(Shell& m, std::string_view title, std::string_view version) {
+  m.programTitle = title;
+  m.programVersion = version;
+  loadSettings(m);
+}
+
+int runToEnd(const std::function<void()>& startUp) {
+  try {
+    startUp();
+  } catch (const ModuleEnded& ended) {
+    return ended.exitStatus;
+  }
+  return 0;
+}
+
+}  // namespace qm
