@@ -2,6 +2,7 @@
 // files goes through these two functions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -24,5 +25,8 @@ std::string printedWholeNumber(double value);
 // optional sign, digits, a decimal point and an exponent, stopping at the first character
 // that cannot continue the number. Text that does not begin with a number is 0.
 float parseNumber(std::string_view text);
+
+// The number an answer is when it is a whole number (blanks around it allowed), else none.
+std::optional<long long> wholeNumberOf(std::string_view answer);
 
 }  // namespace qm

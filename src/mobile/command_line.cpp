@@ -10,6 +10,7 @@
 #include "mobfile/writer.h"
 #include "mobile/store/mobile_files.h"
 #include "shell/command_line.h"
+#include "shell/shell.h"
 
 namespace fs = std::filesystem;
 
@@ -62,7 +63,13 @@ class Run {
     auto table = std::make_unique<MobileTable>();
     float vnumBase = 0;
     WorkFileProblem problem;
-    if (!parseMobileWorkFile(cli::textLines(bytes, false), vnumBase, *table, problem)) {
+    const std::vector<std::string> lines = cli::textLines(bytes, false);
+    if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+        owner && !isMobileWorkFileHeader(lines.front())) {
+      cannotRead(o_.compile, compiledByItsOwner(*owner));
+      return finish();
+    }
+    if (!parseMobileWorkFile(lines, vnumBase, *table, problem)) {
       cannotRead(o_.compile, problemLine(problem));
       return finish();
     }
@@ -94,11 +101,8 @@ class Run {
     const MobileImport plan = planMobileImport(file);
     cli::reportProblems(out_, importProblems(file, plan), totals_);
     totals_.files = 1;
-    const int status = finish();
-    if (status != cli::kClean) {
-      out_ << cli::shownName(source)
-           << (totals_.errors > 0 ? ": not imported: the server would not load it\n"
-                                  : ": not imported: --werror counts its warnings as errors\n");
+    if (const int status = cli::finishImport(out_, totals_, o_.werror, source);
+        status != cli::kClean) {
       return status;
     }
     return writeZones(plan, dir, source);
@@ -118,45 +122,19 @@ class Run {
 
   // Every zone's work file, or none when one is in the way and --force is not given.
   int writeZones(const MobileImport& plan, const fs::path& dir, const std::string& source) {
-    std::error_code ec;
-    if (!fs::is_directory(dir, ec)) {
-      err_ << kProgram << ": " << cli::shownName(dir.string()) << ": no such directory\n";
-      return cli::kUnreadable;
-    }
-    if (!o_.force && inTheWay(plan, dir)) return cli::kErrors;
+    std::vector<cli::ZoneWorkFile> files;
     for (const MobileZone& zone : plan.zones) {
-      const fs::path path = dir / mobileZoneWorkFileName(zone.zone);
-      std::string bytes, why;
-      for (const auto& line : mobileWorkFileLines(static_cast<float>(zone.zone), *zone.table))
-        bytes += line + "\r\n";
-      if (!cli::writeHostFile(path, bytes, why)) {
-        err_ << kProgram << ": cannot write " << cli::shownName(path.string()) << ": " << why
-             << "\n";
-        return cli::kUnreadable;
-      }
       const std::size_t n = zone.vnums.size();
-      out_ << cli::shownName(path.string()) << ": work file of zone " << zone.zone << ", " << n
-           << (n == 1 ? " mobile" : " mobiles") << "\n";
+      files.push_back({mobileZoneWorkFileName(zone.zone),
+                       mobileWorkFileLines(static_cast<float>(zone.zone), *zone.table),
+                       "work file of zone " + std::to_string(zone.zone) + ", " +
+                           std::to_string(n) + (n == 1 ? " mobile" : " mobiles")});
     }
+    const int status = cli::writeZoneWorkFiles(out_, err_, kProgram, dir, files, o_.force);
+    if (status != cli::kClean) return status;
     for (long long vnum : plan.belowZero) out_ << belowZeroLine(vnum) << "\n";
     if (plan.zones.empty()) out_ << cli::shownName(source) << ": no mobiles; nothing written\n";
     return cli::kClean;
-  }
-
-  bool inTheWay(const MobileImport& plan, const fs::path& dir) {
-    int found = 0;
-    for (const MobileZone& zone : plan.zones) {
-      const fs::path path = dir / mobileZoneWorkFileName(zone.zone);
-      std::error_code ec;
-      if (fs::exists(fs::symlink_status(path, ec))) {
-        err_ << kProgram << ": " << cli::shownName(path.string()) << ": already there\n";
-        ++found;
-      }
-    }
-    if (found > 0)
-      err_ << kProgram << ": nothing imported; --force replaces " << (found == 1 ? "it" : "them")
-           << "\n";
-    return found > 0;
   }
 };
 

@@ -69,8 +69,8 @@ class Run {
       return finish();
     }
     const std::vector<std::string> lines = cli::textLines(bytes);
-    if (!lines.empty() && isMobileWorkFileHeader(lines.front())) {
-      cannotRead(o_.compile, "it is a mobile work file: mqmw --compile compiles it");
+    if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front())) {
+      cannotRead(o_.compile, compiledByItsOwner(*owner));
       return finish();
     }
     if (!parseWorkFile(lines, vnumBase, *table)) {

@@ -302,4 +302,58 @@ int exitStatus(const CheckTotals& t, bool werror) {
   return kClean;
 }
 
+int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,
+                 std::string_view source) {
+  const int status = finishCheck(out, totals, werror);
+  if (status != kClean) {
+    out << shownName(source)
+        << (totals.errors > 0 ? ": not imported: the server would not load it\n"
+                              : ": not imported: --werror counts its warnings as errors\n");
+  }
+  return status;
+}
+
+namespace {
+
+bool inTheWay(std::ostream& err, std::string_view program, const std::filesystem::path& dir,
+              const std::vector<ZoneWorkFile>& files) {
+  int found = 0;
+  for (const ZoneWorkFile& f : files) {
+    const std::filesystem::path path = dir / f.name;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+      err << program << ": " << shownName(path.string()) << ": already there\n";
+      ++found;
+    }
+  }
+  if (found > 0)
+    err << program << ": nothing imported; --force replaces " << (found == 1 ? "it" : "them")
+        << "\n";
+  return found > 0;
+}
+
+}  // namespace
+
+int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view program,
+                       const std::filesystem::path& dir, const std::vector<ZoneWorkFile>& files,
+                       bool force) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    err << program << ": " << shownName(dir.string()) << ": no such directory\n";
+    return kUnreadable;
+  }
+  if (!force && inTheWay(err, program, dir, files)) return kErrors;
+  for (const ZoneWorkFile& f : files) {
+    const std::filesystem::path path = dir / f.name;
+    std::string bytes, why;
+    for (const auto& line : f.lines) bytes += line + "\r\n";
+    if (!writeHostFile(path, bytes, why)) {
+      err << program << ": cannot write " << shownName(path.string()) << ": " << why << "\n";
+      return kUnreadable;
+    }
+    out << shownName(path.string()) << ": " << f.summary << "\n";
+  }
+  return kClean;
+}
+
 }  // namespace qm::cli

@@ -114,4 +114,23 @@ std::string summaryLine(const CheckTotals& t, bool werror);
 // 2 when a file could not be read, else 1 for errors (warnings too with werror), else 0.
 int exitStatus(const CheckTotals& t, bool werror);
 
+// An import's verdict once its problems are counted: the status, and when it is not clean the
+// line that says the file was not imported and why ("...: not imported: the server would not
+// load it").
+int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,
+                 std::string_view source);
+
+// A work file an import writes for one zone: its name in the directory, its lines, and what
+// the line that reports it says after the name ("work file of zone 30, 2 mobiles").
+struct ZoneWorkFile {
+  std::string name;
+  std::vector<std::string> lines;
+  std::string summary;
+};
+// Every zone's work file in `dir` (its lines ended by CR LF), or none when one is there
+// already and `force` is not given; the exit status.
+int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view program,
+                       const std::filesystem::path& dir, const std::vector<ZoneWorkFile>& files,
+                       bool force);
+
 }  // namespace qm::cli

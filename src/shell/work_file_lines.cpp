@@ -34,6 +34,18 @@ std::string problemLine(const WorkFileProblem& problem, std::string_view record)
          ": " + problem.text;
 }
 
+std::string belowZeroLine(long long vnum) {
+  return "Left out: #" + std::to_string(vnum) + ", a vnum below 0, which no zone holds.";
+}
+
+std::string leftOutLine(std::string_view one, std::string_view many, long long zone,
+                        const std::vector<long long>& vnums) {
+  const std::size_t n = vnums.size();
+  return "Left out: " + std::to_string(n) + " " + std::string(n == 1 ? one : many) +
+         " of zone " + std::to_string(zone) + " (#" + std::to_string(vnums.front()) +
+         (n > 1 ? " to #" + std::to_string(vnums.back()) : "") + "); a work file holds one zone.";
+}
+
 bool WorkFileReader::line(std::string& out, const char* what) {
   if (at_ >= lines_.size()) return fail(std::string("the file ends before ") + what);
   out = lines_[at_++];

@@ -40,6 +40,16 @@ struct WorkFileProblem {
 // "line 17, mobile 1: the level: \"33a\" is not a whole number" (`record` names the record).
 std::string problemLine(const WorkFileProblem& problem, std::string_view record);
 
+// Vnums are whole zones of 100: a vnum's zone, and its place in the zone (1 to 100).
+inline long long zoneOfVnum(long long vnum) { return vnum / 100; }
+inline int placeInZone(long long vnum) { return static_cast<int>(vnum % 100) + 1; }
+// What an import leaves out, as its report and its command line say it:
+// "Left out: #-5, a vnum below 0, which no zone holds."
+std::string belowZeroLine(long long vnum);
+// "Left out: 2 mobiles of zone 31 (#3100 to #3105); a work file holds one zone."
+std::string leftOutLine(std::string_view one, std::string_view many, long long zone,
+                        const std::vector<long long>& vnums);
+
 // Reads the lines of a work file in order, saying where the first that does not fit is.
 class WorkFileReader {
  public:

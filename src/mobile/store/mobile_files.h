@@ -48,8 +48,6 @@ struct MobileImport {
   // mobiles), as errors.
   std::vector<mobfile::Diagnostic> problems;
 };
-// "Left out: #-5, a vnum below 0, which no zone holds."
-std::string belowZeroLine(long long vnum);
 MobileImport planMobileImport(const mobfile::MobileFile& file);
 // The checker's word on the file and the import's own, in the order of their lines: any
 // error keeps the file out.

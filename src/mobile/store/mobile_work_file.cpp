@@ -16,7 +16,6 @@ namespace qm {
 
 namespace {
 
-constexpr int kWorkFile = 1;
 
 // The fields of a record after its in-use line, in the order of the file, each with the
 // words a problem names it by: the one list both saving and loading go through.
@@ -116,14 +115,6 @@ bool looksLikeObjectWorkFile(const std::vector<std::string>& lines) {
          (std::isdigit(static_cast<unsigned char>(first[0])) || first[0] == '-' || first[0] == '.');
 }
 
-// What the Load File screen could not take; the table and vnumBase are as they were.
-void refuseToLoad(MobileModule& m, const std::vector<std::string>& why) {
-  std::vector<ReportLine> lines;
-  for (const std::string& line : why) lines.push_back({"", line});
-  lines.push_back({"", "Nothing was loaded."});
-  showReport(m, lines);
-}
-
 void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
   auto table = std::make_unique<MobileTable>();
   float vnumBase = 0;
@@ -131,6 +122,9 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
   if (parseMobileWorkFile(lines, vnumBase, *table, problem)) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
+  } else if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+             owner && !isMobileWorkFileHeader(lines.front())) {
+    refuseToLoad(m, {otherModulesWorkFile(m.scratchText, *owner)});
   } else if (problem.line == 1 && looksLikeObjectWorkFile(lines)) {
     refuseToLoad(m, {m.scratchText + " is an object work file: the Object Module loads it."});
   } else {
@@ -143,29 +137,13 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
 }  // namespace
 
 void saveMobileWorkFile(MobileModule& m) {
-  const std::string name = askWorkFileName(m, ": Save File");
-  if (name.empty()) return;
-  m.scratchText = workFileName(m, name);
-  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
-  // Only a file written whole is put in place: a failure on the way keeps the one there.
-  for (const std::string& line : mobileWorkFileLines(m.settings.vnumBase, m.table)) {
-    if (!m.files.writeLine(kWorkFile, line)) return;
-  }
-  m.files.close(kWorkFile);
+  saveWorkFileLines(m, mobileWorkFileLines(m.settings.vnumBase, m.table));
 }
 
 void loadMobileWorkFile(MobileModule& m) {
-  const std::string name = askWorkFileName(m, ": Load File");
-  if (name.empty()) return;
-  m.scratchText = workFileName(m, name);
-  // Opened for the trap's report of a name that is not there; then read whole, so that
-  // every byte of a text comes back as it was saved.
-  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
-  m.files.close(kWorkFile);
-  const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
-  if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
-  if (looksLikeWorldFile(*bytes)) return importMobileFile(m, name, *bytes);
-  loadWorkFileLines(m, cli::textLines(*bytes, false));
+  loadWorkFileWhole(
+      m, [&](const std::string& name, const std::string& bytes) { importMobileFile(m, name, bytes); },
+      [&](const std::vector<std::string>& lines) { loadWorkFileLines(m, lines); });
 }
 
 }  // namespace qm
