@@ -68,7 +68,8 @@ class Run {
     }
     const fs::path target =
         o_.output.empty() ? fs::path(mobileFileName(vnumBase)) : fs::path(o_.output);
-    const std::string written = mobfile::mobileFileText(presentMobiles(vnumBase, *table), "\r\n");
+    const std::string written = mobfile::mobileFileText(presentMobiles(vnumBase, *table),
+                                                       o_.lf ? "\n" : "\r\n");
     if (!cli::writeHostFile(target, written, why)) {
       err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
            << "\n";
@@ -172,8 +173,7 @@ std::optional<int> runMobileCommandLine(const std::vector<std::string>& args, st
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();
   if (!o.import.empty()) return run.import();
-  err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
-  return cli::kUnreadable;
+  return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");
 }
 
 }  // namespace qm
