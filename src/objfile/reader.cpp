@@ -16,6 +16,7 @@ using worldfile::kNumericBuffer;
 using worldfile::kTextLimit;
 using worldfile::LineReader;
 using worldfile::NumberShape;
+using worldfile::NumericLine;
 using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
@@ -30,14 +31,6 @@ namespace {
 constexpr long long kEndOfFileVnum = 99999;
 constexpr std::size_t kMostAffects = 6;
 constexpr char kStops[] = "; the server stops at this line";
-
-// One numeric line as get_line hands it over.
-struct NumericLine {
-  std::string_view text;  // its line end taken off, up to a NUL byte
-  int line = 0;
-  bool split = false;  // longer than one piece: the rest of it is read as a line
-  bool hasNul = false;
-};
 
 // The names of a numeric line's fields, in their order.
 struct Names {
@@ -112,12 +105,7 @@ class Reader {
   }
 
   bool nextNumericLine(NumericLine& line) {
-    Piece p;
-    if (!in_.numericLine(line.text, p)) return false;
-    line.line = p.line;
-    // A rest of nothing but the line end is skipped as a blank line.
-    line.split = !p.endsLine() && !in_.lineEndsHere();
-    line.hasNul = p.hasNul();
+    if (!in_.numericLine(line)) return false;
     if (line.split) {
       problem(Grade::warning, line.line, "",
               "this line is longer than the 255 bytes the server reads of a numeric line: "

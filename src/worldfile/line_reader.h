@@ -40,6 +40,14 @@ struct Piece {
 // at its end.
 std::string_view withoutLineEnd(std::string_view s);
 
+// A numeric line as get_line hands it over, with what the server did not see of it.
+struct NumericLine {
+  std::string_view text;  // withoutLineEnd of what its C string holds
+  int line = 0;
+  bool split = false;   // longer than its piece: the server reads the rest as a line of its own
+  bool hasNul = false;  // a NUL byte hid the rest of the piece
+};
+
 class LineReader {
  public:
   // A place in the file to come back to (after looking at a line another part must read).
@@ -63,6 +71,9 @@ class LineReader {
   bool numericLine(std::string_view& out, Piece& raw) {
     return numericLine(out, raw, [](const Piece&) {});
   }
+  // get_line with what a reader reports of it: `split` only when more than the line end is
+  // left of the line.
+  bool numericLine(NumericLine& out);
 
   Mark mark() const { return {pos_, line_, lineStart_}; }
   void rewind(Mark m) { pos_ = m.pos, line_ = m.line, lineStart_ = m.lineStart; }
