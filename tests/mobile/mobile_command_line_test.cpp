@@ -169,6 +169,11 @@ TEST_F(MobileCommandLine, CompileWritesTheZonesFileOrTheOneNamedAndChecksIt) {
   EXPECT_EQ(r.status, 0);
   EXPECT_EQ(read("other.mob"), crlf);
 
+  // --lf: the lines as a Unix world's files end them.
+  r = run({"--compile", path("mob30"), "-o", path("unix.mob"), "--lf"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(read("unix.mob"), expected);
+
   MobileTable bad;
   bad[1] = test::baker();
   bad[1].aliasList = "";

@@ -62,6 +62,14 @@ TEST_F(AffectsEditor, WritesEachAffectAsTyped) {
   }
 }
 
+// The affects file goes into the server's file line by line: it ends its lines as that file does.
+TEST_F(AffectsEditor, WritesLfLinesWhenTheSettingsChooseLf) {
+  m.settings.spareNumber1 = 1;
+  answers({"1", "2", "18", "1", "0"});
+  editAffects(m, 1);
+  EXPECT_EQ(affectsFile(), "A\n1 2\nA\n18 1\n");
+}
+
 TEST_F(AffectsEditor, EndsAfterTheSixthAffectWithoutASeventhPrompt) {
   for (int i = 1; i <= 6; ++i) answers({std::to_string(i), "1"});
   editAffects(m, 1);

@@ -51,6 +51,7 @@ void editAffects(ObjectModule& m, int item) {
   r.affectsFile = affectsFileName(m.settings.vnumBase, item);
   m.scratchText = m.settings.workDrive + m.settings.workPath + r.affectsFile;
   if (!m.opened(m.files.openWrite(kAffectsFile, m.scratchText))) return forgetAffects(m, r);
+  m.files.setLineEnds(kAffectsFile, serverLineEnds(m.settings));
   // Held, so that a table that cannot be listed does not close the file on its way out
   // through the trap: the affects typed after it are still written.
   m.files.hold(kAffectsFile);

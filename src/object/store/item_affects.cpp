@@ -42,6 +42,7 @@ bool writeAffectsFile(ObjectModule& m, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines) {
   m.scratchText = fullName(m, bareName);
   if (!m.opened(m.files.openWrite(fileNo, m.scratchText))) return false;
+  m.files.setLineEnds(fileNo, serverLineEnds(m.settings));
   for (const std::string& line : lines) {
     if (!m.files.writeLine(fileNo, line)) return false;
   }
@@ -62,9 +63,14 @@ bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
   std::ifstream in(resolved.path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return false;
+  // The same lines are the same file, whichever line ends it was written with.
   std::string expected;
-  for (const std::string& line : lines) expected += line + "\r\n";
-  return bytes == expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  std::string found;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) found += bytes[i];
+  }
+  return found == expected;
 }
 
 }  // namespace qm
