@@ -1,5 +1,6 @@
 #include "mobfile/reader.h"
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <initializer_list>
@@ -53,7 +54,21 @@ struct Numbers {
   int count = 0;
   std::array<int, kMostNumbers> values{};
   std::array<bool, kMostNumbers> overflow{};
+  std::string_view lastWord;  // the last number as written, to the next blank
+  std::string_view rest;      // what follows the last number
 };
+
+std::string_view upToBlank(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && !isBlank(s[i])) ++i;
+  return s.substr(0, i);
+}
+
+std::string_view afterBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  return s.substr(i);
+}
 
 Numbers scanNumbers(std::string_view line, std::string_view format) {
   Scanner sc(line);
@@ -64,13 +79,16 @@ Numbers scanNumbers(std::string_view line, std::string_view format) {
       continue;
     }
     if (n.count == static_cast<int>(kMostNumbers)) break;
+    const std::string_view from = afterBlanks(sc.rest());
     int v = 0;
     bool over = false;
     if (!sc.integer(v, over)) break;
     n.values[n.count] = v;
     n.overflow[n.count] = over;
+    n.lastWord = upToBlank(from);
     ++n.count;
   }
+  n.rest = sc.rest();
   return n;
 }
 
@@ -85,6 +103,8 @@ class Reader {
   std::optional<Line> getLine();
   void noteLineSplit(const Piece& p, bool text);
   void noteZeroByte(const Piece& p);
+  void noteLineEnd(const Line& l, Field last, std::string_view lastWord, std::string_view rest,
+                   std::string_view read);
   bool readEntryLine(std::string_view text, int line);
   void readEntry(int vnum, int line);
   bool readText(MobileEntry& e, Field f, std::string& out);
@@ -97,7 +117,7 @@ class Reader {
   void readESectionLine(MobileEntry& e, const Line& l);
   void skipToEntry();
   void readIgnored(int stopLine, std::string_view stopText);
-  void noteAfterEnd();
+  void noteAfterEnd(int endLine);
 
   LineReader in_;
   MobileFile file_;
@@ -123,6 +143,19 @@ void Reader::noteZeroByte(const Piece& p) {
   zeroNoted_ = p.line;
   reportEntry(Grade::warning, p.line,
               "the line holds a zero byte; the server reads the line only up to it");
+}
+
+// What follows the last field the server takes from a line: the rest of a word it read only
+// the start of changes the number, whole words after it are dropped without harm.
+void Reader::noteLineEnd(const Line& l, Field last, std::string_view lastWord,
+                         std::string_view rest, std::string_view read) {
+  if (!rest.empty() && !isBlank(rest.front())) {
+    report(Grade::warning, l.line, last,
+           quoteBytes(lastWord) + " is not a whole number; the server reads " + std::string(read));
+  } else if (hasNonBlank(rest)) {
+    reportEntry(Grade::note, l.line,
+                "the server ignores " + quoteBytes(afterBlanks(rest)) + " at the end of this line");
+  }
 }
 
 void Reader::noteLineSplit(const Piece& p, bool text) {
@@ -193,8 +226,9 @@ bool Reader::readText(MobileEntry& e, Field f, std::string& out) {
       return true;
     }
     if (p.seen.empty()) {
-      report(Grade::error, p.piece.line, f,
-             "a text line that starts with a zero byte, which the server cannot read");
+      // The server finds no line end to put its own over: the line is a bare line break.
+      add(p.serverLength());
+      out += '\n';
       continue;
     }
     // The server puts its line break over the last byte it read: the LF, or a byte of a
@@ -224,25 +258,39 @@ bool Reader::readTexts(MobileEntry& e) {
 
 // The server's reading of a flag field: all digits is a decimal sum; anything else counts
 // its letters a to z (bits 0 to 25) and A to F (bits 26 to 31) and nothing more.
+// The server's reading of a flag field: all digits is a decimal sum; anything else counts
+// its letters a to z (bits 0 to 25) and A to F (bits 26 to 31). Its shift wraps at 32, so a
+// capital past F sets a low bit again: G bit 0, L bit 5.
 std::uint64_t Reader::flagValue(std::string_view text, Field f, int line) {
   const worldfile::FlagWord w = worldfile::flagWord(text);
   if (w.digitsOnly) {
-    if (w.number == INT64_MAX) {
+    const std::size_t zeros = std::min(text.find_first_not_of('0'), text.size() - 1);
+    if (std::to_string(w.number) != text.substr(zeros)) {
       report(Grade::warning, line, f,
              quoteBytes(text) + " is too large a sum for the server, which reads it as " +
                  std::to_string(w.number));
     }
     return w.bits;
   }
-  std::string why;
-  if (w.digits) why = "a field that is not all digits counts only its letters";
-  if (!w.ignored.empty()) {
-    if (!why.empty()) why += "; ";
-    why += "the server ignores " + quoteBytes(w.ignored) + " (flag letters are a to z and A to F)";
+  std::string wrapped;
+  for (char c : w.wrapped) {
+    const int bit = worldfile::flagBit(c);
+    if (!wrapped.empty()) wrapped += ", ";
+    wrapped += std::string(1, c) + " sets bit " + std::to_string(bit) + " (" + char('a' + bit) + ")";
   }
-  if (!why.empty()) {
+  const std::string read = quoteBytes(text) + " is read as " + std::to_string(w.bits) + ": ";
+  const std::string skipped =
+      "the server ignores " + quoteBytes(w.ignored) + " (flag letters are a to z and A to F)";
+  if (!wrapped.empty()) {
     report(Grade::warning, line, f,
-           quoteBytes(text) + " is read as " + std::to_string(w.bits) + ": " + why);
+           read + "the server counts capitals past F round from a again: " + wrapped);
+  }
+  if (w.digits) {
+    report(Grade::warning, line, f,
+           read + "a field that is not all digits counts only its letters" +
+               (w.ignored.empty() ? "" : "; " + skipped));
+  } else if (!w.ignored.empty()) {
+    report(Grade::note, line, f, read + skipped + ", and takes the letters as they stand");
   }
   return w.bits;
 }
@@ -290,6 +338,11 @@ bool Reader::readFlags(MobileEntry& e) {
            quoteBytes(std::string(1, type)) + " is neither S (simple) nor E (enhanced)");
     return false;
   }
+  if (const std::string_view rest = sc.rest(); hasNonBlank(rest)) {
+    reportEntry(Grade::note, l->line,
+                "the server reads only the letter " + std::string(1, type) + " and ignores " +
+                    quoteBytes(afterBlanks(rest)) + " after it");
+  }
   return true;
 }
 
@@ -318,6 +371,7 @@ bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape,
                  std::to_string(n.values[i]));
     }
   }
+  noteLineEnd(*l, shape.fields.back(), n.lastWord, n.rest, std::to_string(n.values[n.count - 1]));
   return true;
 }
 
@@ -417,7 +471,8 @@ void Reader::readIgnored(int stopLine, std::string_view stopText) {
   }
 }
 
-void Reader::noteAfterEnd() {
+// The server reads nothing past the $: entries there are lost, anything else is harmless.
+void Reader::noteAfterEnd(int endLine) {
   const std::string_view rest = in_.rest();
   int line = in_.line();
   std::size_t i = 0;
@@ -426,13 +481,22 @@ void Reader::noteAfterEnd() {
     if (i == std::string_view::npos) return;
     ++i, ++line;
   }
-  for (; i < rest.size(); ++i) {
-    if (!isBlank(rest[i])) {
-      vnum_.reset();
-      reportEntry(Grade::note, line, "the server reads nothing after the $ line");
-      return;
-    }
-    if (rest[i] == '\n') ++line;
+  int firstText = 0;
+  int entries = 0;
+  for (bool lineStart = true; i < rest.size(); ++i) {
+    if (lineStart && rest[i] == '#') ++entries;
+    if (!isBlank(rest[i]) && firstText == 0) firstText = line;
+    lineStart = rest[i] == '\n';
+    if (lineStart) ++line;
+  }
+  vnum_.reset();
+  if (entries > 0) {
+    reportEntry(Grade::warning, endLine,
+                "the server stops reading at this $ and loses the " +
+                    (entries == 1 ? std::string("entry") : std::to_string(entries) + " entries") +
+                    " after it");
+  } else if (firstText > 0) {
+    reportEntry(Grade::note, firstText, "the server reads nothing after the $ line");
   }
 }
 
@@ -440,7 +504,7 @@ void Reader::noteAfterEnd() {
 bool Reader::readEntryLine(std::string_view text, int line) {
   if (startsWith(text, '$')) {
     file_.endLine = line;
-    noteAfterEnd();
+    noteAfterEnd(line);
     return false;
   }
   if (!startsWith(text, '#')) {

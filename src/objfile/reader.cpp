@@ -70,6 +70,7 @@ class Reader {
       haveLine = false;
       if (line.text.starts_with('$')) {
         file_.endLine = line.line;
+        noteEntriesAfterEnd(line.line);
         return std::move(file_);
       }
       const bool stray = !line.text.starts_with('#');
@@ -126,6 +127,23 @@ class Reader {
               std::string("the file ends without the closing $ line") + kStops);
     }
     return std::move(file_);
+  }
+
+  // The loader returns at the $: the entries after it are never read.
+  void noteEntriesAfterEnd(int endLine) {
+    int entries = 0;
+    Piece p;
+    bool lineStart = true;
+    while (in_.piece(kNumericBuffer, p)) {
+      if (lineStart && p.bytes[0] == '#') ++entries;
+      lineStart = p.endsLine();
+    }
+    if (entries == 0) return;
+    vnum_ = std::nullopt;
+    problem(Grade::warning, endLine, "",
+            "the server stops reading at this $ and loses the " +
+                (entries == 1 ? std::string("entry") : std::to_string(entries) + " entries") +
+                " after it");
   }
 
   // A vnum of 99999 or more is the server's own end of a file: it reads nothing more.
@@ -272,24 +290,36 @@ class Reader {
 
   // Flags as the loader turns a word into bits: digits alone are a decimal number; else
   // a to z are the bits 1 to 2^25 and A to F the bits 2^26 to 2^31, and nothing else counts.
+  // The loader's shift wraps at 32, so a capital past F sets a low bit again (G is a, L is f).
   std::uint64_t flagBits(std::string_view word, int line, const char* field) {
     const worldfile::FlagWord w = worldfile::flagWord(word);
-    if (w.digits && !w.letters && w.ignored.empty()) {
+    const bool others = !w.ignored.empty();
+    if (w.digits && !w.letters && !others) {
       if (w.number <= UINT32_MAX) return w.bits;
       problem(Grade::warning, line, field,
               quoteBytes(word) + " does not fit the server's 32 bits of flags");
       return UINT32_MAX;
     }
+    if (!w.wrapped.empty()) {
+      std::string wrapped;
+      for (char c : w.wrapped) {
+        const int bit = worldfile::flagBit(c);
+        wrapped += (wrapped.empty() ? "" : ", ") + std::string(1, c) + " sets bit " +
+                   std::to_string(bit) + " (" + char('a' + bit) + ")";
+      }
+      problem(Grade::warning, line, field,
+              quoteBytes(word) +
+                  " holds capitals past F: the server counts them round from a "
+                  "again, so " +
+                  wrapped);
+    }
     if (w.digits && w.letters) {
       problem(Grade::warning, line, field,
               quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
-    } else if (w.highCapitals) {
-      problem(Grade::warning, line, field,
-              quoteBytes(word) +
-                  " holds capitals past F, which stand for no bit: the server may read them "
-                  "as any bits");
-    } else if (!w.ignored.empty()) {
-      problem(Grade::warning, line, field,
+    } else if (others) {
+      // Without digits the letters stand as written; with digits alone beside them the
+      // number is lost.
+      problem(w.digits ? Grade::warning : Grade::note, line, field,
               quoteBytes(word) +
                   " holds characters that are not flag letters (a to z, A to F): the "
                   "server ignores them");

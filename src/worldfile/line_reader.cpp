@@ -69,7 +69,7 @@ std::string_view TextPiece::dropped() const {
 
 std::size_t TextPiece::serverLength() const {
   if (closes()) return tilde;
-  return seen.empty() ? 0 : seen.size() + 1;
+  return seen.empty() ? 1 : seen.size() + 1;
 }
 
 bool TextReader::next(TextPiece& out) {

@@ -125,8 +125,8 @@ struct TextPiece {
   std::string_view kept() const;
   // What the server drops after the `~`, without the line end.
   std::string_view dropped() const;
-  // The bytes the server adds to its text for this piece (a piece whose C string is empty
-  // the server cannot handle; it counts 0 here).
+  // The bytes the server adds to its text for this piece. A piece whose C string is empty
+  // (it starts with a NUL) has no last byte to put the line end over: a bare line break.
   std::size_t serverLength() const;
 };
 

@@ -173,20 +173,23 @@ NumberShape numberShape(std::string_view word) {
   return i == word.size() && i > expDigits ? NumberShape::exponent : NumberShape::other;
 }
 
+int flagBit(char c) {
+  if (c >= 'a' && c <= 'z') return c - 'a';
+  if (c >= 'A' && c <= 'Z') return (26 + (c - 'A')) % 32;
+  return -1;
+}
+
 FlagWord flagWord(std::string_view word) {
   FlagWord w;
   for (char c : word) {
-    if (c >= 'a' && c <= 'z') {
-      w.bits |= std::uint64_t{1} << (c - 'a');
+    if (const int bit = flagBit(c); bit >= 0) {
+      w.bits |= std::uint64_t{1} << bit;
       w.letters = true;
-    } else if (c >= 'A' && c <= 'F') {
-      w.bits |= std::uint64_t{1} << (26 + (c - 'A'));
-      w.letters = true;
+      if (c > 'F' && c <= 'Z' && w.wrapped.find(c) == std::string::npos) w.wrapped += c;
     } else if (isDigit(c)) {
       w.digits = true;
-    } else {
-      w.highCapitals |= c >= 'G' && c <= 'Z';
-      if (w.ignored.find(c) == std::string::npos) w.ignored += c;
+    } else if (w.ignored.find(c) == std::string::npos) {
+      w.ignored += c;
     }
     w.digitsOnly = w.digitsOnly && isDigit(c);
   }

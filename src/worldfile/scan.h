@@ -45,6 +45,8 @@ class Scanner {
   bool literal(char c);              // a character of the format itself
   void skipBlanks();                 // a blank of the format: any run of white space
   bool atEnd() const { return i_ >= s_.size(); }
+  // What the conversions left of the line.
+  std::string_view rest() const { return s_.substr(i_); }
   std::size_t pos() const { return i_; }
 
  private:
@@ -80,16 +82,19 @@ NumberShape numberShape(std::string_view word);
 
 // A flag field as asciiflag_conv reads it: a word of digits only is a decimal number (atol);
 // any other word counts its letters, a to z the bits 0 to 25 and A to F the bits 26 to 31,
-// and nothing else (a capital past F shifts past the 32 bits: no bit of its own).
+// and nothing else. The server's shift wraps at 32, so a capital past F sets a low bit
+// again: G bit 0 (a), L bit 5 (f).
 struct FlagWord {
-  std::uint64_t bits = 0;      // what the server takes (for digits: the number, if not negative)
-  bool digitsOnly = true;      // every byte a digit (so also an empty word)
-  std::int64_t number = 0;     // for digits only: atol's value, saturated at the long's range
-  bool digits = false;         // some byte is a digit
-  bool letters = false;        // some byte is a flag letter
-  bool highCapitals = false;   // a capital past F
-  std::string ignored;         // the bytes that count for nothing, each once, in order
+  std::uint64_t bits = 0;   // what the server takes (for digits: the number)
+  bool digitsOnly = true;   // every byte a digit (so also an empty word)
+  std::int64_t number = 0;  // for digits only: atol's value, saturated at the long's range
+  bool digits = false;      // some byte is a digit
+  bool letters = false;     // some byte is a letter
+  std::string wrapped;      // the capitals past F, each once, in order
+  std::string ignored;      // the bytes that count for nothing (not letters or digits), each once
 };
+// The bit a flag letter sets (a capital past F wrapped round), -1 for any other byte.
+int flagBit(char c);
 FlagWord flagWord(std::string_view word);
 
 }  // namespace qm::worldfile

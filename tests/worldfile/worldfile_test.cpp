@@ -210,13 +210,19 @@ TEST(TextReader, LongLinesAndNulBytesAsTheServerSeesThem) {
     EXPECT_EQ(p.serverLength(), 2u);
   }
   {
-    // A NUL hides the rest of the piece, a ~ behind it too.
-    LineReader in(std::string_view("ab\0~\nc~\n", 8));
+    // A NUL hides the rest of the piece, a ~ behind it too; a piece that starts with one
+    // has no last byte for the server's line end: it stands as a bare line break.
+    LineReader in(std::string_view("ab\0~\n\0~\nc~\n", 11));
     TextReader text(in);
     TextPiece p;
     ASSERT_TRUE(text.next(p));
     EXPECT_FALSE(p.closes());
     EXPECT_EQ(p.seen, "ab");
+    EXPECT_EQ(p.serverLength(), 3u);
+    ASSERT_TRUE(text.next(p));
+    EXPECT_FALSE(p.closes());
+    EXPECT_EQ(p.kept(), "");
+    EXPECT_EQ(p.serverLength(), 1u);
     ASSERT_TRUE(text.next(p));
     EXPECT_TRUE(p.closes());
     EXPECT_EQ(p.kept(), "c");
@@ -386,29 +392,30 @@ TEST(FlagWords, AsAsciiflagConvTurnsThemIntoBits) {
     const char* word;
     std::uint64_t bits;
     bool digitsOnly;
-    bool highCapitals;
+    const char* wrapped;
     const char* ignored;
   };
   const Case cases[] = {
-      {"a", 1, false, false, ""},
-      {"z", 1u << 25, false, false, ""},
-      {"A", 1u << 26, false, false, ""},
-      {"F", 1ull << 31, false, false, ""},
-      {"G", 0, false, true, "G"},
-      {"abno", 1 | 2 | 1u << 13 | 1u << 14, false, false, ""},
-      {"a1", 1, false, false, ""},  // digits among letters count for nothing
-      {"a-b-", 3, false, false, "-"},
-      {"0", 0, true, false, ""},
-      {"8193", 8193, true, false, ""},
-      {"4294967295", 4294967295u, true, false, ""},
-      {"4294967296", 4294967296u, true, false, ""},
-      {"-1", 0, false, false, "-"},
+      {"a", 1, false, "", ""},
+      {"z", 1u << 25, false, "", ""},
+      {"A", 1u << 26, false, "", ""},
+      {"F", 1ull << 31, false, "", ""},
+      {"G", 1, false, "G", ""},  // the shift wraps at 32: G is a again
+      {"LZL", 1u << 5 | 1u << 19, false, "LZ", ""},
+      {"abno", 1 | 2 | 1u << 13 | 1u << 14, false, "", ""},
+      {"a1", 1, false, "", ""},  // digits among letters count for nothing
+      {"a-b-", 3, false, "", "-"},
+      {"0", 0, true, "", ""},
+      {"8193", 8193, true, "", ""},
+      {"4294967295", 4294967295u, true, "", ""},
+      {"4294967296", 4294967296u, true, "", ""},
+      {"-1", 0, false, "", "-"},
   };
   for (const Case& c : cases) {
     const FlagWord w = flagWord(c.word);
     EXPECT_EQ(w.bits, c.bits) << c.word;
     EXPECT_EQ(w.digitsOnly, c.digitsOnly) << c.word;
-    EXPECT_EQ(w.highCapitals, c.highCapitals) << c.word;
+    EXPECT_EQ(w.wrapped, c.wrapped) << c.word;
     EXPECT_EQ(w.ignored, c.ignored) << c.word;
   }
   const FlagWord huge = flagWord("99999999999999999999");
@@ -416,6 +423,10 @@ TEST(FlagWords, AsAsciiflagConvTurnsThemIntoBits) {
   EXPECT_TRUE(flagWord("a1").digits);
   EXPECT_TRUE(flagWord("a1").letters);
   EXPECT_FALSE(flagWord("123").letters);
+  EXPECT_EQ(flagBit('F'), 31);
+  EXPECT_EQ(flagBit('G'), 0);
+  EXPECT_EQ(flagBit('0'), -1);
+  EXPECT_EQ(flagBit('~'), -1);
 }
 
 TEST(WorldIndex, NamesTheFilesUpToTheDollarLine) {
