@@ -47,6 +47,11 @@ struct ResolvedName {
 // drive that holds the current directory (C: when none does).
 ResolvedName resolveName(std::string_view name);
 
+// A name as the builder reads it in a message: one without a drive gets the drive and the
+// directories of the current directory ("30.obj" in C:\QMW is "C:\QMW\30.obj"); off every
+// drive it stays as it is.
+std::string fullNameShown(std::string_view name);
+
 class Files {
  public:
   using Trap = std::function<void(int failure)>;
