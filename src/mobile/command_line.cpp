@@ -56,6 +56,7 @@ class Run {
 
   // The work files of one zone's blocks into its one mobile file, in vnum order.
   int compile() {
+    const std::string_view lineEnd = o_.lf ? "\n" : "\r\n";
     std::vector<BlockPart> parts;
     std::string single;  // one work file's own name for the file, whatever its zone number
     for (const std::string& workFile : o_.compile) {
@@ -76,12 +77,12 @@ class Run {
         cannotRead(workFile, "its zone number is no block of a zone of several");
         return finish();
       }
-      std::string text = mobfile::mobileFileText(presentMobiles(vnumBase, *table), "\r\n");
-      text.resize(text.size() - std::string_view("$\r\n").size());
+      std::string text = mobfile::mobileFileText(presentMobiles(vnumBase, *table), lineEnd);
+      text.resize(text.size() - 1 - lineEnd.size());  // without its end line
       parts.push_back({block.value_or(0), cli::shownName(workFile), std::move(text)});
       if (o_.compile.size() == 1) single = mobileFileName(vnumBase);
     }
-    const JoinedBlocks joined = joinBlocks(parts, ".mob", "$");
+    const JoinedBlocks joined = joinBlocks(parts, ".mob", "$", lineEnd);
     if (!joined.refusal.empty()) {
       err_ << kProgram << ": " << joined.refusal << "\n";
       totals_.unreadable = true;
@@ -209,8 +210,7 @@ std::optional<int> runMobileCommandLine(const std::vector<std::string>& args, st
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();
   if (!o.import.empty()) return run.import();
-  err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
-  return cli::kUnreadable;
+  return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");
 }
 
 }  // namespace qm

@@ -8,6 +8,7 @@
 
 #include "console/number_form.h"
 #include "object/import_command.h"
+#include "console/files.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 #include "shell/zone_blocks.h"
@@ -82,7 +83,7 @@ class Run {
                        entriesOf(*table, vnumBase, workFile, missing.back())});
       if (o_.compile.size() == 1) defaultName_ = bareNumberText(vnumBase) + ".obj";
     }
-    JoinedBlocks joined = joinBlocks(parts, ".obj", objfile::kEndLine);
+    JoinedBlocks joined = joinBlocks(parts, ".obj", objfile::kEndLine, lineEnd());
     if (!joined.refusal.empty()) {
       err_ << kProgram << ": " << joined.refusal << "\n";
       totals_.unreadable = true;
@@ -136,6 +137,8 @@ class Run {
 
   int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 
+  std::string_view lineEnd() const { return lineEndText(o_.lf ? LineEnds::lf : LineEnds::crlf); }
+
   // A work file read and known for one by its first lines; false when it was said why not.
   bool readWorkFile(const std::string& workFile, float& vnumBase, ObjectTable& table) {
     std::string bytes, why;
@@ -176,7 +179,8 @@ class Run {
                                " cannot be read beside the work file: the entry has none"});
       }
       for (const std::string& line : objfile::entryLines(entry)) {
-        written += line + "\r\n";
+        written += line;
+        written += lineEnd();
         ++lineNo;
       }
     }
@@ -228,11 +232,10 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
   if (!o.import.empty()) {
     return runImportCommand(
-        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror}, out, err);
+        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror, o.lf}, out, err);
   }
   if (o.check.empty() && o.compile.empty()) {
-    err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
-    return cli::kUnreadable;
+    return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");
   }
   Run run(o, out, err);
   return o.check.empty() ? run.compile() : run.check();

@@ -67,6 +67,19 @@ TEST_F(MobileCompiler, WritesEveryPresentMobileInVnumOrderThenTheEnd) {
   EXPECT_TRUE(con.delays.empty());
 }
 
+// LF chosen for the server's files: the same lines, each ending in LF alone, and a detailed
+// description of several lines holds no CR for the server to keep inside it.
+TEST_F(MobileCompiler, LfChosenInTheSettingsEndsEveryLineInLf) {
+  m.settings.spareNumber1 = 1;
+  m.table[1] = test::guard();
+  m.table[2] = test::baker();
+  compileMobileFile(m);
+  std::string expected = kGuardEntry + kBakerEntry + "$\r\n";
+  std::erase(expected, '\r');
+  EXPECT_EQ(compiled(), expected);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
 TEST_F(MobileCompiler, AnEmptyTableGivesTheEndAloneAndAnotherZoneItsOwnFile) {
   compileMobileFile(m);
   EXPECT_EQ(compiled(), "$\r\n");

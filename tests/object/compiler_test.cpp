@@ -108,6 +108,21 @@ TEST_F(Compiler, CopiesEachItemsAffectsFileLineByLine) {
   EXPECT_FALSE(m.files.isOpen(2));
 }
 
+// With LF chosen for the server's files, every line of the object file ends in LF alone, the
+// affects copied into it too, whatever line ends the affects file has.
+TEST_F(Compiler, LfChosenInTheSettingsEndsEveryLineOfTheObjectFileInLf) {
+  m.settings.spareNumber1 = 1;
+  sword(1).affectsFile = "3000.obe";
+  writeAffects("3000.obe", crlfLines({"A", "1 2"}));
+  sword(2);
+  compileObjectFile(m);
+  std::string expected = "#3000\r\n" + kSwordEntryAfterVnum + crlfLines({"A", "1 2", "#3001"}) +
+                         kSwordEntryAfterVnum + "$\r\n";
+  std::erase(expected, '\r');
+  EXPECT_EQ(objectFile(), expected);
+  EXPECT_TRUE(con.delays.empty());  // and the check of it found nothing to report
+}
+
 TEST_F(Compiler, MissingAffectsFileIsReportedAndTheCompileGoesOn) {
   sword(1).affectsFile = "3000.obe";
   sword(2);

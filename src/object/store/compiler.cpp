@@ -114,6 +114,7 @@ void reportUnread(ObjectModule& m, const std::string& fileName,
 // progress is shown as they are read.
 std::string entriesOf(ObjectModule& m, const ObjectTable& table, float vnumBase,
                       std::vector<UnreadAffects>& unread, int& count) {
+  const std::string_view eol = lineEndText(serverLineEnds(m.settings));
   std::string text;
   for (int item = 1; item <= kItems; ++item) {
     showCompileProgress(m, "Object", item);
@@ -121,19 +122,22 @@ std::string entriesOf(ObjectModule& m, const ObjectTable& table, float vnumBase,
     if (record.inUse == 0) continue;
     objfile::EntryFields entry = entryFields(record, vnumBase, item);
     entry.sections = affectsOf(m, record, entry.vnum, unread);
-    for (const std::string& line : objfile::entryLines(entry)) text += line + "\r\n";
+    for (const std::string& line : objfile::entryLines(entry)) {
+      text += line;
+      text += eol;
+    }
     ++count;
   }
   return text;
 }
 
-// The lines of a text whose lines each end in CR LF.
-std::vector<std::string> textLinesOf(const std::string& text) {
+// The lines of a text whose lines each end in `eol`.
+std::vector<std::string> textLinesOf(const std::string& text, std::string_view eol) {
   std::vector<std::string> lines;
   for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find("\r\n", at);
+    const std::size_t end = text.find(eol, at);
     lines.push_back(text.substr(at, end - at));
-    at = end + 2;
+    at = end + eol.size();
   }
   return lines;
 }
@@ -199,8 +203,10 @@ void compileBlocks(ObjectModule& m, const std::vector<NeighbourBlock>& others) {
     m.files.abandon(kObjectFile);
     return reportUnread(m, fileName, unread);
   }
-  const JoinedBlocks joined = joinBlocks(parts, ".obj", objfile::kEndLine);
-  for (const std::string& line : textLinesOf(joined.text)) {
+  const std::string_view eol = lineEndText(serverLineEnds(m.settings));
+  m.files.setLineEnds(kObjectFile, serverLineEnds(m.settings));
+  const JoinedBlocks joined = joinBlocks(parts, ".obj", objfile::kEndLine, eol);
+  for (const std::string& line : textLinesOf(joined.text, eol)) {
     if (!m.files.writeLine(kObjectFile, line)) return abortCompile(m);
   }
   if (!m.files.close(kObjectFile)) return abortCompile(m);
