@@ -275,6 +275,23 @@ ResolvedName resolveName(std::string_view name) {
   return result;
 }
 
+std::string fullNameShown(std::string_view name) {
+  if (name.empty() || (name.size() >= 2 && name[1] == ':')) return std::string(name);
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  const char letter = driveOfCurrentDirectory();
+  const auto root = driveRoot(letter);
+  if (ec || !root) return std::string(name);
+  const fs::path canonicalRoot = fs::canonical(*root, ec);
+  if (ec || !isWithin(cwd, canonicalRoot)) return std::string(name);
+  std::string full = std::string(1, letter) + ":";
+  for (const fs::path& part : cwd.lexically_relative(canonicalRoot)) {
+    if (part != ".") full += "\\" + part.string();
+  }
+  if (isSeparator(name.front())) return full.substr(0, 2) + std::string(name);
+  return full + "\\" + std::string(name);
+}
+
 struct Files::OpenFile {
   int fd = -1;
   bool writing = false;
@@ -282,6 +299,7 @@ struct Files::OpenFile {
   // Reading: no byte is left before the end or a Ctrl-Z (or the device failed).
   bool ended = false;
   std::string buffer;  // writing: lines not yet written
+  std::string_view lineEnd = lineEndText(LineEnds::crlf);
   // Reading: the bytes of the last read, [pos, size) not yet taken. Made once per file and
   // never cleared: each read only overwrites it.
   std::unique_ptr<char[]> data;
@@ -481,7 +499,7 @@ bool Files::writeLine(int fileNo, std::string_view text) {
   if (!f->writing) return fail(failure::kBadFileMode);
 
   f->buffer.append(text);
-  f->buffer.append("\r\n");
+  f->buffer.append(f->lineEnd);
   if (f->buffer.size() < kBufferSize) return true;
   if (const int err = f->flush()) {
     // The save cannot be completed: drop it now, so the old file is what remains.
@@ -489,6 +507,10 @@ bool Files::writeLine(int fileNo, std::string_view text) {
     return fail(failureForErrno(err));
   }
   return true;
+}
+
+void Files::setLineEnds(int fileNo, LineEnds ends) {
+  if (OpenFile* f = find(fileNo)) f->lineEnd = lineEndText(ends);
 }
 
 bool Files::close(int fileNo) {

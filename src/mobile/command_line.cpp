@@ -11,6 +11,7 @@
 #include "mobile/store/mobile_files.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
+#include "shell/zone_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -25,7 +26,7 @@ constexpr cli::ModuleOptionWords kWords{
     "mobile",
     "FILE.mob",
     "lib/world/mob",
-    "Compile a mobile work file as the C key does and check\nthe mobile file",
+    "Compile the mobile work files of one zone's blocks as\nthe C key does into one mobile file in vnum order, and\ncheck it",
     "A mobile work file mobNN in DIR (else here) for every\nzone the file's entries fall in",
     "Let --import replace work files already there",
     26};
@@ -54,39 +55,34 @@ class Run {
     return finish();
   }
 
+  // The work files of one zone's blocks into its one mobile file, in vnum order.
   int compile() {
-    std::string bytes, why;
-    if (!cli::readHostFile(o_.compile, bytes, why)) {
-      cannotRead(o_.compile, why);
-      return finish();
+    const cli::BlockCompile c{kProgram, ".mob", "$", entriesOf};
+    const cli::CompiledFile f = cli::compileBlocks(o_, c, err_, totals_);
+    if (f.written) {
+      cli::reportProblems(
+          out_, mobfile::checkMobileFile(mobfile::readMobileFile(f.text, f.name)), totals_);
     }
+    return finish();
+  }
+
+  static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
+                        std::string& entries, std::string& why) {
     auto table = std::make_unique<MobileTable>();
-    float vnumBase = 0;
     WorkFileProblem problem;
     const std::vector<std::string> lines = cli::textLines(bytes, false);
     if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
         owner && !isMobileWorkFileHeader(lines.front())) {
-      cannotRead(o_.compile, compiledByItsOwner(*owner));
-      return finish();
+      why = compiledByItsOwner(*owner);
+      return false;
     }
     if (!parseMobileWorkFile(lines, vnumBase, *table, problem)) {
-      cannotRead(o_.compile, problemLine(problem));
-      return finish();
+      why = problemLine(problem);
+      return false;
     }
-    const fs::path target =
-        o_.output.empty() ? fs::path(mobileFileName(vnumBase)) : fs::path(o_.output);
-    const std::string written = mobfile::mobileFileText(presentMobiles(vnumBase, *table), "\r\n");
-    if (!cli::writeHostFile(target, written, why)) {
-      err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
-           << "\n";
-      totals_.unreadable = true;
-      return finish();
-    }
-    const std::string name = cli::shownName(target.string());
-    cli::reportProblems(out_, mobfile::checkMobileFile(mobfile::readMobileFile(written, name)),
-                        totals_);
-    totals_.files = 1;
-    return finish();
+    entries = mobfile::mobileFileText(presentMobiles(vnumBase, *table), lineEnd);
+    entries.resize(entries.size() - 1 - lineEnd.size());  // without its end line
+    return true;
   }
 
   int import() {
@@ -134,6 +130,7 @@ class Run {
     if (status != cli::kClean) return status;
     for (long long vnum : plan.belowZero) out_ << belowZeroLine(vnum) << "\n";
     if (plan.zones.empty()) out_ << cli::shownName(source) << ": no mobiles; nothing written\n";
+    cli::sayBlocksJoin(out_, kProgram, dir, files, source);
     return cli::kClean;
   }
 };

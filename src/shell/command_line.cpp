@@ -11,6 +11,9 @@
 #include <system_error>
 
 #include "console/kit_version.h"
+#include "console/number_form.h"
+#include "shell/zone_blocks.h"
+#include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
 
@@ -57,8 +60,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
-      " --compile WORKFILE [-o " + fileType + "] [--werror]\n" + indent + " --import " +
-      fileType + " [DIR] [--force] [--werror]\n" + indent + " --help | --version\n"));
+      " --compile WORKFILE [-o " + fileType + "] [--lf] [--werror]\n" + indent +
+      " --import " + fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
@@ -68,7 +71,10 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
                                     "\ndirectory or its index checks the files the index names");
   check->type_name(fileType)->option_text(fileType + "...")->expected(1, CLI::detail::expected_max_vector_size);
   auto* compile = app->add_option("--compile", o.compile, std::string(w.compileHelp));
-  compile->type_name("WORKFILE")->option_text("WORKFILE")->excludes(check);
+  compile->type_name("WORKFILE")
+      ->option_text("WORKFILE...")
+      ->expected(1, CLI::detail::expected_max_vector_size)
+      ->excludes(check);
   const std::string extension = fileType.substr(fileType.find('.'));
   app->add_option("-o", o.output,
                   "The " + module + " file --compile writes (else NN" + extension + " here)")
@@ -79,11 +85,25 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   auto* import = app->add_option("--import", o.import, std::string(w.importHelp));
   import->type_name(fileType)->option_text(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
+  app->add_flag("--lf", o.lf,
+                "Write the files for the server with LF line ends, as a Unix world\n"
+                "has them (else CR LF)");
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.\n"
       "Arguments after -- are file names, even when they begin with a dash.");
   return app;
+}
+
+std::string outputClash(const fs::path& output, const std::vector<std::string>& inputs) {
+  std::error_code ec;
+  for (const std::string& input : inputs) {
+    if (fs::equivalent(output, input, ec) && !ec) {
+      return "-o " + shownName(output.string()) + " names the work file " + shownName(input) +
+             ": the compile would put the server's file in its place";
+    }
+  }
+  return "";
 }
 
 void cannotRead(std::ostream& err, std::string_view program, const fs::path& file,
@@ -108,7 +128,9 @@ namespace {
 // A builder types a flag wherever it comes to mind, and the manual shows it after.
 std::vector<std::string> flagsFirst(std::vector<std::string> args) {
   std::stable_partition(args.begin(), args.end(),
-                        [](const std::string& a) { return a == "--werror" || a == "--force"; });
+                        [](const std::string& a) {
+                          return a == "--werror" || a == "--force" || a == "--lf";
+                        });
   return args;
 }
 
@@ -283,9 +305,8 @@ std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::str
     return {};
   }
   std::vector<fs::path> files;
-  for (const std::string& line : textLines(bytes)) {
-    if (line.starts_with('$')) break;
-    if (!line.empty()) files.push_back(index.parent_path() / line);
+  for (const std::string& name : worldfile::indexNames(bytes)) {
+    files.push_back(index.parent_path() / name);
   }
   return files;
 }
@@ -300,6 +321,51 @@ int exitStatus(const CheckTotals& t, bool werror) {
   if (t.unreadable) return kUnreadable;
   if (t.errors > 0 || (werror && t.warnings > 0)) return kErrors;
   return kClean;
+}
+
+CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,
+                           CheckTotals& totals) {
+  const std::string_view lineEnd = o.lf ? "\n" : "\r\n";
+  std::vector<BlockPart> parts;
+  std::string single;  // one work file's own name for the file, whatever its zone number
+  for (const std::string& workFile : o.compile) {
+    std::string bytes, why, entries;
+    float vnumBase = 0;
+    if (!readHostFile(workFile, bytes, why)) {
+      cannotRead(err, c.program, workFile, why, totals);
+      return {};
+    }
+    if (!c.entriesOf(bytes, lineEnd, vnumBase, entries, why)) {
+      cannotRead(err, c.program, workFile, shownName(why), totals);
+      return {};
+    }
+    const std::optional<int> block = blockOf(vnumBase);
+    if (!block && o.compile.size() > 1) {
+      cannotRead(err, c.program, workFile, "its zone number is no block of a zone of several",
+                 totals);
+      return {};
+    }
+    parts.push_back({block.value_or(0), shownName(workFile), std::move(entries)});
+    if (o.compile.size() == 1) single = bareNumberText(vnumBase) + std::string(c.extension);
+  }
+  const JoinedBlocks joined = joinBlocks(parts, c.extension, c.endLine, lineEnd);
+  const std::filesystem::path target = !o.output.empty() ? std::filesystem::path(o.output)
+                                       : !single.empty() ? std::filesystem::path(single)
+                                                         : std::filesystem::path(joined.fileName);
+  std::string why = joined.refusal;
+  if (why.empty()) why = outputClash(target, o.compile);
+  if (!why.empty()) {
+    err << c.program << ": " << why << "\n";
+    totals.unreadable = true;
+    return {};
+  }
+  if (!writeHostFile(target, joined.text, why)) {
+    err << c.program << ": cannot write " << shownName(target.string()) << ": " << why << "\n";
+    totals.unreadable = true;
+    return {};
+  }
+  totals.files = 1;
+  return {true, shownName(target.string()), joined.text};
 }
 
 int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,
@@ -333,6 +399,18 @@ bool inTheWay(std::ostream& err, std::string_view program, const std::filesystem
 }
 
 }  // namespace
+
+void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
+                   const std::vector<ZoneWorkFile>& files, std::string_view source) {
+  if (files.size() < 2) return;
+  std::vector<std::string> workFiles;
+  for (const ZoneWorkFile& f : files) workFiles.push_back(shownName((dir / f.name).string()));
+  const std::string serverFile =
+      shownName(std::filesystem::path(std::string(source)).filename().string());
+  for (const std::string& line : severalBlocksNotice(program, workFiles, serverFile)) {
+    out << line << "\n";
+  }
+}
 
 int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view program,
                        const std::filesystem::path& dir, const std::vector<ZoneWorkFile>& files,

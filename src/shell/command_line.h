@@ -2,11 +2,12 @@
 // complaints, reading and writing host files whole, names shown without their control bytes,
 // and the summary line and exit status of a check.
 //
-// Layer: the shell; over the standard library and CLI11 only.
+// Layer: the shell; over the standard library, CLI11 and the world-file base (the index).
 #pragma once
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -41,11 +42,12 @@ struct ModuleOptionWords {
 // The options every module has.
 struct CommonOptions {
   std::vector<std::string> check;
-  std::string compile;
+  std::vector<std::string> compile;  // the work files of one zone's blocks
   std::string output;
   bool werror = false;
   std::vector<std::string> import;  // the server's file, then the directory if given
   bool force = false;
+  bool lf = false;  // the files for the server with LF line ends, not CR LF
 };
 
 // A module's options: the description, --version, --check, --compile, -o, --werror, --import
@@ -65,6 +67,11 @@ bool anyOption(const std::vector<std::string>& args);
 // after "--" are file names of the option before it, even when they begin with a dash.
 std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
                                 std::ostream& out, std::ostream& err, std::string_view program);
+
+// Why `-o` cannot be the file --compile writes: it names one of the work files read (a compile
+// would put the server's file in its place); empty when it names another.
+std::string outputClash(const std::filesystem::path& output,
+                        const std::vector<std::string>& inputs);
 
 // The whole file; false with the reason when it cannot be read.
 bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::string& why);
@@ -114,6 +121,26 @@ std::string summaryLine(const CheckTotals& t, bool werror);
 // 2 when a file could not be read, else 1 for errors (warnings too with werror), else 0.
 int exitStatus(const CheckTotals& t, bool werror);
 
+// --compile of a module whose work files are lines: the work files of one zone's blocks into
+// its one server file, in vnum order. The module brings the reading of one work file: its
+// vnum base and its entries as the server's file spells them (each line ended by `lineEnd`,
+// without the file's end line), or false with the reason it is none of its work files.
+struct BlockCompile {
+  std::string_view program;    // "mqmw"
+  std::string_view extension;  // ".mob"
+  std::string_view endLine;    // "$"
+  std::function<bool(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
+                     std::string& entries, std::string& why)>
+      entriesOf;
+};
+struct CompiledFile {
+  bool written = false;  // false: the run ends here, what stopped it said and counted
+  std::string name;      // the file written, as messages name it
+  std::string text;
+};
+CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,
+                           CheckTotals& totals);
+
 // An import's verdict once its problems are counted: the status, and when it is not clean the
 // line that says the file was not imported and why ("...: not imported: the server would not
 // load it").
@@ -129,6 +156,9 @@ struct ZoneWorkFile {
 };
 // Every zone's work file in `dir` (its lines ended by CR LF), or none when one is there
 // already and `force` is not given; the exit status.
+// After the work files of several blocks of one server file: how they become that file again.
+void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
+                   const std::vector<ZoneWorkFile>& files, std::string_view source);
 int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view program,
                        const std::filesystem::path& dir, const std::vector<ZoneWorkFile>& files,
                        bool force);

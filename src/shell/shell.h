@@ -28,7 +28,7 @@ struct Settings {
   std::string workDrive;
   std::string workPath;
   float beepOption = 0;
-  float spareNumber1 = 0;
+  float spareNumber1 = 0;  // the line ends of the files for the server: 1 LF, else CR LF
   float spareNumber2 = 0;
   std::string spareText1;
   std::string spareText2;
@@ -62,11 +62,21 @@ struct Shell {
   std::string programVersion;
   std::string screenTitle;
   std::string scratchText;
+  // The number the trap was last called with.
+  int lastFailure = 0;
   std::string maintainerContact;
   // On/off state of the letters of the flag editors: entry 1 for A up to 26 for Z. Each
   // editor clears the entries it uses when it starts; the object editors use 1 to 17, the
   // mobile affect flags up to 22.
   std::array<bool, 27> letterState{};
+
+  // The line the main menu shows once, on a row of its own, until the next key: what the last
+  // save or compile wrote.
+  std::string menuMessage;
+  // How the module names the work file of a block (`zone41`), and the extension of its server
+  // file (".obj"), for the main menu's offer of a zone's other blocks; no offer without it.
+  std::function<std::string(int block)> blockWorkFile;
+  std::string blockFileExtension;
 
   // Chains to a program file with a command tail; returns only when the chain failed.
   std::function<ChainFailure(std::string_view target, std::string_view tail)> chainer;
@@ -117,6 +127,9 @@ void errorTrap(Shell& m, int number);
 void loadSettings(Shell& m);
 void applyDefaultSettings(Shell& m);
 void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Options' 0
+// The line ends of the files written for the server (object, mobile and the other world files,
+// and the affects files that go into them), as the settings choose: CR LF unless LF is set.
+LineEnds serverLineEnds(const Settings& s);
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
 void quitToLauncher(Shell& m);
@@ -149,6 +162,7 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     m.screenTitle = ": Main Menu";
     drawTitleBar(m);
     drawModuleMenu(m);
+    m.menuMessage.clear();
     std::optional<MenuStep> step = runKey(keys, m, waitKey(m));
     if (!step) {
       refuseMenuKey(m);

@@ -8,6 +8,7 @@
 #include "shell/shell.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
+#include "wldfile/writer.h"
 #include "world/store/world_files.h"
 
 namespace fs = std::filesystem;
@@ -53,38 +54,31 @@ class Run {
     return finish();
   }
 
+  // The work files of one zone's blocks into its one room file, in vnum order.
   int compile() {
-    std::string bytes, why;
-    if (!cli::readHostFile(o_.compile, bytes, why)) {
-      cannotRead(o_.compile, why);
-      return finish();
-    }
+    const cli::BlockCompile c{kProgram, ".wld", "$", entriesOf};
+    const cli::CompiledFile f = cli::compileBlocks(o_, c, err_, totals_);
+    if (f.written) cli::reportProblems(out_, checkCompiledRooms(f.text, f.name), totals_);
+    return finish();
+  }
+
+  static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
+                        std::string& entries, std::string& why) {
     auto table = std::make_unique<RoomTable>();
-    float vnumBase = 0;
     WorkFileProblem problem;
     const std::vector<std::string> lines = cli::textLines(bytes, false);
     if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
         owner && lines.front() != kRoomWorkFileHeader) {
-      cannotRead(o_.compile, compiledByItsOwner(*owner));
-      return finish();
+      why = compiledByItsOwner(*owner);
+      return false;
     }
     if (!parseRoomWorkFile(lines, vnumBase, *table, problem)) {
-      cannotRead(o_.compile, roomProblemLine(problem));
-      return finish();
+      why = roomProblemLine(problem);
+      return false;
     }
-    const fs::path target =
-        o_.output.empty() ? fs::path(roomFileName(vnumBase)) : fs::path(o_.output);
-    const std::string written = roomFileText(vnumBase, *table);
-    if (!cli::writeHostFile(target, written, why)) {
-      err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
-           << "\n";
-      totals_.unreadable = true;
-      return finish();
-    }
-    cli::reportProblems(out_, checkCompiledRooms(written, cli::shownName(target.string())),
-                        totals_);
-    totals_.files = 1;
-    return finish();
+    entries = wldfile::roomFileText(presentRooms(vnumBase, *table), lineEnd);
+    entries.resize(entries.size() - 1 - lineEnd.size());  // without its end line
+    return true;
   }
 
   int import() {
@@ -115,6 +109,7 @@ class Run {
     if (status != cli::kClean) return status;
     for (long long vnum : plan.belowZero) out_ << belowZeroLine(vnum) << "\n";
     if (plan.zones.empty()) out_ << cli::shownName(source) << ": no rooms; nothing written\n";
+    cli::sayBlocksJoin(out_, kProgram, dir, files, source);
     return cli::kClean;
   }
 

@@ -331,7 +331,11 @@ TEST_F(ImportCommandTest, WritesOneWorkFileAZoneAndTheAffectsFiles) {
                 "a text\n" +
                 d + "zone30: work file of zone 30, 4 objects\n" + d + "3000.obe: affects file\n" +
                 d + "3002.obe: affects file\n" + d + "3099.obe: affects file\n" + d +
-                "zone31: work file of zone 31, 1 object\n");
+                "zone31: work file of zone 31, 1 object\n"
+                "two_zones.obj holds the vnums of 2 blocks, a work file each; the server's index "
+                "names one file, made again by:\n"
+                "  oqmw --compile " + d + "zone30 " + d + "zone31 -o two_zones.obj\n"
+                "  (or on the screens: load one of them, then B on the main menu)\n");
   EXPECT_EQ(filesIn(dir),
             (std::vector<std::string>{"3000.obe", "3002.obe", "3099.obe", "zone30", "zone31"}));
   const std::string work = TestDrive::readFile(dir / "zone31");
@@ -465,6 +469,33 @@ TEST_F(ImportOption, ImportedCompiledAndCheckedWithoutATerminal) {
       objfile::readObjectFile(TestDrive::readFile(drive.programDir() / "old.obj"), "old.obj");
   const ObjectFile back =
       objfile::readObjectFile(TestDrive::readFile(drive.programDir() / "30.obj"), "30.obj");
+  ASSERT_EQ(back.entries.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) expectSameEntry(back.entries[i], source.entries[i]);
+}
+
+// With --lf, the files for the server come out as a Unix world has them: the object file and
+// the affects files that go into it end every line in LF; the work files stay the kit's own.
+TEST_F(ImportOption, LfImportAndCompileWriteTheServersFilesWithLfAndReadBackTheSame) {
+  ASSERT_EQ(run({"--import", "old.obj", "WORK", "--lf"}).status, 0);
+  bool sawAffects = false;
+  for (const auto& f : fs::directory_iterator(drive.programDir() / "WORK")) {
+    const std::string bytes = TestDrive::readFile(f.path());
+    if (f.path().extension() == ".obe") {
+      sawAffects = true;
+      EXPECT_EQ(bytes.find('\r'), std::string::npos) << f.path();
+    } else {
+      EXPECT_NE(bytes.find("\r\n"), std::string::npos) << f.path();
+    }
+  }
+  EXPECT_TRUE(sawAffects);
+  const Ran compiled = run({"--compile", "WORK/zone30", "-o", "30.obj", "--lf"});
+  ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+  const std::string bytes = TestDrive::readFile(drive.programDir() / "30.obj");
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_EQ(run({"--check", "30.obj"}).status, 0);
+  const ObjectFile source =
+      objfile::readObjectFile(TestDrive::readFile(drive.programDir() / "old.obj"), "old.obj");
+  const ObjectFile back = objfile::readObjectFile(bytes, "30.obj");
   ASSERT_EQ(back.entries.size(), 4u);
   for (std::size_t i = 1; i < 4; ++i) expectSameEntry(back.entries[i], source.entries[i]);
 }

@@ -54,7 +54,7 @@ void drawExitsScreen(WorldModule& m, int n) {
     m.con.print(shown);
     useDefaultColor(m);
   }
-  m.con.locate(6, 1);
+  m.con.locate(15, 1);
 }
 
 // The room an exit leads to: a vnum, -1 for nowhere, or nothing (blank) for no exit.

@@ -53,9 +53,11 @@ void compileRoomFile(WorldModule& m) {
   const std::string fileName = roomFileName(m.settings.vnumBase);
   m.scratchText = fileName;
   if (!m.opened(m.files.openWrite(kRoomFile, m.scratchText))) return abortCompile(m);
+  m.files.setLineEnds(kRoomFile, serverLineEnds(m.settings));
+  const std::string_view eol = lineEndText(serverLineEnds(m.settings));
   std::string written;
   const auto write = [&](const std::string& line) {
-    written += line + "\r\n";
+    written.append(line).append(eol);
     return m.files.writeLine(kRoomFile, line);
   };
   for (int n = 1; n <= kRooms; ++n) {
