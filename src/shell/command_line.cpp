@@ -12,6 +12,7 @@
 
 #include "console/kit_version.h"
 #include "console/number_form.h"
+#include "shell/work_file_lines.h"
 #include "shell/zone_blocks.h"
 #include "worldfile/world_index.h"
 
@@ -323,6 +324,21 @@ int exitStatus(const CheckTotals& t, bool werror) {
   return kClean;
 }
 
+void readCheckedFiles(const std::vector<std::string>& given, std::ostream& err,
+                      std::string_view program, CheckTotals& totals,
+                      const std::function<void(const std::string& bytes, std::string name)>& take) {
+  for (const std::string& g : given) {
+    for (const std::filesystem::path& path : filesOf(g, err, program, totals.unreadable)) {
+      std::string bytes, why;
+      if (!readHostFile(path, bytes, why)) {
+        cannotRead(err, program, path, why, totals);
+        continue;
+      }
+      take(bytes, shownName(path.string()));
+    }
+  }
+}
+
 CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,
                            CheckTotals& totals) {
   const std::string_view lineEnd = o.lf ? "\n" : "\r\n";
@@ -366,6 +382,22 @@ CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::o
   }
   totals.files = 1;
   return {true, shownName(target.string()), joined.text};
+}
+
+int writeImport(std::ostream& out, std::ostream& err, const CommonOptions& o,
+                std::string_view program, CheckTotals& totals, const ImportedZones& zones) {
+  const std::string& source = o.import.front();
+  if (const int status = finishImport(out, totals, o.werror, source); status != kClean) {
+    return status;
+  }
+  const std::filesystem::path dir =
+      o.import.size() > 1 ? std::filesystem::path(o.import[1]) : std::filesystem::path(".");
+  const int status = writeZoneWorkFiles(out, err, program, dir, zones.files, o.force);
+  if (status != kClean) return status;
+  for (long long vnum : zones.belowZero) out << belowZeroLine(vnum) << "\n";
+  if (zones.files.empty()) out << shownName(source) << ": " << zones.nothing << "; nothing written\n";
+  sayBlocksJoin(out, program, dir, zones.files, source);
+  return kClean;
 }
 
 int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,

@@ -101,6 +101,11 @@ void setColor(Shell& m, float color);
 // One row of a record's screen: the row blanked, the label, then the value in the highlight
 // colour, the line ended.
 void showField(Shell& m, int row, std::string_view label, std::string_view value);
+// A text of several lines on a record's screen: the label and its count of lines on `row` (or
+// nothing after the label when `present` is false), then its first lines on the `rows` rows
+// below, each cut to the screen, the last saying how many more there are when they do not fit.
+void showTextStart(Shell& m, int row, std::string_view label, const std::string& text,
+                   int rows, bool present);
 // Row 6 of a record's screen: the label, then the vnum printed as whole numbers are printed
 // (never in an exponent form), in the highlight colour.
 void showVnumRow(Shell& m, std::string_view label, double vnum);

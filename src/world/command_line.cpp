@@ -31,22 +31,17 @@ constexpr cli::ModuleOptionWords kWords{
 
 using Options = cli::CommonOptions;
 
-class Run {
+class Run : public cli::ModuleRun {
  public:
-  Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
+  Run(const Options& o, std::ostream& out, std::ostream& err)
+      : ModuleRun(kProgram, o, out, err) {}
 
   int check() {
     std::vector<wldfile::RoomFile> files;
-    for (const std::string& given : o_.check) {
-      for (const fs::path& path : cli::filesOf(given, err_, kProgram, totals_.unreadable)) {
-        std::string bytes, why;
-        if (!cli::readHostFile(path, bytes, why)) {
-          cannotRead(path.string(), why);
-          continue;
-        }
-        files.push_back(wldfile::readRoomFile(bytes, cli::shownName(path.string())));
-      }
-    }
+    cli::readCheckedFiles(o_.check, err_, kProgram, totals_,
+                          [&](const std::string& bytes, std::string name) {
+                            files.push_back(wldfile::readRoomFile(bytes, std::move(name)));
+                          });
     // Together, so that vnums and exits are judged across the files as the server reads its
     // index.
     cli::reportProblems(out_, wldfile::checkRoomFiles(files), totals_);
@@ -83,7 +78,6 @@ class Run {
 
   int import() {
     const std::string& source = o_.import.front();
-    const fs::path dir = o_.import.size() > 1 ? fs::path(o_.import[1]) : fs::path(".");
     std::string bytes, why;
     if (!cli::readHostFile(source, bytes, why)) {
       cannotRead(source, why);
@@ -91,54 +85,24 @@ class Run {
     }
     const wldfile::RoomFile file = wldfile::readRoomFile(bytes, cli::shownName(source));
     const RoomImport plan = planRoomImport(file);
-    cli::reportProblems(out_, roomImportProblems(file, plan), totals_);
-    totals_.files = 1;
-    if (const int status = cli::finishImport(out_, totals_, o_.werror, source);
-        status != cli::kClean) {
-      return status;
-    }
-    std::vector<cli::ZoneWorkFile> files;
+    cli::ImportedZones zones{{}, plan.belowZero, "no rooms"};
     for (const RoomZone& zone : plan.zones) {
       const std::size_t n = zone.vnums.size();
-      files.push_back({roomZoneWorkFileName(zone.zone),
-                       roomWorkFileLines(static_cast<float>(zone.zone), *zone.table),
-                       "work file of zone " + std::to_string(zone.zone) + ", " +
-                           std::to_string(n) + (n == 1 ? " room" : " rooms")});
+      zones.files.push_back({roomZoneWorkFileName(zone.zone),
+                             roomWorkFileLines(static_cast<float>(zone.zone), *zone.table),
+                             "work file of zone " + std::to_string(zone.zone) + ", " +
+                                 std::to_string(n) + (n == 1 ? " room" : " rooms")});
     }
-    const int status = cli::writeZoneWorkFiles(out_, err_, kProgram, dir, files, o_.force);
-    if (status != cli::kClean) return status;
-    for (long long vnum : plan.belowZero) out_ << belowZeroLine(vnum) << "\n";
-    if (plan.zones.empty()) out_ << cli::shownName(source) << ": no rooms; nothing written\n";
-    cli::sayBlocksJoin(out_, kProgram, dir, files, source);
-    return cli::kClean;
+    return cli::finishImportOf(out_, err_, o_, kProgram, totals_,
+                               roomImportProblems(file, plan), zones);
   }
-
- private:
-  const Options& o_;
-  std::ostream& out_;
-  std::ostream& err_;
-  cli::CheckTotals totals_;
-
-  void cannotRead(const std::string& file, const std::string& why) {
-    cli::cannotRead(err_, kProgram, file, why, totals_);
-  }
-
-  int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 };
 
 }  // namespace
 
 std::optional<int> runWorldCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                        std::ostream& err) {
-  if (!cli::anyOption(args)) return std::nullopt;
-  Options o;
-  auto app = cli::moduleOptions(kWords, o);
-  if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
-  Run run(o, out, err);
-  if (!o.check.empty()) return run.check();
-  if (!o.compile.empty()) return run.compile();
-  if (!o.import.empty()) return run.import();
-  return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");
+  return cli::runModuleOptions<Run>(kWords, args, out, err);
 }
 
 }  // namespace qm

@@ -17,37 +17,13 @@ namespace {
 constexpr int kDescriptionRows = 3;  // rows 11 to 13
 constexpr int kFirstExitRow = 15;    // north on 15 to down on 20
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) lf = text.size();
-    lines.push_back(text.substr(start, lf - start));
-    start = lf + 1;
-  }
-  return lines;
-}
-
 std::string cut(std::string s, std::size_t most) {
   if (s.size() > most) s.resize(most);
   return s;
 }
 
 void showDescription(WorldModule& m, const RoomRecord& r) {
-  const std::vector<std::string> lines = linesOf(r.description);
-  const std::string count = std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines");
-  showField(m, 10, "Description: ", r.inUse ? count : "");
-  for (int i = 0; i < kDescriptionRows; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    std::string shown;
-    if (i == kDescriptionRows - 1 && lines.size() > kDescriptionRows) {
-      shown = "... and " + std::to_string(lines.size() - at) + " more lines";
-    } else if (at < lines.size()) {
-      shown = cut(lines[at], kCols - 2);
-    }
-    showField(m, 11 + i, "  ", shown);
-  }
+  showTextStart(m, 10, "Description: ", r.description, kDescriptionRows, r.inUse);
 }
 
 // "#4201 A Hall  door 'gate iron' key 4298  one way"
