@@ -332,6 +332,22 @@ J)    CURSE              T)    HIDE
 )");
 }
 
+// The room shows a mobile's long description only in its default position: both position
+// screens say so, as the checker's note on a mobile whose two positions differ does.
+TEST_F(MobileEditorTest, ThePositionScreensSayWhenTheRoomLineShows) {
+  script(con, bakerSteps());
+  editMobile(m, 1);
+  const std::string line =
+      "Example: 8 (standing). The room line shows only in the default position.";
+  for (const std::string prompt : {"Load Position: ? ", "Default Position: ? "}) {
+    bool shown = false;
+    for (const Screen& s : con.frames) {
+      shown |= s.rowText(6).starts_with(prompt) && s.rowText(7) == line;
+    }
+    EXPECT_TRUE(shown) << prompt;
+  }
+}
+
 TEST_F(MobileEditorTest, NumberScreenWithItsTableAndARefusal) {
   con.answer("9").answer("5");
   WholeNumberScreen s{"Load Position: ", "Example: 8 (standing)", 0, 8, kPositionsTable};
