@@ -92,7 +92,7 @@ TEST(KeyDecoder, UTF8IsTakenWholeUpToItsLimits) {
       {"the lowest of four", "\xf0\x90\x80\x80", {"\xf0\x90\x80\x80"}},
       {"overlong of four", "\xf0\x8f\x80\x80", {"\xf0", "\x8f", "\x80", "\x80"}},
       {"U+10FFFF", "\xf4\x8f\xbf\xbf", {"\xf4\x8f\xbf\xbf"}},
-      {"a lead past F4", "\xf5\x80", {"\xf5", "\x80"}},
+      {"a lead past F4", "\xf5\x80\x80\x80", {"\xf5", "\x80", "\x80", "\x80"}},
   };
   for (const DecodeCase& c : cases) {
     SCOPED_TRACE(c.name);
@@ -109,11 +109,15 @@ TEST(KeyDecoder, WaitsForTheRestOfASplitSequenceOfNoKey) {
   d.feed("2c");
   EXPECT_FALSE(d.hasKey());
   EXPECT_FALSE(d.waitingForMore());
-  d.feed("\x1bO");
-  EXPECT_TRUE(d.waitingForMore());
-  d.feed("x");
-  EXPECT_FALSE(d.hasKey());
-  EXPECT_FALSE(d.waitingForMore());
+  // Also where no sequence of a key starts with ESC O to hold it back.
+  for (const KeySequences& known : {commonKeySequences(), KeySequences{}}) {
+    KeyDecoder o(known);
+    o.feed("\x1bO");
+    EXPECT_TRUE(o.waitingForMore());
+    o.feed("x");
+    EXPECT_FALSE(o.hasKey());
+    EXPECT_FALSE(o.waitingForMore());
+  }
 }
 
 // A key's bytes may come in more than one read: the decoder waits for the rest.
