@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -287,10 +288,17 @@ std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::str
     unreadable = true;
     return {};
   }
+  // The server reads its index a word at a time, as scanf's %s does: blank lines, blanks
+  // around a name and several names on a line are all the same to it.
   std::vector<fs::path> files;
-  for (const std::string& line : textLines(bytes)) {
-    if (line.starts_with('$')) break;
-    if (!line.empty()) files.push_back(index.parent_path() / line);
+  std::size_t at = 0;
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  while (true) {
+    while (at < bytes.size() && blank(bytes[at])) ++at;
+    if (at == bytes.size() || bytes[at] == '$') break;
+    const std::size_t start = at;
+    while (at < bytes.size() && !blank(bytes[at])) ++at;
+    files.push_back(index.parent_path() / bytes.substr(start, at - start));
   }
   return files;
 }
