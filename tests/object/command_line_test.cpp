@@ -241,10 +241,8 @@ TEST_F(CommandLine, CompileTakesTheAffectsFileInAnyCaseAndUpToACtrlZ) {
   EXPECT_EQ(r.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
   EXPECT_EQ(r.err, "");
   const std::string written = read("30.obj");
-  EXPECT_NE(written.find("15  5000  100\r\nA\r\n18 2\r\n#3001\r\n"), std::string::npos)
-      << written;
-  EXPECT_NE(written.find("15  5000  100\r\nA\r\n19 1\r\n$\r\n"), std::string::npos)
-      << written;
+  EXPECT_NE(written.find("15  5000  100\r\nA\r\n18 2\r\n#3001\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("15  5000  100\r\nA\r\n19 1\r\n$\r\n"), std::string::npos) << written;
   EXPECT_EQ(written.find('\x1a'), std::string::npos);
 }
 

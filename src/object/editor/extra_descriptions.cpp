@@ -8,9 +8,9 @@
 #include "console/number_form.h"
 #include "console/screen.h"
 #include "object/editor/editor.h"
-#include "shell/shell.h"
 #include "object/store/affects_sections.h"
 #include "object/store/item_affects.h"
+#include "shell/shell.h"
 
 namespace qm {
 
