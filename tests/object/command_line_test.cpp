@@ -89,7 +89,7 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
       {{"--force", "--check", "a.obj"}, 2, false, true},
       {{"--force", "--compile", "w"}, 2, false, true},
       {{"--check", "a.obj", "--compile", "w"}, 2, false, true},
-      {{"--compile", "w", "stray"}, 2, false, true},
+      {{"--compile", "w", "-o", "x.obj", "stray"}, 2, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));

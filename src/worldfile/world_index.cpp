@@ -1,0 +1,40 @@
+#include "worldfile/world_index.h"
+
+#include <algorithm>
+#include <cctype>
+
+namespace qm::worldfile {
+
+std::vector<std::string> indexNames(std::string_view bytes) {
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
+  std::vector<std::string> names;
+  std::size_t at = 0;
+  while (true) {
+    while (at < bytes.size() && blank(bytes[at])) ++at;
+    if (at == bytes.size() || bytes[at] == '$') break;
+    const std::size_t start = at;
+    while (at < bytes.size() && !blank(bytes[at])) ++at;
+    names.emplace_back(bytes.substr(start, at - start));
+  }
+  return names;
+}
+
+VnumOrder::Verdict VnumOrder::place(long long vnum, std::string_view file, int line) {
+  if (files_.empty() || files_.back() != file) files_.emplace_back(file);
+  const Place here{vnum, files_.back(), line};
+  Verdict v;
+  v.here = vnum;
+  v.previous = previous_;
+  if (!rising_.empty()) {
+    v.highest = rising_.back();
+    const auto at = std::lower_bound(rising_.begin(), rising_.end(), vnum,
+                                     [](const Place& p, long long n) { return p.vnum < n; });
+    if (at != rising_.end() && at->vnum == vnum) v.same = *at;
+  }
+  if (v.rises()) rising_.push_back(here);
+  previous_ = here;
+  return v;
+}
+
+}  // namespace qm::worldfile
