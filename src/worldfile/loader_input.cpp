@@ -30,18 +30,31 @@ bool LoaderInput::lineEndsHere() const {
   return true;
 }
 
-bool LoaderInput::numericLine(NumericLine& out) {
-  Piece p;
-  do {
-    if (!piece(kNumericPiece, p)) return false;
-  } while (p.bytes[0] == '*' || p.bytes[0] == '\n' || p.bytes[0] == '\r');
+namespace {
+
+void takeLine(LoaderInput& input, const Piece& p, NumericLine& out) {
   std::string_view text = p.visible();
   while (!text.empty() && (text.back() == '\n' || text.back() == '\r')) text.remove_suffix(1);
   out.text.assign(text);
   out.line = p.line;
   // A rest of nothing but the line end is skipped as a blank line.
-  out.split = !p.endsLine() && !lineEndsHere();
+  out.split = !p.endsLine() && !input.lineEndsHere();
   out.hasNul = p.hasNul();
+}
+
+}  // namespace
+
+bool LoaderInput::numericLine(NumericLine& out, std::vector<NumericLine>* comments) {
+  Piece p;
+  while (true) {
+    if (!piece(kNumericPiece, p)) return false;
+    if (p.bytes[0] == '*') {
+      if (comments) takeLine(*this, p, comments->emplace_back());
+      continue;
+    }
+    if (p.bytes[0] != '\n' && p.bytes[0] != '\r') break;
+  }
+  takeLine(*this, p, out);
   return true;
 }
 

@@ -36,8 +36,9 @@ class LoaderInput {
 
   // Up to `size` bytes, ending after the first line end; false at the end of the file.
   bool piece(std::size_t size, Piece& out);
-  // The next line that is neither blank nor a * comment, read as a numeric line.
-  bool numericLine(NumericLine& out);
+  // The next line that is neither blank nor a * comment, read as a numeric line. The
+  // comment lines skipped on the way are added to `comments` when it is given.
+  bool numericLine(NumericLine& out, std::vector<NumericLine>* comments = nullptr);
   bool atEnd() const { return pos_ >= bytes_.size(); }
   // Whether what is left of the current line is only its line end (or nothing).
   bool lineEndsHere() const;
