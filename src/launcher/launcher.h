@@ -63,8 +63,10 @@ LauncherEnd runLauncher(Launcher& l, std::string_view tail);
 // The one line the launcher leaves on standard error when a chain failed.
 std::string chainFailureReport(const LauncherEnd& end);
 
-// A Unix user's --help or --version, given as the only argument: the answer goes to `out`
-// and the exit status is returned. Anything else is the launcher's command tail (nullopt).
-std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ostream& out);
+// A Unix user's --help (-h) or --version, given as the only argument: the answer goes to `out`
+// and the exit status is returned. Any other argument starting with a dash is a wrong option,
+// told on `err` in one line (2). Anything else is the launcher's command tail (nullopt).
+std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ostream& out,
+                                    std::ostream& err);
 
 }  // namespace qm

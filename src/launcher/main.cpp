@@ -7,7 +7,7 @@
 #include "launcher/launcher.h"
 
 int main(int argc, char* argv[]) {
-  if (auto status = qm::answerUnixOption(argc, argv, std::cout)) return *status;
+  if (auto status = qm::answerUnixOption(argc, argv, std::cout, std::cerr)) return *status;
   auto terminal = qm::Terminal::openOrExit("qmw");
   qm::prepareDriveC(qm::kitDataDir(qm::runningProgramDir()));
   const auto programDir = qm::runningProgramDir();

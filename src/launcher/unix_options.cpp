@@ -1,10 +1,7 @@
 #include <ostream>
 
+#include "console/kit_version.h"
 #include "launcher/launcher.h"
-
-#ifndef QMW_VERSION
-#define QMW_VERSION "unknown"
-#endif
 
 namespace qm {
 
@@ -19,7 +16,7 @@ constexpr std::string_view kUsage =
     "\n"
     "  /SLOW      the object module pauses for a moment only\n"
     "  /DEBUG     the flag editors show their running total\n"
-    "  --help     show this text and end\n"
+    "  -h, --help show this text and end\n"
     "  --version  show the kit's version and end\n"
     "\n"
     "Keys: O the object module, W world, M mobile, Z zone (not available), Q quit.\n"
@@ -28,16 +25,29 @@ constexpr std::string_view kUsage =
 
 }  // namespace
 
-std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ostream& out) {
-  if (argc != 2) return std::nullopt;
+std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ostream& out,
+                                    std::ostream& err) {
+  if (argc < 2) return std::nullopt;
   std::string_view option = argv[1];
-  if (option == "--help") {
+  if (argc == 2 && (option == "--help" || option == "-h")) {
     out << kUsage;
     return 0;
   }
-  if (option == "--version") {
-    out << "qmw (Quillmere Workshop) " QMW_VERSION "\n";
+  if (argc == 2 && option == "--version") {
+    out << kitVersionText("qmw");
     return 0;
+  }
+  // The launcher's own switches are words of its command tail (/SLOW); a dash starts an option
+  // of the Unix kind, and one it does not know is a mistake, not a tail to pass on.
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg.starts_with('-')) {
+      err << "qmw: " << (arg == "--help" || arg == "-h" || arg == "--version"
+                             ? std::string(arg) + " stands alone"
+                             : "unknown option " + std::string(arg))
+          << "\nTry 'qmw --help'.\n";
+      return 2;
+    }
   }
   return std::nullopt;
 }

@@ -172,8 +172,7 @@ std::optional<int> runMobileCommandLine(const std::vector<std::string>& args, st
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();
   if (!o.import.empty()) return run.import();
-  err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
-  return cli::kUnreadable;
+  return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");
 }
 
 }  // namespace qm

@@ -184,8 +184,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
         {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror}, out, err);
   }
   if (o.check.empty() && o.compile.empty()) {
-    err << kProgram << ": --werror goes with --check, --compile or --import\n" << app->help();
-    return cli::kUnreadable;
+    return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");
   }
   Run run(o, out, err);
   return o.check.empty() ? run.compile() : run.check();

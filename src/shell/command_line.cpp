@@ -10,41 +10,79 @@
 #include <cstring>
 #include <system_error>
 
+#include "console/kit_version.h"
+
 namespace fs = std::filesystem;
 
 namespace qm::cli {
 
+namespace {
+
+// Help as Unix tools give it: the usage line first, then what the program is, then one row an
+// option with its argument in the left column only (CLI11 would run "Excludes:" and "Needs:"
+// into that column and push the text out of line).
+class KitFormatter : public CLI::Formatter {
+ public:
+  explicit KitFormatter(std::string usage) : usage_(std::move(usage)) {}
+  std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
+    return usage_ + "\n" + make_description(app) + make_groups(app, CLI::AppFormatMode::Normal) +
+           "\n" + make_footer(app);
+  }
+  std::string make_option_opts(const CLI::Option* opt) const override {
+    return opt->get_option_text().empty() ? std::string() : " " + opt->get_option_text();
+  }
+
+ private:
+  std::string usage_;
+};
+
+}  // namespace
+
+std::string versionText(std::string_view program) { return kitVersionText(program); }
+
+int usageError(std::ostream& err, std::string_view program, std::string_view what) {
+  err << program << ": " << what << "\nTry '" << program << " --help'.\n";
+  return kUnreadable;
+}
+
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o) {
   const std::string module(w.module);
   const std::string fileType(w.fileType);
+  const std::string program(w.program);
   auto app = std::make_unique<CLI::App>(
       "The " + module +
           " module of the Quillmere kit. Without an option it starts the kit on the\n"
           "terminal; the options do the work that needs no screen.",
-      std::string(w.program));
-  app->set_version_flag("--version",
-                        std::string(w.program) + " (Quillmere Workshop) " + QMW_VERSION,
-                        "Print the version and end");
+      program);
+  const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
+  app->formatter(std::make_shared<KitFormatter>(
+      "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
+      " --compile WORKFILE [-o " + fileType + "] [--werror]\n" + indent + " --import " +
+      fileType + " [DIR] [--force] [--werror]\n" + indent + " --help | --version\n"));
+  app->set_help_flag("-h,--help", "Print this help and end");
+  app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
   auto* check = app->add_option("--check", o.check,
                                 "Check " + module + " files in the order given; a " +
                                     std::string(w.indexDir) +
                                     "\ndirectory or its index checks the files the index names");
-  check->type_name(fileType)->expected(1, CLI::detail::expected_max_vector_size);
+  check->type_name(fileType)->option_text(fileType + "...")->expected(1, CLI::detail::expected_max_vector_size);
   auto* compile = app->add_option("--compile", o.compile, std::string(w.compileHelp));
-  compile->type_name("WORKFILE")->excludes(check);
+  compile->type_name("WORKFILE")->option_text("WORKFILE")->excludes(check);
   const std::string extension = fileType.substr(fileType.find('.'));
   app->add_option("-o", o.output,
                   "The " + module + " file --compile writes (else NN" + extension + " here)")
       ->type_name(fileType)
+      ->option_text(fileType)
       ->needs(compile);
   app->add_flag("--werror", o.werror, "Count warnings as errors");
   auto* import = app->add_option("--import", o.import, std::string(w.importHelp));
-  import->type_name(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
+  import->type_name(fileType)->option_text(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
-      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.");
+      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.\n"
+      "Arguments after -- are file names, even when they begin with a dash.");
   return app;
 }
 
@@ -80,21 +118,50 @@ const char* notAFile(mode_t mode) {
 
 }  // namespace
 
+namespace {
+
+// The option a file name after "--" belongs to: the last one before it that takes files.
+// It is handed to CLI11 as "--check=-name.obj", the one form in which a value may begin with
+// a dash.
+std::vector<std::string> namesAfterTheEnd(const std::vector<std::string>& args) {
+  const auto end = std::find(args.begin(), args.end(), "--");
+  if (end == args.end()) return args;
+  std::vector<std::string> out(args.begin(), end);
+  std::string owner;
+  for (const std::string& a : out) {
+    if (a == "--check" || a == "--compile" || a == "--import" || a == "-o") owner = a;
+  }
+  // An option standing right before "--" gets its names from after it only.
+  if (!owner.empty() && out.back() == owner) out.pop_back();
+  for (auto it = std::next(end); it != args.end(); ++it) {
+    out.push_back(owner.empty() ? *it : owner + "=" + *it);
+  }
+  return out;
+}
+
+// CLI11's complaint as one line of ours: "the following argument was not expected: --bogus".
+std::string complaint(const CLI::ParseError& e) {
+  std::string what = e.what();
+  if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') what[0] = static_cast<char>(what[0] - 'A' + 'a');
+  return what;
+}
+
+}  // namespace
+
 std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
                                 std::ostream& out, std::ostream& err, std::string_view program) {
   try {
-    const std::vector<std::string> ordered = flagsFirst(args);
+    const std::vector<std::string> ordered = flagsFirst(namesAfterTheEnd(args));
     std::vector<std::string> reversed(ordered.rbegin(), ordered.rend());  // as CLI11 takes them
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {
     out << app.help();
     return kClean;
   } catch (const CLI::CallForVersion& e) {
-    out << e.what() << "\n";
+    out << e.what();
     return kClean;
   } catch (const CLI::ParseError& e) {
-    err << program << ": " << e.what() << "\n" << app.help();
-    return kUnreadable;
+    return usageError(err, program, complaint(e));
   }
   return std::nullopt;
 }

@@ -52,11 +52,17 @@ struct CommonOptions {
 // and --force, and the footer.
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o);
 
+// What --version prints: the version, the copyright and the licence, as GNU tools have it.
+std::string versionText(std::string_view program);
+// "oqmw: what" and "Try 'oqmw --help'." on `err`; the status of a wrong option.
+int usageError(std::ostream& err, std::string_view program, std::string_view what);
+
 // Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
 bool anyOption(const std::vector<std::string>& args);
 
 // Parses the arguments after the program's name. The exit status when the parse ends the run:
-// --help and --version printed (0), a wrong option told on `err` with the usage (2).
+// --help and --version printed (0), a wrong option told on `err` in one line (2). Arguments
+// after "--" are file names of the option before it, even when they begin with a dash.
 std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
                                 std::ostream& out, std::ostream& err, std::string_view program);
 

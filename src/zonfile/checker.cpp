@@ -10,6 +10,12 @@ namespace {
 
 std::string num(long long v) { return std::to_string(v); }
 
+// A name read from another file, as a problem may show it: no control byte reaches a screen.
+std::string shown(std::string_view name) {
+  const std::string quoted = quoteBytes(name, '"');
+  return quoted.substr(1, quoted.size() - 2);
+}
+
 long long sideKey(int room, int direction) { return static_cast<long long>(room) * 8 + direction; }
 
 // The door sides the zones' D commands set (on a direction the server knows).
@@ -298,7 +304,7 @@ class ZoneCheck {
     }
     if (fits) return;
     say(Grade::note, i,
-        "object " + num(c.args[0]) + " (" + o->name + ") cannot be " +
+        "object " + num(c.args[0]) + " (" + shown(o->name) + ") cannot be " +
             (position == 0 ? std::string("used as a light: it is no LIGHT")
                            : "worn at " + std::string(wearPositionName(position)) +
                                  " by a player: its wear flags lack it") +
@@ -310,7 +316,7 @@ class ZoneCheck {
     const ObjectFacts* o = world_.object(c.args[2]);
     if (!o || o->type == kItemContainer) return;
     say(Grade::warning, i,
-        "object " + num(c.args[2]) + " (" + o->name +
+        "object " + num(c.args[2]) + " (" + shown(o->name) +
             ") is no container: the server puts the object into it all the same, and no "
             "player can take it out");
   }

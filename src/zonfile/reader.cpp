@@ -86,8 +86,8 @@ class Reader {
   }
 
   std::string formatError(int line, std::string_view text) const {
-    return "(\"Format error in " + file_.name + ", line " + std::to_string(line) + ": '" +
-           std::string(text) + "'\")";
+    return "(\"Format error in " + file_.name + ", line " + std::to_string(line) + ": " +
+           quoteBytes(text, '\'') + "\")";
   }
 
   void countCommands() {

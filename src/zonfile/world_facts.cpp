@@ -53,6 +53,21 @@ void addMobiles(WorldFacts& world, const mobfile::MobileFile& file) {
   }
 }
 
+void addRooms(WorldFacts& world, const wldfile::RoomFile& file) {
+  if (!world.rooms) world.rooms.emplace();
+  for (const wldfile::RoomEntry& e : file.entries) {
+    RoomFacts r;
+    r.name = e.room.name;
+    // Of two exits the same way the server keeps the later, as exitTo finds it.
+    for (int d = 0; d < kDirections; ++d) {
+      if (const wldfile::Exit* x = wldfile::exitTo(e.room, d)) {
+        r.exits[static_cast<std::size_t>(d)] = Exit{x->toRoom, wldfile::isDoor(x->doorFlag)};
+      }
+    }
+    world.rooms->emplace(e.room.vnum, std::move(r));
+  }
+}
+
 void addRoom(WorldFacts& world, int vnum, RoomFacts room) {
   if (!world.rooms) world.rooms.emplace();
   world.rooms->emplace(vnum, std::move(room));

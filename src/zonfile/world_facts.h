@@ -11,6 +11,7 @@
 
 #include "mobfile/reader.h"
 #include "objfile/object_file.h"
+#include "wldfile/reader.h"
 #include "zonfile/writer.h"
 
 namespace qm::zonfile {
@@ -62,6 +63,7 @@ inline constexpr int kItemContainer = 15;
 // of the same vnum is not taken: the server finds the first).
 void addObjects(WorldFacts& world, const objfile::ObjectFile& file);
 void addMobiles(WorldFacts& world, const mobfile::MobileFile& file);
+void addRooms(WorldFacts& world, const wldfile::RoomFile& file);
 void addRoom(WorldFacts& world, int vnum, RoomFacts room);
 
 }  // namespace qm::zonfile

@@ -95,7 +95,8 @@ TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
 
   for (const char* program : {"oqmw", "qmw"}) {
     int status = -1;
-    EXPECT_EQ(kit.output(program, "--version", status),
+    const std::string version = kit.output(program, "--version", status);
+    EXPECT_EQ(version.substr(0, version.find('\n') + 1),
               std::string(program) + " (Quillmere Workshop) 3.1\n");
     EXPECT_EQ(status, 0) << program;
   }

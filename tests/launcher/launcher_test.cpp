@@ -247,29 +247,45 @@ TEST(LauncherReport, OneLineNamingTheTargetAndTheFailure) {
   }
 }
 
-TEST(LauncherUnixOptions, HelpAndVersionAloneAnswerAndEverythingElseIsTheCommandTail) {
+TEST(LauncherUnixOptions, HelpAndVersionAloneAnswerADashIsAnOptionAndTheRestIsTheCommandTail) {
   struct Case {
     std::vector<const char*> args;
     std::optional<int> status;
     std::string output;  // the first line only
+    std::string error;   // the whole of it
   } cases[] = {
-      {{"--version"}, 0, "qmw (Quillmere Workshop) 3.1"},
-      {{"--help"}, 0, "Usage: qmw [/SLOW | /DEBUG]"},
-      {{}, std::nullopt, ""},
-      {{"/SLOW"}, std::nullopt, ""},
-      {{"--HELP"}, std::nullopt, ""},
-      {{"--help", "/SLOW"}, std::nullopt, ""},
-      {{"-h"}, std::nullopt, ""},
+      {{"--version"}, 0, "qmw (Quillmere Workshop) 3.1", ""},
+      {{"--help"}, 0, "Usage: qmw [/SLOW | /DEBUG]", ""},
+      {{"-h"}, 0, "Usage: qmw [/SLOW | /DEBUG]", ""},
+      {{}, std::nullopt, "", ""},
+      {{"/SLOW"}, std::nullopt, "", ""},
+      {{"slow", "/DEBUG"}, std::nullopt, "", ""},
+      {{"--HELP"}, 2, "", "qmw: unknown option --HELP\nTry 'qmw --help'.\n"},
+      {{"/SLOW", "-x"}, 2, "", "qmw: unknown option -x\nTry 'qmw --help'.\n"},
+      {{"--help", "/SLOW"}, 2, "", "qmw: --help stands alone\nTry 'qmw --help'.\n"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"qmw"};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
     SCOPED_TRACE(commandTail(static_cast<int>(argv.size()), argv.data()));
-    std::ostringstream out;
-    EXPECT_EQ(answerUnixOption(static_cast<int>(argv.size()), argv.data(), out), c.status);
+    std::ostringstream out, err;
+    EXPECT_EQ(answerUnixOption(static_cast<int>(argv.size()), argv.data(), out, err), c.status);
     std::string first = out.str().substr(0, out.str().find('\n'));
     EXPECT_EQ(first, c.output);
+    EXPECT_EQ(err.str(), c.error);
   }
+}
+
+TEST(LauncherUnixOptions, VersionNamesTheCopyrightAndTheLicence) {
+  const char* argv[] = {"qmw", "--version"};
+  std::ostringstream out, err;
+  EXPECT_EQ(answerUnixOption(2, argv, out, err), 0);
+  EXPECT_EQ(out.str(),
+            "qmw (Quillmere Workshop) 3.1\n"
+            "Copyright (C) 2026 the Quillmere developers.\n"
+            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
 }
 
 }  // namespace

@@ -62,18 +62,22 @@ TEST_F(MobileCommandLine, NoOptionStartsTheKitAndTheVersionAndHelpAnswer) {
 
   const Result version = run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "mqmw (Quillmere Workshop) 3.1\n");
+  EXPECT_EQ(version.out.substr(0, version.out.find('\n')), "mqmw (Quillmere Workshop) 3.1");
+  EXPECT_NE(version.out.find("\nLicense MIT"), std::string::npos) << version.out;
 
   const Result help = run({"--help"});
   EXPECT_EQ(help.status, 0);
+  EXPECT_EQ(help.out.rfind("Usage: mqmw\n", 0), 0u) << help.out;
+  EXPECT_EQ(help.out.find("Needs:"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("Excludes:"), std::string::npos) << help.out;
   for (const char* option : {"--check", "--compile", "-o", "--import", "--force", "--werror"}) {
     EXPECT_NE(help.out.find(option), std::string::npos) << option;
   }
   EXPECT_EQ(help.err, "");
 }
 
-// A wrong option, or one without what it goes with, gives the usage on stderr and 2.
-TEST_F(MobileCommandLine, AWrongOptionGivesTheUsageAndTwo) {
+// A wrong option, or one without what it goes with, gives one line on stderr and 2.
+TEST_F(MobileCommandLine, AWrongOptionGivesOneLineAndTwo) {
   write("ok.mob", kBakerFile);
   const std::vector<std::vector<std::string>> cases = {
       {"--bogus"},
@@ -88,8 +92,11 @@ TEST_F(MobileCommandLine, AWrongOptionGivesTheUsageAndTwo) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
     const Result r = run(args);
     EXPECT_EQ(r.status, 2);
+    // One line of what is wrong, and where to read more: not the whole help.
     EXPECT_EQ(r.err.rfind("mqmw: ", 0), 0u);
-    EXPECT_NE(r.err.find("Usage: mqmw"), std::string::npos);
+    EXPECT_EQ(r.err.find('\n'), r.err.size() - std::string("Try 'mqmw --help'.\n").size() - 1)
+        << r.err;
+    EXPECT_TRUE(r.err.ends_with("\nTry 'mqmw --help'.\n")) << r.err;
     EXPECT_EQ(r.out, "");
   }
 }

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 #include <sys/stat.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <sstream>
 #include <string>
@@ -90,17 +91,33 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
     SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
     const Ran r = run(c.args);
     EXPECT_EQ(r.status, c.status);
-    EXPECT_EQ(r.out.find("Usage: oqmw [OPTIONS]") != std::string::npos, c.usageOnOut) << r.out;
-    EXPECT_EQ(r.err.find("Usage: oqmw [OPTIONS]") != std::string::npos, c.usageOnErr) << r.err;
+    // Help leads with the usage; a mistake is one line and where to read more.
+    EXPECT_EQ(r.out.rfind("Usage: oqmw\n", 0) == 0, c.usageOnOut) << r.out;
+    if (c.usageOnErr) {
+      EXPECT_EQ(r.err.rfind("oqmw: ", 0), 0u) << r.err;
+      EXPECT_TRUE(r.err.ends_with("\nTry 'oqmw --help'.\n")) << r.err;
+      EXPECT_EQ(std::count(r.err.begin(), r.err.end(), '\n'), 2) << r.err;
+    } else {
+      EXPECT_EQ(r.err, "");
+    }
   }
   const Ran version = run({"--version"});
   EXPECT_EQ(version.status, 0);
-  EXPECT_EQ(version.out, "oqmw (Quillmere Workshop) 3.1\n");
+  EXPECT_EQ(version.out,
+            "oqmw (Quillmere Workshop) 3.1\n"
+            "Copyright (C) 2026 the Quillmere developers.\n"
+            "License MIT: <https://opensource.org/licenses/MIT>.\n"
+            "This is free software: you are free to change and redistribute it.\n"
+            "There is NO WARRANTY, to the extent permitted by law.\n");
   EXPECT_EQ(version.err, "");
+  const Ran help = run({"--help"});
+  EXPECT_EQ(help.out.find("Needs:"), std::string::npos) << help.out;
+  EXPECT_EQ(help.out.find("Excludes:"), std::string::npos) << help.out;
 }
 
 TEST_F(CommandLine, CheckPrintsEachProblemAsCompilersDoAndExitsByTheWorst) {
   write("good.obj", kSword);
+  write("-good.obj", kSword);
   std::string bad = kSword;
   bad.replace(bad.find("15 5000 100"), 11, "2.5 5000 100");
   write("bad.obj", bad);
@@ -131,6 +148,13 @@ TEST_F(CommandLine, CheckPrintsEachProblemAsCompilersDoAndExitsByTheWorst) {
        1,
        "warned.obj:8: warning: #3000: weight: -15 is negative; the server logs it and goes on\n"
        "checked 1 file: 0 errors, 1 warning, 0 notes (warnings count as errors)\n"},
+      // After "--" a name that begins with a dash is a file, and so is a flag's name.
+      {{"--check", "--", "-good.obj"}, 0, "checked 1 file: 0 errors, 0 warnings, 0 notes\n"},
+      {{"--check", "good.obj", "--", "-good.obj"},
+       0,
+       "-good.obj:1: warning: #3000: vnum: #3000 does not come after #3000 (good.obj:1): the "
+       "server assumes ascending vnums and will not find some objects\n"
+       "checked 2 files: 0 errors, 1 warning, 0 notes\n"},
       {{"--check", "good.obj", "bad.obj"},
        1,
        "bad.obj:1: warning: #3000: vnum: #3000 does not come after #3000 (good.obj:1): the "

@@ -443,7 +443,7 @@ TEST_F(ImportOption, WrongUsesAreRefused) {
     SCOPED_TRACE(args.back());
     const Ran r = run(args);
     EXPECT_EQ(r.status, 2);
-    EXPECT_NE(r.err.find("Usage"), std::string::npos) << r.err;
+    EXPECT_TRUE(r.err.ends_with("\nTry 'oqmw --help'.\n")) << r.err;
   }
   EXPECT_FALSE(fs::exists(drive.programDir() / "zone30"));
   EXPECT_NE(run({"--help"}).out.find("--import"), std::string::npos);

@@ -1,11 +1,19 @@
 // Puts the whole C library into a locale whose decimal mark is a comma for as long as it
 // lives, as a builder's German or French desktop does. When no such locale is installed
 // one is made with localedef in a directory of its own, once for every test run.
+//
+// Tests run as separate processes, several at once, and two of them may want the locale
+// while it is being made. So the making is done under a lock on a file beside it, into a
+// directory of the maker's own that is renamed into place only when localedef has finished:
+// a process never sees a locale half written, and never makes one a second time.
 #pragma once
 
+#include <fcntl.h>
+#include <sys/file.h>
 #include <unistd.h>
 
 #include <clocale>
+#include <cstdio>
 #include <cstdlib>
 #include <filesystem>
 #include <string>
@@ -14,16 +22,15 @@ namespace qm::test {
 
 class CommaDecimalLocale {
  public:
-  CommaDecimalLocale() {
+  // The directory the made locale is kept in: one for every test run of this user.
+  static std::string sharedDirectory() {
+    return "/tmp/qmw-test-locales-" + std::to_string(getuid());
+  }
+
+  explicit CommaDecimalLocale(const std::string& dir = sharedDirectory()) {
     if (const char* current = std::setlocale(LC_ALL, nullptr)) old_ = current;
-    if (activate()) return;
-    const std::string dir = "/tmp/qmw-test-locales-" + std::to_string(getuid());
-    const std::string command =
-        "localedef -i de_DE -f UTF-8 " + dir + "/de_DE.UTF-8 >/dev/null 2>&1";
-    if (!std::filesystem::exists(dir + "/de_DE.UTF-8")) {
-      std::filesystem::create_directories(dir);
-      if (std::system(command.c_str()) != 0) return;
-    }
+    if (dir == sharedDirectory() && activate()) return;  // installed on this machine
+    if (!made(dir)) return;
     setenv("LOCPATH", dir.c_str(), 1);
     activate();
   }
@@ -35,8 +42,37 @@ class CommaDecimalLocale {
   bool active() const { return active_; }
 
  private:
+  static constexpr const char* kName = "de_DE.UTF-8";
+
+  // Whether `dir` holds the whole locale, made now under the lock when it did not.
+  static bool made(const std::string& dir) {
+    namespace fs = std::filesystem;
+    std::error_code ec;
+    fs::create_directories(dir, ec);
+    const int lock = ::open((dir + "/.lock").c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0600);
+    if (lock < 0) return false;
+    bool ok = true;
+    if (::flock(lock, LOCK_EX) == 0) {
+      const fs::path final = fs::path(dir) / kName;
+      if (!fs::exists(final)) {
+        std::string building = dir + "/building-XXXXXX";
+        ok = ::mkdtemp(building.data()) != nullptr;
+        if (ok) {
+          const std::string command = "localedef -i de_DE -f UTF-8 " + building + "/" + kName +
+                                      " >/dev/null 2>&1";
+          ok = std::system(command.c_str()) == 0 &&
+               std::rename((building + "/" + kName).c_str(), final.c_str()) == 0;
+          fs::remove_all(building, ec);
+        }
+      }
+      ::flock(lock, LOCK_UN);
+    }
+    ::close(lock);
+    return ok;
+  }
+
   bool activate() {
-    active_ = std::setlocale(LC_ALL, "de_DE.UTF-8") != nullptr &&
+    active_ = std::setlocale(LC_ALL, kName) != nullptr &&
               std::string(std::localeconv()->decimal_point) == ",";
     return active_;
   }

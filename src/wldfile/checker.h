@@ -1,0 +1,52 @@
+// Judges room files as the server would: what stops its boot or crashes it (error), what it logs
+// or loads other than written (warning), and what it loads but is probably not meant (note).
+// Beyond one room, it judges the exits between the rooms of the files given: where they lead,
+// and whether the two sides of a door agree.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string_view>
+#include <vector>
+
+#include "wldfile/diagnostic.h"
+#include "wldfile/reader.h"
+
+namespace qm::wldfile {
+
+// A zone's rooms as its zone file gives them, in the order of the zone index.
+struct ZoneRange {
+  int number = 0;
+  int bottom = 0;
+  int top = 0;
+};
+
+// What the rooms are judged against beyond their own files.
+struct CheckContext {
+  // The zone index, when it is known: rooms are then given to zones as the server does.
+  std::optional<std::vector<ZoneRange>> zones;
+  // Every object's type by vnum, when the object files are known: keys are looked up.
+  std::optional<std::map<int, int>> objectTypes;
+  // The files are the whole world: the rooms the server looks up by number must be there.
+  bool wholeWorld = false;
+};
+
+constexpr int kKeyType = 18;
+
+// Files in the order of the server's index, so that vnums are judged across them too. Each
+// file's problems come in the order of its lines, the files in the order given.
+std::vector<Diagnostic> checkRoomFiles(const std::vector<RoomFile>& files,
+                                       const CheckContext& context = {});
+std::vector<Diagnostic> checkRoomFile(const RoomFile& file, const CheckContext& context = {});
+
+// The rules of one room's own fields. A room without lines (0) did not come from a file, as
+// a room being edited: its texts are also judged as the writer would put them.
+std::vector<Diagnostic> checkRoom(const RoomEntry& entry, std::string_view file);
+std::vector<Diagnostic> checkRoom(const Room& room, std::string_view file = "");
+
+// A table of rooms as a file of its own, without lines, for judging what is being edited.
+RoomFile roomsAsFile(const std::vector<Room>& rooms, std::string name);
+
+bool hasErrors(const std::vector<Diagnostic>& diagnostics);
+
+}  // namespace qm::wldfile

@@ -1,0 +1,337 @@
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <string>
+#include <vector>
+
+#include "wldfile/wldfile.h"
+
+namespace qm::wldfile {
+namespace {
+
+// Lines 1 to 27: a landing and the cellar under it, joined by a locked trapdoor both ways.
+const std::vector<std::string> kLanding = {
+    "#4210",
+    "The Mossy Landing~",
+    "You stand on a landing of worn",
+    "stone.  Steps lead down.",
+    "~",
+    "42 ad 0",
+    "D5",
+    "The steps vanish into darkness.",
+    "~",
+    "trapdoor hatch~",
+    "1 4299 4211",
+    "E",
+    "steps stair~",
+    "The steps are slick with moss.",
+    "~",
+    "S",
+    "#4211",
+    "The Cellar~",
+    "A damp cellar.",
+    "~",
+    "42 d 0",
+    "D4",
+    "~",
+    "trapdoor hatch~",
+    "1 4299 4210",
+    "S",
+    "$",
+};
+
+std::string joined(const std::vector<std::string>& ls) {
+  std::string s;
+  for (const auto& l : ls) s += l + "\n";
+  return s;
+}
+
+// The landing with `count` file lines from `line` on replaced by `by`.
+std::string with(int line, std::vector<std::string> by, int count = 1) {
+  std::vector<std::string> ls = kLanding;
+  ls.erase(ls.begin() + line - 1, ls.begin() + line - 1 + count);
+  ls.insert(ls.begin() + line - 1, by.begin(), by.end());
+  return joined(ls);
+}
+
+// The landing with single lines replaced.
+std::string lines(const std::vector<std::pair<int, std::string>>& by) {
+  std::vector<std::string> ls = kLanding;
+  for (const auto& [line, t] : by) ls[line - 1] = t;
+  return joined(ls);
+}
+
+// The landing up to and with file line `last`, and nothing after.
+std::string upTo(int last) {
+  return joined(std::vector<std::string>(kLanding.begin(), kLanding.begin() + last));
+}
+
+// A room of its own, without exits.
+std::string lone(const std::string& vnum) { return "#" + vnum + "\nA room~\nBare.\n~\n42 0 0\nS\n$\n"; }
+
+// The landing's description as lines of 450 bytes and a shorter last one, which the server
+// holds as `length` bytes (each line with its line break as two).
+std::string descriptionOf(std::size_t length) {
+  std::vector<std::string> lines;
+  while (length > 452 + 2) {
+    lines.push_back(std::string(450, 'x'));
+    length -= 452;
+  }
+  lines.push_back(std::string(length - 2, 'x'));
+  return with(3, lines, 2);
+}
+
+std::string text(const std::vector<Diagnostic>& ds) {
+  std::string s;
+  for (const auto& d : ds) s += compilerLine(d) + "\n";
+  return s;
+}
+
+std::vector<Diagnostic> check(const std::string& file, const CheckContext& c = {}) {
+  return checkRoomFile(readRoomFile(file, "42.wld"), c);
+}
+
+TEST(RoomChecker, TheLandingAndTheCellarAreClean) {
+  EXPECT_EQ(text(check(joined(kLanding))), "");
+  CheckContext c;
+  c.zones = std::vector<ZoneRange>{{42, 4200, 4299}};
+  c.objectTypes = std::map<int, int>{{4299, kKeyType}};
+  EXPECT_EQ(text(check(joined(kLanding), c)), "");
+}
+
+struct Case {
+  const char* name;
+  std::string file;
+  Grade grade;
+  int line;
+  const char* field;
+  // Nothing graver is found; false where the rule leads the server into a graver one.
+  bool alone = true;
+  CheckContext context = {};
+};
+
+CheckContext zones(std::vector<ZoneRange> z) {
+  CheckContext c;
+  c.zones = std::move(z);
+  return c;
+}
+
+CheckContext keys(std::map<int, int> objects) {
+  CheckContext c;
+  c.objectTypes = std::move(objects);
+  return c;
+}
+
+const std::vector<Case>& cases() {
+  static const std::vector<Case> all = {
+      // What stops the server's boot, or crashes it.
+      {"EmptyFile", "", Grade::error, 1, ""},
+      {"OnlyCommentsAndBlankLines", "* nothing\n\n", Grade::error, 1, ""},
+      {"NoDollarAtTheEnd", upTo(26), Grade::error, 26, ""},
+      {"FirstLineIsNoRoom", with(1, {"4210"}), Grade::error, 1, "", false},
+      {"HashWithoutVnum", with(1, {"#abc"}), Grade::error, 1, "vnum"},
+      {"NameWithoutTildeSwallowsTheRoomLine", with(2, {"The Mossy Landing"}), Grade::error, 10,
+       "room line", false},
+      {"FileEndsInsideTheName", "#4210\nThe Mossy", Grade::error, 2, "name"},
+      {"FileEndsBeforeTheRoomLine", upTo(5), Grade::error, 5, "room line"},
+      {"RoomLineWithoutSector", with(6, {"42 ad"}), Grade::error, 6, "room line"},
+      {"RoomLineZoneNotANumber", with(6, {"x ad 0"}), Grade::error, 6, "room line"},
+      {"RoomLineSectorNotANumber", with(6, {"42 ad x"}), Grade::error, 6, "room line"},
+      {"SectionLineNeitherDNorENorS", with(12, {"X"}), Grade::error, 12, ""},
+      {"NoSBeforeTheNextRoom", with(16, {}), Grade::error, 16, ""},
+      {"FileEndsBeforeS", upTo(15), Grade::error, 15, ""},
+      {"DoorLineOfTwoNumbers", with(11, {"1 4299"}), Grade::error, 11, "door line"},
+      {"DoorLineNotNumbers", with(11, {"door 4299 4211"}), Grade::error, 11, "door line"},
+      {"FileEndsBeforeTheDoorLine", upTo(10), Grade::error, 10, "door line"},
+      {"FileEndsInsideTheExitDescription", upTo(8), Grade::error, 8, "exit description"},
+      {"FileEndsInsideAnExtraDescription", upTo(14), Grade::error, 14, "extra description"},
+      {"TextJustOverTheServersLimit", descriptionOf(8192), Grade::error, 3, "description"},
+      {"LineOfBlanksAmongTheSections", with(12, {"   ", "E"}), Grade::error, 12, "", false},
+      {"TextLineStartingWithANul", with(3, {std::string("\0worn", 5)}), Grade::error, 3,
+       "description", false},
+      {"DirectionSix", with(7, {"D6"}), Grade::error, 7, "exit D6"},
+      {"DirectionMinusOne", with(7, {"D-1"}), Grade::error, 7, "exit D-1"},
+      {"EmptyExtraDescriptionKeywords", with(13, {"~"}), Grade::error, 13,
+       "extra description keywords"},
+      {"NegativeVnum", lone("-1"), Grade::error, 1, "vnum"},
+      {"VnumAbove32767", lone("32768"), Grade::error, 1, "vnum"},
+      {"RoomBelowItsZone", joined(kLanding), Grade::error, 1, "vnum", true,
+       zones({{42, 4211, 4299}})},
+      {"RoomAboveTheLastZone", joined(kLanding), Grade::error, 17, "vnum", false,
+       zones({{42, 4200, 4210}})},
+      {"SecondRoomInAGap", joined(kLanding), Grade::error, 17, "vnum", false,
+       zones({{41, 4100, 4199}, {43, 4300, 4399}})},
+
+      // What the server logs, or loads other than written.
+      {"FlagBitSixteen", with(6, {"42 adq 0"}), Grade::warning, 6, "room flags"},
+      {"FlagBitSixteenInDigits", with(6, {"42 65545 0"}), Grade::warning, 6, "room flags"},
+      {"ReservedHouseFlag", with(6, {"42 adl 0"}), Grade::warning, 6, "room flags"},
+      {"ReservedBfsMarkFlag", with(6, {"42 32768 0"}), Grade::warning, 6, "room flags"},
+      {"FlagLettersAndDigitsMixed", with(6, {"42 9ad 0"}), Grade::warning, 6, "room flags"},
+      {"FlagWordWithABar", with(6, {"42 a|d 0"}), Grade::warning, 6, "room flags"},
+      {"SectorTen", with(6, {"42 ad 10"}), Grade::warning, 6, "sector"},
+      {"SectorBelowZero", with(6, {"42 ad -1"}), Grade::warning, 6, "sector"},
+      {"DoorFlagThree", with(11, {"3 4299 4211"}), Grade::warning, 7, "exit down", false},
+      {"DoorFlagMinusOne", with(11, {"-1 4299 4211"}), Grade::warning, 7, "exit down", false},
+      {"DoorWithoutKeywords", with(10, {"~"}), Grade::warning, 7, "exit down"},
+      {"TwoExitsDown", with(16, {"D5", "~", "~", "0 -1 -1", "S"}), Grade::warning, 16,
+       "exit down", false},
+      {"ExitToARoomNotInTheFiles", with(11, {"1 4299 4212"}), Grade::warning, 7, "exit down",
+       false},
+      {"DoorWhoseReverseIsAPassage", with(25, {"0 -1 4210"}), Grade::warning, 7, "exit down",
+       false},
+      {"EmptyName", with(2, {"~"}), Grade::warning, 2, "name"},
+      {"EmptyDescription", with(3, {"~"}, 3), Grade::warning, 3, "description"},
+      {"TildeInMidLine", with(2, {"The Mossy~ Landing"}), Grade::warning, 2, "name"},
+      {"SectionLineStartingWithS", with(16, {"Secret door"}), Grade::warning, 16, ""},
+      {"TextLineOverTheServersPiece", with(3, {std::string(511, 'x')}), Grade::warning, 3,
+       "description"},
+      {"NumericLineOverTheServersPiece", with(6, {"42 ad 0" + std::string(248, ' ') + "9"}),
+       Grade::warning, 6, "", false},
+      {"NulInANumericLine", with(6, {std::string("42 ad 0\0 x", 10)}), Grade::warning, 6, ""},
+      {"RoomsOutOfOrder", with(17, {"#4209"}), Grade::warning, 17, "vnum", false},
+      {"RoomTwice", with(17, {"#4210"}), Grade::warning, 17, "vnum", false},
+      {"RoomAfterThe99999End", with(17, {"#99999", "#4211"}), Grade::warning, 18, "", false},
+      {"FirstRoomInAGap", joined(kLanding), Grade::warning, 1, "vnum", true,
+       zones({{41, 4100, 4199}, {43, 4211, 4299}})},
+      {"KeyThatIsNoObject", joined(kLanding), Grade::warning, 7, "exit down", true,
+       keys({{4298, kKeyType}})},
+      {"KeyThatIsNoKey", joined(kLanding), Grade::warning, 7, "exit down", true,
+       keys({{4299, 9}})},
+
+      // What loads, but is probably not meant.
+      {"KeywordsOnAPassage", with(11, {"0 -1 4211"}), Grade::note, 7, "exit down", false},
+      {"DoorOnOneSideOnly", with(22, {}, 4), Grade::note, 7, "exit down"},
+      {"ReverseThatLeadsElsewhere", with(25, {"1 4299 -1"}), Grade::note, 7, "exit down"},
+      {"TwoSidesOfTheDoorDiffer", lines({{25, "2 4299 4210"}}), Grade::note, 7, "exit down"},
+      {"KeysOfTheTwoSidesDiffer", with(25, {"1 4298 4210"}), Grade::note, 7, "exit down"},
+      {"ExtraKeywordsOfBlanks", with(13, {"  ~"}), Grade::note, 13,
+       "extra description keywords"},
+      {"TextAfterTheEnd", joined(kLanding) + "#4212\n", Grade::note, 28, ""},
+  };
+  return all;
+}
+
+TEST(RoomChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
+  for (const Case& c : cases()) {
+    SCOPED_TRACE(c.name);
+    const auto ds = check(c.file, c.context);
+    const bool found = std::any_of(ds.begin(), ds.end(), [&](const Diagnostic& d) {
+      return d.grade == c.grade && d.line == c.line && d.field == c.field && d.file == "42.wld" &&
+             !d.text.empty();
+    });
+    EXPECT_TRUE(found) << "want " << gradeName(c.grade) << " on line " << c.line << " ("
+                       << c.field << "), got:\n"
+                       << text(ds);
+    for (const auto& d : ds) {
+      if (!c.alone) break;
+      EXPECT_GE(static_cast<int>(d.grade), static_cast<int>(c.grade)) << compilerLine(d);
+    }
+  }
+}
+
+// The values at each limit of the rules above, which must stay clean.
+TEST(RoomChecker, EveryLimitItselfIsClean) {
+  const std::vector<std::pair<const char*, std::string>> clean = {
+      {"FlagsUpToGodroom", with(6, {"42 abcdefghijk 0"})},
+      {"FlagsUpToGodroomInDigits", with(6, {"42 2047 0"})},
+      {"SectorNine", with(6, {"42 ad 9"})},
+      {"SectorZero", with(6, {"42 ad 0"})},
+      {"PickproofBothWays", lines({{11, "2 4299 4211"}, {25, "2 4299 4210"}})},
+      {"DirectionZeroToFive", with(7, {"D5"})},
+      {"Vnum32767", lone("32767")},
+      {"VnumZero", lone("0")},
+      {"TextLineOfTheServersPieceLessItsLineEnd", with(3, {std::string(510, 'x')})},
+      {"NumericLineOfTheServersPiece", with(6, {"42 ad 0" + std::string(248, ' ')})},
+      {"TextAtTheServersLimit", descriptionOf(8191)},
+  };
+  for (const auto& [name, file] : clean) {
+    SCOPED_TRACE(name);
+    EXPECT_EQ(text(check(file)), "");
+  }
+}
+
+TEST(RoomChecker, ProblemsSayFileLineVnumAndWhatTheServerDoes) {
+  EXPECT_EQ(text(check(with(6, {"42 ad"}))),
+            "42.wld:6: error: #4210: room line: '42 ad' is not the room line 'zone flags sector', "
+            "as '42 ad 0'; the server stops: \"Format error in roomflags/sector type of room "
+            "#4210\"\n");
+  EXPECT_EQ(text(check(with(11, {"1 4299"}))),
+            "42.wld:11: error: #4210: door line: '1 4299' is not the door line 'door-flag key "
+            "to-room', as '1 4299 4211'; the server stops: \"Format error, room #-1, direction "
+            "D5\"\n");
+  EXPECT_EQ(text(check(with(12, {"X"}))),
+            "42.wld:12: error: #4210: 'X' is neither an exit (D), an extra description (E) nor "
+            "the room's end (S); the server stops: \"Format error in room #4210 (expecting "
+            "D/E/S)\"\n");
+}
+
+TEST(RoomChecker, TheDirectionIsTheNumberAfterTheDAsTheServerReadsIt) {
+  // D alone and Dx are north; blanks before the digit are skipped.
+  for (const auto& [d, direction] :
+       std::vector<std::pair<std::string, int>>{{"D", 0}, {"Dx", 0}, {"D 3", 3}, {"D12", 12}}) {
+    SCOPED_TRACE(d);
+    const RoomFile f = readRoomFile(with(7, {d}), "42.wld");
+    ASSERT_EQ(f.entries.size(), 2u);
+    ASSERT_EQ(f.entries[0].room.exits.size(), 1u);
+    EXPECT_EQ(f.entries[0].room.exits[0].direction, direction);
+  }
+}
+
+TEST(RoomChecker, RoomsMustRiseAcrossTheFilesOfTheIndex) {
+  const std::vector<RoomFile> files = {readRoomFile(joined(kLanding), "42.wld"),
+                                       readRoomFile("#4100\nA~\nB\n~\n41 0 0\nS\n$\n", "41.wld")};
+  const auto ds = checkRoomFiles(files);
+  ASSERT_EQ(ds.size(), 1u) << text(ds);
+  EXPECT_EQ(compilerLine(ds[0]),
+            "41.wld:1: warning: #4100: vnum: comes after #4211 (on line 17 of 42.wld); the "
+            "server wants rooms in rising order and may not find this one");
+}
+
+TEST(RoomChecker, ExitsAreJudgedAcrossTheFiles) {
+  // The cellar in a file of its own: the trapdoor leads to it, and the whole is clean.
+  const std::string landing = upTo(16) + "$\n";
+  const std::string cellar = joined(std::vector<std::string>(kLanding.begin() + 16, kLanding.end()));
+  EXPECT_EQ(text(checkRoomFiles({readRoomFile(landing, "42.wld"), readRoomFile(cellar, "43.wld")})),
+            "");
+  // Alone, each leads out of the files checked.
+  EXPECT_EQ(text(checkRoomFile(readRoomFile(landing, "42.wld"))),
+            "42.wld:7: warning: #4210: exit down: leads to #4211, which is in none of the files "
+            "checked; the server turns it into an exit to nowhere\n");
+}
+
+TEST(RoomChecker, AWholeWorldNeedsItsStartRooms) {
+  CheckContext c;
+  c.wholeWorld = true;
+  const auto ds = check(joined(kLanding), c);
+  ASSERT_FALSE(ds.empty());
+  EXPECT_TRUE(hasErrors(ds));
+  EXPECT_NE(text(ds).find("Mortal start room does not exist"), std::string::npos) << text(ds);
+}
+
+TEST(RoomChecker, ARoomBeingEditedIsJudgedAsTheWriterWouldPutIt) {
+  Room r;
+  r.vnum = 4210;
+  r.name = "The ~ Landing";
+  r.description = std::string(kTextLineLimit, 'x') + "\n";
+  EXPECT_EQ(text(checkRoom(r, "42.wld")),
+            "42.wld:0: error: #4210: name: holds a ~, where the server would end the text\n");
+  r.name = "Landing";
+  r.description = std::string(kTextLineLimit + 1, 'x') + "\n";
+  EXPECT_EQ(text(checkRoom(r, "42.wld")),
+            "42.wld:0: warning: #4210: description: a line of it is longer than the 509 "
+            "characters the server reads of a text line at once; it would break the line and "
+            "lose a character\n");
+  // 8,191 bytes as the server holds them pass (twenty lines of 400 with CR CR LF, and 131);
+  // one more is too many.
+  r.description.clear();
+  for (int i = 0; i < 20; ++i) r.description += std::string(400, 'x') + "\n";
+  r.description += std::string(131, 'x');
+  EXPECT_EQ(serverTextLength(r.description), 8191u);
+  EXPECT_EQ(text(checkRoom(r)), "");
+  r.description += "x";
+  EXPECT_TRUE(hasErrors(checkRoom(r)));
+}
+
+}  // namespace
+}  // namespace qm::wldfile
