@@ -57,7 +57,7 @@ class ZoneCheck {
   void say(Grade g, std::size_t i, std::string text) {
     const Command& c = zone_.commands[i];
     out_.push_back({g, std::string(name_), c.line, zone_.number,
-                    "command " + num(static_cast<long long>(i) + 1) + " (" + std::string(1, c.letter) + ")",
+                    "command " + num(static_cast<long long>(i) + 1) + " (" + shown(std::string(1, c.letter)) + ")",
                     std::move(text)});
   }
   int lineOr0(int line) const { return file_ ? line : 0; }
@@ -132,8 +132,8 @@ class ZoneCheck {
     const Command& c = zone_.commands[i];
     if (!isCommandLetter(c.letter)) {
       say(Grade::warning, i,
-          "'" + std::string(1, c.letter) +
-              "' is no command: the server disables it at the first reset (\"Unknown cmd in "
+          quoteBytes(std::string(1, c.letter), '\'') +
+              " is no command: the server disables it at the first reset (\"Unknown cmd in "
               "reset table; cmd disabled\")");
       return;
     }
@@ -265,7 +265,7 @@ class ZoneCheck {
   }
 
   void roomInZone(std::size_t i, int room) {
-    if (inRange(zone_, room) || zone_.bottom > zone_.top) return;
+    if (inRange(zone_, room) || zone_.bottom > zone_.top || (file_ && !file_->headerRead)) return;
     say(Grade::note, i,
         "room " + num(room) + " is outside the zone's rooms (" + num(zone_.bottom) + " to " +
             num(zone_.top) + "); the server allows it, but the zone reaches into another");

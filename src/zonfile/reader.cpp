@@ -47,7 +47,7 @@ std::string whyNotCounted(std::string_view text, bool isEnd) {
     return "the S has more after it on its line";
   }
   if (c >= 'a' && c <= 'z') return "its letter is lower case";
-  if (!isCommandLetter(c)) return "'" + std::string(1, c) + "' is no command letter";
+  if (!isCommandLetter(c)) return quoteBytes(std::string(1, c), '\'') + " is no command letter";
   if (text.size() > 1 && text[1] == '\t') return "a tab follows the letter";
   return "no single blank follows the letter";
 }
@@ -200,11 +200,12 @@ class Reader {
       say(Grade::error, l.line, "",
           c == '\0' ? "a line of blanks only among the commands: the server stops its boot " +
                           formatError(l.line, l.text)
-                    : quoteBytes(l.text) + ": " + std::string(1, c) + " needs " +
+                    : quoteBytes(l.text) + ": " + quoteBytes(std::string(1, c), '\'') + " needs " +
                           std::to_string(count + 1) +
                           " numbers after its letter: the server stops its boot " +
                           formatError(l.line, l.text));
       comments.clear();
+      ++formatErrors_;
       return;
     }
     Command cmd;
@@ -231,7 +232,8 @@ class Reader {
   // The server compares its count with what it read and stops on any difference; a line
   // counted one way and read the other is where such a difference comes from.
   void compareCounts() {
-    if (file_.counted == 0) return;
+    // The server compares only once it has read every command to the S.
+    if (file_.counted == 0 || file_.endLine == 0 || formatErrors_ > 0) return;
     const bool fatal = file_.counted != file_.actual;
     const std::string mismatch = "(\"Zone command count mismatch for " + file_.name +
                                  ". Estimated: " + std::to_string(file_.counted) +
@@ -269,6 +271,7 @@ class Reader {
   LoaderInput input_;
   std::vector<NumericLine> lines_;
   std::vector<Skipped> skipped_;
+  int formatErrors_ = 0;
   std::vector<Differing> differing_;
   ZoneFile file_;
 };
