@@ -282,6 +282,7 @@ struct Files::OpenFile {
   // Reading: no byte is left before the end or a Ctrl-Z (or the device failed).
   bool ended = false;
   std::string buffer;  // writing: lines not yet written
+  std::string_view lineEnd = lineEndText(LineEnds::crlf);
   // Reading: the bytes of the last read, [pos, size) not yet taken. Made once per file and
   // never cleared: each read only overwrites it.
   std::unique_ptr<char[]> data;
@@ -481,7 +482,7 @@ bool Files::writeLine(int fileNo, std::string_view text) {
   if (!f->writing) return fail(failure::kBadFileMode);
 
   f->buffer.append(text);
-  f->buffer.append("\r\n");
+  f->buffer.append(f->lineEnd);
   if (f->buffer.size() < kBufferSize) return true;
   if (const int err = f->flush()) {
     // The save cannot be completed: drop it now, so the old file is what remains.
@@ -489,6 +490,10 @@ bool Files::writeLine(int fileNo, std::string_view text) {
     return fail(failureForErrno(err));
   }
   return true;
+}
+
+void Files::setLineEnds(int fileNo, LineEnds ends) {
+  if (OpenFile* f = find(fileNo)) f->lineEnd = lineEndText(ends);
 }
 
 bool Files::close(int fileNo) {

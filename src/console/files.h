@@ -47,6 +47,11 @@ struct ResolvedName {
 // drive that holds the current directory (C: when none does).
 ResolvedName resolveName(std::string_view name);
 
+// How the lines of a file being written end. The kit's own files always end in CR LF; the
+// files for the server may end in LF alone, as a Unix world's files do.
+enum class LineEnds { crlf, lf };
+constexpr std::string_view lineEndText(LineEnds ends) { return ends == LineEnds::lf ? "\n" : "\r\n"; }
+
 class Files {
  public:
   using Trap = std::function<void(int failure)>;
@@ -68,8 +73,10 @@ class Files {
   bool readLine(int fileNo, std::string& line);
   // True at the end of the file (and when the file is not open: 52 is reported).
   bool atEnd(int fileNo);
-  // The text and CR LF.
+  // The text and CR LF (or the line end set for the file).
   bool writeLine(int fileNo, std::string_view text);
+  // The line end of every line written to an open file from now on; CR LF until set.
+  void setLineEnds(int fileNo, LineEnds ends);
   // Ends a file. A file being written is flushed and renamed over the target here.
   // Closing a number that is not open does nothing.
   bool close(int fileNo);

@@ -65,6 +65,9 @@ class Scanner {
   bool integer(int& out, bool& overflow);  // %d: out as glibc stores it in an int
   bool character(char& out);               // " %c"
   bool literal(char c);                    // a character of the format itself
+  // What the conversions left of the line.
+  std::string_view rest() const { return s_.substr(i_); }
+
  private:
   void skipBlanks();
   std::string_view s_;

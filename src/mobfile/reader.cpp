@@ -1,5 +1,6 @@
 #include "mobfile/reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -57,7 +58,21 @@ struct Numbers {
   int count = 0;
   std::vector<int> values;
   std::vector<bool> overflow;
+  std::string_view lastWord;  // the last number as written, to the next blank
+  std::string_view rest;      // what follows the last number
 };
+
+std::string_view upToBlank(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && !detail::isBlank(s[i])) ++i;
+  return s.substr(0, i);
+}
+
+std::string_view afterBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && detail::isBlank(s[i])) ++i;
+  return s.substr(i);
+}
 
 Numbers scanNumbers(std::string_view line, std::string_view format) {
   Scanner sc(line);
@@ -67,13 +82,16 @@ Numbers scanNumbers(std::string_view line, std::string_view format) {
       if (!sc.literal(op)) break;
       continue;
     }
+    const std::string_view from = afterBlanks(sc.rest());
     int v = 0;
     bool over = false;
     if (!sc.integer(v, over)) break;
     n.values.push_back(v);
     n.overflow.push_back(over);
+    n.lastWord = upToBlank(from);
     ++n.count;
   }
+  n.rest = sc.rest();
   return n;
 }
 
@@ -88,6 +106,8 @@ class Reader {
   std::optional<Line> getLine();
   void noteLineSplit(const detail::Piece& p, bool text);
   void noteZeroByte(const detail::Piece& p);
+  void noteLineEnd(const Line& l, Field last, std::string_view lastWord, std::string_view rest,
+                   std::string_view read);
   bool readEntryLine(std::string_view text, int line);
   void readEntry(int vnum, int line);
   bool readText(MobileEntry& e, Field f, std::string& out);
@@ -99,7 +119,7 @@ class Reader {
   void readESectionLine(MobileEntry& e, const Line& l);
   void skipToEntry();
   void readIgnored(int stopLine, std::string_view stopText);
-  void noteAfterEnd();
+  void noteAfterEnd(int endLine);
 
   PieceReader in_;
   MobileFile file_;
@@ -125,6 +145,19 @@ void Reader::noteZeroByte(const detail::Piece& p) {
   zeroNoted_ = p.line;
   reportEntry(Grade::warning, p.line,
               "the line holds a zero byte; the server reads the line only up to it");
+}
+
+// What follows the last field the server takes from a line: the rest of a word it read only
+// the start of changes the number, whole words after it are dropped without harm.
+void Reader::noteLineEnd(const Line& l, Field last, std::string_view lastWord,
+                         std::string_view rest, std::string_view read) {
+  if (!rest.empty() && !detail::isBlank(rest.front())) {
+    report(Grade::warning, l.line, last,
+           quoteBytes(lastWord) + " is not a whole number; the server reads " + std::string(read));
+  } else if (!allBlank(rest)) {
+    reportEntry(Grade::note, l.line,
+                "the server ignores " + quoteBytes(afterBlanks(rest)) + " at the end of this line");
+  }
 }
 
 void Reader::noteLineSplit(const detail::Piece& p, bool text) {
@@ -189,8 +222,9 @@ bool Reader::readText(MobileEntry& e, Field f, std::string& out) {
       return true;
     }
     if (t.empty()) {
-      report(Grade::error, p->line, f,
-             "a text line that starts with a zero byte, which the server cannot read");
+      // The server finds no line end to put its own over: the line is a bare line break.
+      add(1);
+      out += '\n';
       continue;
     }
     // The server puts its line break over the last byte it read: the LF, or a byte of a
@@ -219,17 +253,25 @@ bool Reader::readTexts(MobileEntry& e) {
 }
 
 // The server's reading of a flag field: all digits is a decimal sum; anything else counts
-// its letters a to z (bits 0 to 25) and A to F (bits 26 to 31) and nothing more.
+// its letters a to z (bits 0 to 25) and A to F (bits 26 to 31). Its shift wraps at 32, so a
+// capital past F sets a low bit again: G bit 0, L bit 5.
 std::uint64_t Reader::flagValue(const std::string& text, Field f, int line) {
   bool digitsOnly = true;
   bool digits = false;
   std::string ignored;
+  std::string wrapped;
   std::uint64_t letters = 0;
   for (char c : text) {
     if (c >= 'a' && c <= 'z') {
       letters |= std::uint64_t{1} << (c - 'a');
-    } else if (c >= 'A' && c <= 'F') {
-      letters |= std::uint64_t{1} << (26 + c - 'A');
+    } else if (c >= 'A' && c <= 'Z') {
+      const int bit = (26 + c - 'A') % 32;
+      letters |= std::uint64_t{1} << bit;
+      if (c > 'F' && wrapped.find(c) == std::string::npos) {
+        if (!wrapped.empty()) wrapped += ", ";
+        wrapped +=
+            std::string(1, c) + " sets bit " + std::to_string(bit) + " (" + char('a' + bit) + ")";
+      }
     } else if (c >= '0' && c <= '9') {
       digits = true;
     } else if (ignored.find(c) == std::string::npos) {
@@ -239,22 +281,27 @@ std::uint64_t Reader::flagValue(const std::string& text, Field f, int line) {
   }
   if (digitsOnly) {
     const std::int64_t v = detail::strtolValue(text);
-    if (v == INT64_MAX) {
+    const std::size_t zeros = std::min(text.find_first_not_of('0'), text.size() - 1);
+    if (std::to_string(v) != std::string_view(text).substr(zeros)) {
       report(Grade::warning, line, f,
              quoteBytes(text) + " is too large a sum for the server, which reads it as " +
                  std::to_string(v));
     }
     return static_cast<std::uint64_t>(v);
   }
-  std::string why;
-  if (digits) why = "a field that is not all digits counts only its letters";
-  if (!ignored.empty()) {
-    if (!why.empty()) why += "; ";
-    why += "the server ignores " + quoteBytes(ignored) + " (flag letters are a to z and A to F)";
-  }
-  if (!why.empty()) {
+  const std::string read = quoteBytes(text) + " is read as " + std::to_string(letters) + ": ";
+  const std::string skipped =
+      "the server ignores " + quoteBytes(ignored) + " (flag letters are a to z and A to F)";
+  if (!wrapped.empty()) {
     report(Grade::warning, line, f,
-           quoteBytes(text) + " is read as " + std::to_string(letters) + ": " + why);
+           read + "the server counts capitals past F round from a again: " + wrapped);
+  }
+  if (digits) {
+    report(Grade::warning, line, f,
+           read + "a field that is not all digits counts only its letters" +
+               (ignored.empty() ? "" : "; " + skipped));
+  } else if (!ignored.empty()) {
+    report(Grade::note, line, f, read + skipped + ", and takes the letters as they stand");
   }
   return letters;
 }
@@ -302,6 +349,11 @@ bool Reader::readFlags(MobileEntry& e) {
            quoteBytes(std::string(1, type)) + " is neither S (simple) nor E (enhanced)");
     return false;
   }
+  if (const std::string_view rest = sc.rest(); !allBlank(rest)) {
+    reportEntry(Grade::note, l->line,
+                "the server reads only the letter " + std::string(1, type) + " and ignores " +
+                    quoteBytes(afterBlanks(rest)) + " after it");
+  }
   return true;
 }
 
@@ -329,6 +381,7 @@ bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape, std::vector<i
                  std::to_string(n.values[i]));
     }
   }
+  noteLineEnd(*l, shape.fields.back(), n.lastWord, n.rest, std::to_string(n.values.back()));
   return true;
 }
 
@@ -428,7 +481,8 @@ void Reader::readIgnored(int stopLine, std::string_view stopText) {
   }
 }
 
-void Reader::noteAfterEnd() {
+// The server reads nothing past the $: entries there are lost, anything else is harmless.
+void Reader::noteAfterEnd(int endLine) {
   const std::string_view rest = in_.rest();
   int line = in_.line();
   std::size_t i = 0;
@@ -437,13 +491,22 @@ void Reader::noteAfterEnd() {
     if (i == std::string_view::npos) return;
     ++i, ++line;
   }
-  for (; i < rest.size(); ++i) {
-    if (!detail::isBlank(rest[i])) {
-      vnum_.reset();
-      reportEntry(Grade::note, line, "the server reads nothing after the $ line");
-      return;
-    }
-    if (rest[i] == '\n') ++line;
+  int firstText = 0;
+  int entries = 0;
+  for (bool lineStart = true; i < rest.size(); ++i) {
+    if (lineStart && rest[i] == '#') ++entries;
+    if (!detail::isBlank(rest[i]) && firstText == 0) firstText = line;
+    lineStart = rest[i] == '\n';
+    if (lineStart) ++line;
+  }
+  vnum_.reset();
+  if (entries > 0) {
+    reportEntry(Grade::warning, endLine,
+                "the server stops reading at this $ and loses the " +
+                    (entries == 1 ? std::string("entry") : std::to_string(entries) + " entries") +
+                    " after it");
+  } else if (firstText > 0) {
+    reportEntry(Grade::note, firstText, "the server reads nothing after the $ line");
   }
 }
 
@@ -451,7 +514,7 @@ void Reader::noteAfterEnd() {
 bool Reader::readEntryLine(std::string_view text, int line) {
   if (startsWith(text, '$')) {
     file_.endLine = line;
-    noteAfterEnd();
+    noteAfterEnd(line);
     return false;
   }
   if (!startsWith(text, '#')) {

@@ -68,7 +68,8 @@ class Run {
     }
     const fs::path target =
         o_.output.empty() ? fs::path(mobileFileName(vnumBase)) : fs::path(o_.output);
-    const std::string written = mobfile::mobileFileText(presentMobiles(vnumBase, *table), "\r\n");
+    const std::string written = mobfile::mobileFileText(presentMobiles(vnumBase, *table),
+                                                       o_.lf ? "\n" : "\r\n");
     if (!cli::writeHostFile(target, written, why)) {
       err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
            << "\n";

@@ -8,6 +8,7 @@
 
 #include "console/number_form.h"
 #include "object/import_command.h"
+#include "console/files.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 #include "object/store/store.h"
@@ -113,6 +114,8 @@ class Run {
 
   int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 
+  std::string_view lineEnd() const { return lineEndText(o_.lf ? LineEnds::lf : LineEnds::crlf); }
+
   // The object file the C key writes for the table, with the affects files beside the
   // work file; an affects file that cannot be read leaves its entry without affects.
   std::string objectFileOf(const ObjectTable& table, float vnumBase, const std::string& name,
@@ -130,11 +133,12 @@ class Run {
                                " cannot be read beside the work file: the entry has none"});
       }
       for (const std::string& line : objfile::entryLines(entry)) {
-        written += line + "\r\n";
+        written += line;
+        written += lineEnd();
         ++lineNo;
       }
     }
-    return written + std::string(objfile::kEndLine) + "\r\n";
+    return written + std::string(objfile::kEndLine) + std::string(lineEnd());
   }
 
   bool readAffects(const std::string& name, std::vector<std::string>& lines) {
@@ -181,7 +185,7 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
   if (!o.import.empty()) {
     return runImportCommand(
-        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror}, out, err);
+        {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror, o.lf}, out, err);
   }
   if (o.check.empty() && o.compile.empty()) {
     return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");

@@ -4,6 +4,7 @@
 #include <system_error>
 #include <vector>
 
+#include "console/files.h"
 #include "shell/command_line.h"
 #include "object/store/import.h"
 #include "objfile/checker.h"
@@ -19,11 +20,15 @@ struct OutputFile {
   fs::path path;
   std::vector<std::string> lines;
   std::string what;  // said after the name when it is written
+  std::string_view lineEnd = "\r\n";
 };
 
 bool writeLines(const OutputFile& f, std::string& why) {
   std::string bytes;
-  for (const std::string& line : f.lines) bytes += line + "\r\n";
+  for (const std::string& line : f.lines) {
+    bytes += line;
+    bytes += f.lineEnd;
+  }
   return cli::writeHostFile(f.path, bytes, why);
 }
 
@@ -31,7 +36,9 @@ std::string plural(std::size_t n, const char* one, const char* many) {
   return std::to_string(n) + " " + (n == 1 ? one : many);
 }
 
-std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir) {
+// Work files are the kit's own and end their lines in CR LF; affects files go into the server's
+// file as they are, so they end as the server's files are to end.
+std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir, LineEnds ends) {
   std::vector<OutputFile> files;
   for (const ImportedZone& z : plan.zones) {
     files.push_back({dir / zoneWorkFileName(z.zone),
@@ -39,7 +46,7 @@ std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir)
                      "work file of zone " + std::to_string(z.zone) + ", " +
                          plural(static_cast<std::size_t>(z.objects), "object", "objects")});
     for (const AffectsFileText& a : z.affectsFiles) {
-      files.push_back({dir / a.name, a.lines, "affects file"});
+      files.push_back({dir / a.name, a.lines, "affects file", lineEndText(ends)});
     }
   }
   return files;
@@ -82,7 +89,7 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
     err << "oqmw: " << command.directory.string() << ": no such directory\n";
     return 2;
   }
-  const std::vector<OutputFile> files = outputFiles(plan, command.directory);
+  const std::vector<OutputFile> files = outputFiles(plan, command.directory, command.lf ? LineEnds::lf : LineEnds::crlf);
   if (!command.force) {
     std::vector<fs::path> inTheWay;
     for (const OutputFile& f : files) {

@@ -13,6 +13,7 @@ struct ImportCommand {
   std::filesystem::path directory = ".";
   bool force = false;   // replace files that are in the way
   bool werror = false;  // warnings keep the file from being imported too
+  bool lf = false;      // the affects files, which go into the server's file, end lines in LF
 };
 
 // 0 when the files were written, 1 when the file has errors (or warnings, with `werror`) or

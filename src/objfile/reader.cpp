@@ -16,8 +16,8 @@ using worldfile::LoaderInput;
 using worldfile::NumericLine;
 using worldfile::Piece;
 using worldfile::scanLine;
-using worldfile::ScanResult;
 using worldfile::Scanned;
+using worldfile::ScanResult;
 using worldfile::wordAt;
 
 namespace {
@@ -92,6 +92,7 @@ class Reader {
       haveLine = false;
       if (line.text.starts_with('$')) {
         file_.endLine = line.line;
+        noteEntriesAfterEnd(line.line);
         return std::move(file_);
       }
       const bool stray = !line.text.starts_with('#');
@@ -145,6 +146,23 @@ class Reader {
               std::string("the file ends without the closing $ line") + kStops);
     }
     return std::move(file_);
+  }
+
+  // The loader returns at the $: the entries after it are never read.
+  void noteEntriesAfterEnd(int endLine) {
+    int entries = 0;
+    Piece p;
+    bool lineStart = true;
+    while (in_.piece(kNumericPiece, p)) {
+      if (lineStart && p.bytes[0] == '#') ++entries;
+      lineStart = p.endsLine();
+    }
+    if (entries == 0) return;
+    vnum_ = std::nullopt;
+    problem(Grade::warning, endLine, "",
+            "the server stops reading at this $ and loses the " +
+                (entries == 1 ? std::string("entry") : std::to_string(entries) + " entries") +
+                " after it");
   }
 
   // A vnum of 99999 or more is the server's own end of a file: it reads nothing more.
@@ -296,34 +314,44 @@ class Reader {
 
   // Flags as the loader turns a word into bits: digits alone are a decimal number; else
   // a to z are the bits 1 to 2^25 and A to F the bits 2^26 to 2^31, and nothing else counts.
+  // The loader's shift wraps at 32, so a capital past F sets a low bit again (G is a, L is f).
   std::uint64_t flagBits(std::string_view word, int line, const char* field) {
     std::uint64_t bits = 0;
-    bool digits = false, letters = false, others = false, highLetters = false;
+    bool digits = false, letters = false, others = false;
+    std::string wrapped;
     for (char c : word) {
       if (isLower(c)) {
         bits |= std::uint64_t{1} << (c - 'a');
         letters = true;
-      } else if (isUpper(c) && c <= 'F') {
-        bits |= std::uint64_t{1} << (26 + (c - 'A'));
+      } else if (isUpper(c)) {
+        const int bit = (26 + (c - 'A')) % 32;
+        bits |= std::uint64_t{1} << bit;
         letters = true;
+        if (c > 'F' && wrapped.find(std::string(1, c) + " ") == std::string::npos) {
+          wrapped += (wrapped.empty() ? "" : ", ") + std::string(1, c) + " sets bit " +
+                     std::to_string(bit) + " (" + char('a' + bit) + ")";
+        }
       } else if (isDigit(c)) {
         digits = true;
       } else {
         others = true;
-        highLetters |= isUpper(c);
       }
     }
     if (digits && !letters && !others) return decimalFlags(word, line, field);
+    if (!wrapped.empty()) {
+      problem(Grade::warning, line, field,
+              quoteBytes(word) +
+                  " holds capitals past F: the server counts them round from a "
+                  "again, so " +
+                  wrapped);
+    }
     if (digits && letters) {
       problem(Grade::warning, line, field,
               quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
-    } else if (highLetters) {
-      problem(Grade::warning, line, field,
-              quoteBytes(word) +
-                  " holds capitals past F, which stand for no bit: the server may read them "
-                  "as any bits");
     } else if (others) {
-      problem(Grade::warning, line, field,
+      // Without digits the letters stand as written; with digits alone beside them the
+      // number is lost.
+      problem(digits ? Grade::warning : Grade::note, line, field,
               quoteBytes(word) +
                   " holds characters that are not flag letters (a to z, A to F): the "
                   "server ignores them");

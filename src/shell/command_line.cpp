@@ -57,8 +57,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
-      " --compile WORKFILE [-o " + fileType + "] [--werror]\n" + indent + " --import " +
-      fileType + " [DIR] [--force] [--werror]\n" + indent + " --help | --version\n"));
+      " --compile WORKFILE [-o " + fileType + "] [--lf] [--werror]\n" + indent +
+      " --import " + fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
@@ -79,6 +79,9 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   auto* import = app->add_option("--import", o.import, std::string(w.importHelp));
   import->type_name(fileType)->option_text(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
+  app->add_flag("--lf", o.lf,
+                "Write the files for the server with LF line ends, as a Unix world\n"
+                "has them (else CR LF)");
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.\n"
@@ -108,7 +111,9 @@ namespace {
 // A builder types a flag wherever it comes to mind, and the manual shows it after.
 std::vector<std::string> flagsFirst(std::vector<std::string> args) {
   std::stable_partition(args.begin(), args.end(),
-                        [](const std::string& a) { return a == "--werror" || a == "--force"; });
+                        [](const std::string& a) {
+                          return a == "--werror" || a == "--force" || a == "--lf";
+                        });
   return args;
 }
 

@@ -46,6 +46,7 @@ struct CommonOptions {
   bool werror = false;
   std::vector<std::string> import;  // the server's file, then the directory if given
   bool force = false;
+  bool lf = false;  // the files for the server with LF line ends, not CR LF
 };
 
 // A module's options: the description, --version, --check, --compile, -o, --werror, --import

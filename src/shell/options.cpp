@@ -50,6 +50,8 @@ void drawOtherOptions(Shell& m) {
   m.con.printLine("      5) View Current Directory");
   m.con.printLine("      6) Change Default Color");
   m.con.printLine("      7) Change Highlight Color");
+  printSetting(m, 17, "      8) Server Files' Line Ends= ",
+               serverLineEnds(s) == LineEnds::lf ? "LF" : "CR LF");
 }
 
 // `which` is "Program" or "Work". Whatever key comes is the drive letter: the drive
@@ -136,6 +138,12 @@ const KeyAction<Shell> kOtherOptionsKeys[] = {
     {"7",
      [](Shell& m) {
        changeColor(m, ": Change Highlight Color.", m.settings.highlightColor);
+       return MenuStep::kStay;
+     }},
+    // The files for the server end their lines in CR LF, or in LF alone as a Unix world's do.
+    {"8",
+     [](Shell& m) {
+       m.settings.spareNumber1 = serverLineEnds(m.settings) == LineEnds::lf ? 0 : 1;
        return MenuStep::kStay;
      }},
     {"0",

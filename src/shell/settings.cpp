@@ -133,4 +133,8 @@ void saveSettings(Shell& m, int variant) {
   m.files.close(kConfigFile);
 }
 
+LineEnds serverLineEnds(const Settings& s) {
+  return s.spareNumber1 == 1 ? LineEnds::lf : LineEnds::crlf;
+}
+
 }  // namespace qm

@@ -28,7 +28,7 @@ struct Settings {
   std::string workDrive;
   std::string workPath;
   float beepOption = 0;
-  float spareNumber1 = 0;
+  float spareNumber1 = 0;  // the line ends of the files for the server: 1 LF, else CR LF
   float spareNumber2 = 0;
   std::string spareText1;
   std::string spareText2;
@@ -117,6 +117,9 @@ void errorTrap(Shell& m, int number);
 void loadSettings(Shell& m);
 void applyDefaultSettings(Shell& m);
 void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Options' 0
+// The line ends of the files written for the server (object, mobile and the other world files,
+// and the affects files that go into them), as the settings choose: CR LF unless LF is set.
+LineEnds serverLineEnds(const Settings& s);
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
 void quitToLauncher(Shell& m);

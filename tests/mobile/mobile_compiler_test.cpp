@@ -67,6 +67,19 @@ TEST_F(MobileCompiler, WritesEveryPresentMobileInVnumOrderThenTheEnd) {
   EXPECT_TRUE(con.delays.empty());
 }
 
+// LF chosen for the server's files: the same lines, each ending in LF alone, and a detailed
+// description of several lines holds no CR for the server to keep inside it.
+TEST_F(MobileCompiler, LfChosenInTheSettingsEndsEveryLineInLf) {
+  m.settings.spareNumber1 = 1;
+  m.table[1] = test::guard();
+  m.table[2] = test::baker();
+  compileMobileFile(m);
+  std::string expected = kGuardEntry + kBakerEntry + "$\r\n";
+  std::erase(expected, '\r');
+  EXPECT_EQ(compiled(), expected);
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
 TEST_F(MobileCompiler, AnEmptyTableGivesTheEndAloneAndAnotherZoneItsOwnFile) {
   compileMobileFile(m);
   EXPECT_EQ(compiled(), "$\r\n");
@@ -137,7 +150,7 @@ TEST_F(MobileCompiler, AReportLongerThanAScreenComesAPageAtATime) {
   compileMobileFile(m);
   EXPECT_TRUE(con.everShowed(25, "Press any key to continue . . ."));
   EXPECT_TRUE(con.everShowed(
-      24, "error: #3017, alias list: empty; the server stops at a mobile without one"));
+      24, "error: #3017, alias list: empty: it loads, but a look at it crashes the server"));
   EXPECT_EQ(con.screen().rowText(5).rfind("error: #3018, alias list", 0), 0u);
   EXPECT_EQ(con.keysLeft(), 0u);
 }

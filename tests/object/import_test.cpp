@@ -469,5 +469,32 @@ TEST_F(ImportOption, ImportedCompiledAndCheckedWithoutATerminal) {
   for (std::size_t i = 1; i < 4; ++i) expectSameEntry(back.entries[i], source.entries[i]);
 }
 
+// With --lf, the files for the server come out as a Unix world has them: the object file and
+// the affects files that go into it end every line in LF; the work files stay the kit's own.
+TEST_F(ImportOption, LfImportAndCompileWriteTheServersFilesWithLfAndReadBackTheSame) {
+  ASSERT_EQ(run({"--import", "old.obj", "WORK", "--lf"}).status, 0);
+  bool sawAffects = false;
+  for (const auto& f : fs::directory_iterator(drive.programDir() / "WORK")) {
+    const std::string bytes = TestDrive::readFile(f.path());
+    if (f.path().extension() == ".obe") {
+      sawAffects = true;
+      EXPECT_EQ(bytes.find('\r'), std::string::npos) << f.path();
+    } else {
+      EXPECT_NE(bytes.find("\r\n"), std::string::npos) << f.path();
+    }
+  }
+  EXPECT_TRUE(sawAffects);
+  const Ran compiled = run({"--compile", "WORK/zone30", "-o", "30.obj", "--lf"});
+  ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+  const std::string bytes = TestDrive::readFile(drive.programDir() / "30.obj");
+  EXPECT_EQ(bytes.find('\r'), std::string::npos);
+  EXPECT_EQ(run({"--check", "30.obj"}).status, 0);
+  const ObjectFile source =
+      objfile::readObjectFile(TestDrive::readFile(drive.programDir() / "old.obj"), "old.obj");
+  const ObjectFile back = objfile::readObjectFile(bytes, "30.obj");
+  ASSERT_EQ(back.entries.size(), 4u);
+  for (std::size_t i = 1; i < 4; ++i) expectSameEntry(back.entries[i], source.entries[i]);
+}
+
 }  // namespace
 }  // namespace qm

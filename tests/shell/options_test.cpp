@@ -116,13 +116,38 @@ TEST_F(Options, OtherOptionsScreenShowsTheSettings) {
                         "Other:",
                         "      5) View Current Directory",
                         "      6) Change Default Color",
-                        "      7) Change Highlight Color"};
-  for (int i = 0; i < 10; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
+                        "      7) Change Highlight Color",
+                        "      8) Server Files' Line Ends= CR LF"};
+  for (int i = 0; i < 11; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
   EXPECT_NE(row(3).find(kOptionsTitle), std::string::npos);
   EXPECT_EQ(screen().colorAt(8, 16), 3);  // the label
   EXPECT_EQ(screen().colorAt(8, 26), 4);  // the value after it
   EXPECT_EQ(screen().colorAt(12, 22), 4);
   EXPECT_EQ(screen().colorAt(14, 7), 3);
+}
+
+// 8 switches the server files' line ends between CR LF and LF; the choice is kept in the
+// settings' first spare number, so a file of the settings stays thirteen lines.
+TEST_F(Options, EightSwitchesTheServerFilesLineEndsAndTheSaveKeepsIt) {
+  OptionsRun t;
+  EXPECT_EQ(serverLineEnds(t.m.settings), LineEnds::crlf);
+  t.con.type("O8").type("O9");
+  t.runOptions("Q");
+  EXPECT_EQ(serverLineEnds(t.m.settings), LineEnds::lf);
+  EXPECT_TRUE(t.con.everShowed(17, "      8) Server Files' Line Ends= LF"));
+  EXPECT_EQ(t.savedFile("QMW.CFG"), crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 1 ",
+                                               " 0 ", "", "", " 0 ", " 3 ", " 4 ", " 100 "}));
+  OptionsRun back;
+  back.m.settings.spareNumber1 = 1;
+  back.con.type("O8");
+  back.runOptions("Q");
+  EXPECT_EQ(serverLineEnds(back.m.settings), LineEnds::crlf);
+  // Only 1 is LF: any other number a file holds is the default.
+  for (float n : {0.0F, 2.0F, -1.0F, 0.5F}) {
+    Settings s;
+    s.spareNumber1 = n;
+    EXPECT_EQ(serverLineEnds(s), LineEnds::crlf) << n;
+  }
 }
 
 TEST_F(Options, UnknownKeysGoBackToTheOptionsScreenUnchanged) {

@@ -21,7 +21,8 @@ void abortCompile(MobileModule& m) { m.con.printLine("Error! Aborting Compile");
 bool writeLines(MobileModule& m, const std::vector<std::string>& lines, std::string& written) {
   for (const auto& line : lines) {
     if (!m.files.writeLine(kMobileFile, line)) return false;
-    written += line + "\r\n";
+    written += line;
+    written += lineEndText(serverLineEnds(m.settings));
   }
   return true;
 }
@@ -57,6 +58,7 @@ void compileMobileFile(MobileModule& m) {
   const std::string fileName = mobileFileName(m.settings.vnumBase);
   m.scratchText = fileName;
   if (!m.opened(m.files.openWrite(kMobileFile, m.scratchText))) return abortCompile(m);
+  m.files.setLineEnds(kMobileFile, serverLineEnds(m.settings));
   std::string written;
   for (int n = 1; n <= kMobiles; ++n) {
     showCompileProgress(m, "Mobile", n);

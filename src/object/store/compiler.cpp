@@ -25,7 +25,8 @@ std::string weightText(const std::string& weight) {
 bool writeLines(ObjectModule& m, const std::vector<std::string>& lines, std::string& written) {
   for (const auto& line : lines) {
     if (!m.files.writeLine(kObjectFile, line)) return false;
-    written += line + "\r\n";
+    written += line;
+    written += lineEndText(serverLineEnds(m.settings));
   }
   return true;
 }
@@ -94,6 +95,7 @@ void compileObjectFile(ObjectModule& m) {
     abortCompile(m);
     return;
   }
+  m.files.setLineEnds(kObjectFile, serverLineEnds(m.settings));
   std::string written;
   for (int item = 1; item <= kItems; ++item) {
     showCompileProgress(m, "Object", item);

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "object/store/affects_sections.h"
+
 namespace qm {
 
 namespace {
@@ -38,10 +40,37 @@ AffectsRead readItemAffects(ObjectModule& m, int item, int fileNo,
   return AffectsRead::read;
 }
 
+void offerUnnamedAffectsFile(ObjectModule& m, int item) {
+  ObjectRecord& r = m.table[item];
+  if (!r.affectsFile.empty()) return;
+  const std::string name = affectsFileName(m.settings.vnumBase, item);
+  if (!affectsFileExists(m, name)) return;
+  const std::string title = m.screenTitle;
+  if (confirmed(m, title, fullName(m, name) + " is there, named by no item: take it in? (y/n)")) {
+    r.affectsFile = name;
+  }
+}
+
+bool copyItem(ObjectModule& m, int from, int to) {
+  ObjectRecord copy = m.table[from];
+  copy.affectsFile.clear();
+  std::vector<std::string> lines;
+  const AffectsRead read = readItemAffects(m, from, 1, lines);
+  if (read == AffectsRead::failed) return false;
+  if (read == AffectsRead::read) {
+    // The copy's affects and extra descriptions are its own, under its own vnum's name.
+    copy.affectsFile = affectsFileName(m.settings.vnumBase, to);
+    if (!writeAffectsFile(m, copy.affectsFile, 1, lines)) return false;
+  }
+  m.table[to] = copy;
+  return true;
+}
+
 bool writeAffectsFile(ObjectModule& m, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines) {
   m.scratchText = fullName(m, bareName);
   if (!m.opened(m.files.openWrite(fileNo, m.scratchText))) return false;
+  m.files.setLineEnds(fileNo, serverLineEnds(m.settings));
   for (const std::string& line : lines) {
     if (!m.files.writeLine(fileNo, line)) return false;
   }
@@ -62,9 +91,14 @@ bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
   std::ifstream in(resolved.path, std::ios::binary);
   std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
   if (!in.good() && !in.eof()) return false;
+  // The same lines are the same file, whichever line ends it was written with.
   std::string expected;
-  for (const std::string& line : lines) expected += line + "\r\n";
-  return bytes == expected;
+  for (const std::string& line : lines) expected += line + "\n";
+  std::string found;
+  for (std::size_t i = 0; i < bytes.size(); ++i) {
+    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) found += bytes[i];
+  }
+  return found == expected;
 }
 
 }  // namespace qm

@@ -1,0 +1,426 @@
+#include "shpfile/reader.h"
+
+#include <charconv>
+#include <cstdint>
+#include <optional>
+#include <string>
+
+#include "worldfile/loader_input.h"
+
+namespace qm::shpfile {
+
+const char* const kItemTypeNames[24] = {
+    "UNDEFINED", "LIGHT",    "SCROLL",    "WAND",          "STAFF", "WEAPON",
+    "FIRE WEAPON", "MISSILE", "TREASURE", "ARMOR",         "POTION", "WORN",
+    "OTHER",     "TRASH",    "TRAP",      "CONTAINER",     "NOTE",  "LIQ CONTAINER",
+    "KEY",       "FOOD",     "MONEY",     "PEN",           "BOAT",  "FOUNTAIN"};
+
+namespace {
+
+using worldfile::isBlank;
+using worldfile::kTextPiece;
+using worldfile::LoaderInput;
+using worldfile::NumericLine;
+using worldfile::Piece;
+using worldfile::scanLine;
+using worldfile::ScanResult;
+
+constexpr std::size_t kLongestText = 8192;
+// The buy-type list is read raw, a line at a time, into a buffer of the longest text.
+constexpr std::size_t kTypeLinePiece = kLongestText - 2;
+constexpr char kStops[] = "; the server stops at this line";
+constexpr char kOldFormat[] =
+    " (no text before this shop holds v3.0, so the server reads it in the older format)";
+
+char lower(char c) { return c >= 'A' && c <= 'Z' ? static_cast<char>(c - 'A' + 'a') : c; }
+
+bool startsWithoutCase(std::string_view s, std::string_view prefix) {
+  if (s.size() < prefix.size()) return false;
+  for (std::size_t i = 0; i < prefix.size(); ++i) {
+    if (lower(s[i]) != lower(prefix[i])) return false;
+  }
+  return true;
+}
+
+std::string_view trimmed(std::string_view s) {
+  while (!s.empty() && isBlank(s.front())) s.remove_prefix(1);
+  while (!s.empty() && isBlank(s.back())) s.remove_suffix(1);
+  return s;
+}
+
+std::string_view withoutLineEnd(std::string_view s) {
+  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
+  return s;
+}
+
+// The type a buy-type line begins with, matched as the server matches: without regard to
+// case, in the table's order, against the start of the line.
+int typeNamed(std::string_view line, std::size_t& length) {
+  for (int t = 0; t < 24; ++t) {
+    const std::string_view name = kItemTypeNames[t];
+    if (startsWithoutCase(line, name)) {
+      length = name.size();
+      return t;
+    }
+  }
+  return -1;
+}
+
+// sscanf's %f: blanks, then a C float (decimal, with an exponent, hexadecimal, inf or nan).
+std::optional<double> scanFloat(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) return std::nullopt;
+  float value = 0;
+  auto format = std::chars_format::general;
+  if (s.size() - i > 2 && s[i] == '0' && lower(s[i + 1]) == 'x') {
+    i += 2;
+    format = std::chars_format::hex;
+  }
+  const char* begin = s.data() + i;
+  const auto [end, error] = std::from_chars(begin, s.data() + s.size(), value, format);
+  if (end == begin) return std::nullopt;
+  if (error == std::errc::result_out_of_range) value = 0;
+  return negative ? -static_cast<double>(value) : static_cast<double>(value);
+}
+
+struct Text {
+  std::string value;
+  int line = 0;      // where it begins
+  int lastLine = 0;  // where its ~ stands
+  bool read = false;
+};
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, std::string_view name) : in_(bytes) { file_.name = name; }
+
+  ShopFile run() {
+    for (;;) {
+      Text t;
+      if (!readText(t)) {
+        // A file that ended inside a shop has said so already.
+        if (!endedInShop_) endInsideText(t);
+        return std::move(file_);
+      }
+      if (t.value.empty()) {
+        number_ = std::nullopt;
+        problem(Grade::error, t.line, "",
+                "an empty text (~ alone) where the server expects a shop's # or the closing $~: "
+                "the server crashes here");
+        skipToNextShop();
+        continue;
+      }
+      if (t.value[0] == '$') {
+        file_.endLine = t.line;
+        return std::move(file_);
+      }
+      if (t.value[0] == '#') {
+        readShop(t);
+        continue;
+      }
+      const bool marker = t.value.find("v3.0") != std::string::npos;
+      if (marker) v3_ = true;
+      file_.otherTexts.push_back({t.value, t.line, marker});
+    }
+  }
+
+ private:
+  LoaderInput in_;
+  std::optional<Piece> pending_;  // a piece taken while looking for the next shop
+  bool lastPieceEnded_ = true;    // the piece before ended its line
+  ShopFile file_;
+  bool v3_ = false;
+  std::optional<long long> number_;  // the shop being read, for the problems
+  long long lastNumber_ = 0;         // what a line of blanks leaves in the server's variable
+  bool endedInShop_ = false;
+
+  struct Stop {};  // the server stops its boot inside the shop
+
+  void problem(Grade grade, int line, std::string field, std::string text) {
+    file_.problems.push_back({grade, file_.name, line, number_, std::move(field), std::move(text)});
+  }
+
+  bool piece(std::size_t size, Piece& p) {
+    if (pending_) {
+      p = std::move(*pending_);
+      pending_.reset();
+    } else if (!in_.piece(size, p)) {
+      return false;
+    }
+    lastPieceEnded_ = p.endsLine();
+    return true;
+  }
+
+  // After a problem that stops the server: the next line that begins with # or $ starts a
+  // text.
+  void skipToNextShop() {
+    Piece p;
+    bool atLineStart = lastPieceEnded_;
+    while (in_.piece(kTextPiece, p)) {
+      if (atLineStart && (p.bytes[0] == '#' || p.bytes[0] == '$')) {
+        pending_ = std::move(p);
+        return;
+      }
+      atLineStart = p.endsLine();
+    }
+  }
+
+  // fread_string: pieces of a line up to the first ~, each piece without one keeping all
+  // but its last byte and then CR LF. False when the file ends first.
+  bool readText(Text& t) {
+    t.line = pending_ ? pending_->line : in_.line();
+    bool tooLong = false;
+    Piece p;
+    while (piece(kTextPiece, p)) {
+      const std::string_view seen = p.visible();
+      const std::size_t tilde = seen.find('~');
+      std::string part;
+      if (tilde != std::string_view::npos) {
+        part.assign(seen.substr(0, tilde));
+      } else if (!seen.empty()) {
+        part.assign(seen.substr(0, seen.size() - 1));
+        part += "\r\n";
+      }
+      if (!tooLong && t.value.size() + part.size() >= kLongestText) {
+        tooLong = true;
+        problem(Grade::error, p.line, "",
+                std::string("the text grows past the 8,192 bytes the server holds "
+                            "(\"fread_string: string too large\")") + kStops);
+      }
+      if (!tooLong) t.value += part;
+      if (tilde != std::string_view::npos) {
+        t.lastLine = p.line;
+        t.read = true;
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void endInsideText(const Text& t) {
+    const char* what = t.value.starts_with('$')
+                           ? "the closing $ has no ~: the server reads on to the end of the file "
+                             "(\"fread_string: format error\")"
+                       : t.value.starts_with('#')
+                           ? "the shop's # has no ~: the server reads on to the end of the file "
+                             "(\"fread_string: format error\")"
+                           : "the file ends without the closing $~ (\"fread_string: format "
+                             "error\")";
+    problem(Grade::error, t.line, "", what + std::string(kStops));
+  }
+
+  void readShop(const Text& t) {
+    Shop& s = file_.shops.emplace_back();
+    s.line = t.line;
+    s.v3 = v3_;
+    const ScanResult n = scanLine(t.value, "#%d");
+    number_ = std::nullopt;
+    if (!n.fields.empty()) s.number = number_ = n.fields[0].value;
+    if (t.lastLine != t.line) {
+      problem(Grade::error, t.line, "shop number",
+              "the line does not end with ~: the server reads on to the ~ on line " +
+                  std::to_string(t.lastLine) + " as the shop number, and misreads the rest" +
+                  kStops);
+      skipToNextShop();
+      return;
+    }
+    if (n.fields.empty()) {
+      problem(Grade::warning, t.line, "shop number",
+              quoteBytes(t.value) + " has no number after the #: the shop takes the number left "
+                                    "from before");
+    }
+    try {
+      readBody(s);
+      s.complete = true;
+    } catch (const Stop&) {
+      skipToNextShop();
+    }
+    number_ = std::nullopt;
+  }
+
+  void readBody(Shop& s) {
+    readList(s.products, "products", 5);
+    s.buyFactor = readFactor("buy factor");
+    s.sellFactor = readFactor("sell factor");
+    if (s.v3) {
+      readTypeList(s);
+    } else {
+      std::vector<ListEntry> types;
+      readList(types, "buy types", 5);
+      for (const ListEntry& e : types) {
+        s.buyTypes.push_back({static_cast<int>(e.value), "", e.line, false});
+      }
+    }
+    for (std::size_t i = 0; i < kMessageCount; ++i) {
+      Text m;
+      const std::string field = "message " + std::to_string(i);
+      if (!readText(m)) fileEnds(field);
+      s.messages[i] = {m.value, m.line, true};
+    }
+    s.temper = readNumber("temper");
+    s.bitvector = readNumber("shop bitvector", true);
+    s.keeper = readNumber("keeper");
+    s.keeper.value = static_cast<std::int16_t>(s.keeper.value);
+    s.withWho = readNumber("with who", true);
+    readList(s.rooms, "rooms", 1);
+    const char* hours[] = {"open 1", "close 1", "open 2", "close 2"};
+    for (std::size_t i = 0; i < 4; ++i) s.hours[i] = readNumber(hours[i]);
+  }
+
+  [[noreturn]] void fileEnds(const std::string& field) {
+    problem(Grade::error, in_.lastLine(), field,
+            "the file ends inside the shop (the server's \"Error in shop\")" + std::string(kStops));
+    endedInShop_ = true;
+    throw Stop{};
+  }
+
+  NumericLine numericLine(const std::string& field) {
+    NumericLine line;
+    if (!in_.numericLine(line)) fileEnds(field);
+    lastPieceEnded_ = !line.split;
+    if (line.split) {
+      problem(Grade::warning, line.line, field,
+              "this line is longer than the 255 bytes the server reads of a numeric line: "
+              "it reads the rest as a line of its own");
+    }
+    return line;
+  }
+
+  [[noreturn]] void notANumber(const NumericLine& line, const std::string& field,
+                               const char* conversion) {
+    std::string text = quoteBytes(line.text) + " is not a number (the server's \"Error in shop #" +
+                       std::to_string(number_.value_or(0)) + ", near '...' with '" + conversion +
+                       "'\")";
+    std::size_t length = 0;
+    if (number_ && !v3_ && typeNamed(line.text, length) >= 0) text += kOldFormat;
+    problem(Grade::error, line.line, field, text + kStops);
+    throw Stop{};
+  }
+
+  // read_line with %d: a line of blanks gives the server no number and no complaint.
+  Number readNumber(const std::string& field, bool digitsOnly = false) {
+    const NumericLine line = numericLine(field);
+    Number n;
+    n.line = line.line;
+    n.text = std::string(trimmed(line.text));
+    const ScanResult r = scanLine(line.text, "%d");
+    if (r.fields.empty() && r.endOfLine) {
+      problem(Grade::warning, line.line, field,
+              "a line of blanks: the server reads no number from it and keeps what it held");
+      n.value = lastNumber_;
+      n.read = true;
+      return n;
+    }
+    if (r.fields.empty()) notANumber(line, field, "%d");
+    n.value = static_cast<std::int32_t>(r.fields[0].value);
+    n.read = true;
+    lastNumber_ = n.value;
+    if (digitsOnly && r.stop < line.text.size() && !isBlank(line.text[r.stop])) {
+      problem(Grade::warning, line.line, field,
+              quoteBytes(n.text) + ": the server reads " + r.fields[0].text +
+                  " and ignores the rest (flag letters are not read here)");
+    }
+    return n;
+  }
+
+  Factor readFactor(const std::string& field) {
+    const NumericLine line = numericLine(field);
+    Factor f;
+    f.line = line.line;
+    f.text = std::string(trimmed(line.text));
+    if (trimmed(line.text).empty()) {
+      problem(Grade::warning, line.line, field,
+              "a line of blanks: the server reads no number from it and keeps what it held");
+      f.read = true;
+      return f;
+    }
+    const std::optional<double> v = scanFloat(line.text);
+    if (!v) notANumber(line, field, "%f");
+    f.value = *v;
+    f.read = true;
+    return f;
+  }
+
+  // A v3 list ends at its first negative number; an older one has exactly `slots` lines,
+  // -1 marking an unused one.
+  void readList(std::vector<ListEntry>& list, const std::string& field, int slots) {
+    for (int i = 0; !v3_ ? i < slots : true; ++i) {
+      const Number n = readNumber(field);
+      if (v3_ && n.value < 0) return;
+      if (n.value != -1) list.push_back({n.value, n.line});
+    }
+  }
+
+  // The v3 buy-type list, read raw: a type name or number and a keyword expression a line,
+  // `;` starting a comment, until a line that gives no type (a negative number, but also a
+  // blank line, a * line or an unknown word).
+  void readTypeList(Shop& s) {
+    for (;;) {
+      Piece p;
+      if (!piece(kTypeLinePiece, p)) {
+        s.typeListEnd = TypeListEnd::fileEnd;
+        problem(Grade::error, in_.lastLine(), "buy types",
+                std::string("the file ends inside the buy-type list: the server never ends it") +
+                    kStops);
+        endedInShop_ = true;
+        throw Stop{};
+      }
+      std::string_view line = p.visible();
+      const std::size_t semicolon = line.find(';');
+      if (semicolon != std::string_view::npos) {
+        line = line.substr(0, semicolon);
+      } else if (!line.empty()) {
+        line.remove_suffix(1);
+      }
+      int type = -1;
+      std::string_view rest;
+      bool byName = false;
+      std::size_t length = 0;
+      if (line != "-1") {
+        type = typeNamed(line, length);
+        byName = type >= 0;
+        if (byName) rest = line.substr(length);
+      }
+      bool numbered = false;
+      if (!byName) {
+        const ScanResult r = scanLine(line, "%d");
+        if (!r.fields.empty()) {
+          numbered = true;
+          type = static_cast<std::int32_t>(r.fields[0].value);
+          rest = line.substr(r.fields[0].end);
+        }
+      }
+      if (type != -1) s.buyTypes.push_back({type, std::string(trimmed(rest)), p.line, byName});
+      if (type >= 0) {
+        if (byName && !rest.empty() && !isBlank(rest[0])) joinedKeyword(p.line, line, type, rest);
+        continue;
+      }
+      s.typeListEndLine = p.line;
+      const std::string_view whole = trimmed(withoutLineEnd(p.visible()));
+      s.typeListEnd = numbered          ? TypeListEnd::minusOne
+                      : whole.empty()   ? TypeListEnd::blankLine
+                      : whole[0] == '*' || whole[0] == ';' ? TypeListEnd::comment
+                                                            : TypeListEnd::unknownWord;
+      return;
+    }
+  }
+
+  // WEAPONS is WEAPON with the keyword expression "S".
+  void joinedKeyword(int line, std::string_view text, int type, std::string_view rest) {
+    problem(Grade::warning, line, "buy types",
+            quoteBytes(trimmed(text)) + " is read as the type " + kItemTypeNames[type] +
+                " with the keyword expression " + quoteBytes(trimmed(rest)) +
+                ": the keeper buys only such items named so");
+  }
+};
+
+}  // namespace
+
+ShopFile readShopFile(std::string_view bytes, std::string_view name) {
+  return Reader(bytes, name).run();
+}
+
+}  // namespace qm::shpfile
