@@ -5,7 +5,8 @@
 #include <map>
 #include <string>
 
-#include "mobfile/line_source.h"
+#include "worldfile/scan.h"
+#include "worldfile/world_index.h"
 
 namespace qm::mobfile {
 
@@ -96,7 +97,7 @@ std::string unnamedBits(std::uint64_t bits, int above) {
 }
 
 bool hasWord(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return !detail::isBlank(c); });
+  return std::any_of(s.begin(), s.end(), [](char c) { return !worldfile::isBlank(c); });
 }
 
 // A text the reader went past (a file that ends inside one has said so already).
@@ -314,7 +315,7 @@ bool plainNumber(std::string_view s) {
   const std::size_t digits = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
   if (i == digits) return false;
-  while (i < s.size() && detail::isBlank(s[i])) ++i;
+  while (i < s.size() && worldfile::isBlank(s[i])) ++i;
   return i == s.size();
 }
 
@@ -338,8 +339,8 @@ void Judge::eSection() {
           l.line);
     }
     seen[a] = l.line;
-    const std::int64_t exact = detail::strtolValue(l.value);
-    const int v = detail::atoiValue(l.value);
+    const std::int64_t exact = worldfile::strtolValue(l.value);
+    const int v = worldfile::atoiValue(l.value);
     if (!plainNumber(l.value)) {
       say(Grade::warning, a->field,
           quoteBytes(l.value) + " is not a whole number; the server reads it as " +
@@ -371,34 +372,25 @@ void Judge::run() {
   }
 }
 
-struct Seen {
-  int vnum;
-  const std::string* file;
-  int line;
-};
-
-std::string where(const Seen& s, const std::string& file) {
-  return "line " + std::to_string(s.line) + (*s.file == file ? "" : " of " + *s.file);
+std::string where(const worldfile::VnumOrder::Place& s, const std::string& file) {
+  return "line " + std::to_string(s.line) + (s.file == file ? "" : " of " + std::string(s.file));
 }
 
 // The server finds a mobile by bisection over all its files, so vnums must rise throughout.
-void checkOrder(const MobileFile& f, std::vector<Seen>& seen, std::vector<Diagnostic>& out) {
+void checkOrder(const MobileFile& f, worldfile::VnumOrder& order, std::vector<Diagnostic>& out) {
   for (const MobileEntry& e : f.entries) {
     const int vnum = e.mobile.vnum;
-    const Seen here{vnum, &f.name, e.lineOf(Field::vnum)};
-    if (!seen.empty() && vnum <= seen.back().vnum) {
-      const auto same =
-          std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.vnum == vnum; });
+    const int line = e.lineOf(Field::vnum);
+    const worldfile::VnumOrder::Verdict placed = order.place(vnum, f.name, line);
+    if (!placed.rises()) {
       std::string text =
-          same != seen.end()
-              ? "the vnum is taken already (on " + where(*same, f.name) +
-                    "); the server finds only one of them"
-              : "comes after #" + std::to_string(seen.back().vnum) + " (on " +
-                    where(seen.back(), f.name) +
-                    "); the server wants vnums in rising order and may not find the mobile";
-      out.push_back({Grade::warning, f.name, here.line, vnum, "vnum", std::move(text)});
+          placed.same ? "the vnum is taken already (on " + where(*placed.same, f.name) +
+                            "); the server finds only one of them"
+                      : "comes after #" + std::to_string(placed.highest->vnum) + " (on " +
+                            where(*placed.highest, f.name) +
+                            "); the server wants vnums in rising order and may not find the mobile";
+      out.push_back({Grade::warning, f.name, line, vnum, "vnum", std::move(text)});
     }
-    if (seen.empty() || vnum > seen.back().vnum) seen.push_back(here);
   }
 }
 
@@ -406,7 +398,7 @@ void checkIgnored(const MobileFile& f, std::vector<Diagnostic>& out) {
   for (const IgnoredEntry& i : f.ignored) {
     std::optional<int> vnum;
     std::size_t used = 0;
-    const auto v = detail::strtolValue(std::string_view(i.vnumText).substr(1), &used);
+    const auto v = worldfile::strtolValue(std::string_view(i.vnumText).substr(1), &used);
     if (used > 0) vnum = static_cast<int>(v);
     std::string text =
         i.line == f.endLine
@@ -449,14 +441,14 @@ std::vector<Diagnostic> checkMobile(const Mobile& mobile, std::string_view file)
 
 std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
   std::vector<Diagnostic> out;
-  std::vector<Seen> seen;
+  worldfile::VnumOrder order;
   for (const MobileFile& f : files) {
     const std::size_t from = out.size();
     out.insert(out.end(), f.diagnostics.begin(), f.diagnostics.end());
     for (const MobileEntry& e : f.entries) {
       Judge(e, f.name, out).run();
     }
-    checkOrder(f, seen, out);
+    checkOrder(f, order, out);
     checkIgnored(f, out);
     sortByLine(out, from);
     sayWhereTheServerStops(out, from);

@@ -296,17 +296,15 @@ void checkVnum(const ObjectFile& file, const ObjectEntry& e, VnumOrder& order,
                             " is above 32767, the highest vnum the server can hold: it keeps "
                             "another number (a zone above 327)");
   }
-  if (order.last && v <= *order.last) {
-    const std::string where = order.file == file.name
-                                  ? "line " + std::to_string(order.line)
-                                  : order.file + ":" + std::to_string(order.line);
+  const VnumOrder::Verdict placed = order.place(v, file.name, e.line);
+  if (const auto& last = placed.previous; last && v <= last->vnum) {
+    const std::string where = last->file == file.name
+                                  ? "line " + std::to_string(last->line)
+                                  : std::string(last->file) + ":" + std::to_string(last->line);
     add(Grade::warning, "#" + std::to_string(v) + " does not come after #" +
-                            std::to_string(*order.last) + " (" + where +
+                            std::to_string(last->vnum) + " (" + where +
                             "): the server assumes ascending vnums and will not find some objects");
   }
-  order.last = v;
-  order.file = file.name;
-  order.line = e.line;
 }
 
 }  // namespace

@@ -4,13 +4,14 @@
 #include <algorithm>
 #include <cstring>
 
-#include "worldfile/loader_input.h"
+#include "worldfile/line_reader.h"
+#include "worldfile/scan.h"
 
 namespace qm::zonfile {
 
 using worldfile::isBlank;
-using worldfile::LoaderInput;
-using worldfile::NumericLine;
+using worldfile::LineReader;
+using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 
@@ -52,18 +53,25 @@ std::string whyNotCounted(std::string_view text, bool isEnd) {
   return "no single blank follows the letter";
 }
 
+// A line as the server's get_line hands it over.
+struct NumericLine {
+  std::string text;
+  int line = 0;
+};
+
 class Reader {
  public:
-  Reader(std::string_view bytes, std::string name) : input_(bytes) {
+  Reader(std::string_view bytes, std::string name) {
     file_.name = std::move(name);
-    while (true) {
-      NumericLine l;
-      std::vector<NumericLine> comments;
-      const bool more = input_.numericLine(l, &comments);
-      for (NumericLine& c : comments) skipped_.push_back({lines_.size(), std::move(c.text)});
-      if (!more) break;
-      lines_.push_back(std::move(l));
-    }
+    LineReader input(bytes);
+    std::string_view text;
+    Piece raw;
+    const auto skipped = [&](const Piece& p) {
+      if (p.bytes.front() == '*') {
+        skipped_.push_back({lines_.size(), std::string(worldfile::withoutLineEnd(p.visible()))});
+      }
+    };
+    while (input.numericLine(text, raw, skipped)) lines_.push_back({std::string(text), raw.line});
   }
 
   ZoneFile run() {
@@ -268,7 +276,6 @@ class Reader {
     std::string text;
   };
 
-  LoaderInput input_;
   std::vector<NumericLine> lines_;
   std::vector<Skipped> skipped_;
   int formatErrors_ = 0;
