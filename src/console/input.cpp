@@ -60,12 +60,53 @@ bool joinLast(Screen& screen, std::vector<Echo>& echoes, std::string& line, char
   return true;
 }
 
+// Echoes the characters of a key at the cursor and adds them to the line, each recorded
+// so that it can be erased again; what would pass the line's length is dropped.
+void addKey(Screen& screen, std::vector<Echo>& echoes, std::string& line, const std::string& key) {
+  // A key may carry several characters (UTF-8); each is one character of the line.
+  for (std::size_t i = 0; i < key.size();) {
+    std::size_t n = 1;
+    unsigned char c = static_cast<unsigned char>(key[i]);
+    if (isContinuation(c) && joinLast(screen, echoes, line, key[i])) {
+      ++i;
+      continue;
+    }
+    while (i + n < key.size() && n < sequenceLength(c) &&
+           isContinuation(static_cast<unsigned char>(key[i + n]))) {
+      ++n;
+    }
+    if (line.size() + n > kMaxLine) break;
+    std::string ch = key.substr(i, n);
+    // Record where the character lands: printing past column 80 wraps first.
+    int row = screen.row(), col = screen.col();
+    long scrolls = screen.scrollCount();
+    if (col > kCols) {
+      col = 1;
+      if (row == kRows) {
+        ++scrolls;  // the wrap itself scrolls; the echo stands on row 25 afterwards
+      } else {
+        ++row;
+      }
+    }
+    screen.print(ch);
+    echoes.push_back({row, col, scrolls, n});
+    line += ch;
+    i += n;
+  }
+}
+
 }  // namespace
 
-std::string readLine(Console& con) {
+std::string readLine(Console& con) { return readLine(con, {}); }
+
+std::string readLine(Console& con, std::string_view offered) {
   Screen& screen = con.screen();
   std::string line;
   std::vector<Echo> echoes;
+  addKey(screen, echoes, line, std::string(offered));
+  // While the offered text is untouched, a typed character takes its place; a key that
+  // edits (BACKSPACE, Left, Right, End) takes it up as typed.
+  bool untouched = !line.empty();
   for (;;) {
     std::string key = con.nextKey();
     if (key == keys::kEnter) {
@@ -73,44 +114,22 @@ std::string readLine(Console& con) {
       return line;
     }
     if (key == keys::kBackspace || key == keys::kLeft) {
+      untouched = false;
       if (!echoes.empty()) eraseLast(screen, echoes, line);
       continue;
     }
     if (key == keys::kEscape) {
+      untouched = false;
       while (!echoes.empty()) eraseLast(screen, echoes, line);
       continue;
     }
+    if (key == keys::kRight || key == keys::kEnd) untouched = false;
     if (keys::isScanKey(key)) continue;
-    // A key may carry several characters (UTF-8); each is one character of the line.
-    for (std::size_t i = 0; i < key.size();) {
-      std::size_t n = 1;
-      unsigned char c = static_cast<unsigned char>(key[i]);
-      if (isContinuation(c) && joinLast(screen, echoes, line, key[i])) {
-        ++i;
-        continue;
-      }
-      while (i + n < key.size() && n < sequenceLength(c) &&
-             isContinuation(static_cast<unsigned char>(key[i + n]))) {
-        ++n;
-      }
-      if (line.size() + n > kMaxLine) break;
-      std::string ch = key.substr(i, n);
-      // Record where the character lands: printing past column 80 wraps first.
-      int row = screen.row(), col = screen.col();
-      long scrolls = screen.scrollCount();
-      if (col > kCols) {
-        col = 1;
-        if (row == kRows) {
-          ++scrolls;  // the wrap itself scrolls; the echo stands on row 25 afterwards
-        } else {
-          ++row;
-        }
-      }
-      screen.print(ch);
-      echoes.push_back({row, col, scrolls, n});
-      line += ch;
-      i += n;
+    if (untouched) {
+      while (!echoes.empty()) eraseLast(screen, echoes, line);
+      untouched = false;
     }
+    addKey(screen, echoes, line, key);
   }
 }
 

@@ -14,6 +14,10 @@ constexpr std::size_t kMaxLine = 255;
 // Edits one line at the cursor: BACKSPACE and Left erase the last character, ESC erases
 // the line, ENTER ends it and moves the cursor to column 1 of the next row.
 std::string readLine(Console& con);
+// The same, with a text offered as the line (at most its first 255 characters): ENTER alone
+// gives it back; a typed character replaces it whole; BACKSPACE and Left erase from its end,
+// Right and End take it up as typed, so that typing goes on after it.
+std::string readLine(Console& con, std::string_view offered);
 
 // Prompt alone, then the whole typed line.
 std::string inputLine(Console& con, std::string_view prompt);

@@ -4,6 +4,7 @@
 #include <cfloat>
 #include <charconv>
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -73,7 +74,7 @@ std::string printedWholeNumber(double value) {
   return (digits[0] == '-' ? "" : " ") + digits + " ";
 }
 
-float parseNumber(std::string_view text) {
+double parseNumberExactly(std::string_view text) {
   std::size_t i = 0;
   auto digitAt = [&](std::size_t k) {
     return k < text.size() && std::isdigit(static_cast<unsigned char>(text[k]));
@@ -119,10 +120,24 @@ float parseNumber(std::string_view text) {
             ? 0
             : HUGE_VAL;
   }
-  if (negative) v = -v;
+  return negative ? -v : v;
+}
+
+float parseNumber(std::string_view text) {
+  const double v = parseNumberExactly(text);
   if (v > FLT_MAX) return FLT_MAX;
   if (v < -FLT_MAX) return -FLT_MAX;
   return static_cast<float>(v);
+}
+
+std::string typedNumberText(std::string_view answer) {
+  const double v = parseNumberExactly(answer);
+  // The server keeps its numbers in 32-bit integers: any of them typed is kept digit for
+  // digit, where single precision would round 123456789 to 123456800.
+  if (v == std::trunc(v) && v >= INT32_MIN && v <= INT32_MAX && v != 0) {
+    return (v < 0 ? "" : " ") + wholeNumberText(v);
+  }
+  return numberText(parseNumber(answer));
 }
 
 }  // namespace qm

@@ -24,5 +24,12 @@ std::string printedWholeNumber(double value);
 // optional sign, digits, a decimal point and an exponent, stopping at the first character
 // that cannot continue the number. Text that does not begin with a number is 0.
 float parseNumber(std::string_view text);
+// parseNumber without the rounding to single precision (and without its bounds).
+double parseNumberExactly(std::string_view text);
+
+// The number form of a typed answer, read as parseNumber reads it: a whole number within
+// the server's 32-bit integers with every digit (" 123456789", "-5"), any other number as
+// numberText writes it (" 2.5", " 1E+10").
+std::string typedNumberText(std::string_view answer);
 
 }  // namespace qm

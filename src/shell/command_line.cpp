@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "console/kit_version.h"
+#include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
 
@@ -288,9 +289,8 @@ std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::str
     return {};
   }
   std::vector<fs::path> files;
-  for (const std::string& line : textLines(bytes)) {
-    if (line.starts_with('$')) break;
-    if (!line.empty()) files.push_back(index.parent_path() / line);
+  for (const std::string& name : worldfile::indexNames(bytes)) {
+    files.push_back(index.parent_path() / name);
   }
   return files;
 }

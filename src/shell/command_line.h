@@ -2,7 +2,7 @@
 // complaints, reading and writing host files whole, names shown without their control bytes,
 // and the summary line and exit status of a check.
 //
-// Layer: the shell; over the standard library and CLI11 only.
+// Layer: the shell; over the standard library, CLI11 and the world-file base (the index).
 #pragma once
 
 #include <cstddef>

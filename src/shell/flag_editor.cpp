@@ -60,6 +60,20 @@ void showDebugTotal(Shell& m, const std::string& text) {
   m.con.print(text);
 }
 
+// The letters switched until SPACE; the running total (with the bits the set does not
+// name, `kept`) stands in the text, shown when debugging.
+void switchUntilSpace(Shell& m, const Bitvector& bv, std::string& text, std::uint64_t kept) {
+  for (;;) {
+    if (m.chainShared.debugFlag == 1) showDebugTotal(m, text);
+    std::string key = waitKey(m);
+    if (key == keys::kSpace) return;
+    if (const Flag* flag = flagOfKey(bv.flags, key)) {
+      toggleFlag(m, *flag);
+      text = numberText(static_cast<float>(kept + static_cast<std::uint64_t>(flagTotal(m, bv.flags))));
+    }
+  }
+}
+
 }  // namespace
 
 const Flag* flagOfKey(FlagSet flags, std::string_view key) {
@@ -95,16 +109,39 @@ void editBitvector(Shell& m, const Bitvector& bv, std::string& text) {
   m.letterState.fill(false);
   text.assign(1, '0');  // (assigning the literal trips a false -Wrestrict in GCC 12)
   drawBitvector(m, bv);
-  for (;;) {
-    if (m.chainShared.debugFlag == 1) showDebugTotal(m, text);
-    std::string key = waitKey(m);
-    if (key == keys::kSpace) break;
-    if (const Flag* flag = flagOfKey(bv.flags, key)) {
-      toggleFlag(m, *flag);
-      text = numberText(static_cast<float>(flagTotal(m, bv.flags)));
-    }
-  }
+  switchUntilSpace(m, bv, text, 0);
   text = std::to_string(flagTotal(m, bv.flags));
+}
+
+std::uint64_t editBitvectorFrom(Shell& m, const Bitvector& bv, std::uint64_t bits) {
+  m.letterState.fill(false);
+  const std::uint64_t kept = bits & ~flagSetBits(bv.flags);
+  for (const Flag& f : bv.flags) stateOf(m, f) = (bits & static_cast<std::uint64_t>(f.bit)) != 0;
+  drawBitvector(m, bv);
+  for (const Flag& f : bv.flags) {
+    if (flagIsOn(m, f)) printMark(m, f.row, f.markColumn, true);
+  }
+  std::string text = numberText(static_cast<float>(kept + flagTotal(m, bv.flags)));
+  switchUntilSpace(m, bv, text, kept);
+  return kept + static_cast<std::uint64_t>(flagTotal(m, bv.flags));
+}
+
+std::uint64_t flagSetBits(FlagSet flags) {
+  std::uint64_t bits = 0;
+  for (const Flag& f : flags) bits |= static_cast<std::uint64_t>(f.bit);
+  return bits;
+}
+
+std::string flagNames(FlagSet flags, std::uint64_t bits, std::string_view prefix) {
+  std::string names;
+  for (const Flag& f : flags) {
+    if ((bits & static_cast<std::uint64_t>(f.bit)) == 0) continue;
+    std::string_view name = f.name;
+    if (name.starts_with(prefix)) name.remove_prefix(prefix.size());
+    if (!names.empty()) names += ' ';
+    names += name;
+  }
+  return names;
 }
 
 }  // namespace qm

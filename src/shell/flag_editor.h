@@ -6,6 +6,7 @@
 // Layer: part of the shell (shell/); it uses the console model only.
 #pragma once
 
+#include <cstdint>
 #include <span>
 #include <string>
 #include <string_view>
@@ -53,5 +54,15 @@ struct Bitvector {
 // held, holds the running total while the letters are switched, and ends on SPACE as the plain
 // digits of the total.
 void editBitvector(Shell& m, const Bitvector& bv, std::string& text);
+
+// The same editor starting from a value: the flags it holds are marked, SPACE alone keeps
+// it. Bits the set does not name are kept as they were. Returns the new value.
+std::uint64_t editBitvectorFrom(Shell& m, const Bitvector& bv, std::uint64_t bits);
+
+// The bits the set's flags stand for.
+std::uint64_t flagSetBits(FlagSet flags);
+// The names of the set's flags that are on in `bits`, blank-separated, each without
+// `prefix` ("WEAR_TAKE" as "TAKE" for the prefix "WEAR_").
+std::string flagNames(FlagSet flags, std::uint64_t bits, std::string_view prefix = {});
 
 }  // namespace qm

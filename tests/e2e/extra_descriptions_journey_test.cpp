@@ -76,7 +76,7 @@ TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {
       "E\r\n"
       "engraving letters~\r\n"
       "Made in Tharn.\r\n"
-      "By the guild.~\r\n";
+      "By the guild.\r\n~\r\n";
   const std::string entry =
       "#10000\r\n"
       "key brass~\r\n"

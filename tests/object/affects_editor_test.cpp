@@ -117,11 +117,26 @@ TEST_F(AffectsEditor, NamesTheFileByTheVnum) {
   }
 }
 
+// A file of the item's name that no item names is offered first; n replaces it.
 TEST_F(AffectsEditor, ReplacesTheAffectsOfAnEarlierRun) {
   TestDrive::writeFile(drive.workDir() / "3004.obe", crlfLines({"A", "1 1", "A", "2 2"}));
+  con.type("n");
   answers({"0"});
   editAffects(m, 5);
   EXPECT_EQ(affectsFile("3004.obe"), "");
+  EXPECT_TRUE(con.everShowed(
+      6, "C:\\QMW\\WORK\\3004.obe is there, named by no item: take it in? (y/n)"));
+}
+
+// y takes it in: its extra descriptions stay, its affects are typed anew as for any item.
+TEST_F(AffectsEditor, TakesInTheFileOfItsNameWhenToldSo) {
+  TestDrive::writeFile(drive.workDir() / "3004.obe",
+                       crlfLines({"E", "sign~", "Keep out.", "~", "A", "1 1"}));
+  con.type("y");
+  answers({"17", "-2", "0"});
+  editAffects(m, 5);
+  EXPECT_EQ(m.table[5].affectsFile, "3004.obe");
+  EXPECT_EQ(affectsFile("3004.obe"), crlfLines({"E", "sign~", "Keep out.", "~", "A", "17 -2"}));
 }
 
 TEST_F(AffectsEditor, AMissingTableStillLetsTheAffectsBeWritten) {

@@ -67,13 +67,13 @@ TEST(AffectsSections, NewSectionAndItsParts) {
     Lines text;
     ExtraSection section;
   } cases[] = {
-      {"one line", "sign", {"Keep out."}, {"E", "sign~", "Keep out.~"}},
+      {"one line", "sign", {"Keep out."}, {"E", "sign~", "Keep out.", "~"}},
       {"two lines",
        "sign wooden",
        {"Faded.", "Keep out."},
-       {"E", "sign wooden~", "Faded.", "Keep out.~"}},
+       {"E", "sign wooden~", "Faded.", "Keep out.", "~"}},
       {"empty text", "sign", {}, {"E", "sign~", "~"}},
-      {"ends on an empty line", "sign", {"Keep out.", ""}, {"E", "sign~", "Keep out.", "~"}},
+      {"ends on an empty line", "sign", {"Keep out.", ""}, {"E", "sign~", "Keep out.", "", "~"}},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.name);

@@ -234,17 +234,17 @@ TEST_F(CompileReport, ListsEachFaultWithItsVnumAndSaysTheServerWillNotLoadTheFil
       "",
       "error: #3000, alias list: empty (the server's \"Null obj name\"); the server stops",
       "  at this line",
-      "error: #3001, weight: 2.5 is not a whole number; the server stops at this line",
-      "error: #3003, affect: the line holds nothing but blanks; the server stops at",
-      "  this line",
-      "error: #3004, affect modifier: \"minus\" is not a number; the server stops at this",
-      "  line",
+      // The server stops at the first: the others it would meet only once that is mended.
+      "error: #3001, weight: 2.5 is not a whole number",
+      "error: #3003, affect: the line holds nothing but blanks",
+      "error: #3004, affect modifier: \"minus\" is not a number",
       "",
       "The server will not load this file: it stops its boot at the first error.",
       "Press <ENTER> to continue.",
+      "",
   };
   EXPECT_NE(con.screen().rowText(3).find(": CompileFile"), std::string::npos);
-  for (int row = 4; row <= 16; ++row) {
+  for (int row = 4; row <= 15; ++row) {
     EXPECT_EQ(con.screen().rowText(row), expected[row - 1]) << "row " << row;
   }
   EXPECT_EQ(con.keysLeft(), 0u);
@@ -290,7 +290,7 @@ TEST_F(CompileReport, WarningsAloneAreReportedWithoutTheRefusal) {
 
 TEST_F(CompileReport, NotesAloneAndACleanFileReturnAtOnce) {
   sword(1).affectsFile = "3000.obe";
-  writeAffects("3000.obe", crlfLines({"A", "30 1"}));  // a location off the table
+  writeAffects("3000.obe", crlfLines({"A", "0 1"}));  // a location that changes nothing
   sword(2);
   compileObjectFile(m);  // no key given: waiting for one would fail the test
   EXPECT_EQ(con.screen().rowText(6), "Compiling Object  100  of 100.");

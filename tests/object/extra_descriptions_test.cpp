@@ -36,7 +36,7 @@ TEST_F(ExtraDescriptions, AddedToAnItemWithoutAffectsFileGivesItOne) {
   con.type("q");
   editExtraDescriptions(m, 1);
   EXPECT_EQ(m.table[1].affectsFile, "3000.obe");
-  EXPECT_EQ(file(), crlfLines({"E", "sign wooden~", "Faded letters.", "Keep out.~"}));
+  EXPECT_EQ(file(), crlfLines({"E", "sign wooden~", "Faded letters.", "Keep out.", "~"}));
   const Screen& s = screen();
   EXPECT_NE(s.rowText(3).find("v3.1 (BETA): Extra Descriptions"), std::string::npos);
   EXPECT_EQ(s.rowText(6), "Item#  3000");
@@ -91,7 +91,7 @@ TEST_F(ExtraDescriptions, TheFileItNamesIsKeptUnderItsName) {
   con.type("q");
   editExtraDescriptions(m, 1);
   EXPECT_EQ(m.table[1].affectsFile, "2999.obe");
-  EXPECT_EQ(file("2999.obe"), crlfLines({"E", "kw~", "t~", "A", "1 1"}));
+  EXPECT_EQ(file("2999.obe"), crlfLines({"E", "kw~", "t", "~", "A", "1 1"}));
   EXPECT_FALSE(std::filesystem::exists(drive.workDir() / "3000.obe"));
 }
 
@@ -134,7 +134,7 @@ TEST_F(ExtraDescriptions, ATildeIsRefusedAndTheLineAskedAgain) {
   answers({"sign~", "sign", "Keep ~out.", "Keep out.", "@"});
   con.type("Q");
   editExtraDescriptions(m, 1);
-  EXPECT_EQ(file(), crlfLines({"E", "sign~", "Keep out.~"}));
+  EXPECT_EQ(file(), crlfLines({"E", "sign~", "Keep out.", "~"}));
   EXPECT_TRUE(con.everShowed(7, kTildeRefused));   // under the keyword prompt
   EXPECT_TRUE(con.everShowed(11, kTildeRefused));  // under the text line
 }
@@ -149,16 +149,17 @@ TEST_F(ExtraDescriptions, NoKeywordsCancelsTheAdd) {
 
 TEST_F(ExtraDescriptions, ATextStopsAtWhatTheServerTakes) {
   // Written with CR LF, a line of 255 characters takes 258 bytes of the server's 8,192 (it
-  // keeps the CR and puts CR LF for the LF); the last line takes its characters only. After
-  // 31 such lines (7,998 bytes) a last line of 194 would reach 8,192; one of 193 stays below.
+  // keeps the CR and puts CR LF for the LF); the last line too, as its "~" stands on the line
+  // after it. After 31 such lines (7,998 bytes) a last line of 191 would reach 8,192; one of
+  // 190 stays below.
   const std::string line(255, 'x');
   con.type("A").answer("kw");
   for (int i = 0; i < 31; ++i) con.answer(line);
-  con.answer(std::string(194, 'y')).answer(std::string(193, 'z')).answer("@").type("Q");
+  con.answer(std::string(191, 'y')).answer(std::string(190, 'z')).answer("@").type("Q");
   editExtraDescriptions(m, 1);
   std::string expected = "E\r\nkw~\r\n";
   for (int i = 0; i < 31; ++i) expected += line + "\r\n";
-  expected += std::string(193, 'z') + "~\r\n";
+  expected += std::string(190, 'z') + "\r\n~\r\n";
   EXPECT_EQ(file(), expected);
   bool told = false;
   for (int row = 1; row <= kRows; ++row) {
@@ -259,6 +260,8 @@ TEST_F(ExtraDescriptions, TheAffectsEditorTakesThemFromTheFileTheItemNames) {
     writeFile(crlfLines({"E", "a~", "one~"}), "2999.obe");
     writeFile(crlfLines({"E", "stale~", "x~"}));
     m.table[1].affectsFile = c.affectsFile;
+    // A file under its name that the item does not name is offered first; n leaves it out.
+    if (std::string(c.affectsFile).empty()) con.type("n");
     answers({"0"});
     editAffects(m, 1);
     EXPECT_EQ(m.table[1].affectsFile, "3000.obe");

@@ -1,5 +1,6 @@
 // The two bitvector editors of an item: its extra effects and where it is worn. Both are the
 // shell's bitvector editor over the flag set of the server's bits, filling the item's field.
+#include "console/number_form.h"
 #include "object/editor/editor.h"
 #include "shell/flag_editor.h"
 
@@ -49,6 +50,19 @@ void editItemBitvector(ObjectModule& m, const Bitvector& bv, std::string& field)
 }
 
 }  // namespace
+
+void editItemFlagsKeeping(ObjectModule& m, int item, bool wear) {
+  std::string& field = wear ? m.table[item].wearFlags : m.table[item].extraFlags;
+  const double held = parseNumberExactly(field);
+  const std::uint64_t bits = held > 0 && held < 18446744073709551616.0 ? static_cast<std::uint64_t>(held) : 0;
+  m.screenTitle = kEditObjectTitle;
+  const std::uint64_t after = editBitvectorFrom(m, wear ? kWearFlags : kExtraFlags, bits);
+  // SPACE alone keeps the field as it stands, whatever its spelling.
+  if (after != bits) field = std::to_string(after);
+}
+
+std::string extraFlagNames(std::uint64_t bits) { return flagNames(kExtraFlagTable, bits); }
+std::string wearFlagNames(std::uint64_t bits) { return flagNames(kWearFlagTable, bits, "WEAR_"); }
 
 void editExtraFlags(ObjectModule& m, int item) {
   editItemBitvector(m, kExtraFlags, m.table[item].extraFlags);

@@ -10,6 +10,8 @@
 #include "console/number_form.h"
 #include "console/screen.h"
 #include "object/editor/editor.h"
+#include "object/store/item_affects.h"
+#include "shell/entry_browser.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -24,6 +26,8 @@ constexpr std::array<const char*, 23> kTypeNames = {
     "Armor",    "Potion", "Worn", "Other", "Trash",  "Trap",       "Container", "Note",
     "DrinkCon", "Key",    "Food", "Money", "Pen",    "Boat",       "Fountain"};
 
+}  // namespace
+
 // Only the exact texts "1" to "23" name a type; anything else (empty, a blank before the
 // digits, a leading zero) shows no name.
 std::string typeName(const std::string& typeFlag) {
@@ -34,6 +38,8 @@ std::string typeName(const std::string& typeFlag) {
   const std::size_t n = static_cast<std::size_t>(std::stoi(typeFlag));
   return n <= kTypeNames.size() ? kTypeNames[n - 1] : "";
 }
+
+namespace {
 
 void drawItem(ObjectModule& m, int item) {
   const ObjectRecord& r = m.table[item];
@@ -111,9 +117,26 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
 
 void drawEditHeader(ObjectModule& m) { drawScreenHeader(m, kEditObjectTitle); }
 
+BrowsedTable objectTable(ObjectModule& m) {
+  BrowsedTable t;
+  t.noun = "Item";
+  t.current = &m.currentItem;
+  t.size = kItems;
+  t.vnum = [&m](int n) { return vnumOf(m.settings.vnumBase, n); };
+  t.inUse = [&m](int n) { return m.table[n].inUse != 0; };
+  t.listText = [&m](int n) { return m.table[n].shortDescription; };
+  t.listKind = [&m](int n) { return typeName(m.table[n].typeFlag); };
+  t.kindHeading = "Type";
+  t.copy = [&m](int from, int to) { return copyItem(m, from, to); };
+  t.fieldMenu = [&m] { objectFieldMenu(m, m.currentItem); };
+  t.moreKeys = "X Extra Descriptions";
+  return t;
+}
+
 void browseObjects(ObjectModule& m) {
   m.currentItem = 1;
-  runKeyScreen(m, kBrowserKeys, [](ObjectModule& o) { drawItem(o, o.currentItem); });
+  runBrowser(
+      m, kBrowserKeys, [](ObjectModule& o) { drawItem(o, o.currentItem); }, objectTable(m));
 }
 
 void showAffects(ObjectModule& m, int item) {

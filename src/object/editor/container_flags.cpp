@@ -1,5 +1,6 @@
 #include "object/editor/container_flags.h"
 
+#include <climits>
 #include <string>
 
 #include "console/number_form.h"
@@ -37,12 +38,8 @@ void drawContainerFlags(ObjectModule& m) {
   m.con.print("Value: ");
 }
 
-}  // namespace
-
-void clearContainerFlags(ObjectModule& m) { clearFlags(m, kFlags); }
-
-void editContainerFlags(ObjectModule& m, int item) {
-  drawContainerFlags(m);
+// The screen's keys once it is drawn: the flags switched until SPACE, `value1` the sum.
+void switchContainerFlags(ObjectModule& m, int item) {
   // The field holds the running total while the flags are chosen, as in the bitvectors.
   std::string& value1 = m.table[item].value1;
   value1 = numberText(static_cast<float>(flagTotal(m, kFlags)));
@@ -55,6 +52,31 @@ void editContainerFlags(ObjectModule& m, int item) {
     }
   }
   value1 = bareNumberText(static_cast<float>(flagTotal(m, kFlags)));
+}
+
+}  // namespace
+
+void clearContainerFlags(ObjectModule& m) { clearFlags(m, kFlags); }
+
+void editContainerFlags(ObjectModule& m, int item) {
+  drawContainerFlags(m);
+  switchContainerFlags(m, item);
+}
+
+void editContainerFlagsFrom(ObjectModule& m, int item) {
+  const double value = parseNumberExactly(m.table[item].value1);
+  const int bits = value >= 0 && value <= INT_MAX ? static_cast<int>(value) : 0;
+  // Bits beyond the four flags are the builder's own (or an import's): they stay.
+  const int kept = bits & ~15;
+  clearContainerFlags(m);
+  drawContainerFlags(m);
+  for (const Flag& f : kFlags) {
+    if (bits & f.bit) toggleFlag(m, f);
+  }
+  switchContainerFlags(m, item);
+  if (kept != 0) {
+    m.table[item].value1 = std::to_string(kept + flagTotal(m, kFlags));
+  }
 }
 
 }  // namespace qm

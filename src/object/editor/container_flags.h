@@ -10,5 +10,7 @@ namespace qm {
 void clearContainerFlags(ObjectModule& m);
 // Runs the screen for item `item`; returns on SPACE with `value1` holding the sum.
 void editContainerFlags(ObjectModule& m, int item);
+// The same screen starting from the flags `value1` holds; SPACE alone keeps them.
+void editContainerFlagsFrom(ObjectModule& m, int item);
 
 }  // namespace qm

@@ -4,7 +4,10 @@
 // console model; nothing below includes it, the module's top calls into it.
 #pragma once
 
+#include <cstdint>
+#include <string>
 #include <string_view>
+#include <vector>
 
 #include "object/store/object_module.h"
 
@@ -27,6 +30,35 @@ void editWeightCostRent(ObjectModule& m, int item);
 void editAffects(ObjectModule& m, int item);
 // The item's extra descriptions, kept in its affects file before its affects.
 void editExtraDescriptions(ObjectModule& m, int item);
+
+// The browser's name of a type ("Weapon" for "5"); "" for a text that names none.
+std::string typeName(const std::string& typeFlag);
+
+// The field menu of item n (F in the browser) and the screens its keys run: each as E's
+// screen for the field, the value held offered (ENTER alone keeps it), an answer the server
+// would not take refused with the checker's reason.
+void objectFieldMenu(ObjectModule& m, int item);
+// The four texts: 0 alias list, 1 short, 2 long, 3 action description.
+void editItemText(ObjectModule& m, int item, int which);
+void chooseItemTypeKeeping(ObjectModule& m, int item);
+// The extra flags (or the wear flags), starting with the item's marked.
+void editItemFlagsKeeping(ObjectModule& m, int item, bool wear);
+std::string extraFlagNames(std::uint64_t bits);
+std::string wearFlagNames(std::uint64_t bits);  // "TAKE WIELD"
+// Value 0 to 3 on the screen of the item's type; a value its type asks nothing for is a
+// plain number.
+void editTypeValue(ObjectModule& m, int item, int value);
+// What a value of a type means, as its screen explains it; "" when the type asks nothing.
+std::string typeValueLabel(const std::string& typeFlag, int value);
+// 0 weight, 1 cost, 2 rent.
+void editWeightCostRentField(ObjectModule& m, int item, int which);
+// The affects listed, each changed or deleted by its number, added one at a time.
+void editAffectsOneByOne(ObjectModule& m, int item);
+// Why the server would not take the record `probe` as item n in the field named as the
+// checker names it ("weight", "value 2"); "" when it would. `sections` are the affects
+// file's lines to judge with it.
+std::string itemRefusal(const ObjectModule& m, int item, const ObjectRecord& probe,
+                        std::string_view field, const std::vector<std::string>& sections = {});
 
 // Lists a reference table of the program directory ("Affects.txt", "spells.txt",
 // "weapons.txt", "Drinks.txt") at the cursor.

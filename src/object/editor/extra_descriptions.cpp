@@ -143,6 +143,7 @@ bool save(ObjectModule& m, int item, const AffectsSections& sections) {
 void editExtraDescriptions(ObjectModule& m, int item) {
   std::vector<std::string> lines;
   drawHeader(m);
+  offerUnnamedAffectsFile(m, item);
   // A file that is there and cannot be read is never written over.
   if (readItemAffects(m, item, kAffectsFile, lines) == AffectsRead::failed) return;
   AffectsSections sections = splitAffectsLines(lines);

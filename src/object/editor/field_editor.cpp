@@ -4,7 +4,9 @@
 #include <string>
 
 #include "console/input.h"
+#include "console/keys.h"
 #include "object/editor/editor.h"
+#include "shell/field_menu.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -67,9 +69,9 @@ void listTypeTable(ObjectModule& m) {
   m.files.close(kTypeList);
 }
 
-}  // namespace
 
-void chooseItemType(ObjectModule& m, int item) {
+// The type screen; `keeping` shows the type held and lets ENTER alone keep it.
+void chooseType(ObjectModule& m, int item, bool keeping) {
   drawEditHeader(m);
   for (;;) {
     // A refused key shows the instruction and the list again over the same rows.
@@ -78,14 +80,66 @@ void chooseItemType(ObjectModule& m, int item) {
     m.con.printLine();
     listTypeTable(m);
     m.con.locate(6, 1);
-    m.con.printLine("Type Flag: ");
-    int type = typeOfKey(waitKey(m));
+    if (keeping) {
+      const std::string name = typeName(m.table[item].typeFlag);
+      m.con.print("Type Flag: ");
+      useHighlightColor(m);
+      m.con.print(name.empty() ? m.table[item].typeFlag : name);
+      useDefaultColor(m);
+      m.con.printLine("   (ENTER alone keeps it)");
+    } else {
+      m.con.printLine("Type Flag: ");
+    }
+    const std::string key = waitKey(m);
+    if (keeping && key == keys::kEnter) return;
+    int type = typeOfKey(key);
     if (type != 0) {
       m.table[item].typeFlag = std::to_string(type);
       return;
     }
   }
 }
+
+struct KeptText {
+  std::string_view prompt;
+  std::string_view example;
+  std::string ObjectRecord::*field;
+  std::string_view checked;  // the field as the checker names it
+  bool oneAnswer = false;
+};
+
+constexpr KeptText kKeptTexts[] = {
+    {"Alias List: ", "Example: sword long shiny", &ObjectRecord::aliasList, "alias list", true},
+    {"Short Description: ", "Example: a long, green stick", &ObjectRecord::shortDescription,
+     "short description"},
+    {"Long Description: ", "Example: A furled umbrella is lying here.",
+     &ObjectRecord::longDescription, "long description"},
+    {"Action Description: ", "Example: You hear a faint hum as you touch it.",
+     &ObjectRecord::actionDescription, "action description"},
+};
+
+// A text of the item on the field menu: E's screen with the text offered, asked again with
+// the checker's reason while the server would not take it as typed.
+void askKeptText(ObjectModule& m, int item, const KeptText& t) {
+  std::string& text = m.table[item].*t.field;
+  text = askUntilAccepted(
+      m, [&] { showExample(m, std::string(t.example)); },
+      [&] {
+        return t.oneAnswer ? askKeepingText(m, t.prompt, text) : askKeepingLine(m, t.prompt, text);
+      },
+      [&](const std::string& answer) -> std::string {
+        if (answer == text) return "";
+        ObjectRecord probe = m.table[item];
+        probe.*t.field = answer;
+        return itemRefusal(m, item, probe, t.checked);
+      });
+}
+
+}  // namespace
+
+void chooseItemType(ObjectModule& m, int item) { chooseType(m, item, false); }
+void chooseItemTypeKeeping(ObjectModule& m, int item) { chooseType(m, item, true); }
+void editItemText(ObjectModule& m, int item, int which) { askKeptText(m, item, kKeptTexts[which]); }
 
 void editItem(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];

@@ -5,6 +5,7 @@
 #include "console/number_form.h"
 #include "object/editor/container_flags.h"
 #include "object/editor/editor.h"
+#include "shell/field_menu.h"
 
 namespace qm {
 
@@ -178,14 +179,65 @@ void askLightText(ObjectModule& m, std::string& field, const ValueScreen& s) {
   }
 }
 
+// The value an answer stores: a typed 0 as the screen's rule says, any whole number of the
+// server's range with all its digits.
+std::string valueText(const std::string& answer, ZeroRule rule) {
+  const float number = parseNumber(answer);
+  if (number == 0) return bareNumberText(applyZeroRule(number, rule));
+  const std::string text = typedNumberText(answer);
+  return text.front() == ' ' ? text.substr(1) : text;
+}
+
 void askNumber(ObjectModule& m, std::string& field, const ValueScreen& s) {
   for (;;) {
     drawValueScreen(m, s);
-    float number = applyZeroRule(inputNumber(m.con, s.prompt), s.zero);
-    if (s.kind == ValueKind::kLiquidType && number >= kLiquidTypes) continue;
-    field = bareNumberText(number);
+    const std::string answer = inputLine(m.con, std::string(s.prompt) + "? ");
+    if (s.kind == ValueKind::kLiquidType && parseNumber(answer) >= kLiquidTypes) continue;
+    field = valueText(answer, s.zero);
     return;
   }
+}
+
+// The screen of a value of the item's type, or none when the type asks nothing for it.
+const ValueScreen* screenOf(const std::string& typeFlag, int value) {
+  const auto found = typeScreens().find(typeFlag);
+  if (found == typeScreens().end()) return nullptr;
+  for (const ValueScreen& s : found->second) {
+    if (s.value == value) return &s;
+  }
+  return nullptr;
+}
+
+// A value asked on the field menu: its screen as E shows it, the value offered, and what
+// the server would refuse asked again with the reason.
+void askKeptValue(ObjectModule& m, int item, const ValueScreen& s) {
+  std::string& field = valueField(m.table[item], s.value);
+  if (s.kind == ValueKind::kContainerFlags) return editContainerFlagsFrom(m, item);
+  const std::string fieldName = "value " + std::to_string(s.value);
+  field = askUntilAccepted(
+      m,
+      [&] {
+        // A screen drawn over E's previous one has no such screen under it here.
+        if (s.kind == ValueKind::kDrawnOver) drawEditHeader(m);
+        drawValueScreen(m, s);
+      },
+      [&] {
+        const std::string answer = askKeepingText(m, s.prompt, field);
+        if (answer == field || s.kind == ValueKind::kLightText) return answer;
+        return valueText(answer, s.zero);
+      },
+      [&](const std::string& answer) -> std::string {
+        if (answer == field) return "";
+        if (s.kind == ValueKind::kLightText && answer != "0" && answer != "-1") {
+          return "Type 0 (burned out) or -1 (eternal).";
+        }
+        if (s.kind == ValueKind::kLiquidType && parseNumber(answer) >= kLiquidTypes) {
+          return "Type a liquid of the table, from 0 to 15.";
+        }
+        ObjectRecord probe = m.table[item];
+        valueField(probe, s.value) = answer;
+        return itemRefusal(m, item, probe, fieldName);
+      });
 }
 
 void runValueScreen(ObjectModule& m, int item, const ValueScreen& s) {
@@ -204,6 +256,19 @@ void runValueScreen(ObjectModule& m, int item, const ValueScreen& s) {
 }
 
 }  // namespace
+
+std::string typeValueLabel(const std::string& typeFlag, int value) {
+  const ValueScreen* s = screenOf(typeFlag, value);
+  if (!s) return "";
+  if (s->kind == ValueKind::kContainerFlags) return "Container Flags";
+  return std::string(s->explanation);
+}
+
+void editTypeValue(ObjectModule& m, int item, int value) {
+  const ValueScreen plain = {.value = value, .explanation = "The server's value of this type."};
+  const ValueScreen* s = screenOf(m.table[item].typeFlag, value);
+  askKeptValue(m, item, s ? *s : plain);
+}
 
 void editTypeValues(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];

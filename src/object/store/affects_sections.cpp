@@ -63,13 +63,12 @@ std::vector<std::string> affectsLines(const AffectsSections& sections) {
 }
 
 ExtraSection extraSection(std::string_view keywords, const std::vector<std::string>& text) {
+  // The text's last line ends with its line break, so that its "~" stands alone on the line
+  // after it, as in the server's own files: the player's prompt then comes on a line of its
+  // own after the text.
   ExtraSection section{"E", std::string(keywords) + "~"};
   section.insert(section.end(), text.begin(), text.end());
-  if (text.empty()) {
-    section.push_back("~");
-  } else {
-    section.back() += "~";
-  }
+  section.push_back("~");
   return section;
 }
 
@@ -88,15 +87,16 @@ std::vector<std::string> sectionText(const ExtraSection& section) {
   for (std::size_t i = keywordLines(section) + 1; i < section.size(); ++i) {
     text.push_back(beforeTilde(section[i]));
   }
-  // A text that is only its "~" is empty, not one empty line.
-  if (text.size() == 1 && text[0].empty()) text.clear();
+  // A "~" alone on the last line closes the text after its final line break: it adds no
+  // line of its own (so a text that is only its "~" is empty).
+  if (section.size() > keywordLines(section) + 1 && section.back() == "~") text.pop_back();
   return text;
 }
 
 std::size_t textBytes(const std::vector<std::string>& text) {
   std::size_t bytes = 0;
   for (const std::string& line : text) bytes += line.size() + 3;
-  return text.empty() ? 0 : bytes - 3;
+  return bytes;
 }
 
 }  // namespace qm

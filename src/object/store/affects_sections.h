@@ -27,7 +27,8 @@ AffectsSections splitAffectsLines(const std::vector<std::string>& lines);
 // The lines to write: the extra descriptions first, then the others.
 std::vector<std::string> affectsLines(const AffectsSections& sections);
 
-// A new section from a keyword list and the text's lines (none for an empty text).
+// A new section from a keyword list and the text's lines (none for an empty text), its "~"
+// on a line of its own after them.
 ExtraSection extraSection(std::string_view keywords, const std::vector<std::string>& text);
 // The keyword list and the text's lines of a section, each without its "~".
 std::string sectionKeywords(const ExtraSection& section);
@@ -35,8 +36,8 @@ std::vector<std::string> sectionText(const ExtraSection& section);
 
 // A text must stay below this many bytes as the server holds it, else its boot stops.
 constexpr std::size_t kMaxTextBytes = 8192;
-// The bytes the server holds of a text written with CR LF: each line but the last keeps its CR
-// and gets the CR LF the server puts in place of its LF.
+// The bytes the server holds of a text written with CR LF and its "~" on the line after it:
+// each line keeps its CR and gets the CR LF the server puts in place of its LF.
 std::size_t textBytes(const std::vector<std::string>& text);
 
 }  // namespace qm

@@ -4,6 +4,8 @@
 #include <iterator>
 #include <system_error>
 
+#include "object/store/affects_sections.h"
+
 namespace qm {
 
 namespace {
@@ -36,6 +38,32 @@ AffectsRead readItemAffects(ObjectModule& m, int item, int fileNo,
   if (!m.files.isOpen(fileNo)) return AffectsRead::failed;
   m.files.close(fileNo);
   return AffectsRead::read;
+}
+
+void offerUnnamedAffectsFile(ObjectModule& m, int item) {
+  ObjectRecord& r = m.table[item];
+  if (!r.affectsFile.empty()) return;
+  const std::string name = affectsFileName(m.settings.vnumBase, item);
+  if (!affectsFileExists(m, name)) return;
+  const std::string title = m.screenTitle;
+  if (confirmed(m, title, fullName(m, name) + " is there, named by no item: take it in? (y/n)")) {
+    r.affectsFile = name;
+  }
+}
+
+bool copyItem(ObjectModule& m, int from, int to) {
+  ObjectRecord copy = m.table[from];
+  copy.affectsFile.clear();
+  std::vector<std::string> lines;
+  const AffectsRead read = readItemAffects(m, from, 1, lines);
+  if (read == AffectsRead::failed) return false;
+  if (read == AffectsRead::read) {
+    // The copy's affects and extra descriptions are its own, under its own vnum's name.
+    copy.affectsFile = affectsFileName(m.settings.vnumBase, to);
+    if (!writeAffectsFile(m, copy.affectsFile, 1, lines)) return false;
+  }
+  m.table[to] = copy;
+  return true;
 }
 
 bool writeAffectsFile(ObjectModule& m, const std::string& bareName, int fileNo,

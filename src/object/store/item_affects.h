@@ -28,6 +28,16 @@ bool writeItemAffects(ObjectModule& m, int item, const std::string& bareName, in
 bool writeAffectsFile(ObjectModule& m, const std::string& bareName, int fileNo,
                       const std::vector<std::string>& lines);
 
+// An item that names no affects file while one of its vnum's name is there (left by a run
+// whose table was never saved): the question whether to take that file in, under the screen
+// title in force; y names it.
+void offerUnnamedAffectsFile(ObjectModule& m, int item);
+
+// Item `from` copied onto item `to`, its affects file (extra descriptions and affects) copied
+// under the vnum name of `to`. False when that file could not be read or written (reported);
+// the table is then as it was.
+bool copyItem(ObjectModule& m, int from, int to);
+
 // Whether the affects file of that name holds exactly these lines, as the kit writes them.
 bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
                       const std::vector<std::string>& lines);

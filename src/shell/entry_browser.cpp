@@ -1,0 +1,219 @@
+#include "shell/entry_browser.h"
+
+#include <algorithm>
+#include <charconv>
+#include <cmath>
+#include <vector>
+
+#include "console/input.h"
+#include "console/keys.h"
+#include "console/number_form.h"
+#include "console/screen.h"
+#include "shell/field_menu.h"
+
+namespace qm {
+
+namespace {
+
+constexpr int kListFirstRow = 6;
+constexpr int kListRows = 16;  // rows 6 to 21; row 22 says which page, row 23 the keys
+constexpr std::size_t kVnumWidth = 7;
+constexpr std::size_t kTextWidth = 46;
+
+std::string lowerNoun(const BrowsedTable& t) {
+  std::string noun(t.noun);
+  for (char& c : noun) c = (c >= 'A' && c <= 'Z') ? static_cast<char>(c - 'A' + 'a') : c;
+  return noun;
+}
+
+std::string vnumDigits(const BrowsedTable& t, int n) { return wholeNumberText(t.vnum(n)); }
+
+std::string shownEntry(const BrowsedTable& t, int n) {
+  return std::string(t.noun) + "# " + vnumDigits(t, n);
+}
+
+// A whole number, blanks around it allowed; nothing for anything else.
+std::optional<long long> wholeNumber(std::string_view answer) {
+  const auto first = answer.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  answer = answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+  long long value = 0;
+  const char* end = answer.data() + answer.size();
+  const auto [stop, error] = std::from_chars(answer.data(), end, value);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
+void step(const BrowsedTable& t, int by) { *t.current = std::clamp(*t.current + by, 1, t.size); }
+
+// A screen of its own asking for an entry, with the range below the prompt; a refused
+// answer is asked again with the reason. Nothing when the answer is empty.
+std::optional<int> askEntry(Shell& m, std::string_view title, const std::string& prompt,
+                            const BrowsedTable& t, int refusedEntry = 0,
+                            std::string_view refusedWhy = {}) {
+  std::string refusal;
+  for (;;) {
+    drawScreenHeader(m, title);
+    m.con.locate(7, 1);
+    m.con.printLine("Type " + entryRange(t) + "; ENTER alone returns.");
+    showRefusal(m, 8, refusal);
+    m.con.locate(6, 1);
+    const std::string answer = inputLine(m.con, prompt);
+    if (answer.find_first_not_of(' ') == std::string::npos) return std::nullopt;
+    const std::optional<int> n = entryOfAnswer(t, answer);
+    if (n && *n != refusedEntry) return n;
+    refusal = n ? std::string(refusedWhy)
+                : fittedText(answer, 20) + " is not in this table: type " + entryRange(t) + ".";
+  }
+}
+
+void drawListLine(Shell& m, const BrowsedTable& t, int n, bool marked) {
+  std::string vnum = vnumDigits(t, n);
+  if (vnum.size() < kVnumWidth) vnum.insert(0, kVnumWidth - vnum.size(), ' ');
+  std::string line = (marked ? "> " : "  ") + vnum + "  " + (t.inUse(n) ? "in use" : "  -   ") +
+                     "  ";
+  std::string text = fittedText(t.listText(n), kTextWidth);
+  text.resize(text.size() + kTextWidth - decodeForScreen(text).size(), ' ');
+  line += text + "  " + t.listKind(n);
+  const int row = kListFirstRow + (n - 1) % kListRows;
+  m.con.screen().blankRow(row);
+  m.con.locate(row, 1);
+  if (marked) useHighlightColor(m);
+  m.con.print(fittedText(line, kCols));
+  useDefaultColor(m);
+}
+
+void drawListPage(Shell& m, const BrowsedTable& t, int marked) {
+  drawScreenHeader(m, ": Zone List");
+  const int page = (marked - 1) / kListRows;
+  const int pages = (t.size + kListRows - 1) / kListRows;
+  std::string head = "  " + std::string(kVnumWidth - 4, ' ') + "Vnum  In use  ";
+  std::string text = "Short Description";
+  text.resize(kTextWidth, ' ');
+  m.con.locate(5, 1);
+  m.con.print(head + text + "  " + std::string(t.kindHeading));
+  for (int n = page * kListRows + 1; n <= std::min(t.size, (page + 1) * kListRows); ++n) {
+    drawListLine(m, t, n, n == marked);
+  }
+  m.con.locate(22, 1);
+  m.con.print("Page " + std::to_string(page + 1) + " of " + std::to_string(pages));
+  m.con.locate(23, 1);
+  m.con.print("Up/Down, PgUp/PgDn, Home/End move; ENTER shows the marked one; Q returns.");
+}
+
+}  // namespace
+
+std::string browserKeyLine(const BrowsedTable& t) {
+  std::string line(t.moreKeys);
+  if (!line.empty()) line += "  ";
+  return line + "F Fields  G Go to  L List  C Copy  PgUp PgDn Home End";
+}
+
+void showBrowserKeyRow(Shell& m, const BrowsedTable& t) {
+  // The entries stand two blanks apart. An entry's key is its first word when that is one
+  // character ("G Go to"); an entry of key names alone ("PgUp PgDn") is keys throughout.
+  // Keys stand in the highlight colour, their names in the default one.
+  const std::string line = browserKeyLine(t);
+  m.con.screen().blankRow(24);
+  m.con.locate(24, 1);
+  for (std::size_t start = 0; start < line.size();) {
+    std::size_t end = line.find("  ", start);
+    if (end == std::string::npos) end = line.size();
+    const std::string entry = line.substr(start, end - start);
+    const std::size_t keyLength = entry.size() > 1 && entry[1] == ' ' ? 1 : entry.size();
+    useHighlightColor(m);
+    m.con.print(entry.substr(0, keyLength));
+    useDefaultColor(m);
+    m.con.print(entry.substr(keyLength) + line.substr(end, 2));
+    start = end + 2;
+  }
+}
+
+std::optional<int> entryOfAnswer(const BrowsedTable& t, std::string_view answer) {
+  const std::optional<long long> n = wholeNumber(answer);
+  if (!n) return std::nullopt;
+  const double first = t.vnum(1);
+  if (static_cast<double>(*n) >= first && static_cast<double>(*n) <= t.vnum(t.size)) {
+    return static_cast<int>(static_cast<double>(*n) - first) + 1;
+  }
+  if (*n >= 1 && *n <= t.size) return static_cast<int>(*n);
+  return std::nullopt;
+}
+
+std::string entryRange(const BrowsedTable& t) {
+  const std::string noun = lowerNoun(t);
+  const bool vowel = !noun.empty() && std::string_view("aeiou").find(noun[0]) != std::string::npos;
+  return "a vnum from " + vnumDigits(t, 1) + " to " + vnumDigits(t, t.size) + ", or " +
+         (vowel ? "an " : "a ") + noun + " number from 1 to " + std::to_string(t.size);
+}
+
+bool runCommonBrowserKey(Shell& m, const BrowsedTable& t, const std::string& key) {
+  if (key == keys::kPgDn || key == keys::kDown) {
+    step(t, 1);
+  } else if (key == keys::kPgUp || key == keys::kUp) {
+    step(t, -1);
+  } else if (key == keys::kHome) {
+    *t.current = 1;
+  } else if (key == keys::kEnd) {
+    *t.current = t.size;
+  } else if (key == "F") {
+    t.fieldMenu();
+  } else if (key == "G") {
+    goToEntry(m, t);
+  } else if (key == "L") {
+    listEntries(m, t);
+  } else if (key == "C") {
+    copyShownEntry(m, t);
+  } else {
+    return false;
+  }
+  return true;
+}
+
+void goToEntry(Shell& m, const BrowsedTable& t) {
+  if (std::optional<int> n = askEntry(m, ": Go To", "Go to? ", t)) *t.current = *n;
+}
+
+void listEntries(Shell& m, const BrowsedTable& t) {
+  int marked = *t.current;
+  for (;;) {
+    drawListPage(m, t, marked);
+    const std::string key = waitKey(m);
+    const int page = (marked - 1) / kListRows;
+    if (key == keys::kDown) {
+      marked = std::min(marked + 1, t.size);
+    } else if (key == keys::kUp) {
+      marked = std::max(marked - 1, 1);
+    } else if (key == keys::kPgDn) {
+      marked = std::min((page + 1) * kListRows + 1, t.size);
+    } else if (key == keys::kPgUp) {
+      marked = std::max((page - 1) * kListRows + 1, 1);
+    } else if (key == keys::kHome) {
+      marked = 1;
+    } else if (key == keys::kEnd) {
+      marked = t.size;
+    } else if (key == keys::kEnter) {
+      *t.current = marked;
+      return;
+    } else if (key == "Q" || key == keys::kEscape) {
+      return;
+    }
+  }
+}
+
+void copyShownEntry(Shell& m, const BrowsedTable& t) {
+  const int from = *t.current;
+  const std::string source = shownEntry(t, from);
+  const std::optional<int> to =
+      askEntry(m, ": Copy", "Copy " + source + " onto? ", t, from,
+               "That is the " + lowerNoun(t) + " shown: type the one to copy it onto.");
+  if (!to) return;
+  if (t.inUse(*to) &&
+      !confirmed(m, ": Copy",
+                 shownEntry(t, *to) + " is in use: replace it with a copy of " + source + "? (y/n)")) {
+    return;
+  }
+  if (t.copy(from, *to)) *t.current = *to;
+}
+
+}  // namespace qm

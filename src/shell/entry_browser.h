@@ -1,0 +1,85 @@
+// What every module's browser offers besides its own keys, written once over a small
+// description of the module's table (`BrowsedTable`): stepping with the page and arrow keys,
+// go to a vnum (G), the zone list (L), copy the entry shown as a template (C), the field menu
+// (F), and the key line on row 24 that names them.
+//
+// A module's browser runs `runBrowser` with its own table of keys (+, -, E, D, Q and the
+// like, which it keeps exactly as they are) and its `BrowsedTable`; a key its own table
+// does not hold goes to the common keys.
+//
+// Layer: part of the shell (shell/); it uses the console model only.
+#pragma once
+
+#include <cstddef>
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "console/key_menu.h"
+#include "shell/shell.h"
+
+namespace qm {
+
+struct BrowsedTable {
+  std::string_view noun;  // one entry as the screens name it: "Item", "Mobile", "Room"
+  int* current = nullptr;  // the entry in view, 1 to `size`; the common keys move it
+  int size = 100;
+  std::function<double(int)> vnum;  // the vnum of entry n
+  std::function<bool(int)> inUse;
+  // The zone list's columns after the vnum and the in-use mark: the entry's short text and
+  // its kind (an object's type, a mobile's level), under the heading `kindHeading`.
+  std::function<std::string(int)> listText;
+  std::function<std::string(int)> listKind;
+  std::string_view kindHeading;
+  // Copies entry `from` onto entry `to`; false when it could not (the screens said why),
+  // and then nothing changed.
+  std::function<bool(int from, int to)> copy;
+  // The field menu of the entry in view.
+  std::function<void()> fieldMenu;
+  // Row 24's module keys, shown before the common ones ("X Extras"); each word's first
+  // letter is the key.
+  std::string_view moreKeys;
+};
+
+// The row 24 line: the module's keys, then F, G, L, C and the page keys.
+std::string browserKeyLine(const BrowsedTable& t);
+void showBrowserKeyRow(Shell& m, const BrowsedTable& t);
+
+// The common keys: PgDn and Down step on as + does, PgUp and Up back as - does (stopping at
+// either end), Home and End go to the first and the last entry, F, G, L and C run their
+// screens. False when the key is none of them (the browser then only draws itself again).
+bool runCommonBrowserKey(Shell& m, const BrowsedTable& t, const std::string& key);
+
+// The entry an answer names: a vnum of the table, or else an entry number from 1 to the
+// table's size. Where the two overlap (the zones whose vnums are below the size) the vnum
+// is meant. Nothing for anything else.
+std::optional<int> entryOfAnswer(const BrowsedTable& t, std::string_view answer);
+// "a vnum from 3000 to 3099, or an item number from 1 to 100"
+std::string entryRange(const BrowsedTable& t);
+
+// G: the entry typed is shown; ENTER alone shows the same one.
+void goToEntry(Shell& m, const BrowsedTable& t);
+// L: the table a page at a time, one entry a line; ENTER shows the marked one.
+void listEntries(Shell& m, const BrowsedTable& t);
+// C: the entry shown copied onto the one typed, after a y/n question when that one is in
+// use; the browser then shows the copy.
+void copyShownEntry(Shell& m, const BrowsedTable& t);
+
+// A browser: draws itself, its key line, and runs the key pressed: the module's own table
+// first, then the common keys; Q (or whatever the module's table leaves on) ends it.
+template <class Module, std::size_t N, class Draw>
+void runBrowser(Module& m, const KeyAction<Module> (&keys)[N], Draw draw, const BrowsedTable& t) {
+  for (;;) {
+    draw(m);
+    showBrowserKeyRow(m, t);
+    const std::string key = waitKey(m);
+    if (std::optional<MenuStep> step = runKey(keys, m, key)) {
+      if (*step == MenuStep::kLeave) return;
+      continue;
+    }
+    runCommonBrowserKey(m, t, key);
+  }
+}
+
+}  // namespace qm
