@@ -149,7 +149,7 @@ TEST(WorldCheck, SortsByTheServersOrderOfFilesThenByLine) {
   World w = cleanWorld();
   replaceLine(w, "shp/30.shp", 22, {"3099"});
   replaceLine(w, "shp/30.shp", 3, {"3098"});
-  replaceLine(w, "obj/30.obj", 22, {"-1 5 1"});
+  replaceLine(w, "obj/30.obj", 24, {"-1 5 1"});
   replaceLine(w, "wld/12.wld", 5, {"12 d 12"});
   const std::vector<std::string> got = fileLines(checked(w));
   ASSERT_EQ(got.size(), 4u);
