@@ -21,7 +21,7 @@ constexpr std::string_view kUsage =
     "  /SLOW      the object module pauses for a moment only\n"
     "  /DEBUG     the flag editors show their running total\n"
     "  --check DIR  check the whole world in DIR (lib/world, or the lib above it)\n"
-    "             as the server boots it: every file, and every reference between them\n"
+    "             as the server boots it: its files and their references\n"
     "  --werror   with --check: count warnings as errors\n"
     "  -h, --help show this text and end\n"
     "  --version  show the kit's version and end\n"
