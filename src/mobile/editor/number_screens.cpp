@@ -117,7 +117,10 @@ void editMobileNumbers(MobileModule& m, MobileRecord& r) {
           r.bareHandDamage);
   r.gold = ask(m, {"Gold: ", "Example: 100", 0, kMost});
   r.experience = ask(m, {"Experience: ", "Example: 160000", 0, kMost});
-  const std::string_view position = "Example: 8 (standing)";
+  // The server shows the long description only while the mobile is in its default
+  // position; in any other it shows "... is resting here." and the like.
+  const std::string_view position =
+      "Example: 8 (standing). The room line shows only in the default position.";
   r.loadPosition = ask(m, {"Load Position: ", position, 0, 8, kPositionsTable});
   r.defaultPosition = ask(m, {"Default Position: ", position, 0, 8, kPositionsTable});
   r.sex = ask(m, {"Sex: ", "Example: 1 (male)", 0, 2, kSexTable});
