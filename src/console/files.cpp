@@ -275,6 +275,23 @@ ResolvedName resolveName(std::string_view name) {
   return result;
 }
 
+std::string fullNameShown(std::string_view name) {
+  if (name.empty() || (name.size() >= 2 && name[1] == ':')) return std::string(name);
+  std::error_code ec;
+  const fs::path cwd = fs::current_path(ec);
+  const char letter = driveOfCurrentDirectory();
+  const auto root = driveRoot(letter);
+  if (ec || !root) return std::string(name);
+  const fs::path canonicalRoot = fs::canonical(*root, ec);
+  if (ec || !isWithin(cwd, canonicalRoot)) return std::string(name);
+  std::string full = std::string(1, letter) + ":";
+  for (const fs::path& part : cwd.lexically_relative(canonicalRoot)) {
+    if (part != ".") full += "\\" + part.string();
+  }
+  if (isSeparator(name.front())) return full.substr(0, 2) + std::string(name);
+  return full + "\\" + std::string(name);
+}
+
 struct Files::OpenFile {
   int fd = -1;
   bool writing = false;

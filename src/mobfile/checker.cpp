@@ -5,7 +5,8 @@
 #include <map>
 #include <string>
 
-#include "mobfile/line_source.h"
+#include "worldfile/scan.h"
+#include "worldfile/world_index.h"
 
 namespace qm::mobfile {
 
@@ -17,6 +18,30 @@ constexpr int kLastAttackType = 14;
 // A text line the server reads whole, before the CR LF the kit writes; and a whole text.
 constexpr std::size_t kTextLine = 509;
 constexpr std::size_t kTextLimit = 8192;
+// The one error the server's boot goes past: it loads the mobile, and fails later.
+constexpr char kNoAlias[] = "empty: it loads, but a look at it crashes the server";
+constexpr char kStops[] = "; the server stops at this line";
+
+// How the server keeps a number in fewer bits than the line gives it.
+struct Width {
+  int bits;
+  bool isSigned;
+  long long low() const { return isSigned ? -(1LL << (bits - 1)) : 0; }
+  long long high() const { return isSigned ? (1LL << (bits - 1)) - 1 : (1LL << bits) - 1; }
+  long long stored(long long v) const {
+    const unsigned long long kept = static_cast<unsigned long long>(v) & ((1ULL << bits) - 1);
+    const long long u = static_cast<long long>(kept);
+    return isSigned && u > high() ? u - (1LL << bits) : u;
+  }
+  std::string range() const { return std::to_string(low()) + " to " + std::to_string(high()); }
+};
+constexpr Width kByte{8, false};
+constexpr Width kSignedByte{8, true};
+constexpr Width kShort{16, true};
+// The server's dice: no dice, or dice of no sides, roll 0.
+long long highestRoll(const Dice& d) {
+  return (d.number > 0 && d.size > 0 ? static_cast<long long>(d.number) * d.size : 0) + d.bonus;
+}
 
 class Judge {
  public:
@@ -35,7 +60,10 @@ class Judge {
   void affectFlags();
   void numbers();
   void range(Field f, long long value, long long low, long long high, std::string_view what);
+  bool fits(Field f, long long value, Width w, std::string_view what);
   void notNegative(Field f, const Dice& d);
+  void dice(Field f, const Dice& d, Width count, Width bonus, std::string_view bonusName);
+  void positions();
   void abilityValue(const Ability& a, long long v, int line);
   void abilities();
   void eSection();
@@ -69,7 +97,7 @@ std::string unnamedBits(std::uint64_t bits, int above) {
 }
 
 bool hasWord(std::string_view s) {
-  return std::any_of(s.begin(), s.end(), [](char c) { return !detail::isBlank(c); });
+  return std::any_of(s.begin(), s.end(), [](char c) { return !worldfile::isBlank(c); });
 }
 
 // A text the reader went past (a file that ends inside one has said so already).
@@ -79,7 +107,7 @@ bool Judge::finished(Field text) const {
 
 void Judge::texts() {
   if (finished(Field::aliasList) && m_.aliasList.empty()) {
-    say(Grade::error, Field::aliasList, "empty; the server stops at a mobile without one");
+    say(Grade::error, Field::aliasList, kNoAlias);
   } else if (finished(Field::aliasList) && !hasWord(m_.aliasList)) {
     say(Grade::note, Field::aliasList, "holds no word, so players cannot name the mobile");
   }
@@ -174,6 +202,16 @@ void Judge::range(Field f, long long value, long long low, long long high, std::
           "; the server loads it as it is");
 }
 
+// A number the server keeps in fewer bits than it reads: "300: the server stores 44".
+bool Judge::fits(Field f, long long value, Width w, std::string_view what) {
+  const long long kept = w.stored(value);
+  if (kept == value) return true;
+  say(Grade::warning, f,
+      std::to_string(value) + ": the server stores " + std::to_string(kept) + " (it keeps " +
+          std::string(what) + " in " + std::to_string(w.bits) + " bits, " + w.range() + ")");
+  return false;
+}
+
 void Judge::notNegative(Field f, const Dice& d) {
   if (d.number >= 0 && d.size >= 0 && d.bonus >= 0) return;
   say(Grade::note, f,
@@ -181,17 +219,61 @@ void Judge::notNegative(Field f, const Dice& d) {
           " holds a negative number; the server loads it as it is");
 }
 
+void Judge::dice(Field f, const Dice& d, Width count, Width bonus, std::string_view bonusName) {
+  const bool whole = fits(f, d.number, count, "the number of dice") &
+                     fits(f, d.size, count, "the size of the dice") &
+                     fits(f, d.bonus, bonus, bonusName);
+  if (whole) notNegative(f, d);
+}
+
+// A mobile shows its long description in the room only in its default position.
+void Judge::positions() {
+  if (fits(Field::loadPosition, m_.loadPosition, kByte, "a position"))
+    range(Field::loadPosition, m_.loadPosition, 0, 8, "dead to standing");
+  if (fits(Field::defaultPosition, m_.defaultPosition, kByte, "a position"))
+    range(Field::defaultPosition, m_.defaultPosition, 0, 8, "dead to standing");
+  if (fits(Field::sex, m_.sex, kByte, "the sex"))
+    range(Field::sex, m_.sex, 0, 2, "neutral, male, female");
+  if (m_.loadPosition != m_.defaultPosition) {
+    say(Grade::note, Field::defaultPosition,
+        "the load position (" + std::to_string(m_.loadPosition) +
+            ") differs from the default position; until the mobile is back in its default "
+            "position the room shows \"... is resting here.\" and the like instead of its "
+            "long description");
+  }
+}
+
 void Judge::numbers() {
   if (read(Field::alignment)) range(Field::alignment, m_.alignment, -1000, 1000, "");
   if (read(Field::level)) {
-    if (m_.level > kStockLevels) {
+    if (fits(Field::level, m_.level, kByte, "the level") && m_.level > kStockLevels) {
       say(Grade::note, Field::level,
           std::to_string(m_.level) + " is above the stock game's 34 levels");
-    } else if (m_.level < 0) {
-      say(Grade::note, Field::level, std::to_string(m_.level) + " is below 0");
     }
-    notNegative(Field::hitPoints, m_.hitPoints);
-    notNegative(Field::bareHandDamage, m_.bareHandDamage);
+    // The hitroll is 20 less the THAC0, and the armour class ten times the number.
+    const long long hitroll = 20LL - m_.thac0;
+    if (kSignedByte.stored(hitroll) != hitroll) {
+      say(Grade::warning, Field::thac0,
+          std::to_string(m_.thac0) + ": the server stores a hitroll of " +
+              std::to_string(kSignedByte.stored(hitroll)) +
+              " (it keeps 20 less the THAC0 in 8 bits, so the THAC0 must be -107 to 148)");
+    }
+    const long long armour = 10LL * m_.armourClass;
+    if (kShort.stored(armour) != armour) {
+      say(Grade::warning, Field::armourClass,
+          std::to_string(m_.armourClass) + ": the server stores an armour class of " +
+              std::to_string(kShort.stored(armour)) +
+              " (it keeps ten times the number in 16 bits, so the number must be -3276 to "
+              "3276)");
+    }
+    dice(Field::hitPoints, m_.hitPoints, kShort, kShort, "the bonus");
+    if (const long long most = highestRoll(m_.hitPoints); most > kShort.high()) {
+      say(Grade::warning, Field::hitPoints,
+          "the dice can roll " + std::to_string(most) +
+              " hit points; the server keeps them in 16 bits and a roll above 32767 turns "
+              "negative");
+    }
+    dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kSignedByte, "the bonus (damroll)");
   }
   if (read(Field::gold) && m_.gold < 0) {
     say(Grade::note, Field::gold, std::to_string(m_.gold) + " is below 0");
@@ -199,11 +281,7 @@ void Judge::numbers() {
   if (read(Field::experience) && m_.experience < 0) {
     say(Grade::note, Field::experience, std::to_string(m_.experience) + " is below 0");
   }
-  if (read(Field::loadPosition)) {
-    range(Field::loadPosition, m_.loadPosition, 0, 8, "dead to standing");
-    range(Field::defaultPosition, m_.defaultPosition, 0, 8, "dead to standing");
-    range(Field::sex, m_.sex, 0, 2, "neutral, male, female");
-  }
+  if (read(Field::loadPosition)) positions();
 }
 
 // The values as the mobile holds them: one being edited may hold what no file gives the
@@ -237,7 +315,7 @@ bool plainNumber(std::string_view s) {
   const std::size_t digits = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
   if (i == digits) return false;
-  while (i < s.size() && detail::isBlank(s[i])) ++i;
+  while (i < s.size() && worldfile::isBlank(s[i])) ++i;
   return i == s.size();
 }
 
@@ -261,8 +339,8 @@ void Judge::eSection() {
           l.line);
     }
     seen[a] = l.line;
-    const std::int64_t exact = detail::strtolValue(l.value);
-    const int v = detail::atoiValue(l.value);
+    const std::int64_t exact = worldfile::strtolValue(l.value);
+    const int v = worldfile::atoiValue(l.value);
     if (!plainNumber(l.value)) {
       say(Grade::warning, a->field,
           quoteBytes(l.value) + " is not a whole number; the server reads it as " +
@@ -294,34 +372,25 @@ void Judge::run() {
   }
 }
 
-struct Seen {
-  int vnum;
-  const std::string* file;
-  int line;
-};
-
-std::string where(const Seen& s, const std::string& file) {
-  return "line " + std::to_string(s.line) + (*s.file == file ? "" : " of " + *s.file);
+std::string where(const worldfile::VnumOrder::Place& s, const std::string& file) {
+  return "line " + std::to_string(s.line) + (s.file == file ? "" : " of " + std::string(s.file));
 }
 
 // The server finds a mobile by bisection over all its files, so vnums must rise throughout.
-void checkOrder(const MobileFile& f, std::vector<Seen>& seen, std::vector<Diagnostic>& out) {
+void checkOrder(const MobileFile& f, worldfile::VnumOrder& order, std::vector<Diagnostic>& out) {
   for (const MobileEntry& e : f.entries) {
     const int vnum = e.mobile.vnum;
-    const Seen here{vnum, &f.name, e.lineOf(Field::vnum)};
-    if (!seen.empty() && vnum <= seen.back().vnum) {
-      const auto same =
-          std::find_if(seen.begin(), seen.end(), [&](const Seen& s) { return s.vnum == vnum; });
+    const int line = e.lineOf(Field::vnum);
+    const worldfile::VnumOrder::Verdict placed = order.place(vnum, f.name, line);
+    if (!placed.rises()) {
       std::string text =
-          same != seen.end()
-              ? "the vnum is taken already (on " + where(*same, f.name) +
-                    "); the server finds only one of them"
-              : "comes after #" + std::to_string(seen.back().vnum) + " (on " +
-                    where(seen.back(), f.name) +
-                    "); the server wants vnums in rising order and may not find the mobile";
-      out.push_back({Grade::warning, f.name, here.line, vnum, "vnum", std::move(text)});
+          placed.same ? "the vnum is taken already (on " + where(*placed.same, f.name) +
+                            "); the server finds only one of them"
+                      : "comes after #" + std::to_string(placed.highest->vnum) + " (on " +
+                            where(*placed.highest, f.name) +
+                            "); the server wants vnums in rising order and may not find the mobile";
+      out.push_back({Grade::warning, f.name, line, vnum, "vnum", std::move(text)});
     }
-    if (seen.empty() || vnum > seen.back().vnum) seen.push_back(here);
   }
 }
 
@@ -329,7 +398,7 @@ void checkIgnored(const MobileFile& f, std::vector<Diagnostic>& out) {
   for (const IgnoredEntry& i : f.ignored) {
     std::optional<int> vnum;
     std::size_t used = 0;
-    const auto v = detail::strtolValue(std::string_view(i.vnumText).substr(1), &used);
+    const auto v = worldfile::strtolValue(std::string_view(i.vnumText).substr(1), &used);
     if (used > 0) vnum = static_cast<int>(v);
     std::string text =
         i.line == f.endLine
@@ -344,6 +413,15 @@ void checkIgnored(const MobileFile& f, std::vector<Diagnostic>& out) {
 void sortByLine(std::vector<Diagnostic>& d, std::size_t from) {
   std::stable_sort(d.begin() + static_cast<std::ptrdiff_t>(from), d.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+}
+
+// The server's boot ends at a file's first error; what comes after it, it never reads.
+void sayWhereTheServerStops(std::vector<Diagnostic>& d, std::size_t from) {
+  for (auto i = d.begin() + static_cast<std::ptrdiff_t>(from); i != d.end(); ++i) {
+    if (i->grade != Grade::error || i->text == kNoAlias) continue;
+    if (!i->text.ends_with("the server stops at an empty mobile file")) i->text += kStops;
+    return;
+  }
 }
 
 }  // namespace
@@ -363,16 +441,17 @@ std::vector<Diagnostic> checkMobile(const Mobile& mobile, std::string_view file)
 
 std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
   std::vector<Diagnostic> out;
-  std::vector<Seen> seen;
+  worldfile::VnumOrder order;
   for (const MobileFile& f : files) {
     const std::size_t from = out.size();
     out.insert(out.end(), f.diagnostics.begin(), f.diagnostics.end());
     for (const MobileEntry& e : f.entries) {
       Judge(e, f.name, out).run();
     }
-    checkOrder(f, seen, out);
+    checkOrder(f, order, out);
     checkIgnored(f, out);
     sortByLine(out, from);
+    sayWhereTheServerStops(out, from);
   }
   return out;
 }

@@ -1,20 +1,28 @@
 #include "mobfile/reader.h"
 
+#include <algorithm>
+#include <array>
 #include <cstdint>
+#include <initializer_list>
 #include <optional>
 #include <utility>
 
-#include "mobfile/line_source.h"
+#include "worldfile/line_reader.h"
+#include "worldfile/scan.h"
 
 namespace qm::mobfile {
 
 namespace {
 
-using detail::PieceReader;
-using detail::Scanner;
-
-// The server stops a text that grows to this many bytes (its line breaks as CR LF).
-constexpr std::size_t kTextLimit = 8192;
+using worldfile::hasNonBlank;
+using worldfile::isBlank;
+using worldfile::kNumericBuffer;
+using worldfile::kTextLimit;
+using worldfile::LineReader;
+using worldfile::Piece;
+using worldfile::Scanner;
+using worldfile::TextPiece;
+using worldfile::TextReader;
 
 const char* const kFlagsShape =
     "a flags line 'action-flags affect-flags alignment S-or-E', as 'ablno d 900 S'";
@@ -24,26 +32,12 @@ const char* const kGoldShape = "a line 'gold experience', as '100 160000'";
 const char* const kPositionsShape = "a line 'load-position default-position sex', as '8 8 1'";
 
 struct Line {
-  std::string text;  // without its line end
+  std::string_view text;  // without its line end
   int line = 0;
-  PieceReader::Mark before;
+  LineReader::Mark before;
 };
 
 bool startsWith(std::string_view s, char c) { return !s.empty() && s.front() == c; }
-
-// The rest of a file line past the piece the server read, without its line end.
-std::string_view restOfLine(std::string_view rest) {
-  rest = rest.substr(0, rest.find('\n'));
-  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-  return rest;
-}
-
-bool allBlank(std::string_view s) {
-  for (char c : s) {
-    if (!detail::isBlank(c)) return false;
-  }
-  return true;
-}
 
 // One numeric line of the entry: the sscanf format as a string of conversions ('i') and
 // characters to match, and the field each conversion fills.
@@ -53,11 +47,28 @@ struct NumericLine {
   const char* shape;
 };
 
+// The most conversions a numeric line of an entry holds (the hit points and damage line).
+constexpr std::size_t kMostNumbers = 9;
+
 struct Numbers {
   int count = 0;
-  std::vector<int> values;
-  std::vector<bool> overflow;
+  std::array<int, kMostNumbers> values{};
+  std::array<bool, kMostNumbers> overflow{};
+  std::string_view lastWord;  // the last number as written, to the next blank
+  std::string_view rest;      // what follows the last number
 };
+
+std::string_view upToBlank(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && !isBlank(s[i])) ++i;
+  return s.substr(0, i);
+}
+
+std::string_view afterBlanks(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  return s.substr(i);
+}
 
 Numbers scanNumbers(std::string_view line, std::string_view format) {
   Scanner sc(line);
@@ -67,13 +78,17 @@ Numbers scanNumbers(std::string_view line, std::string_view format) {
       if (!sc.literal(op)) break;
       continue;
     }
+    if (n.count == static_cast<int>(kMostNumbers)) break;
+    const std::string_view from = afterBlanks(sc.rest());
     int v = 0;
     bool over = false;
     if (!sc.integer(v, over)) break;
-    n.values.push_back(v);
-    n.overflow.push_back(over);
+    n.values[n.count] = v;
+    n.overflow[n.count] = over;
+    n.lastWord = upToBlank(from);
     ++n.count;
   }
+  n.rest = sc.rest();
   return n;
 }
 
@@ -86,22 +101,25 @@ class Reader {
   void report(Grade g, int line, Field f, std::string text);
   void reportEntry(Grade g, int line, std::string text);
   std::optional<Line> getLine();
-  void noteLineSplit(const detail::Piece& p, bool text);
-  void noteZeroByte(const detail::Piece& p);
+  void noteLineSplit(const Piece& p, bool text);
+  void noteZeroByte(const Piece& p);
+  void noteLineEnd(const Line& l, Field last, std::string_view lastWord, std::string_view rest,
+                   std::string_view read);
   bool readEntryLine(std::string_view text, int line);
   void readEntry(int vnum, int line);
   bool readText(MobileEntry& e, Field f, std::string& out);
   bool readTexts(MobileEntry& e);
   bool readFlags(MobileEntry& e);
-  std::uint64_t flagValue(const std::string& text, Field f, int line);
-  bool readNumbers(MobileEntry& e, const NumericLine& shape, std::vector<int*> targets);
+  std::uint64_t flagValue(std::string_view text, Field f, int line);
+  bool readNumbers(MobileEntry& e, const NumericLine& shape,
+                   std::initializer_list<int*> targets);
   bool readESection(MobileEntry& e);
   void readESectionLine(MobileEntry& e, const Line& l);
   void skipToEntry();
   void readIgnored(int stopLine, std::string_view stopText);
-  void noteAfterEnd();
+  void noteAfterEnd(int endLine);
 
-  PieceReader in_;
+  LineReader in_;
   MobileFile file_;
   std::optional<int> vnum_;  // the entry being read
   bool endReported_ = false;
@@ -120,16 +138,31 @@ void Reader::reportEntry(Grade g, int line, std::string text) {
   report(g, line, Field::count, std::move(text));
 }
 
-void Reader::noteZeroByte(const detail::Piece& p) {
-  if (quiet_ || !p.hasZeroByte() || p.line <= zeroNoted_) return;
+void Reader::noteZeroByte(const Piece& p) {
+  if (quiet_ || !p.hasNul() || p.line <= zeroNoted_) return;
   zeroNoted_ = p.line;
   reportEntry(Grade::warning, p.line,
               "the line holds a zero byte; the server reads the line only up to it");
 }
 
-void Reader::noteLineSplit(const detail::Piece& p, bool text) {
+// What follows the last field the server takes from a line: the rest of a word it read only
+// the start of changes the number, whole words after it are dropped without harm.
+void Reader::noteLineEnd(const Line& l, Field last, std::string_view lastWord,
+                         std::string_view rest, std::string_view read) {
+  if (!rest.empty() && !isBlank(rest.front())) {
+    report(Grade::warning, l.line, last,
+           quoteBytes(lastWord) + " is not a whole number; the server reads " + std::string(read));
+  } else if (hasNonBlank(rest)) {
+    reportEntry(Grade::note, l.line,
+                "the server ignores " + quoteBytes(afterBlanks(rest)) + " at the end of this line");
+  }
+}
+
+void Reader::noteLineSplit(const Piece& p, bool text) {
   if (quiet_ || !p.split || p.line <= splitNoted_) return;
-  const std::string_view rest = restOfLine(in_.rest());
+  // The rest of the file line past the piece, without its line end.
+  std::string_view rest = in_.restOfLine();
+  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
   if (rest.empty() && !text) return;  // only the line end is left, which is skipped
   splitNoted_ = p.line;
   const std::string length = std::to_string(in_.currentLine().size());
@@ -149,16 +182,19 @@ void Reader::noteLineSplit(const detail::Piece& p, bool text) {
 
 // The server's get_line: the next piece that is not a comment or an empty line.
 std::optional<Line> Reader::getLine() {
-  while (true) {
-    const PieceReader::Mark before = in_.mark();
-    const auto p = in_.next(detail::kLineBuffer);
-    if (!p) return std::nullopt;
-    noteLineSplit(*p, false);
-    noteZeroByte(*p);
-    const char first = p->bytes.front();
-    if (first == '*' || first == '\n' || first == '\r') continue;
-    return Line{std::string(detail::stripLineEnd(p->bytes)), p->line, before};
-  }
+  Line l;
+  l.before = in_.mark();
+  Piece p;
+  const auto skipped = [&](const Piece& s) {
+    noteLineSplit(s, false);
+    noteZeroByte(s);
+    l.before = in_.mark();
+  };
+  if (!in_.numericLine(l.text, p, skipped)) return std::nullopt;
+  noteLineSplit(p, false);
+  noteZeroByte(p);
+  l.line = p.line;
+  return l;
 }
 
 // The server's fread_string: pieces up to the first ~, each line break kept.
@@ -174,32 +210,34 @@ bool Reader::readText(MobileEntry& e, Field f, std::string& out) {
     }
     length += n;
   };
-  while (const auto p = in_.next(detail::kTextBuffer)) {
-    noteLineSplit(*p, true);
-    noteZeroByte(*p);
-    const std::string_view t = p->text();
-    if (const auto tilde = t.find('~'); tilde != std::string_view::npos) {
-      add(tilde);
-      out.append(t.substr(0, tilde));
-      if (const std::string_view cut = t.substr(tilde + 1); !allBlank(cut)) {
-        report(Grade::warning, p->line, f,
+  TextReader text(in_);
+  TextPiece p;
+  while (text.next(p)) {
+    noteLineSplit(p.piece, true);
+    noteZeroByte(p.piece);
+    if (p.closes()) {
+      add(p.serverLength());
+      out.append(p.kept());
+      if (hasNonBlank(p.dropped())) {
+        report(Grade::warning, p.piece.line, f,
                "the text ends at its first ~; the server drops the rest of the line, " +
-                   quoteBytes(detail::stripLineEnd(cut)));
+                   quoteBytes(p.dropped()));
       }
       return true;
     }
-    if (t.empty()) {
-      report(Grade::error, p->line, f,
-             "a text line that starts with a zero byte, which the server cannot read");
+    if (p.seen.empty()) {
+      // The server finds no line end to put its own over: the line is a bare line break.
+      add(p.serverLength());
+      out += '\n';
       continue;
     }
     // The server puts its line break over the last byte it read: the LF, or a byte of a
     // line too long for it.
-    std::string_view content = t.substr(0, t.size() - 1);
-    if (t.back() == '\n') {
+    std::string_view content = p.kept();
+    if (p.seen.back() == '\n') {
       while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
     }
-    add(t.size() + 1);
+    add(p.serverLength());
     out.append(content);
     out += '\n';
   }
@@ -220,43 +258,41 @@ bool Reader::readTexts(MobileEntry& e) {
 
 // The server's reading of a flag field: all digits is a decimal sum; anything else counts
 // its letters a to z (bits 0 to 25) and A to F (bits 26 to 31) and nothing more.
-std::uint64_t Reader::flagValue(const std::string& text, Field f, int line) {
-  bool digitsOnly = true;
-  bool digits = false;
-  std::string ignored;
-  std::uint64_t letters = 0;
-  for (char c : text) {
-    if (c >= 'a' && c <= 'z') {
-      letters |= std::uint64_t{1} << (c - 'a');
-    } else if (c >= 'A' && c <= 'F') {
-      letters |= std::uint64_t{1} << (26 + c - 'A');
-    } else if (c >= '0' && c <= '9') {
-      digits = true;
-    } else if (ignored.find(c) == std::string::npos) {
-      ignored += c;
-    }
-    digitsOnly = digitsOnly && c >= '0' && c <= '9';
-  }
-  if (digitsOnly) {
-    const std::int64_t v = detail::strtolValue(text);
-    if (v == INT64_MAX) {
+// The server's reading of a flag field: all digits is a decimal sum; anything else counts
+// its letters a to z (bits 0 to 25) and A to F (bits 26 to 31). Its shift wraps at 32, so a
+// capital past F sets a low bit again: G bit 0, L bit 5.
+std::uint64_t Reader::flagValue(std::string_view text, Field f, int line) {
+  const worldfile::FlagWord w = worldfile::flagWord(text);
+  if (w.digitsOnly) {
+    const std::size_t zeros = std::min(text.find_first_not_of('0'), text.size() - 1);
+    if (std::to_string(w.number) != text.substr(zeros)) {
       report(Grade::warning, line, f,
              quoteBytes(text) + " is too large a sum for the server, which reads it as " +
-                 std::to_string(v));
+                 std::to_string(w.number));
     }
-    return static_cast<std::uint64_t>(v);
+    return w.bits;
   }
-  std::string why;
-  if (digits) why = "a field that is not all digits counts only its letters";
-  if (!ignored.empty()) {
-    if (!why.empty()) why += "; ";
-    why += "the server ignores " + quoteBytes(ignored) + " (flag letters are a to z and A to F)";
+  std::string wrapped;
+  for (char c : w.wrapped) {
+    const int bit = worldfile::flagBit(c);
+    if (!wrapped.empty()) wrapped += ", ";
+    wrapped += std::string(1, c) + " sets bit " + std::to_string(bit) + " (" + char('a' + bit) + ")";
   }
-  if (!why.empty()) {
+  const std::string read = quoteBytes(text) + " is read as " + std::to_string(w.bits) + ": ";
+  const std::string skipped =
+      "the server ignores " + quoteBytes(w.ignored) + " (flag letters are a to z and A to F)";
+  if (!wrapped.empty()) {
     report(Grade::warning, line, f,
-           quoteBytes(text) + " is read as " + std::to_string(letters) + ": " + why);
+           read + "the server counts capitals past F round from a again: " + wrapped);
   }
-  return letters;
+  if (w.digits) {
+    report(Grade::warning, line, f,
+           read + "a field that is not all digits counts only its letters" +
+               (w.ignored.empty() ? "" : "; " + skipped));
+  } else if (!w.ignored.empty()) {
+    report(Grade::note, line, f, read + skipped + ", and takes the letters as they stand");
+  }
+  return w.bits;
 }
 
 bool Reader::readFlags(MobileEntry& e) {
@@ -271,7 +307,7 @@ bool Reader::readFlags(MobileEntry& e) {
     e.setLine(f, l->line);
   }
   Scanner sc(l->text);
-  std::string action, affect;
+  std::string_view action, affect;
   int alignment = 0;
   bool over = false;
   char type = 0;
@@ -302,10 +338,16 @@ bool Reader::readFlags(MobileEntry& e) {
            quoteBytes(std::string(1, type)) + " is neither S (simple) nor E (enhanced)");
     return false;
   }
+  if (const std::string_view rest = sc.rest(); hasNonBlank(rest)) {
+    reportEntry(Grade::note, l->line,
+                "the server reads only the letter " + std::string(1, type) + " and ignores " +
+                    quoteBytes(afterBlanks(rest)) + " after it");
+  }
   return true;
 }
 
-bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape, std::vector<int*> targets) {
+bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape,
+                         std::initializer_list<int*> targets) {
   const auto l = getLine();
   if (!l) {
     report(Grade::error, in_.lastLine(), shape.fields.front(),
@@ -322,13 +364,14 @@ bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape, std::vector<i
     return false;
   }
   for (std::size_t i = 0; i < targets.size(); ++i) {
-    *targets[i] = n.values[i];
+    *targets.begin()[i] = n.values[i];
     if (n.overflow[i]) {
       report(Grade::warning, l->line, shape.fields[i],
              "a number too large for the server's whole numbers; it reads " +
                  std::to_string(n.values[i]));
     }
   }
+  noteLineEnd(*l, shape.fields.back(), n.lastWord, n.rest, std::to_string(n.values[n.count - 1]));
   return true;
 }
 
@@ -340,13 +383,13 @@ void Reader::readESectionLine(MobileEntry& e, const Line& l) {
   s.keyword = l.text.substr(0, colon);
   if (s.hasColon) {
     std::size_t v = colon + 1;
-    while (v < l.text.size() && detail::isBlank(l.text[v])) ++v;
+    while (v < l.text.size() && isBlank(l.text[v])) ++v;
     s.value = l.text.substr(v);
   }
   e.eSection.push_back(s);
   if (!s.hasColon) return;
   if (const Ability* a = abilityNamed(s.keyword)) {
-    const int v = detail::atoiValue(s.value);
+    const int v = worldfile::atoiValue(s.value);
     e.mobile.*a->member = v < a->low ? a->low : v > a->high ? a->high : v;
     e.setLine(a->field, l.line);
   }
@@ -401,7 +444,7 @@ void Reader::readEntry(int vnum, int line) {
 // entry or end the file, so that the rest of the file is read too.
 void Reader::skipToEntry() {
   while (true) {
-    const PieceReader::Mark before = in_.mark();
+    const LineReader::Mark before = in_.mark();
     const auto l = getLine();
     if (!l) return;
     if (startsWith(l->text, '#') || startsWith(l->text, '$')) {
@@ -420,7 +463,7 @@ void Reader::readIgnored(int stopLine, std::string_view stopText) {
   while (const auto l = getLine()) {
     if (startsWith(l->text, '$')) break;
     if (startsWith(l->text, '#')) {
-      file_.ignored.push_back({l->line, l->text});
+      file_.ignored.push_back({l->line, std::string(l->text)});
     } else if (file_.ignored.empty() && !stopHasEntry) {
       stopHasEntry = true;
       file_.ignored.push_back({stopLine, std::string(stopText)});
@@ -428,7 +471,8 @@ void Reader::readIgnored(int stopLine, std::string_view stopText) {
   }
 }
 
-void Reader::noteAfterEnd() {
+// The server reads nothing past the $: entries there are lost, anything else is harmless.
+void Reader::noteAfterEnd(int endLine) {
   const std::string_view rest = in_.rest();
   int line = in_.line();
   std::size_t i = 0;
@@ -437,13 +481,22 @@ void Reader::noteAfterEnd() {
     if (i == std::string_view::npos) return;
     ++i, ++line;
   }
-  for (; i < rest.size(); ++i) {
-    if (!detail::isBlank(rest[i])) {
-      vnum_.reset();
-      reportEntry(Grade::note, line, "the server reads nothing after the $ line");
-      return;
-    }
-    if (rest[i] == '\n') ++line;
+  int firstText = 0;
+  int entries = 0;
+  for (bool lineStart = true; i < rest.size(); ++i) {
+    if (lineStart && rest[i] == '#') ++entries;
+    if (!isBlank(rest[i]) && firstText == 0) firstText = line;
+    lineStart = rest[i] == '\n';
+    if (lineStart) ++line;
+  }
+  vnum_.reset();
+  if (entries > 0) {
+    reportEntry(Grade::warning, endLine,
+                "the server stops reading at this $ and loses the " +
+                    (entries == 1 ? std::string("entry") : std::to_string(entries) + " entries") +
+                    " after it");
+  } else if (firstText > 0) {
+    reportEntry(Grade::note, firstText, "the server reads nothing after the $ line");
   }
 }
 
@@ -451,7 +504,7 @@ void Reader::noteAfterEnd() {
 bool Reader::readEntryLine(std::string_view text, int line) {
   if (startsWith(text, '$')) {
     file_.endLine = line;
-    noteAfterEnd();
+    noteAfterEnd(line);
     return false;
   }
   if (!startsWith(text, '#')) {

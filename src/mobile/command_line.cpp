@@ -10,6 +10,7 @@
 #include "mobfile/writer.h"
 #include "mobile/store/mobile_files.h"
 #include "shell/command_line.h"
+#include "shell/zone_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -24,7 +25,7 @@ constexpr cli::ModuleOptionWords kWords{
     "mobile",
     "FILE.mob",
     "lib/world/mob",
-    "Compile a mobile work file as the C key does and check\nthe mobile file",
+    "Compile the mobile work files of one zone's blocks as\nthe C key does into one mobile file in vnum order, and\ncheck it",
     "A mobile work file mobNN in DIR (else here) for every\nzone the file's entries fall in",
     "Let --import replace work files already there",
     26};
@@ -53,32 +54,58 @@ class Run {
     return finish();
   }
 
+  // The work files of one zone's blocks into its one mobile file, in vnum order.
   int compile() {
-    std::string bytes, why;
-    if (!cli::readHostFile(o_.compile, bytes, why)) {
-      cannotRead(o_.compile, why);
+    const std::string_view lineEnd = o_.lf ? "\n" : "\r\n";
+    std::vector<BlockPart> parts;
+    std::string single;  // one work file's own name for the file, whatever its zone number
+    for (const std::string& workFile : o_.compile) {
+      std::string bytes, why;
+      if (!cli::readHostFile(workFile, bytes, why)) {
+        cannotRead(workFile, why);
+        return finish();
+      }
+      auto table = std::make_unique<MobileTable>();
+      float vnumBase = 0;
+      WorkFileProblem problem;
+      if (!parseMobileWorkFile(cli::textLines(bytes, false), vnumBase, *table, problem)) {
+        cannotRead(workFile, cli::shownName(problemLine(problem)));
+        return finish();
+      }
+      const std::optional<int> block = blockOf(vnumBase);
+      if (!block && o_.compile.size() > 1) {
+        cannotRead(workFile, "its zone number is no block of a zone of several");
+        return finish();
+      }
+      std::string text = mobfile::mobileFileText(presentMobiles(vnumBase, *table), lineEnd);
+      text.resize(text.size() - 1 - lineEnd.size());  // without its end line
+      parts.push_back({block.value_or(0), cli::shownName(workFile), std::move(text)});
+      if (o_.compile.size() == 1) single = mobileFileName(vnumBase);
+    }
+    const JoinedBlocks joined = joinBlocks(parts, ".mob", "$", lineEnd);
+    if (!joined.refusal.empty()) {
+      err_ << kProgram << ": " << joined.refusal << "\n";
+      totals_.unreadable = true;
       return finish();
     }
-    auto table = std::make_unique<MobileTable>();
-    float vnumBase = 0;
-    WorkFileProblem problem;
-    if (!parseMobileWorkFile(cli::textLines(bytes, false), vnumBase, *table, problem)) {
-      cannotRead(o_.compile, problemLine(problem));
+    const fs::path target = !o_.output.empty() ? fs::path(o_.output)
+                            : !single.empty()  ? fs::path(single)
+                                               : fs::path(joined.fileName);
+    std::string why;
+    if (const std::string clash = cli::outputClash(target, o_.compile); !clash.empty()) {
+      err_ << kProgram << ": " << clash << "\n";
+      totals_.unreadable = true;
       return finish();
     }
-    const fs::path target =
-        o_.output.empty() ? fs::path(mobileFileName(vnumBase)) : fs::path(o_.output);
-    const std::string written = mobfile::mobileFileText(presentMobiles(vnumBase, *table),
-                                                       o_.lf ? "\n" : "\r\n");
-    if (!cli::writeHostFile(target, written, why)) {
+    if (!cli::writeHostFile(target, joined.text, why)) {
       err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
            << "\n";
       totals_.unreadable = true;
       return finish();
     }
     const std::string name = cli::shownName(target.string());
-    cli::reportProblems(out_, mobfile::checkMobileFile(mobfile::readMobileFile(written, name)),
-                        totals_);
+    cli::reportProblems(
+        out_, mobfile::checkMobileFile(mobfile::readMobileFile(joined.text, name)), totals_);
     totals_.files = 1;
     return finish();
   }
@@ -141,6 +168,16 @@ class Run {
     }
     for (long long vnum : plan.belowZero) out_ << belowZeroLine(vnum) << "\n";
     if (plan.zones.empty()) out_ << cli::shownName(source) << ": no mobiles; nothing written\n";
+    if (plan.zones.size() > 1) {
+      std::vector<std::string> workFiles;
+      for (const MobileZone& zone : plan.zones) {
+        workFiles.push_back(cli::shownName((dir / mobileZoneWorkFileName(zone.zone)).string()));
+      }
+      const std::string serverFile = cli::shownName(fs::path(source).filename().string());
+      for (const std::string& line : severalBlocksNotice(kProgram, workFiles, serverFile)) {
+        out_ << line << "\n";
+      }
+    }
     return cli::kClean;
   }
 

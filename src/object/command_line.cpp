@@ -11,6 +11,8 @@
 #include "console/files.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
+#include "shell/zone_blocks.h"
+#include "object/store/import.h"
 #include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
@@ -32,8 +34,9 @@ std::unique_ptr<CLI::App> makeApp(Options& o) {
        .module = "object",
        .fileType = "FILE.obj",
        .indexDir = "lib/world/obj",
-       .compileHelp = "Compile a work file as the C key does (its affects files\n"
-                      "beside it) and check the object file",
+       .compileHelp = "Compile the work files of one zone's blocks as the C key\n"
+                      "does (their affects files beside them) into one object\n"
+                      "file in vnum order, and check it",
        .importHelp = "Import an object file: a work file zoneNN for each zone of its\n"
                      "entries and their affects files, into DIR (else here)",
        .forceHelp = "Let --import replace files that are there",
@@ -61,30 +64,49 @@ class Run {
     return finish();
   }
 
+  // The work files of one zone's blocks into its one object file, in vnum order.
   int compile() {
-    std::string bytes, why;
-    auto table = std::make_unique<ObjectTable>();
-    float vnumBase = 0;
-    if (!cli::readHostFile(o_.compile, bytes, why)) {
-      cannotRead(o_.compile, why);
+    std::vector<BlockPart> parts;
+    std::vector<std::vector<objfile::Diagnostic>> missing;
+    for (const std::string& workFile : o_.compile) {
+      auto table = std::make_unique<ObjectTable>();
+      float vnumBase = 0;
+      if (!readWorkFile(workFile, vnumBase, *table)) return finish();
+      const std::optional<int> block = blockOf(vnumBase);
+      if (!block && o_.compile.size() > 1) {
+        cannotRead(workFile, "its zone number " + bareNumberText(vnumBase) +
+                                 " is no block of a zone of several");
+        return finish();
+      }
+      missing.emplace_back();
+      parts.push_back({block.value_or(0), cli::shownName(workFile),
+                       entriesOf(*table, vnumBase, workFile, missing.back())});
+      if (o_.compile.size() == 1) defaultName_ = bareNumberText(vnumBase) + ".obj";
+    }
+    JoinedBlocks joined = joinBlocks(parts, ".obj", objfile::kEndLine, lineEnd());
+    if (!joined.refusal.empty()) {
+      err_ << kProgram << ": " << joined.refusal << "\n";
+      totals_.unreadable = true;
       return finish();
     }
-    const std::vector<std::string> lines = cli::textLines(bytes);
-    if (!lines.empty() && isMobileWorkFileHeader(lines.front())) {
-      cannotRead(o_.compile, "it is a mobile work file: mqmw --compile compiles it");
+    const fs::path target = !o_.output.empty()       ? fs::path(o_.output)
+                            : !defaultName_.empty() ? fs::path(defaultName_)
+                                                    : fs::path(joined.fileName);
+    if (const std::string clash = cli::outputClash(target, o_.compile); !clash.empty()) {
+      err_ << kProgram << ": " << clash << "\n";
+      totals_.unreadable = true;
       return finish();
     }
-    if (!parseWorkFile(lines, vnumBase, *table)) {
-      cannotRead(o_.compile, "it is not a whole work file");
-      return finish();
+    if (!writeFile(target, joined.text)) return finish();
+    const std::string name = cli::shownName(target.string());
+    auto problems = objfile::checkObjectFile(objfile::readObjectFile(joined.text, name));
+    for (std::size_t i = 0; i < missing.size(); ++i) {
+      for (objfile::Diagnostic d : missing[i]) {
+        d.file = name;
+        d.line += joined.firstLines[i] - 1;
+        problems.push_back(std::move(d));
+      }
     }
-    const fs::path target =
-        o_.output.empty() ? fs::path(bareNumberText(vnumBase) + ".obj") : fs::path(o_.output);
-    std::vector<objfile::Diagnostic> missing;
-    const std::string written = objectFileOf(*table, vnumBase, target.string(), missing);
-    if (!writeFile(target, written)) return finish();
-    auto problems = objfile::checkObjectFile(objfile::readObjectFile(written, target.string()));
-    problems.insert(problems.end(), missing.begin(), missing.end());
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
     cli::reportProblems(out_, problems, totals_);
@@ -98,6 +120,7 @@ class Run {
   std::ostream& err_;
   objfile::VnumOrder order_;
   cli::CheckTotals totals_;
+  std::string defaultName_;  // a single work file's: its zone number, whatever it is
 
   void cannotRead(const fs::path& file, const std::string& why) {
     cli::cannotRead(err_, kProgram, file, why, totals_);
@@ -116,18 +139,41 @@ class Run {
 
   std::string_view lineEnd() const { return lineEndText(o_.lf ? LineEnds::lf : LineEnds::crlf); }
 
-  // The object file the C key writes for the table, with the affects files beside the
-  // work file; an affects file that cannot be read leaves its entry without affects.
-  std::string objectFileOf(const ObjectTable& table, float vnumBase, const std::string& name,
-                           std::vector<objfile::Diagnostic>& missing) {
+  // A work file read and known for one by its first lines; false when it was said why not.
+  bool readWorkFile(const std::string& workFile, float& vnumBase, ObjectTable& table) {
+    std::string bytes, why;
+    if (!cli::readHostFile(workFile, bytes, why)) {
+      cannotRead(workFile, why);
+      return false;
+    }
+    const std::vector<std::string> lines = cli::textLines(bytes);
+    if (!lines.empty() && isMobileWorkFileHeader(lines.front())) {
+      cannotRead(workFile, "it is a mobile work file: mqmw --compile compiles it");
+    } else if (looksLikeObjectFile(bytes)) {
+      cannotRead(workFile, "it is an object file of the server, not a work file (--import "
+                           "makes work files of it)");
+    } else if (!startsAsWorkFile(lines)) {
+      cannotRead(workFile, "it is not a work file: its first two lines are not numbers");
+    } else if (!parseWorkFile(lines, vnumBase, table)) {
+      cannotRead(workFile, "it is not a whole work file");
+    } else {
+      return true;
+    }
+    return false;
+  }
+
+  // The entries the C key writes for the table, with the affects files beside the work
+  // file; an affects file that cannot be read leaves its entry without affects.
+  std::string entriesOf(const ObjectTable& table, float vnumBase, const std::string& workFile,
+                        std::vector<objfile::Diagnostic>& missing) {
     std::string written;
     int lineNo = 1;
     for (int item = 1; item <= kItems; ++item) {
       const ObjectRecord& r = table[item];
       if (r.inUse == 0) continue;
       objfile::EntryFields entry = entryFields(r, vnumBase, item);
-      if (!r.affectsFile.empty() && !readAffects(r.affectsFile, entry.sections)) {
-        missing.push_back({objfile::Grade::warning, name, lineNo, vnumAsNumber(vnumBase, item),
+      if (!r.affectsFile.empty() && !readAffects(workFile, r.affectsFile, entry.sections)) {
+        missing.push_back({objfile::Grade::warning, "", lineNo, vnumAsNumber(vnumBase, item),
                            "affects",
                            "the affects file " + cli::shownName(r.affectsFile) +
                                " cannot be read beside the work file: the entry has none"});
@@ -138,11 +184,12 @@ class Run {
         ++lineNo;
       }
     }
-    return written + std::string(objfile::kEndLine) + std::string(lineEnd());
+    return written;
   }
 
-  bool readAffects(const std::string& name, std::vector<std::string>& lines) {
-    const fs::path dir = fs::path(o_.compile).parent_path();
+  bool readAffects(const std::string& workFile, const std::string& name,
+                   std::vector<std::string>& lines) {
+    const fs::path dir = fs::path(workFile).parent_path();
     std::string bytes, why;
     if (!cli::readHostFile(besideWorkFile(dir, name), bytes, why)) return false;
     lines = cli::textLines(bytes);

@@ -6,6 +6,7 @@
 
 #include "console/files.h"
 #include "shell/command_line.h"
+#include "shell/zone_blocks.h"
 #include "object/store/import.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
@@ -110,6 +111,16 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
     out << f.path.string() << ": " << f.what << '\n';
   }
   if (files.empty()) out << command.objectFile << ": no objects; nothing written\n";
+  if (plan.zones.size() > 1) {
+    std::vector<std::string> workFiles;
+    for (const ImportedZone& z : plan.zones) {
+      workFiles.push_back(cli::shownName((command.directory / zoneWorkFileName(z.zone)).string()));
+    }
+    const std::string serverFile = cli::shownName(fs::path(command.objectFile).filename().string());
+    for (const std::string& line : severalBlocksNotice("oqmw", workFiles, serverFile)) {
+      out << line << '\n';
+    }
+  }
   return 0;
 }
 

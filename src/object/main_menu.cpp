@@ -13,7 +13,8 @@ namespace {
 const KeyAction<ObjectModule> kMainMenu[] = {
     {"L", thenStay<loadWorkFile>},      {"S", thenStay<saveWorkFile>},
     {"E", thenStay<browseObjects>},     {"O", thenStay<optionsMenu>},
-    {"C", thenStay<compileObjectFile>}, {"Q", thenLeave<quitToLauncher>},
+    {"C", thenStay<compileObjectFile>}, {"B", thenStay<compileZoneBlocks>},
+    {"Q", thenLeave<quitToLauncher>},
 };
 
 }  // namespace

@@ -13,6 +13,21 @@ constexpr std::uint64_t kExtraBitsEnd = std::uint64_t{1} << 17;  // past NOSELL
 constexpr std::uint64_t kWearBitsEnd = std::uint64_t{1} << 15;   // past WEAR_HOLD
 constexpr int kHighestLevel = 34;
 constexpr char kLogged[] = "; the server logs it and goes on";
+constexpr char kStops[] = "; the server stops at this line";
+// The spells the server has names for: a scroll, potion, wand or staff with any other number
+// is logged at boot (-1 is a scroll's or potion's empty slot).
+constexpr int kLastSpell = 51;
+constexpr int kIdentify = 201;
+// The affect locations the server applies; it logs any other each time it applies one.
+constexpr int kLastLocation = 24;
+
+// The server keeps an item's type and an affect's location in 8 bits, the modifier in 8
+// signed bits.
+int storedByte(long long v) { return static_cast<int>(static_cast<unsigned long long>(v) & 0xFF); }
+int storedSignedByte(long long v) {
+  const int u = storedByte(v);
+  return u > 127 ? u - 256 : u;
+}
 
 enum Type {
   kScroll = 2,
@@ -63,12 +78,18 @@ class EntryChecker {
     out_.push_back({grade, file_.name, line, e_.vnum, std::move(field), std::move(text)});
   }
 
-  int type() const { return e_.type.read ? e_.type.held() : 0; }
+  // The type the server goes by, which is the one it stores.
+  int type() const { return e_.type.read ? storedByte(e_.type.held()) : 0; }
 
   void checkType() {
     if (!e_.type.read) return;
     const int t = type();
     const std::string n = std::to_string(t);
+    if (t != e_.type.held()) {
+      problem(
+          Grade::warning, e_.type.line, "type",
+          e_.type.text + ": the server stores " + n + " (it keeps the type in 8 bits, 0 to 255)");
+    }
     if (t == kFireWeapon || t == kMissile || t == kWorn || t == kTrap) {
       problem(Grade::note, e_.type.line, "type",
               n + " is an item type the server does not implement");
@@ -89,9 +110,24 @@ class EntryChecker {
     }
   }
 
+  // A drink container or fountain lighter than its contents is raised to them and 5 before
+  // the server checks the weight.
+  std::int32_t weightChecked() const {
+    const NumberField* contents = value(1);
+    const std::int32_t w = e_.weight.held();
+    const bool liquid = type() == kDrinkContainer || type() == kFountain;
+    if (!liquid || !contents || w >= contents->held()) return w;
+    return static_cast<std::int32_t>(static_cast<std::uint32_t>(contents->held()) + 5u);
+  }
+
   void checkWeightAndRent() {
-    if (e_.weight.read && e_.weight.held() < 0) {
-      problem(Grade::warning, e_.weight.line, "weight", e_.weight.text + " is negative" + kLogged);
+    if (e_.weight.read && weightChecked() < 0) {
+      problem(Grade::warning, e_.weight.line, "weight",
+              e_.weight.text + " is negative" +
+                  (weightChecked() == e_.weight.held()
+                       ? std::string()
+                       : " even raised to " + std::to_string(weightChecked())) +
+                  kLogged);
     }
     if (e_.rent.read && e_.rent.held() < 0) {
       problem(Grade::warning, e_.rent.line, "rent", e_.rent.text + " is negative" + kLogged);
@@ -158,7 +194,7 @@ class EntryChecker {
     if (contents && e_.weight.read && e_.weight.held() < contents->held()) {
       problem(Grade::note, e_.weight.line, "weight",
               e_.weight.text + " is below the contents, value 1 (" + contents->text +
-                  "): the server raises it to " + std::to_string(contents->value + 5));
+                  "): the server raises it to " + std::to_string(weightChecked()));
     }
   }
 
@@ -174,15 +210,13 @@ class EntryChecker {
     const NumberField* spell = value(i);
     if (!spell) return;
     const int s = spell->held();
-    if (s == -1) return;
-    const char* why = s < 0                  ? " is negative and not -1 (no spell)"
-                      : s > 299              ? " is above 299, the last spell or skill number"
-                      : s >= 131 && s <= 200 ? " is a skill number (131 to 200), not a spell"
-                                             : nullptr;
-    if (why) {
-      problem(Grade::warning, spell->line, "value " + std::to_string(i) + " (spell)",
-              spell->text + why + kLogged);
-    }
+    if (s == -1 || (s >= 1 && s <= kLastSpell) || s == kIdentify) return;
+    const std::string why = s < 0                  ? " is negative and not -1 (no spell)"
+                            : s > 299              ? " is above 299, the last spell or skill number"
+                            : s >= 131 && s <= 200 ? " is a skill number (131 to 200), not a spell"
+                                                   : " is a number the server has no spell for";
+    problem(Grade::warning, spell->line, "value " + std::to_string(i) + " (spell)",
+            spell->text + why + " (the spells are 1 to 51 and 201)" + kLogged);
   }
 
   void checkCharges() {
@@ -205,13 +239,46 @@ class EntryChecker {
 
   void checkAffects() {
     for (const Affect& a : e_.affects) {
-      if (a.location.read && (a.location.held() < 1 || a.location.held() > 24)) {
-        problem(Grade::note, a.location.line, "affect location",
-                a.location.text + " is not a location of the affects table (1 to 24)");
+      if (a.location.read) checkLocation(a.location);
+      if (a.modifier.read && storedSignedByte(a.modifier.held()) != a.modifier.held()) {
+        problem(Grade::warning, a.modifier.line, "affect modifier",
+                a.modifier.text + ": the server stores " +
+                    std::to_string(storedSignedByte(a.modifier.held())) +
+                    " (it keeps the modifier in 8 bits, -128 to 127)");
       }
     }
   }
+
+  void checkLocation(const NumberField& location) {
+    const int kept = storedByte(location.held());
+    const std::string stores =
+        kept == location.held() ? "" : ": the server stores " + std::to_string(kept);
+    if (kept > kLastLocation) {
+      problem(Grade::warning, location.line, "affect location",
+              location.text + (stores.empty() ? " is" : stores + ",") +
+                  " a location the server does not apply (0 to 24): it logs a SYSERR each time "
+                  "the affect is applied, at every zone reset that equips the item");
+    } else if (!stores.empty()) {
+      problem(Grade::warning, location.line, "affect location",
+              location.text + stores + " (it keeps the location in 8 bits, 0 to 255)");
+    } else if (kept == 0) {
+      problem(Grade::note, location.line, "affect location",
+              location.text +
+                  " is not a location of the affects table (1 to 24): the affect "
+                  "changes nothing");
+    }
+  }
 };
+
+// The server's boot ends at the file's first error: only that one says so.
+void sayWhereTheServerStops(std::vector<Diagnostic>& out) {
+  bool first = true;
+  for (Diagnostic& d : out) {
+    if (d.grade != Grade::error) continue;
+    if (!first && d.text.ends_with(kStops)) d.text.resize(d.text.size() - (sizeof kStops - 1));
+    first = false;
+  }
+}
 
 void checkVnum(const ObjectFile& file, const ObjectEntry& e, VnumOrder& order,
                std::vector<Diagnostic>& out) {
@@ -229,17 +296,15 @@ void checkVnum(const ObjectFile& file, const ObjectEntry& e, VnumOrder& order,
                             " is above 32767, the highest vnum the server can hold: it keeps "
                             "another number (a zone above 327)");
   }
-  if (order.last && v <= *order.last) {
-    const std::string where = order.file == file.name
-                                  ? "line " + std::to_string(order.line)
-                                  : order.file + ":" + std::to_string(order.line);
+  const VnumOrder::Verdict placed = order.place(v, file.name, e.line);
+  if (const auto& last = placed.previous; last && v <= last->vnum) {
+    const std::string where = last->file == file.name
+                                  ? "line " + std::to_string(last->line)
+                                  : std::string(last->file) + ":" + std::to_string(last->line);
     add(Grade::warning, "#" + std::to_string(v) + " does not come after #" +
-                            std::to_string(*order.last) + " (" + where +
+                            std::to_string(last->vnum) + " (" + where +
                             "): the server assumes ascending vnums and will not find some objects");
   }
-  order.last = v;
-  order.file = file.name;
-  order.line = e.line;
 }
 
 }  // namespace
@@ -252,6 +317,7 @@ std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order
   }
   std::stable_sort(out.begin(), out.end(),
                    [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  sayWhereTheServerStops(out);
   return out;
 }
 

@@ -3,22 +3,17 @@
 // probably not meant.
 #pragma once
 
-#include <optional>
-#include <string>
 #include <vector>
 
 #include "objfile/diagnostic.h"
 #include "objfile/object_file.h"
+#include "worldfile/world_index.h"
 
 namespace qm::objfile {
 
 // The server assumes ascending vnums over all the files of its index: the check carries
-// the last vnum from one file to the next when they are checked in the index's order.
-struct VnumOrder {
-  std::optional<long long> last;
-  std::string file;
-  int line = 0;
-};
+// the vnums from one file to the next when they are checked in the index's order.
+using worldfile::VnumOrder;
 
 // Every problem of one file, in line order.
 std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order);

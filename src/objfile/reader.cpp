@@ -5,72 +5,50 @@
 #include <vector>
 
 #include "objfile/diagnostic.h"
-#include "worldfile/loader_input.h"
+#include "worldfile/line_reader.h"
+#include "worldfile/scan.h"
 
 namespace qm::objfile {
 
+using worldfile::hasNonBlank;
 using worldfile::isBlank;
-using worldfile::kNumericPiece;
-using worldfile::kTextPiece;
-using worldfile::LoaderInput;
+using worldfile::kNumericBuffer;
+using worldfile::kTextLimit;
+using worldfile::LineReader;
+using worldfile::NumberShape;
 using worldfile::NumericLine;
 using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 using worldfile::Scanned;
+using worldfile::TextPiece;
+using worldfile::TextReader;
+using worldfile::withoutLineEnd;
 using worldfile::wordAt;
 
 namespace {
 
-constexpr std::size_t kLongestText = 8192;
 constexpr long long kEndOfFileVnum = 99999;
 constexpr std::size_t kMostAffects = 6;
 constexpr char kStops[] = "; the server stops at this line";
 
-bool isDigit(char c) { return c >= '0' && c <= '9'; }
-bool isLower(char c) { return c >= 'a' && c <= 'z'; }
-bool isUpper(char c) { return c >= 'A' && c <= 'Z'; }
-
-std::string_view withoutLineEnd(std::string_view s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
-
-bool hasNonBlank(std::string_view s) {
-  for (char c : s) {
-    if (!isBlank(c)) return true;
-  }
-  return false;
-}
-
-// A number written with a fraction or an exponent, as the kit's number form writes one.
-bool looksDecimal(std::string_view word, bool& exponent) {
-  std::size_t i = 0;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-  const std::size_t start = i;
-  while (i < word.size() && isDigit(word[i])) ++i;
-  std::size_t digits = i - start;
-  if (i < word.size() && word[i] == '.') {
-    const std::size_t point = ++i;
-    while (i < word.size() && isDigit(word[i])) ++i;
-    digits += i - point;
-  }
-  if (digits == 0) return false;
-  exponent = i < word.size() && (word[i] == 'E' || word[i] == 'e');
-  if (!exponent) return i == word.size() && word.find('.') != std::string_view::npos;
-  ++i;
-  if (i < word.size() && (word[i] == '+' || word[i] == '-')) ++i;
-  const std::size_t expDigits = i;
-  while (i < word.size() && isDigit(word[i])) ++i;
-  return i == word.size() && i > expDigits;
-}
+// The names of a numeric line's fields, in their order.
+struct Names {
+  const char* const* names;
+  std::size_t count;
+  const char* operator[](std::size_t i) const { return names[i]; }
+  std::size_t size() const { return count; }
+};
 
 // What is wrong with a word the server wanted as a whole number.
 std::string notAWholeNumber(std::string_view word) {
-  bool exponent = false;
-  if (looksDecimal(word, exponent)) {
-    return exponent ? std::string(word) + " is written with an exponent, not in digits"
-                    : std::string(word) + " is not a whole number";
+  switch (worldfile::numberShape(word)) {
+    case NumberShape::exponent:
+      return std::string(word) + " is written with an exponent, not in digits";
+    case NumberShape::fraction:
+      return std::string(word) + " is not a whole number";
+    case NumberShape::other:
+      break;
   }
   return quoteBytes(word) + " is not a number";
 }
@@ -92,6 +70,7 @@ class Reader {
       haveLine = false;
       if (line.text.starts_with('$')) {
         file_.endLine = line.line;
+        noteEntriesAfterEnd(line.line);
         return std::move(file_);
       }
       const bool stray = !line.text.starts_with('#');
@@ -101,7 +80,8 @@ class Reader {
       }
       strayRun = stray;
       if (stray) continue;
-      const ScanResult vnum = scanLine(line.text, "#%d");
+      scanLine(line.text, "#%d", vnumScan_);
+      const ScanResult& vnum = vnumScan_;
       if (!vnum.fields.empty() && vnum.fields[0].value >= kEndOfFileVnum) {
         return endAtLastVnum(line);
       }
@@ -112,7 +92,9 @@ class Reader {
   }
 
  private:
-  LoaderInput in_;
+  LineReader in_;
+  ScanResult scan_;      // reused for every numeric line
+  ScanResult vnumScan_;  // and for every # line
   const bool empty_;
   ObjectFile file_;
   std::optional<long long> vnum_;
@@ -147,16 +129,33 @@ class Reader {
     return std::move(file_);
   }
 
+  // The loader returns at the $: the entries after it are never read.
+  void noteEntriesAfterEnd(int endLine) {
+    int entries = 0;
+    Piece p;
+    bool lineStart = true;
+    while (in_.piece(kNumericBuffer, p)) {
+      if (lineStart && p.bytes[0] == '#') ++entries;
+      lineStart = p.endsLine();
+    }
+    if (entries == 0) return;
+    vnum_ = std::nullopt;
+    problem(Grade::warning, endLine, "",
+            "the server stops reading at this $ and loses the " +
+                (entries == 1 ? std::string("entry") : std::to_string(entries) + " entries") +
+                " after it");
+  }
+
   // A vnum of 99999 or more is the server's own end of a file: it reads nothing more.
   ObjectFile endAtLastVnum(const NumericLine& line) {
     const ScanResult vnum = scanLine(line.text, "#%d");
     vnum_ = vnum.fields[0].value;
     problem(Grade::warning, line.line, "vnum",
-            vnum.fields[0].text +
+            std::string(vnum.fields[0].text) +
                 " is 99999 or more: the server ends the file here and reads neither this entry "
                 "nor any after it");
     Piece p;
-    while (in_.piece(kNumericPiece, p)) {
+    while (in_.piece(kNumericBuffer, p)) {
       if (p.bytes[0] != '#') continue;
       const ScanResult later = scanLine(withoutLineEnd(p.visible()), "#%d");
       vnum_ = later.fields.empty() ? std::nullopt : std::optional(later.fields[0].value);
@@ -198,15 +197,16 @@ class Reader {
   bool readText(TextField& f, const char* field) {
     f.line = in_.line();
     bool tooLong = false;
+    TextReader text(in_);
     for (;;) {
-      Piece p;
-      if (!in_.piece(kTextPiece, p)) {
+      TextPiece t;
+      if (!text.next(t)) {
         problem(Grade::error, f.line, field,
                 std::string("the file ends inside this text: no ~ closes it") + kStops);
         stoppedForGood_ = true;
         return false;
       }
-      const std::string_view seen = p.visible();
+      const Piece& p = t.piece;
       if (p.hasNul()) {
         problem(Grade::warning, p.line, field,
                 "a NUL byte: the server reads no further on this line");
@@ -217,27 +217,22 @@ class Reader {
                 "this line is longer than the server reads in one piece (511 bytes with its "
                 "line end): it splits the line and loses a byte");
       }
-      const std::size_t tilde = seen.find('~');
-      std::string part;
-      if (tilde != std::string_view::npos) {
-        part.assign(seen.substr(0, tilde));
-        const std::string_view rest = withoutLineEnd(seen.substr(tilde + 1));
-        if (hasNonBlank(rest)) {
-          problem(Grade::warning, p.line, field,
-                  "a ~ inside the text ends it here; the server loses " + quoteBytes(rest) +
-                      " after it");
-        }
-      } else {
-        part = seen.empty() ? std::string("\n")
-                            : std::string(seen.substr(0, seen.size() - 1)) + "\r\n";
+      if (t.closes() && hasNonBlank(t.dropped())) {
+        problem(Grade::warning, p.line, field,
+                "a ~ inside the text ends it here; the server loses " + quoteBytes(t.dropped()) +
+                    " after it");
       }
-      if (!tooLong && f.value.size() + part.size() >= kLongestText) {
+      // The server puts CR LF over the piece's last byte; a piece that is nothing to its C
+      // string is taken as a bare line end.
+      const std::string_view kept = t.kept();
+      const std::string_view end = t.closes() ? "" : t.seen.empty() ? "\n" : "\r\n";
+      if (!tooLong && f.value.size() + kept.size() + end.size() >= kTextLimit) {
         tooLong = true;
         problem(Grade::error, p.line, field,
                 std::string("the text grows past the 8,192 bytes the server holds") + kStops);
       }
-      if (!tooLong) f.value += part;
-      if (tilde != std::string_view::npos) break;
+      if (!tooLong) f.value.append(kept).append(end);
+      if (t.closes()) break;
     }
     f.read = true;
     return true;
@@ -245,23 +240,22 @@ class Reader {
 
   // The three numeric lines; false when the file ended before them.
   bool readNumbers(ObjectEntry& e) {
-    std::vector<Scanned> got;
+    const std::vector<Scanned>& got = scan_.fields;
     bool whole = true;
     NumericLine line;
     if (!numericLineOrEnd(line, "type, extra flags and wear flags")) return false;
     whole &= scanFields(line, " %d %s %s", "type, extra flags and wear flags",
-                        {"type", "extra flags", "wear flags"}, got);
+                        {"type", "extra flags", "wear flags"});
     takeNumber(e.type, got, 0, line.line);
     takeFlags(e.extraFlags, got, 1, line.line, "extra flags");
     takeFlags(e.wearFlags, got, 2, line.line, "wear flags");
 
     if (!numericLineOrEnd(line, "values")) return false;
-    whole &= scanFields(line, "%d %d %d %d", "values", {"value 0", "value 1", "value 2", "value 3"},
-                        got);
+    whole &= scanFields(line, "%d %d %d %d", "values", {"value 0", "value 1", "value 2", "value 3"});
     for (std::size_t i = 0; i < e.values.size(); ++i) takeNumber(e.values[i], got, i, line.line);
 
     if (!numericLineOrEnd(line, "weight, cost and rent")) return false;
-    whole &= scanFields(line, "%d %d %d", "weight, cost and rent", {"weight", "cost", "rent"}, got);
+    whole &= scanFields(line, "%d %d %d", "weight, cost and rent", {"weight", "cost", "rent"});
     takeNumber(e.weight, got, 0, line.line);
     takeNumber(e.cost, got, 1, line.line);
     takeNumber(e.rent, got, 2, line.line);
@@ -280,7 +274,7 @@ class Reader {
   static void takeNumber(NumberField& f, const std::vector<Scanned>& got, std::size_t i, int line) {
     f.line = line;
     if (i >= got.size()) return;
-    f.text = got[i].text;
+    f.text.assign(got[i].text);
     f.value = got[i].value;
     f.read = true;
   }
@@ -289,68 +283,57 @@ class Reader {
                  const char* field) {
     f.line = line;
     if (i >= got.size()) return;
-    f.text = got[i].text;
+    f.text.assign(got[i].text);
     f.read = true;
     f.bits = flagBits(f.text, line, field);
   }
 
   // Flags as the loader turns a word into bits: digits alone are a decimal number; else
   // a to z are the bits 1 to 2^25 and A to F the bits 2^26 to 2^31, and nothing else counts.
+  // The loader's shift wraps at 32, so a capital past F sets a low bit again (G is a, L is f).
   std::uint64_t flagBits(std::string_view word, int line, const char* field) {
-    std::uint64_t bits = 0;
-    bool digits = false, letters = false, others = false, highLetters = false;
-    for (char c : word) {
-      if (isLower(c)) {
-        bits |= std::uint64_t{1} << (c - 'a');
-        letters = true;
-      } else if (isUpper(c) && c <= 'F') {
-        bits |= std::uint64_t{1} << (26 + (c - 'A'));
-        letters = true;
-      } else if (isDigit(c)) {
-        digits = true;
-      } else {
-        others = true;
-        highLetters |= isUpper(c);
-      }
-    }
-    if (digits && !letters && !others) return decimalFlags(word, line, field);
-    if (digits && letters) {
+    const worldfile::FlagWord w = worldfile::flagWord(word);
+    const bool others = !w.ignored.empty();
+    if (w.digits && !w.letters && !others) {
+      if (w.number <= UINT32_MAX) return w.bits;
       problem(Grade::warning, line, field,
-              quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
-    } else if (highLetters) {
+              quoteBytes(word) + " does not fit the server's 32 bits of flags");
+      return UINT32_MAX;
+    }
+    if (!w.wrapped.empty()) {
+      std::string wrapped;
+      for (char c : w.wrapped) {
+        const int bit = worldfile::flagBit(c);
+        wrapped += (wrapped.empty() ? "" : ", ") + std::string(1, c) + " sets bit " +
+                   std::to_string(bit) + " (" + char('a' + bit) + ")";
+      }
       problem(Grade::warning, line, field,
               quoteBytes(word) +
-                  " holds capitals past F, which stand for no bit: the server may read them "
-                  "as any bits");
-    } else if (others) {
+                  " holds capitals past F: the server counts them round from a "
+                  "again, so " +
+                  wrapped);
+    }
+    if (w.digits && w.letters) {
       problem(Grade::warning, line, field,
+              quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
+    } else if (others) {
+      // Without digits the letters stand as written; with digits alone beside them the
+      // number is lost.
+      problem(w.digits ? Grade::warning : Grade::note, line, field,
               quoteBytes(word) +
                   " holds characters that are not flag letters (a to z, A to F): the "
                   "server ignores them");
     }
-    return bits;
-  }
-
-  std::uint64_t decimalFlags(std::string_view word, int line, const char* field) {
-    std::uint64_t bits = 0;
-    for (char c : word) {
-      bits = bits * 10 + static_cast<unsigned>(c - '0');
-      if (bits > UINT32_MAX) {
-        problem(Grade::warning, line, field,
-                quoteBytes(word) + " does not fit the server's 32 bits of flags");
-        return UINT32_MAX;
-      }
-    }
-    return bits;
+    return w.bits;
   }
 
   // Scans one numeric line and says what the server makes of it; true when it reads the
   // line in full.
   bool scanFields(const NumericLine& line, std::string_view format, const char* what,
-                  std::initializer_list<const char*> names, std::vector<Scanned>& got) {
-    const std::vector<const char*> field(names);
-    const ScanResult r = scanLine(line.text, format);
-    got = r.fields;
+                  std::initializer_list<const char*> names) {
+    const Names field{names.begin(), names.size()};
+    scanLine(line.text, format, scan_);
+    const ScanResult& r = scan_;
     if (r.fields.empty() && r.endOfLine) {
       problem(Grade::error, line.line, what,
               std::string("the line holds nothing but blanks") + kStops);
@@ -365,7 +348,7 @@ class Reader {
   }
 
   void reportShortLine(const NumericLine& line, const ScanResult& r,
-                       const std::vector<const char*>& field) {
+                       const Names& field) {
     const std::string_view text = line.text;
     const std::size_t n = r.fields.size();
     if (r.endOfLine) {
@@ -382,7 +365,7 @@ class Reader {
   }
 
   void reportMisreadLine(const NumericLine& line, const ScanResult& r,
-                         const std::vector<const char*>& field) {
+                         const Names& field) {
     const std::string_view text = line.text;
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
       const Scanned& s = r.fields[i];
@@ -390,13 +373,14 @@ class Reader {
       if (word != s.text) {
         const bool last = i + 1 == r.fields.size();
         problem(Grade::warning, line.line, field[i],
-                notAWholeNumber(word) + "; the server reads " + s.text +
+                notAWholeNumber(word) + "; the server reads " + std::string(s.text) +
                     (last ? "" : " and the rest of the line out of place"));
         return;
       }
       if (s.overflow) {
         problem(Grade::warning, line.line, field[i],
-                s.text + " does not fit the server's 32-bit numbers; it keeps another number");
+                std::string(s.text) +
+                    " does not fit the server's 32-bit numbers; it keeps another number");
       }
     }
     const std::string_view rest = text.substr(std::min(r.stop, text.size()));
@@ -464,8 +448,8 @@ class Reader {
       stoppedForGood_ = true;
       return false;
     }
-    std::vector<Scanned> got;
-    scanFields(values, " %d %d ", "affect", {"affect location", "affect modifier"}, got);
+    const std::vector<Scanned>& got = scan_.fields;
+    scanFields(values, " %d %d ", "affect", {"affect location", "affect modifier"});
     takeNumber(a.location, got, 0, values.line);
     takeNumber(a.modifier, got, 1, values.line);
     e.affects.push_back(std::move(a));

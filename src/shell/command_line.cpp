@@ -11,6 +11,7 @@
 #include <system_error>
 
 #include "console/kit_version.h"
+#include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
 
@@ -68,7 +69,10 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
                                     "\ndirectory or its index checks the files the index names");
   check->type_name(fileType)->option_text(fileType + "...")->expected(1, CLI::detail::expected_max_vector_size);
   auto* compile = app->add_option("--compile", o.compile, std::string(w.compileHelp));
-  compile->type_name("WORKFILE")->option_text("WORKFILE")->excludes(check);
+  compile->type_name("WORKFILE")
+      ->option_text("WORKFILE...")
+      ->expected(1, CLI::detail::expected_max_vector_size)
+      ->excludes(check);
   const std::string extension = fileType.substr(fileType.find('.'));
   app->add_option("-o", o.output,
                   "The " + module + " file --compile writes (else NN" + extension + " here)")
@@ -87,6 +91,17 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.\n"
       "Arguments after -- are file names, even when they begin with a dash.");
   return app;
+}
+
+std::string outputClash(const fs::path& output, const std::vector<std::string>& inputs) {
+  std::error_code ec;
+  for (const std::string& input : inputs) {
+    if (fs::equivalent(output, input, ec) && !ec) {
+      return "-o " + shownName(output.string()) + " names the work file " + shownName(input) +
+             ": the compile would put the server's file in its place";
+    }
+  }
+  return "";
 }
 
 void cannotRead(std::ostream& err, std::string_view program, const fs::path& file,
@@ -288,9 +303,8 @@ std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::str
     return {};
   }
   std::vector<fs::path> files;
-  for (const std::string& line : textLines(bytes)) {
-    if (line.starts_with('$')) break;
-    if (!line.empty()) files.push_back(index.parent_path() / line);
+  for (const std::string& name : worldfile::indexNames(bytes)) {
+    files.push_back(index.parent_path() / name);
   }
   return files;
 }

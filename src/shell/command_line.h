@@ -2,7 +2,7 @@
 // complaints, reading and writing host files whole, names shown without their control bytes,
 // and the summary line and exit status of a check.
 //
-// Layer: the shell; over the standard library and CLI11 only.
+// Layer: the shell; over the standard library, CLI11 and the world-file base (the index).
 #pragma once
 
 #include <cstddef>
@@ -41,7 +41,7 @@ struct ModuleOptionWords {
 // The options every module has.
 struct CommonOptions {
   std::vector<std::string> check;
-  std::string compile;
+  std::vector<std::string> compile;  // the work files of one zone's blocks
   std::string output;
   bool werror = false;
   std::vector<std::string> import;  // the server's file, then the directory if given
@@ -66,6 +66,11 @@ bool anyOption(const std::vector<std::string>& args);
 // after "--" are file names of the option before it, even when they begin with a dash.
 std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
                                 std::ostream& out, std::ostream& err, std::string_view program);
+
+// Why `-o` cannot be the file --compile writes: it names one of the work files read (a compile
+// would put the server's file in its place); empty when it names another.
+std::string outputClash(const std::filesystem::path& output,
+                        const std::vector<std::string>& inputs);
 
 // The whole file; false with the reason when it cannot be read.
 bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::string& why);

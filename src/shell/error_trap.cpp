@@ -27,6 +27,7 @@ const std::map<int, std::string>& knownFailures() {
 }  // namespace
 
 void errorTrap(Shell& m, int number) {
+  m.lastFailure = number;
   m.files.closeForTrap();
   drawTitleBar(m);
   auto known = knownFailures().find(number);

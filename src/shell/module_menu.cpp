@@ -1,7 +1,15 @@
-// The main menu of a module: L, S, E, O, C and Q, and the zone's vnum base below them.
+// The main menu of a module: L, S, E, O, C and Q, and the zone's vnum base below them; what
+// the last save or compile wrote, once, and the offer of the zone's other blocks when the work
+// directory holds some.
 #include "shell/shell.h"
+#include "shell/zone_blocks.h"
 
 namespace qm {
+
+namespace {
+constexpr int kMessageRow = 15;
+constexpr int kBlocksRow = 17;
+}  // namespace
 
 void drawModuleMenu(Shell& m) {
   m.con.locate(6, 1);
@@ -19,6 +27,14 @@ void drawModuleMenu(Shell& m) {
   printNumber(m, m.settings.vnumBase);
   m.con.printLine();
   useDefaultColor(m);
+  if (!m.menuMessage.empty()) {
+    m.con.locate(kMessageRow, 1);
+    m.con.print(m.menuMessage.substr(0, 80));
+  }
+  if (const std::string offer = blocksOfferText(m); !offer.empty()) {
+    m.con.locate(kBlocksRow, 1);
+    m.con.print(offer.substr(0, 80));
+  }
 }
 
 // The message stays only until the menu is drawn again.

@@ -62,11 +62,21 @@ struct Shell {
   std::string programVersion;
   std::string screenTitle;
   std::string scratchText;
+  // The number the trap was last called with.
+  int lastFailure = 0;
   std::string maintainerContact;
   // On/off state of the letters of the flag editors: entry 1 for A up to 26 for Z. Each
   // editor clears the entries it uses when it starts; the object editors use 1 to 17, the
   // mobile affect flags up to 22.
   std::array<bool, 27> letterState{};
+
+  // The line the main menu shows once, on a row of its own, until the next key: what the last
+  // save or compile wrote.
+  std::string menuMessage;
+  // How the module names the work file of a block (`zone41`), and the extension of its server
+  // file (".obj"), for the main menu's offer of a zone's other blocks; no offer without it.
+  std::function<std::string(int block)> blockWorkFile;
+  std::string blockFileExtension;
 
   // Chains to a program file with a command tail; returns only when the chain failed.
   std::function<ChainFailure(std::string_view target, std::string_view tail)> chainer;
@@ -152,6 +162,7 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     m.screenTitle = ": Main Menu";
     drawTitleBar(m);
     drawModuleMenu(m);
+    m.menuMessage.clear();
     std::optional<MenuStep> step = runKey(keys, m, waitKey(m));
     if (!step) {
       refuseMenuKey(m);

@@ -5,7 +5,7 @@
 #include <cstdint>
 #include <map>
 
-#include "worldfile/loader_input.h"
+#include "worldfile/scan.h"
 
 namespace qm::shpfile {
 

@@ -5,7 +5,8 @@
 #include <optional>
 #include <string>
 
-#include "worldfile/loader_input.h"
+#include "worldfile/line_reader.h"
+#include "worldfile/scan.h"
 
 namespace qm::shpfile {
 
@@ -18,16 +19,17 @@ const char* const kItemTypeNames[24] = {
 namespace {
 
 using worldfile::isBlank;
-using worldfile::kTextPiece;
-using worldfile::LoaderInput;
+using worldfile::kTextBuffer;
+using worldfile::LineReader;
 using worldfile::NumericLine;
 using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 
 constexpr std::size_t kLongestText = 8192;
-// The buy-type list is read raw, a line at a time, into a buffer of the longest text.
-constexpr std::size_t kTypeLinePiece = kLongestText - 2;
+// The buy-type list is read raw, a line at a time, with fgets into a buffer of the longest text
+// less one byte.
+constexpr std::size_t kTypeLineBuffer = kLongestText - 1;
 constexpr char kStops[] = "; the server stops at this line";
 constexpr char kOldFormat[] =
     " (no text before this shop holds v3.0, so the server reads it in the older format)";
@@ -48,10 +50,7 @@ std::string_view trimmed(std::string_view s) {
   return s;
 }
 
-std::string_view withoutLineEnd(std::string_view s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+using worldfile::withoutLineEnd;
 
 // The type a buy-type line begins with, matched as the server matches: without regard to
 // case, in the table's order, against the start of the line.
@@ -128,7 +127,7 @@ class Reader {
   }
 
  private:
-  LoaderInput in_;
+  LineReader in_;
   std::optional<Piece> pending_;  // a piece taken while looking for the next shop
   bool lastPieceEnded_ = true;    // the piece before ended its line
   ShopFile file_;
@@ -159,7 +158,7 @@ class Reader {
   void skipToNextShop() {
     Piece p;
     bool atLineStart = lastPieceEnded_;
-    while (in_.piece(kTextPiece, p)) {
+    while (in_.piece(kTextBuffer, p)) {
       if (atLineStart && (p.bytes[0] == '#' || p.bytes[0] == '$')) {
         pending_ = std::move(p);
         return;
@@ -174,7 +173,7 @@ class Reader {
     t.line = pending_ ? pending_->line : in_.line();
     bool tooLong = false;
     Piece p;
-    while (piece(kTextPiece, p)) {
+    while (piece(kTextBuffer, p)) {
       const std::string_view seen = p.visible();
       const std::size_t tilde = seen.find('~');
       std::string part;
@@ -320,7 +319,7 @@ class Reader {
     lastNumber_ = n.value;
     if (digitsOnly && r.stop < line.text.size() && !isBlank(line.text[r.stop])) {
       problem(Grade::warning, line.line, field,
-              quoteBytes(n.text) + ": the server reads " + r.fields[0].text +
+              quoteBytes(n.text) + ": the server reads " + std::string(r.fields[0].text) +
                   " and ignores the rest (flag letters are not read here)");
     }
     return n;
@@ -360,7 +359,7 @@ class Reader {
   void readTypeList(Shop& s) {
     for (;;) {
       Piece p;
-      if (!piece(kTypeLinePiece, p)) {
+      if (!piece(kTypeLineBuffer, p)) {
         s.typeListEnd = TypeListEnd::fileEnd;
         problem(Grade::error, in_.lastLine(), "buy types",
                 std::string("the file ends inside the buy-type list: the server never ends it") +

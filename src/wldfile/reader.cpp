@@ -4,14 +4,17 @@
 #include <optional>
 #include <utility>
 
-#include "worldfile/loader_input.h"
+#include "worldfile/line_reader.h"
+#include "worldfile/scan.h"
 
 namespace qm::wldfile {
 
+using worldfile::atoiValue;
+using worldfile::hasNonBlank;
 using worldfile::isBlank;
-using worldfile::kNumericPiece;
-using worldfile::kTextPiece;
-using worldfile::LoaderInput;
+using worldfile::kNumericBuffer;
+using worldfile::kTextBuffer;
+using worldfile::LineReader;
 using worldfile::NumericLine;
 using worldfile::Piece;
 using worldfile::scanLine;
@@ -23,28 +26,12 @@ constexpr long long kEndOfFileVnum = 99999;
 constexpr char kRoomLineShape[] = "the room line 'zone flags sector', as '42 ad 0'";
 constexpr char kDoorLineShape[] = "the door line 'door-flag key to-room', as '1 4299 4211'";
 
-bool allBlank(std::string_view s) {
-  for (char c : s) {
-    if (!isBlank(c)) return false;
-  }
-  return true;
-}
-
-std::string_view withoutLineEnd(std::string_view s) {
-  while (!s.empty() && (s.back() == '\n' || s.back() == '\r')) s.remove_suffix(1);
-  return s;
-}
+using worldfile::withoutLineEnd;
 
 std::string stops(std::string_view serverSays) {
   return "; the server stops: \"" + std::string(serverSays) + "\"";
 }
 
-// The loader's atoi: blanks, a sign and digits; 0 when there are none. The int keeps the low
-// 32 bits of what strtol held.
-int atoiValue(std::string_view s) {
-  const ScanResult r = scanLine(s, "%d");
-  return r.fields.empty() ? 0 : static_cast<int>(r.fields[0].value);
-}
 
 class Reader {
  public:
@@ -69,7 +56,7 @@ class Reader {
   void endAtLastVnum(const NumericLine& line, long long vnum);
   void noteAfterEnd();
 
-  LoaderInput in_;
+  LineReader in_;
   const bool empty_;
   RoomFile file_;
   std::optional<long long> vnum_;
@@ -102,7 +89,7 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
   std::size_t length = 0;  // as the server counts it
   bool tooLong = false;
   Piece p;
-  while (in_.piece(kTextPiece, p)) {
+  while (in_.piece(kTextBuffer, p)) {
     const std::string_view seen = p.visible();
     if (p.hasNul()) {
       problem(Grade::warning, p.line, field, "a NUL byte: the server reads no further on this line");
@@ -119,7 +106,7 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
       adds = tilde;
       out.append(seen.substr(0, tilde));
       const std::string_view rest = withoutLineEnd(seen.substr(tilde + 1));
-      if (!allBlank(rest)) {
+      if (hasNonBlank(rest)) {
         problem(Grade::warning, p.line, field,
                 "a ~ inside the text ends it here; the server loses " + quoteBytes(rest) +
                     " after it");
@@ -296,7 +283,7 @@ bool Reader::readSections(RoomEntry& e) {
       if (!readExtra(e, line)) return false;
     } else if (first == 'S') {
       e.endLine = line.line;
-      if (!allBlank(std::string_view(line.text).substr(1))) {
+      if (hasNonBlank(std::string_view(line.text).substr(1))) {
         problem(Grade::warning, line.line, "",
                 quoteBytes(line.text) +
                     " starts with S, which ends the room; the server ignores the rest of it");
@@ -344,7 +331,7 @@ void Reader::endAtLastVnum(const NumericLine& line, long long vnum) {
   file_.endLine = line.line;
   Piece p;
   bool later = false;
-  while (in_.piece(kNumericPiece, p)) {
+  while (in_.piece(kNumericBuffer, p)) {
     if (p.bytes[0] == '#') {
       const ScanResult v = scanLine(withoutLineEnd(p.visible()), "#%d");
       vnum_ = v.fields.empty() ? std::nullopt : std::optional(v.fields[0].value);
@@ -352,7 +339,7 @@ void Reader::endAtLastVnum(const NumericLine& line, long long vnum) {
               "the server never reads this room: it stopped reading the file at line " +
                   std::to_string(line.line));
       later = true;
-    } else if (!later && p.bytes[0] != '$' && !allBlank(p.visible())) {
+    } else if (!later && p.bytes[0] != '$' && hasNonBlank(p.visible())) {
       // Lines of a room after the end vnum: a room of its own that the server never reads.
       later = true;
       vnum_ = vnum;
@@ -366,8 +353,8 @@ void Reader::endAtLastVnum(const NumericLine& line, long long vnum) {
 
 void Reader::noteAfterEnd() {
   Piece p;
-  while (in_.piece(kNumericPiece, p)) {
-    if (!allBlank(p.visible())) {
+  while (in_.piece(kNumericBuffer, p)) {
+    if (hasNonBlank(p.visible())) {
       vnum_.reset();
       problem(Grade::note, p.line, "", "the server reads nothing after the $ line");
       return;

@@ -93,14 +93,11 @@ TEST(CompileJourney, TypedFaultsAreReportedAndTheServerWillNotLoadTheFile) {
   const std::string report = reportText(s);
   EXPECT_EQ(s.rowText(7),
             "error: #10000, alias list: empty (the server's \"Null obj name\"); the server");
-  EXPECT_EQ(s.rowText(9),
-            "error: #10001, weight: 2.5 is not a whole number; the server stops at this line");
-  EXPECT_NE(report.find("error: #10003, affect: the line holds nothing but blanks;"),
-            std::string::npos)
-      << s.screenDump();
-  EXPECT_NE(report.find("error: #10004, affect modifier: \"minus\" is not a number;"),
-            std::string::npos)
-      << s.screenDump();
+  // The server stops at the first error: only that one says so.
+  EXPECT_EQ(s.rowText(8), "  stops at this line");
+  EXPECT_EQ(s.rowText(9), "error: #10001, weight: 2.5 is not a whole number");
+  EXPECT_EQ(s.rowText(10), "error: #10003, affect: the line holds nothing but blanks");
+  EXPECT_EQ(s.rowText(11), "error: #10004, affect modifier: \"minus\" is not a number");
   EXPECT_EQ(report.find("#10002"), std::string::npos) << "the cost is written in digits";
   EXPECT_NE(report.find("The server will not load this file"), std::string::npos) << s.screenDump();
   EXPECT_EQ(s.fgColorIndex(7, 1), 1);  // the grade in the highlight colour

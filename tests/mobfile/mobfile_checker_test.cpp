@@ -128,8 +128,6 @@ const std::vector<Case>& cases() {
       {"TextOverTheServersWholeTextLimit",
        bakerWith(7, std::vector<std::string>(20, std::string(450, 'x'))), Grade::error, 6,
        "detailed description"},
-      {"TextLineStartingWithAZeroByte", bakerWith(7, {std::string("\0scars.", 7)}), Grade::error, 7,
-       "detailed description"},
 
       // What the server logs, and goes on.
       {"NotDeadYetSet", bakerWith(9, {"ablnos d 900 S"}), Grade::warning, 9, "action flags"},
@@ -164,13 +162,41 @@ const std::vector<Case>& cases() {
       {"CommentLineOverTheServersLimit",
        bakerWith(10, {"*" + std::string(300, '-'), "33 0 -10 1d1+30000 2d8+18"}), Grade::warning,
        10, "", false},
+      {"TextLineStartingWithAZeroByte", bakerWith(7, {std::string("\0scars.", 7)}), Grade::warning,
+       7, ""},
       {"ZeroByteInANumericLine", bakerWith(11, {std::string("100 160000\0 junk", 16)}),
        Grade::warning, 11, ""},
       {"NumberTooLarge", bakerWith(10, {"33 0 -10 1d1+99999999999 2d8+18"}), Grade::warning, 10,
        "hit points"},
       {"FlagDigitsBesideLetters", bakerWith(9, {"2ablno d 900 S"}), Grade::warning, 9,
        "action flags"},
-      {"FlagFieldWithABar", bakerWith(9, {"a|b d 900 S"}), Grade::warning, 9, "action flags"},
+      {"CapitalPastFSetsALowBit", bakerWith(9, {"bL d 900 S"}), Grade::warning, 9, "action flags"},
+      {"CapitalPastFWithAggressiveToEvil", bakerWith(9, {"Li d 900 S"}), Grade::warning, 9,
+       "action flags"},
+      {"LevelPast8Bits", bakerWith(10, {"300 0 -10 1d1+30000 2d8+18"}), Grade::warning, 10,
+       "level"},
+      {"NegativeLevel", bakerWith(10, {"-1 0 -10 1d1+30000 2d8+18"}), Grade::warning, 10, "level"},
+      {"HitrollPast8Bits", bakerWith(10, {"33 -200 -10 1d1+30000 2d8+18"}), Grade::warning, 10,
+       "THAC0"},
+      {"ArmourPast16Bits", bakerWith(10, {"33 0 5000 1d1+30000 2d8+18"}), Grade::warning, 10,
+       "armour class"},
+      {"HitDicePast16Bits", bakerWith(10, {"33 0 -10 40000d1+0 2d8+18"}), Grade::warning, 10,
+       "hit points"},
+      {"HitPointRollPast16Bits", bakerWith(10, {"33 0 -10 10d1000+30000 2d8+18"}), Grade::warning,
+       10, "hit points"},
+      {"DamageDicePast8Bits", bakerWith(10, {"33 0 -10 1d1+30000 2d300+18"}), Grade::warning, 10,
+       "bare-hand damage"},
+      {"DamrollPast8Bits", bakerWith(10, {"33 0 -10 1d1+30000 2d8+200"}), Grade::warning, 10,
+       "bare-hand damage"},
+      {"PositionPast8Bits", bakerWith(12, {"264 8 1"}), Grade::warning, 12, "load position"},
+      {"DefaultPositionBelow0", bakerWith(12, {"8 -1 1"}), Grade::warning, 12, "default position"},
+      {"SexPast8Bits", bakerWith(12, {"8 8 257"}), Grade::warning, 12, "sex"},
+      {"LastNumberWithAFraction", bakerWith(11, {"100 160000.5"}), Grade::warning, 11,
+       "experience"},
+      {"LastNumberWithAnExponent", bakerWith(11, {"100 1.6e5"}), Grade::warning, 11, "experience"},
+      {"DamageBonusWithAFraction", bakerWith(10, {"33 0 -10 1d1+30000 2d8+18.5"}), Grade::warning,
+       10, "bare-hand damage"},
+      {"EntryAfterTheDollar", joined(kBaker) + bakerWith(1, {"#3002"}), Grade::warning, 13, ""},
       {"NegativeFlagSum", bakerWith(9, {"ablno -8 900 S"}), Grade::warning, 9, "affect flags"},
       {"FlagLetterBeyondF", bakerWith(9, {"ablno dG 900 S"}), Grade::warning, 9, "affect flags"},
       {"AbilityAboveWhatTheServerTakes", section({"Str: 30"}), Grade::warning, 13, "strength"},
@@ -185,7 +211,11 @@ const std::vector<Case>& cases() {
       // What loads, but is probably not meant.
       {"LevelAboveTheStockGame", bakerWith(10, {"35 0 -10 1d1+30000 2d8+18"}), Grade::note, 10,
        "level"},
-      {"NegativeLevel", bakerWith(10, {"-1 0 -10 1d1+30000 2d8+18"}), Grade::note, 10, "level"},
+      {"FlagFieldWithABar", bakerWith(9, {"a|b d 900 S"}), Grade::note, 9, "action flags"},
+      {"WordsAfterTheLastNumber", bakerWith(11, {"100 160000 coins"}), Grade::note, 11, ""},
+      {"WordsAfterTheTypeLetter", bakerWith(9, {"ablno d 900 Simple"}), Grade::note, 9, ""},
+      {"LoadPositionIsNotTheDefault", bakerWith(12, {"5 8 1"}), Grade::note, 12,
+       "default position"},
       {"AlignmentAbove1000", bakerWith(9, {"ablno d 1200 S"}), Grade::note, 9, "alignment"},
       {"AlignmentBelowMinus1000", bakerWith(9, {"ablno d -1001 S"}), Grade::note, 9, "alignment"},
       {"NegativeHitDice", bakerWith(10, {"33 0 -10 1d-1+30000 2d8+18"}), Grade::note, 10,
@@ -195,7 +225,6 @@ const std::vector<Case>& cases() {
       {"NegativeGold", bakerWith(11, {"-100 160000"}), Grade::note, 11, "gold"},
       {"NegativeExperience", bakerWith(11, {"100 -1"}), Grade::note, 11, "experience"},
       {"LoadPositionAbove8", bakerWith(12, {"9 8 1"}), Grade::note, 12, "load position"},
-      {"DefaultPositionBelow0", bakerWith(12, {"8 -1 1"}), Grade::note, 12, "default position"},
       {"SexAbove2", bakerWith(12, {"8 8 3"}), Grade::note, 12, "sex"},
       {"AttackWithoutAName", section({"BareHandAttack: 15"}), Grade::note, 13, "bare-hand attack"},
       {"AbilityGivenTwice", section({"Str: 12", "Str: 13"}), Grade::note, 14, "strength"},
@@ -205,9 +234,193 @@ const std::vector<Case>& cases() {
        Grade::note, 4, "long description"},
       {"AliasListOfBlanks", bakerWith(2, {"  ~"}), Grade::note, 2, "alias list"},
       {"EmptyShortDescription", bakerWith(3, {"~"}), Grade::note, 3, "short description"},
-      {"TextAfterTheEnd", joined(kBaker) + "\n#3002\n", Grade::note, 15, ""},
+      {"TextAfterTheEnd", joined(kBaker) + "\nthe end\n", Grade::note, 15, ""},
   };
   return all;
+}
+
+// A rule's limit: the value at it is not graded so gravely, the next one is, on that field.
+struct Limit {
+  const char* name;
+  std::string at;
+  std::string past;
+  Grade grade;
+  const char* field;
+  const char* words;  // a part of the text past the limit
+  // Where another rule grades the value at the limit as gravely: the words of this rule's
+  // texts, which the value at the limit must not bring.
+  const char* ruleWords = nullptr;
+};
+
+std::string stats(const std::string& line) { return bakerWith(10, {line}); }
+
+// A text of `lines` lines of 500 bytes and a last line of `last` bytes before its ~: the
+// server counts each full line with CR LF over its LF, the last up to the ~.
+std::vector<std::string> longText(int lines, int last) {
+  std::vector<std::string> t(static_cast<std::size_t>(lines), std::string(500, 'x'));
+  t.push_back(std::string(static_cast<std::size_t>(last), 'y') + "~");
+  return t;
+}
+
+const std::vector<Limit>& limits() {
+  static const std::vector<Limit> all = {
+      {"VnumAt32767", bakerWith(1, {"#32767"}), bakerWith(1, {"#32768"}), Grade::warning, "vnum",
+       "above 32767"},
+      {"VnumAt0", bakerWith(1, {"#0"}), bakerWith(1, {"#-1"}), Grade::warning, "vnum", "below 0"},
+      {"VnumBelowTheEnd", bakerWith(1, {"#99998"}), bakerWith(1, {"#99999"}), Grade::warning, "",
+       "99999 or more"},
+      {"StockLevels", stats("34 0 -10 1d1+30000 2d8+18"), stats("35 0 -10 1d1+30000 2d8+18"),
+       Grade::note, "level", "above the stock game's 34 levels"},
+      {"LevelIn8Bits", stats("255 0 -10 1d1+30000 2d8+18"), stats("256 0 -10 1d1+30000 2d8+18"),
+       Grade::warning, "level", "256: the server stores 0"},
+      {"LevelAt0", stats("0 0 -10 1d1+30000 2d8+18"), stats("-1 0 -10 1d1+30000 2d8+18"),
+       Grade::warning, "level", "-1: the server stores 255"},
+      {"LowestTHAC0", stats("33 -107 -10 1d1+30000 2d8+18"), stats("33 -108 -10 1d1+30000 2d8+18"),
+       Grade::warning, "THAC0", "-108: the server stores a hitroll of -128"},
+      {"HighestTHAC0", stats("33 148 -10 1d1+30000 2d8+18"), stats("33 149 -10 1d1+30000 2d8+18"),
+       Grade::warning, "THAC0", "149: the server stores a hitroll of 127"},
+      {"BestArmour", stats("33 0 -3276 1d1+30000 2d8+18"), stats("33 0 -3277 1d1+30000 2d8+18"),
+       Grade::warning, "armour class", "-3277: the server stores an armour class of 32766"},
+      {"WorstArmour", stats("33 0 3276 1d1+30000 2d8+18"), stats("33 0 3277 1d1+30000 2d8+18"),
+       Grade::warning, "armour class", "3277: the server stores an armour class of -32766"},
+      {"HitDiceIn16Bits", stats("33 0 -10 32767d1+0 2d8+18"), stats("33 0 -10 32768d1+0 2d8+18"),
+       Grade::warning, "hit points", "32768: the server stores -32768"},
+      {"HitBonusIn16Bits", stats("33 0 -10 0d0+32767 2d8+18"), stats("33 0 -10 0d0+32768 2d8+18"),
+       Grade::warning, "hit points", "32768: the server stores -32768"},
+      {"LowestHitBonus", stats("33 0 -10 1d1+-32768 2d8+18"), stats("33 0 -10 1d1+-32769 2d8+18"),
+       Grade::warning, "hit points", "-32769: the server stores 32767"},
+      {"HighestHitPointRoll", stats("33 0 -10 2d8+32751 2d8+18"),
+       stats("33 0 -10 2d8+32752 2d8+18"), Grade::warning, "hit points", "can roll 32768"},
+      {"DamageDiceIn8Bits", stats("33 0 -10 1d1+30000 255d255+18"),
+       stats("33 0 -10 1d1+30000 256d255+18"), Grade::warning, "bare-hand damage",
+       "256: the server stores 0"},
+      {"DamageDiceSizeIn8Bits", stats("33 0 -10 1d1+30000 2d255+18"),
+       stats("33 0 -10 1d1+30000 2d256+18"), Grade::warning, "bare-hand damage",
+       "256: the server stores 0"},
+      {"HighestDamroll", stats("33 0 -10 1d1+30000 2d8+127"), stats("33 0 -10 1d1+30000 2d8+128"),
+       Grade::warning, "bare-hand damage", "128: the server stores -128"},
+      {"LowestDamroll", stats("33 0 -10 1d1+30000 2d8+-128"), stats("33 0 -10 1d1+30000 2d8+-129"),
+       Grade::warning, "bare-hand damage", "-129: the server stores 127"},
+      {"DamageDiceAt0", stats("33 0 -10 1d1+30000 0d8+18"), stats("33 0 -10 1d1+30000 -1d8+18"),
+       Grade::warning, "bare-hand damage", "-1: the server stores 255"},
+      {"Alignment", bakerWith(9, {"ablno d 1000 S"}), bakerWith(9, {"ablno d 1001 S"}), Grade::note,
+       "alignment", "outside -1000 to 1000"},
+      {"LowestAlignment", bakerWith(9, {"ablno d -1000 S"}), bakerWith(9, {"ablno d -1001 S"}),
+       Grade::note, "alignment", "outside -1000 to 1000"},
+      {"AlignmentIn32Bits", bakerWith(9, {"ablno d 2147483647 S"}),
+       bakerWith(9, {"ablno d 2147483648 S"}), Grade::warning, "alignment", "it reads -2147483648"},
+      {"GoldIn32Bits", bakerWith(11, {"2147483647 160000"}), bakerWith(11, {"2147483648 160000"}),
+       Grade::warning, "gold", "it reads -2147483648"},
+      {"LowestExperience", bakerWith(11, {"100 -2147483648"}), bakerWith(11, {"100 -2147483649"}),
+       Grade::warning, "experience", "it reads 2147483647"},
+      {"StandingIsTheLastPosition", bakerWith(12, {"8 8 1"}), bakerWith(12, {"9 9 1"}), Grade::note,
+       "load position", "outside 0 to 8"},
+      {"DeadIsTheFirstPosition", bakerWith(12, {"0 0 1"}), bakerWith(12, {"-1 -1 1"}),
+       Grade::warning, "load position", "-1: the server stores 255"},
+      {"PositionIn8Bits", bakerWith(12, {"255 255 1"}), bakerWith(12, {"256 256 1"}),
+       Grade::warning, "default position", "256: the server stores 0"},
+      {"Sex", bakerWith(12, {"8 8 2"}), bakerWith(12, {"8 8 3"}), Grade::note, "sex",
+       "outside 0 to 2"},
+      {"SexIn8Bits", bakerWith(12, {"8 8 255"}), bakerWith(12, {"8 8 256"}), Grade::warning, "sex",
+       "256: the server stores 0"},
+      {"LoadPositionTheSameAsTheDefault", bakerWith(12, {"6 6 1"}), bakerWith(12, {"6 5 1"}),
+       Grade::note, "default position", "the room shows \"... is resting here.\""},
+      {"LastNamedActionBit", bakerWith(9, {"s d 900 S"}), bakerWith(9, {"t d 900 S"}),
+       Grade::warning, "action flags", "bit 19 (t) has no name", "no name"},
+      {"LastNamedAffectBit", bakerWith(9, {"ablno v 900 S"}), bakerWith(9, {"ablno w 900 S"}),
+       Grade::warning, "affect flags", "bit 22 (w) has no name"},
+      {"CapitalsUpToF", bakerWith(9, {"ablno F 900 S"}), bakerWith(9, {"ablno G 900 S"}),
+       Grade::warning, "affect flags", "G sets bit 0 (a)", "capitals past F"},
+      {"CapitalLMakesTheMobileAggressive", bakerWith(9, {"bf d 900 S"}),
+       bakerWith(9, {"bLi d 900 S"}), Grade::warning, "action flags", "AGGRESSIVE (f) together"},
+      {"FlagSumIn64Bits", bakerWith(9, {"ablno 9223372036854775807 900 S"}),
+       bakerWith(9, {"ablno 9223372036854775808 900 S"}), Grade::warning, "affect flags",
+       "too large a sum", "too large a sum"},
+      {"StrengthRange", section({"Str: 25", "Int: 3"}), section({"Str: 26"}), Grade::warning,
+       "strength", "Str: 26 is outside 3 to 25; the server loads 25"},
+      {"LowestIntelligence", section({"Int: 3"}), section({"Int: 2"}), Grade::warning,
+       "intelligence", "Int: 2 is outside 3 to 25; the server loads 3"},
+      {"StrAddRange", section({"StrAdd: 100"}), section({"StrAdd: 101"}), Grade::warning,
+       "strength add", "outside 0 to 100"},
+      {"LowestStrAdd", section({"StrAdd: 0"}), section({"StrAdd: -1"}), Grade::warning,
+       "strength add", "outside 0 to 100"},
+      {"LastAttackType", section({"BareHandAttack: 14"}), section({"BareHandAttack: 15"}),
+       Grade::note, "bare-hand attack", "no attack type"},
+      {"AttackRange", section({"BareHandAttack: 99"}), section({"BareHandAttack: 100"}),
+       Grade::warning, "bare-hand attack", "outside 0 to 99"},
+      {"FirstAttackType", section({"BareHandAttack: 0"}), section({"BareHandAttack: -1"}),
+       Grade::warning, "bare-hand attack", "outside 0 to 99"},
+      {"WholeTextLimit", bakerWith(6, longText(16, 159), 3), bakerWith(6, longText(16, 160), 3),
+       Grade::error, "detailed description", "8,192 bytes"},
+      {"TextLinePiece", bakerWith(7, {std::string(510, 'x')}),
+       bakerWith(7, {std::string(511, 'x')}), Grade::warning, "", "reads at most 510"},
+      {"TextLinePieceWithCRLF", bakerWith(7, {std::string(509, 'x') + "\r"}),
+       bakerWith(7, {std::string(510, 'x') + "\r"}), Grade::warning, "", "reads at most 510"},
+      {"NumericLinePiece", stats("33 0 -10 1d1+30000 2d8+18" + std::string(230, ' ')),
+       stats("33 0 -10 1d1+30000 2d8+18" + std::string(230, ' ') + "7"), Grade::warning, "",
+       "reads at most 255"},
+      {"NothingAfterTheDollar", joined(kBaker) + "\n\n", joined(kBaker) + "#3002\n", Grade::warning,
+       "", "loses the entry after it"},
+  };
+  return all;
+}
+
+TEST(MobileChecker, EachLimitIsCleanAtItAndGradedJustPastIt) {
+  for (const Limit& c : limits()) {
+    SCOPED_TRACE(c.name);
+    const auto at = checkMobileFile(readMobileFile(c.at, "30.mob"));
+    for (const auto& d : at) {
+      const bool thisRule = !c.ruleWords || d.text.find(c.ruleWords) != std::string::npos;
+      EXPECT_FALSE(d.field == c.field && d.grade <= c.grade && thisRule) << compilerLine(d);
+    }
+    const auto past = checkMobileFile(readMobileFile(c.past, "30.mob"));
+    const bool found = std::any_of(past.begin(), past.end(), [&](const Diagnostic& d) {
+      return d.grade == c.grade && d.field == c.field && d.text.find(c.words) != std::string::npos;
+    });
+    EXPECT_TRUE(found) << "want " << gradeName(c.grade) << " (" << c.field << ") with \"" << c.words
+                       << "\", got:\n"
+                       << text(past);
+  }
+}
+
+// What the reader takes from a line as the server does, where the checker's words depend on it.
+TEST(MobileReader, TakesWhatTheServerTakes) {
+  // Capitals past F wrap round: L is AGGRESSIVE (f), G is SPEC (a).
+  EXPECT_EQ(readMobileFile(bakerWith(9, {"bL G 900 S"}), "30.mob").entries[0].mobile.actionFlags,
+            2u + 32u);
+  EXPECT_EQ(readMobileFile(bakerWith(9, {"bL G 900 S"}), "30.mob").entries[0].mobile.affectFlags,
+            1u);
+  EXPECT_EQ(readMobileFile(bakerWith(9, {"Z d 900 S"}), "30.mob").entries[0].mobile.actionFlags,
+            1u << 19);
+  // A text line starting with a zero byte is a bare line break to the server.
+  const auto zero = readMobileFile(bakerWith(7, {std::string("\0scars.", 7)}), "30.mob");
+  EXPECT_EQ(zero.entries[0].mobile.detailedDescription, "A fat, nice looking baker.\n\n");
+  EXPECT_TRUE(zero.entries[0].complete);
+  // The number as far as it is read.
+  EXPECT_EQ(readMobileFile(bakerWith(11, {"100 1.6e5"}), "30.mob").entries[0].mobile.experience, 1);
+}
+
+// The server's boot ends at a file's first error; the rest it never reaches.
+TEST(MobileChecker, OnlyTheFirstErrorSaysTheServerStopsThere) {
+  // The baker's type letter is wrong, and so is the alignment of the cook after him.
+  const std::string file =
+      bakerWith(9, {"ablno d 900 X"}, 5) +
+      joined({"#3002", "cook~", "the cook~", "A cook.", "~", "~", "ablno d good S", "$"});
+  std::vector<std::string> errors;
+  for (const auto& d : checkMobileFile(readMobileFile(file, "30.mob"))) {
+    if (d.grade == Grade::error) errors.push_back(d.text);
+  }
+  ASSERT_EQ(errors.size(), 2u) << text(checkMobileFile(readMobileFile(file, "30.mob")));
+  EXPECT_EQ(errors[0], "'X' is neither S (simple) nor E (enhanced); the server stops at this line");
+  EXPECT_EQ(errors[1].find("the server stops"), std::string::npos) << errors[1];
+  // A mobile without aliases loads; the server stops at the next error.
+  std::vector<std::string> lines = kBaker;
+  lines[1] = "~";
+  lines.insert(lines.end() - 1, "0");
+  const auto noAlias = checkMobileFile(readMobileFile(joined(lines), "30.mob"));
+  ASSERT_EQ(noAlias.size(), 2u) << text(noAlias);
+  EXPECT_EQ(noAlias[0].text, "empty: it loads, but a look at it crashes the server");
+  EXPECT_NE(noAlias[1].text.find("; the server stops at this line"), std::string::npos);
 }
 
 TEST(MobileChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
@@ -232,12 +445,12 @@ TEST(MobileChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
 TEST(MobileChecker, AFileEndingInsideATextIsOneProblem) {
   EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\n", "30.mob"))),
             "30.mob:2: error: #3001: alias list: the file ends inside it; a text ends with a ~ "
-            "(this one begins on line 2)\n");
+            "(this one begins on line 2); the server stops at this line\n");
   EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\nbaker~\n~\n", "30.mob"))),
             "30.mob:3: note: #3001: short description: empty; the server has no name to show for "
             "the mobile\n"
             "30.mob:4: error: #3001: long description: the file ends inside it; a text ends with "
-            "a ~ (this one begins on line 4)\n");
+            "a ~ (this one begins on line 4); the server stops at this line\n");
 }
 
 TEST(MobileChecker, ProblemsSayFileLineVnumAndFieldInTheBuildersWords) {

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <string>
 #include <vector>
 
@@ -262,6 +263,36 @@ TEST(MobileReader, ATextLineOverTheServersBufferIsBrokenAndLosesAByte) {
   EXPECT_EQ(crlf.entries[0].mobile.detailedDescription,
             "A fat, nice looking baker.\n" + std::string(510, 'x') + "\n\n");
   EXPECT_EQ(checkMobileFile(crlf).size(), 1u);
+}
+
+TEST(MobileReader, ALineOfMegabytesIsReadInTimeOfItsLength) {
+  // The server reads such a line piece by piece; so does the reader, each piece looking no
+  // further than its buffer (looking for the line's end from every piece took minutes).
+  const std::string huge(16u << 20, 'a');
+  struct Case {
+    const char* what;
+    std::size_t line;  // the kBaker line replaced
+  };
+  const Case cases[] = {{"in a text", 5}, {"on the flags line", 8}};
+  for (const Case& c : cases) {
+    std::vector<std::string> file = kBaker;
+    file[c.line] = huge;
+    file.push_back("#3002");
+    file.push_back("$");
+    const std::string bytes = lines(file);
+    const auto start = std::chrono::steady_clock::now();
+    const MobileFile f = readMobileFile(bytes, "30.mob");
+    const auto spent = std::chrono::steady_clock::now() - start;
+    EXPECT_LT(spent, std::chrono::seconds(1)) << c.what;
+    // Everything after the line is still read.
+    ASSERT_EQ(f.entries.size(), 2u) << c.what;
+    EXPECT_EQ(f.entries[1].mobile.vnum, 3002) << c.what;
+    EXPECT_EQ(f.entries[1].lineOf(Field::vnum), 13) << c.what;
+    EXPECT_NE(text(f.diagnostics).find("30.mob:" + std::to_string(c.line + 1) +
+                                       ": warning: #3001: the line is 16777216 characters long"),
+              std::string::npos)
+        << c.what;
+  }
 }
 
 TEST(MobileReader, AfterAProblemItReadsOnFromTheNextEntry) {

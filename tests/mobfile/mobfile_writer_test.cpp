@@ -127,7 +127,8 @@ TEST(MobileWriter, WhatTheEditorMakesReadsBackAsMade) {
   m.strength = 3;
   m.wisdom = 25;
   const MobileFile f = readMobileFile(mobileFileText({m}, "\r\n"), "30.mob");
-  EXPECT_EQ(checkMobileFile(f).size(), 1u);  // the negative damage bonus, a note
+  // Notes: the negative damage bonus, and the cook sitting by default loaded standing.
+  EXPECT_EQ(checkMobileFile(f).size(), 2u);
   ASSERT_EQ(f.entries.size(), 1u);
   EXPECT_EQ(differences(f.entries[0].mobile, m), std::vector<std::string_view>{});
   EXPECT_EQ(f.entries[0].type, 'E');

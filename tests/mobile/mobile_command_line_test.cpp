@@ -299,8 +299,10 @@ TEST_F(MobileCommandLine, ImportThenCompileGivesBackEveryField) {
   struct Case {
     const char* file;
     std::vector<long long> zones;
+    const char* tally;  // the zone's mobile loaded dead that stands by default is a note
   };
-  const Case cases[] = {{"zone30_crlf.mob", {30}}, {"two_zones_lf.mob", {31, 32}}};
+  const Case cases[] = {{"zone30_crlf.mob", {30}, ": 0 errors, 0 warnings, 1 note\n"},
+                        {"two_zones_lf.mob", {31, 32}, ": 0 errors, 0 warnings, 0 notes\n"}};
   for (const Case& c : cases) {
     SCOPED_TRACE(c.file);
     const fs::path work = dir() / (std::string(c.file) + ".work");
@@ -329,7 +331,7 @@ TEST_F(MobileCommandLine, ImportThenCompileGivesBackEveryField) {
     check.insert(check.end(), compiled.begin(), compiled.end());
     const Result r = run(check);
     EXPECT_EQ(r.status, 0);
-    EXPECT_NE(r.out.find(": 0 errors, 0 warnings, 0 notes\n"), std::string::npos) << r.out;
+    EXPECT_NE(r.out.find(c.tally), std::string::npos) << r.out;
   }
 }
 

@@ -150,7 +150,7 @@ TEST_F(MobileCompiler, AReportLongerThanAScreenComesAPageAtATime) {
   compileMobileFile(m);
   EXPECT_TRUE(con.everShowed(25, "Press any key to continue . . ."));
   EXPECT_TRUE(con.everShowed(
-      24, "error: #3017, alias list: empty; the server stops at a mobile without one"));
+      24, "error: #3017, alias list: empty: it loads, but a look at it crashes the server"));
   EXPECT_EQ(con.screen().rowText(5).rfind("error: #3018, alias list", 0), 0u);
   EXPECT_EQ(con.keysLeft(), 0u);
 }

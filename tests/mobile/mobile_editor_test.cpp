@@ -171,7 +171,7 @@ TEST_F(MobileEditorTest, BadValuesAreRefusedWithTheRangeShown) {
     EXPECT_EQ(f.m.table[1], baker());
     EXPECT_EQ(f.con.keysLeft(), 0u);
     const std::string reason =
-        c.reason.empty() ? "alias list: empty; the server stops at a mobile without one" : c.reason;
+        c.reason.empty() ? "alias list: empty: it loads, but a look at it crashes the server" : c.reason;
     EXPECT_TRUE(f.con.everShowed(8, reason)) << reason;
   }
 }

@@ -38,7 +38,10 @@ class MobileImportScreen : public ::testing::Test, public test::MobileStoreFixtu
 TEST_F(MobileImportScreen, AMobileFileFillsTheTableInItsPlaces) {
   m.settings.vnumBase = 12;
   m.table[3] = test::guard();  // nothing of the zone before remains
-  load("zone30.mob", fixtureBytes("zone30_crlf.mob"), false);
+  load("zone30.mob", fixtureBytes("zone30_crlf.mob"), true);
+  // Its last mobile is loaded dead but stands by default: a note, and the file comes in.
+  EXPECT_EQ(
+      con.screen().rowText(5).rfind("note: #3099, default position: the load position (0)", 0), 0u);
   EXPECT_EQ(m.settings.vnumBase, 30);
   const auto file = mobfile::readMobileFile(fixtureBytes("zone30_crlf.mob"), "zone30.mob");
   std::vector<int> places;

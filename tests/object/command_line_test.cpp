@@ -85,7 +85,7 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
       {{"--werror"}, 2, false, true},     // nothing to count
       {{"-o", "x.obj"}, 2, false, true},  // no compile to write
       {{"--check", "a.obj", "--compile", "w"}, 2, false, true},
-      {{"--compile", "w", "stray"}, 2, false, true},
+      {{"--compile", "w", "-o", "x.obj", "stray"}, 2, false, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <functional>
 #include <string>
 
 #include "object/store/store.h"
 #include "support/file_size_limit.h"
+#include "support/screen_text.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -22,6 +24,7 @@ class Compiler : public ::testing::Test, public test::ModuleFixture {
   std::string objectFile(const std::string& name = "30.obj") const {
     return TestDrive::readFile(drive.programDir() / name);
   }
+  std::string screenText() const { return test::screenRows(con.screen(), 1, kRows); }
   void writeAffects(const std::string& name, const std::string& bytes) const {
     TestDrive::writeFile(drive.workDir() / name, bytes);
   }
@@ -136,16 +139,57 @@ TEST_F(Compiler, MissingAffectsFileIsReportedAndTheCompileGoesOn) {
   EXPECT_FALSE(m.files.isOpen(2));
 }
 
-TEST_F(Compiler, AffectsOnADriveThatDoesNotExistAreReportedOnce) {
-  m.settings.workDrive = "1:";
+// A work directory that cannot be reached, or an affects file that is there and cannot be
+// read, would cost its entries their affects and extra descriptions: the object file is not
+// written, the earlier one stays, and the report names every affects file not read. The trap
+// speaks once.
+TEST_F(Compiler, AffectsThatCannotBeReadKeepTheEarlierFile) {
+  sword(1);
+  compileObjectFile(m);
+  const std::string earlier = objectFile();
   sword(1).affectsFile = "3000.obe";
   sword(2);
-  con.answer("");  // ENTER at the trap's prompt
-  compileObjectFile(m);
-  EXPECT_EQ(objectFile(),
-            "#3000\r\n" + kSwordEntryAfterVnum + "#3001\r\n" + kSwordEntryAfterVnum + "$\r\n");
-  EXPECT_TRUE(con.everShowed(6, "ErrorLevel=  68"));
-  EXPECT_EQ(con.delays.size(), 1u);
+  sword(3).affectsFile = "3002.obe";
+  writeAffects("3002.obe", crlfLines({"A", "18 2"}));
+  const struct {
+    const char* name;
+    std::function<void()> spoil;
+    std::string trapRow;
+    std::string first;
+  } cases[] = {
+      {"a drive that does not exist", [&] { m.settings.workDrive = "1:"; }, "ErrorLevel=  68",
+       "error: #3000: the affects file 3000.obe cannot be read (ErrorLevel 68)"},
+      {"the work directory gone", [&] { m.settings.workPath = "\\QMW\\GONE\\"; },
+       "Path NOT found", "error: #3000: the affects file 3000.obe cannot be read (Path NOT found)"},
+      {"an affects file that is a directory",
+       [&] { fs::create_directory(drive.workDir() / "3000.obe"); }, "Path/File access error",
+       "error: #3000: the affects file 3000.obe cannot be read (Path/File access error)"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Settings settings = m.settings;
+    c.spoil();
+    con.delays.clear();
+    m.menuMessage.clear();  // as the main menu leaves it
+    if (std::string(c.trapRow).starts_with("ErrorLevel")) con.answer("");  // the trap's prompt
+    con.key("\r");  // the report
+    compileObjectFile(m);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_TRUE(con.everShowed(6, c.trapRow) || con.everShowed(5, c.trapRow));
+    EXPECT_EQ(con.delays.size(), 1u);
+    EXPECT_EQ(con.screen().rowText(5), c.first);
+    EXPECT_EQ(con.screen().rowText(6),
+              "error: #3002: the affects file 3002.obe cannot be read (not read)");
+    EXPECT_NE(screenText().find("30.obj was not written"), std::string::npos) << screenText();
+    EXPECT_EQ(objectFile(), earlier);
+    EXPECT_EQ(std::distance(fs::directory_iterator(drive.programDir()), fs::directory_iterator()),
+              2);  // WORK and 30.obj: no temporary left
+    EXPECT_FALSE(m.files.isOpen(1));
+    EXPECT_FALSE(m.files.isOpen(2));
+    EXPECT_EQ(m.menuMessage, "");
+    m.settings = settings;
+    fs::remove_all(drive.workDir() / "3000.obe");
+  }
 }
 
 TEST_F(Compiler, NewBaseWritesANewFileAndLeavesTheOld) {
@@ -234,17 +278,17 @@ TEST_F(CompileReport, ListsEachFaultWithItsVnumAndSaysTheServerWillNotLoadTheFil
       "",
       "error: #3000, alias list: empty (the server's \"Null obj name\"); the server stops",
       "  at this line",
-      "error: #3001, weight: 2.5 is not a whole number; the server stops at this line",
-      "error: #3003, affect: the line holds nothing but blanks; the server stops at",
-      "  this line",
-      "error: #3004, affect modifier: \"minus\" is not a number; the server stops at this",
-      "  line",
+      // The server stops at the first: the others it would meet only once that is mended.
+      "error: #3001, weight: 2.5 is not a whole number",
+      "error: #3003, affect: the line holds nothing but blanks",
+      "error: #3004, affect modifier: \"minus\" is not a number",
       "",
       "The server will not load this file: it stops its boot at the first error.",
       "Press <ENTER> to continue.",
+      "",
   };
   EXPECT_NE(con.screen().rowText(3).find(": CompileFile"), std::string::npos);
-  for (int row = 4; row <= 16; ++row) {
+  for (int row = 4; row <= 15; ++row) {
     EXPECT_EQ(con.screen().rowText(row), expected[row - 1]) << "row " << row;
   }
   EXPECT_EQ(con.keysLeft(), 0u);
@@ -290,7 +334,7 @@ TEST_F(CompileReport, WarningsAloneAreReportedWithoutTheRefusal) {
 
 TEST_F(CompileReport, NotesAloneAndACleanFileReturnAtOnce) {
   sword(1).affectsFile = "3000.obe";
-  writeAffects("3000.obe", crlfLines({"A", "30 1"}));  // a location off the table
+  writeAffects("3000.obe", crlfLines({"A", "0 1"}));  // a location that changes nothing
   sword(2);
   compileObjectFile(m);  // no key given: waiting for one would fail the test
   EXPECT_EQ(con.screen().rowText(6), "Compiling Object  100  of 100.");

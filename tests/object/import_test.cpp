@@ -331,7 +331,11 @@ TEST_F(ImportCommandTest, WritesOneWorkFileAZoneAndTheAffectsFiles) {
                 "a text\n" +
                 d + "zone30: work file of zone 30, 4 objects\n" + d + "3000.obe: affects file\n" +
                 d + "3002.obe: affects file\n" + d + "3099.obe: affects file\n" + d +
-                "zone31: work file of zone 31, 1 object\n");
+                "zone31: work file of zone 31, 1 object\n"
+                "two_zones.obj holds the vnums of 2 blocks, a work file each; the server's index "
+                "names one file, made again by:\n"
+                "  oqmw --compile " + d + "zone30 " + d + "zone31 -o two_zones.obj\n"
+                "  (or on the screens: load one of them, then B on the main menu)\n");
   EXPECT_EQ(filesIn(dir),
             (std::vector<std::string>{"3000.obe", "3002.obe", "3099.obe", "zone30", "zone31"}));
   const std::string work = TestDrive::readFile(dir / "zone31");

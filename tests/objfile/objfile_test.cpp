@@ -182,7 +182,39 @@ const Case kRules[] = {
     {"flags of digits and letters", swordWith(6, "5 1a 8193"), Grade::warning, 6, "extra flags",
      "counts only the letters"},
     {"flag capitals past F", swordWith(6, "5 G 8193"), Grade::warning, 6, "extra flags",
-     "capitals past F"},
+     "capitals past F: the server counts them round from a again, so G sets bit 0 (a)"},
+    {"affect location the server does not apply", swordWithBefore(9, {"A", "25 1"}), Grade::warning,
+     10, "affect location", "25 is a location the server does not apply"},
+    {"affect location past 8 bits", swordWithBefore(9, {"A", "274 1"}), Grade::warning, 10,
+     "affect location", "274: the server stores 18 (it keeps the location in 8 bits"},
+    {"negative affect location", swordWithBefore(9, {"A", "-1 1"}), Grade::warning, 10,
+     "affect location", "-1: the server stores 255, a location the server does not apply"},
+    {"affect modifier past 8 bits", swordWithBefore(9, {"A", "13 200"}), Grade::warning, 10,
+     "affect modifier", "200: the server stores -56"},
+    {"type past 8 bits", swordWith(6, "261 0 8193"), Grade::warning, 6, "type",
+     "261: the server stores 5"},
+    {"type past 8 bits names a drink container", item("sword", "273 0 1", "10 5 0 0"),
+     Grade::warning, 2, "alias list", "must name its liquid"},
+    {"scroll spell the server has no name for", item("scroll", "2 0 1", "10 52 -1 -1"),
+     Grade::warning, 7, "value 1 (spell)", "52 is a number the server has no spell for"},
+    {"potion spell 0", item("potion", "10 0 1", "10 -1 0 -1"), Grade::warning, 7, "value 2 (spell)",
+     "0 is a number the server has no spell for"},
+    {"wand spell among the unused", item("wand", "3 0 1", "10 3 3 100"), Grade::warning, 7,
+     "value 3 (spell)", "100 is a number the server has no spell for"},
+    {"staff spell past identify", item("staff", "4 0 1", "10 3 3 202"), Grade::warning, 7,
+     "value 3 (spell)", "202 is a number the server has no spell for"},
+    {"drink container negative even when raised",
+     item("cask water", "17 0 1", "10 -10 0 0", "-20 1 1"), Grade::warning, 8, "weight",
+     "-20 is negative even raised to -5; the server logs it"},
+    {"drink container negative and not raised",
+     item("cask water", "17 0 1", "10 -10 0 0", "-3 1 1"), Grade::warning, 8, "weight",
+     "-3 is negative; the server logs it"},
+    {"entries after the $", lines(kSword) + lines({kSword.begin(), kSword.end() - 1}) + "$\n",
+     Grade::warning, 9, "", "the server stops reading at this $ and loses the entry after it"},
+    {"two entries after the $", lines(kSword) + "#3001\n#3002\n", Grade::warning, 9, "",
+     "loses the 2 entries after it"},
+    {"NUL byte starting a text line", swordWith(4, std::string("\0lost\nA sword lies here.~", 25)),
+     Grade::warning, 4, "long description", "a NUL byte"},
     {"flags not letters", swordWith(6, "5 -1 8193"), Grade::warning, 6, "extra flags",
      "not flag letters"},
     {"numeric line over 255 bytes", swordWith(7, "0 3 6 11" + std::string(250, ' ') + "9"),
@@ -190,19 +222,170 @@ const Case kRules[] = {
     // Legal, but probably not meant.
     {"type not implemented", swordWith(6, "14 0 1"), Grade::note, 6, "type", "does not implement"},
     {"type unknown", swordWith(6, "24 0 1"), Grade::note, 6, "type", "not an item type"},
-    {"affect location outside the table", swordWithBefore(9, {"A", "25 1"}), Grade::note, 10,
-     "affect location", "1 to 24"},
     {"affect location 0", swordWithBefore(9, {"A", "0 1"}), Grade::note, 10, "affect location",
      "1 to 24"},
+    {"flags with a mark between the letters", swordWith(6, "5 a-b 8193"), Grade::note, 6,
+     "extra flags", "the server ignores them"},
     {"weapon type outside 0 to 14", swordWith(7, "0 3 6 15"), Grade::note, 7,
      "value 3 (weapon type)", "0 to 14"},
     {"liquid outside 0 to 15", item("cask water", "17 0 1", "10 5 16 0"), Grade::note, 7,
      "value 2 (liquid)", "0 to 15"},
     {"drink container lighter than its contents", item("cask water", "17 0 1", "10 5 0 0", "1 1 1"),
      Grade::note, 8, "weight", "raises it to 10"},
+    {"drink container raised from a negative weight",
+     item("cask water", "17 0 1", "10 0 0 0", "-3 1 1"), Grade::note, 8, "weight",
+     "raises it to 5"},
     {"text after the last number", swordWith(7, "0 3 6 11 12"), Grade::note, 7, "",
      "ignores \" 12\""},
 };
+
+// A rule's limit: the value at it is not graded so gravely, the next one is, on that field.
+struct Limit {
+  const char* rule;
+  std::string at;
+  std::string past;
+  Grade grade;
+  std::string field;
+  std::string words;  // a part of the text past the limit
+  // Where another rule grades the value at the limit as gravely: the words of this rule's
+  // texts, which the value at the limit must not bring.
+  const char* ruleWords = nullptr;
+};
+
+// A text of `count` lines of 500 bytes and a last line of `last` bytes before its ~: the
+// server counts each full line with CR LF over its LF, the last up to the ~.
+std::string longText(int count, int last) {
+  std::string t;
+  for (int i = 0; i < count; ++i) t += std::string(500, 'x') + "\n";
+  return t + std::string(static_cast<std::size_t>(last), 'y') + "~";
+}
+
+std::string affect(const std::string& line) { return swordWithBefore(9, {"A", line}); }
+
+const Limit kLimits[] = {
+    {"vnum", swordWith(1, "#32767"), swordWith(1, "#32768"), Grade::warning, "vnum", "above 32767"},
+    {"vnum 0", swordWith(1, "#0"), swordWith(1, "#-1"), Grade::error, "vnum", "below 0"},
+    {"the end vnum", swordWith(1, "#99998"), swordWith(1, "#99999"), Grade::warning, "vnum",
+     "99999 or more", "99999"},
+    {"level", item("scroll", "2 0 1", "34 1 -1 -1"), item("scroll", "2 0 1", "35 1 -1 -1"),
+     Grade::warning, "value 0 (level)", "outside 0 to 34"},
+    {"level 0", item("wand", "3 0 1", "0 3 3 32"), item("wand", "3 0 1", "-1 3 3 32"),
+     Grade::warning, "value 0 (level)", "outside 0 to 34"},
+    {"last spell", item("potion", "10 0 1", "10 51 -1 -1"), item("potion", "10 0 1", "10 52 -1 -1"),
+     Grade::warning, "value 1 (spell)", "no spell for"},
+    {"first spell", item("potion", "10 0 1", "10 1 -1 -1"), item("potion", "10 0 1", "10 0 -1 -1"),
+     Grade::warning, "value 1 (spell)", "no spell for"},
+    {"no spell", item("scroll", "2 0 1", "10 -1 -1 -1"), item("scroll", "2 0 1", "10 -2 -1 -1"),
+     Grade::warning, "value 1 (spell)", "negative and not -1"},
+    {"identify", item("staff", "4 0 1", "10 3 3 201"), item("staff", "4 0 1", "10 3 3 200"),
+     Grade::warning, "value 3 (spell)", "skill number"},
+    {"the last skill number", item("staff", "4 0 1", "10 3 3 201"),
+     item("staff", "4 0 1", "10 3 3 300"), Grade::warning, "value 3 (spell)", "above 299"},
+    {"full wand", item("wand", "3 0 1", "10 3 3 32"), item("wand", "3 0 1", "10 3 4 32"),
+     Grade::warning, "value 2 (charges)", "more than the capacity"},
+    {"full staff", item("staff", "4 0 1", "10 3 3 32"), item("staff", "4 0 1", "10 3 4 32"),
+     Grade::warning, "value 2 (charges)", "more than the capacity"},
+    {"full drink container", item("cask water", "17 0 1", "10 10 0 0", "20 1 1"),
+     item("cask water", "17 0 1", "10 11 0 0", "20 1 1"), Grade::warning, "value 1 (contents)",
+     "more than the capacity"},
+    {"full fountain", item("fountain", "23 0 0", "10 10 0 0", "20 1 1"),
+     item("fountain", "23 0 0", "10 11 0 0", "20 1 1"), Grade::warning, "value 1 (contents)",
+     "more than the capacity"},
+    {"weight as heavy as the contents", item("cask water", "17 0 1", "10 5 0 0", "5 1 1"),
+     item("cask water", "17 0 1", "10 5 0 0", "4 1 1"), Grade::note, "weight", "raises it to 10"},
+    {"weight raised to 0", item("cask water", "17 0 1", "10 -5 0 0", "-6 1 1"),
+     item("cask water", "17 0 1", "10 -6 0 0", "-7 1 1"), Grade::warning, "weight",
+     "-7 is negative even raised to -1"},
+    {"weight 0", swordWith(8, "0 5000 100"), swordWith(8, "-1 5000 100"), Grade::warning, "weight",
+     "negative"},
+    {"rent 0", swordWith(8, "15 5000 0"), swordWith(8, "15 5000 -1"), Grade::warning, "rent",
+     "negative"},
+    {"cost in 32 bits", swordWith(8, "15 2147483647 100"), swordWith(8, "15 2147483648 100"),
+     Grade::warning, "cost", "does not fit the server's 32-bit numbers"},
+    {"lowest value in 32 bits", swordWith(7, "-2147483648 3 6 11"),
+     swordWith(7, "-2147483649 3 6 11"), Grade::warning, "value 0",
+     "does not fit the server's 32-bit numbers"},
+    {"flags in 32 bits", swordWith(6, "5 0 4294967295"), swordWith(6, "5 0 4294967296"),
+     Grade::warning, "wear flags", "does not fit the server's 32 bits", "32 bits"},
+    {"NOSELL", swordWith(6, "5 131071 8193"), swordWith(6, "5 131072 8193"), Grade::warning,
+     "extra flags", "above NOSELL"},
+    {"HOLD", swordWith(6, "5 0 32767"), swordWith(6, "5 0 32768"), Grade::warning, "wear flags",
+     "above HOLD"},
+    {"capitals up to F", swordWith(6, "5 F 8193"), swordWith(6, "5 G 8193"), Grade::warning,
+     "extra flags", "G sets bit 0 (a)", "capitals past F"},
+    {"type", swordWith(6, "23 0 1"), swordWith(6, "24 0 1"), Grade::note, "type",
+     "not an item type"},
+    {"type in 8 bits", swordWith(6, "255 0 1"), swordWith(6, "256 0 1"), Grade::warning, "type",
+     "256: the server stores 0"},
+    {"type 0", swordWith(6, "0 0 1"), swordWith(6, "-1 0 1"), Grade::warning, "type",
+     "-1: the server stores 255"},
+    {"weapon type", swordWith(7, "0 3 6 14"), swordWith(7, "0 3 6 15"), Grade::note,
+     "value 3 (weapon type)", "0 to 14"},
+    {"liquid", item("cask water", "17 0 1", "10 5 15 0"), item("cask water", "17 0 1", "10 5 16 0"),
+     Grade::note, "value 2 (liquid)", "0 to 15"},
+    {"first liquid", item("cask water", "17 0 1", "10 5 0 0"),
+     item("cask water", "17 0 1", "10 5 -1 0"), Grade::note, "value 2 (liquid)", "0 to 15"},
+    {"last affect location", affect("24 1"), affect("25 1"), Grade::warning, "affect location",
+     "does not apply"},
+    {"affect location in 8 bits", affect("255 1"), affect("256 1"), Grade::warning,
+     "affect location", "256: the server stores 0", "the server stores"},
+    {"first affect location", affect("1 1"), affect("0 1"), Grade::note, "affect location",
+     "changes nothing"},
+    {"highest modifier", affect("18 127"), affect("18 128"), Grade::warning, "affect modifier",
+     "128: the server stores -128"},
+    {"lowest modifier", affect("18 -128"), affect("18 -129"), Grade::warning, "affect modifier",
+     "-129: the server stores 127"},
+    {"sixth affect",
+     swordWithBefore(9, {"A", "1 1", "A", "2 1", "A", "3 1", "A", "4 1", "A", "5 1", "A", "6 1"}),
+     swordWithBefore(
+         9, {"A", "1 1", "A", "2 1", "A", "3 1", "A", "4 1", "A", "5 1", "A", "6 1", "A", "12 1"}),
+     Grade::error, "affects", "at most 6"},
+    {"whole text", swordWith(4, longText(16, 159)), swordWith(4, longText(16, 160)), Grade::error,
+     "long description", "8,192 bytes"},
+    {"nothing after the $", lines(kSword) + "\n* the end\n", lines(kSword) + "#3001\n",
+     Grade::warning, "", "loses the entry after it"},
+};
+
+TEST(ObjectFileChecker, EachLimitIsCleanAtItAndGradedJustPastIt) {
+  for (const Limit& c : kLimits) {
+    SCOPED_TRACE(c.rule);
+    for (const auto& d : check(c.at)) {
+      const bool thisRule = !c.ruleWords || d.text.find(c.ruleWords) != std::string::npos;
+      EXPECT_FALSE(d.field == c.field && d.grade <= c.grade && thisRule) << compilerLine(d);
+    }
+    const std::vector<Diagnostic> past = check(c.past);
+    bool found = false;
+    for (const auto& d : past) {
+      found |=
+          d.grade == c.grade && d.field == c.field && d.text.find(c.words) != std::string::npos;
+    }
+    EXPECT_TRUE(found) << "want " << gradeName(c.grade) << " (" << c.field << ") with \"" << c.words
+                       << "\", got:\n"
+                       << listed(past);
+  }
+}
+
+// The server's boot ends at the file's first error: the others it never reaches.
+TEST(ObjectFileChecker, OnlyTheFirstErrorSaysTheServerStopsThere) {
+  std::vector<std::string> ls = kSword;
+  ls[6] = "0 2.5 6 11";
+  ls[7] = "15 1E+08 100";
+  std::vector<std::string> errors;
+  for (const auto& d : check(lines(ls))) {
+    if (d.grade == Grade::error) errors.push_back(d.text);
+  }
+  EXPECT_EQ(errors,
+            (std::vector<std::string>{"2.5 is not a whole number; the server stops at this line",
+                                      "1E+08 is written with an exponent, not in digits"}));
+}
+
+TEST(ObjectFileReader, CapitalsPastFWrapRoundToTheLowBits) {
+  const ObjectFile f = readObjectFile(swordWith(6, "5 G L"), "30.obj");
+  ASSERT_EQ(f.entries.size(), 1u);
+  EXPECT_EQ(f.entries[0].extraFlags.bits, 1u);
+  EXPECT_EQ(f.entries[0].wearFlags.bits, 32u);
+  EXPECT_EQ(readObjectFile(swordWith(6, "5 Z 1"), "30.obj").entries[0].extraFlags.bits, 1u << 19);
+}
 
 Grade gravest(const std::vector<Diagnostic>& ds) {
   Grade g = Grade::note;

@@ -173,6 +173,11 @@ std::vector<std::string> workFileLines(float vnumBase, const ObjectTable& table)
 
 std::string zoneWorkFileName(long long zone) { return "zone" + std::to_string(zone); }
 
+ObjectModule::ObjectModule(Console& console) : Shell(console) {
+  blockWorkFile = [](int block) { return zoneWorkFileName(block); };
+  blockFileExtension = ".obj";
+}
+
 bool looksLikeObjectFile(std::string_view bytes) { return looksLikeWorldFile(bytes); }
 
 }  // namespace qm

@@ -7,7 +7,8 @@
 namespace qm {
 
 struct ObjectModule : Shell {
-  explicit ObjectModule(Console& console) : Shell(console) {}
+  // Its zone's blocks are work files named as import names them, compiled into ".obj" files.
+  explicit ObjectModule(Console& console);
 
   ObjectTable table;
   int currentItem = 1;

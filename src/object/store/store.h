@@ -20,10 +20,22 @@ void saveWorkFile(ObjectModule& m);
 void loadWorkFile(ObjectModule& m);
 // A work file's lines read into a table, as loading reads them; false when it is too short.
 bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, ObjectTable& table);
+// Whether the lines start as a work file does: the zone's number, then the first item's in-use
+// number, each a number line alone (any other file of as many lines would fill a table with
+// nonsense).
+bool startsAsWorkFile(const std::vector<std::string>& lines);
 
+// A work file of that full name read into a table apart from the one in memory, as L reads
+// it; false when it could not be (the trap or a report has said why).
+bool readWorkFileAside(ObjectModule& m, const std::string& fullName, float& vnumBase,
+                       ObjectTable& table);
+
+// C: the zone in memory into its object file, checked. An affects file named that cannot be
+// read keeps the earlier file as it was, with a report naming each.
 void compileObjectFile(ObjectModule& m);
-// The affect lines of item n, read from its affects file for its entry.
-std::vector<std::string> copyAffects(ObjectModule& m, int item);
+// B: the same with the zone's other blocks, whose work files are in the work directory, into
+// the one object file of the lowest block.
+void compileZoneBlocks(ObjectModule& m);
 // Item n's fields as its entry of the object file spells them (its affects apart).
 objfile::EntryFields entryFields(const ObjectRecord& record, float vnumBase, int item);
 // The problems the check found in a compiled file, a screen at a time, until ENTER.

@@ -1,4 +1,7 @@
+#include <algorithm>
+#include <cctype>
 #include <memory>
+#include <string_view>
 
 #include "console/input.h"
 #include "console/number_form.h"
@@ -67,7 +70,36 @@ bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
   return true;
 }
 
+// A number alone on its line, blanks around it: " 30 ", "-1.5E+07 ".
+bool isNumberLine(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  std::size_t end = line.find_last_not_of(' ') + 1;
+  std::string_view number = line.substr(start, end - start);
+  if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);
+  bool digit = false;
+  std::size_t i = 0;
+  for (; i < number.size() && (std::isdigit(static_cast<unsigned char>(number[i])) ||
+                               number[i] == '.');
+       ++i) {
+    digit = digit || number[i] != '.';
+  }
+  if (!digit) return false;
+  if (i < number.size() && (number[i] == 'E' || number[i] == 'e')) {
+    ++i;
+    if (i < number.size() && (number[i] == '+' || number[i] == '-')) ++i;
+    const std::size_t exponent = i;
+    while (i < number.size() && std::isdigit(static_cast<unsigned char>(number[i]))) ++i;
+    if (i == exponent) return false;
+  }
+  return i == number.size() && std::count(number.begin(), number.end(), '.') <= 1;
+}
+
 }  // namespace
+
+bool startsAsWorkFile(const std::vector<std::string>& lines) {
+  return lines.size() >= 2 && isNumberLine(lines[0]) && isNumberLine(lines[1]);
+}
 
 bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, ObjectTable& table) {
   constexpr std::size_t kRecordLines = 1 + kRecordTexts.size();
@@ -88,6 +120,15 @@ void saveWorkFile(ObjectModule& m) {
   if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
   // Only a file written whole is put in place: a failure on the way keeps the one there.
   if (writeWorkFile(m)) m.files.close(kWorkFile);
+}
+
+bool readWorkFileAside(ObjectModule& m, const std::string& fullName, float& vnumBase,
+                       ObjectTable& table) {
+  m.scratchText = fullName;
+  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return false;
+  if (!readWorkFile(m, vnumBase, table)) return false;
+  m.files.close(kWorkFile);
+  return true;
 }
 
 void loadWorkFile(ObjectModule& m) {
