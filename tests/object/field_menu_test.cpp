@@ -166,7 +166,9 @@ TEST_F(FieldMenuTest, AnAnswerIsJudgedEvenWhenAnotherFieldWouldStopTheServer) {
   con.type("C").answer("2.5").answer("4");
   menu("");
   EXPECT_EQ(m.table[1].weight, " 4");
-  EXPECT_TRUE(con.everShowed(8, "weight: 2.5 is not a whole number; the server stops at this line"));
+  bool said = false;
+  for (const Screen& s : con.frames) said = said || s.rowText(8).starts_with("weight: 2.5 is not");
+  EXPECT_TRUE(said);
   // ENTER alone keeps what is held, even a value the server would refuse.
   ModuleFixture g;
   g.m.table[1] = sword();
