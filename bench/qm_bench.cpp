@@ -164,10 +164,13 @@ int main(int argc, char** argv) {
               module.term.c_str());
   std::puts(
       "Bytes: what the object module wrote to the pty for each screen change, read back through\n"
-      "libvterm. Bound: the cells that changed, each written once (its UTF-8 bytes), a move to\n"
-      "each run of them (the shortest ANSI move; unchanged cells between two changes rewritten\n"
-      "where that is shorter) and to the cursor's place. Full repaint: every cell written, a\n"
-      "move to each row, 5 bytes for each change of colour along the rows.\n");
+      "libvterm. Bound: the least bytes any writer needs for the change in reading order, from\n"
+      "the terminal's pen and cursor before it: each cell that looks different written once (its\n"
+      "UTF-8 bytes) in its look, the shortest SGR where the pen differs, the shortest ANSI moves\n"
+      "(LF, CR, BS, tabs, relative and absolute), unchanged cells rewritten where that is\n"
+      "shorter, erase to the end of the row and erase below where they serve, the cursor taken\n"
+      "to its place. Full repaint: every cell written, a move to each row, 5 bytes for each\n"
+      "change of colour along the rows.\n");
   bench::Start shownWhole = module;
   shownWhole.slowFlag = false;
   const auto bytes = only == "--start" ? bench::JourneyResult{}

@@ -120,38 +120,37 @@ std::vector<Step> workJourney(bool stepThroughItems, const std::filesystem::path
 
 namespace {
 
-struct Shown {
-  std::string text;  // UTF-8
-  uint32_t fg = 0, bg = 0;
-  unsigned attrs = 0;
-  bool operator==(const Shown&) const = default;
-};
-
 uint32_t colourKey(const VTermColor& c) {
-  if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return 0xFFFFFFFF;
-  if (VTERM_COLOR_IS_INDEXED(&c)) return 0x1000000u | c.indexed.idx;
+  if (VTERM_COLOR_IS_DEFAULT_FG(&c) || VTERM_COLOR_IS_DEFAULT_BG(&c)) return kDefaultColour;
+  if (VTERM_COLOR_IS_INDEXED(&c)) return kIndexed | c.indexed.idx;
   return (uint32_t{c.rgb.red} << 16) | (uint32_t{c.rgb.green} << 8) | c.rgb.blue;
 }
 
-using Snapshot = std::vector<Shown>;  // row-major, rows and columns from 0
+unsigned attrsOf(bool bold, int underline, bool italic, bool blink, bool reverse) {
+  return (bold ? kBold : 0) | (static_cast<unsigned>(underline & 3) << 1) | (italic ? kItalic : 0) |
+         (blink ? kBlink : 0) | (reverse ? kReverse : 0);
+}
 
 Snapshot snapshot(const e2e::VtermSession& s) {
   Snapshot shot;
-  shot.reserve(25 * 80);
-  for (int row = 1; row <= 25; ++row) {
-    for (int col = 1; col <= 80; ++col) {
+  shot.reserve(kScreenRows * kScreenCols);
+  for (int row = 1; row <= kScreenRows; ++row) {
+    for (int col = 1; col <= kScreenCols; ++col) {
       const VTermScreenCell cell = s.cell(row, col);
       Shown shown;
+      shown.text.clear();
       for (int i = 0; i < VTERM_MAX_CHARS_PER_CELL && cell.chars[i] != 0; ++i) {
         if (cell.chars[i] != static_cast<uint32_t>(-1)) shown.text += qm::utf8(cell.chars[i]);
       }
       if (shown.text.empty()) shown.text = " ";
       shown.bg = colourKey(cell.bg);
-      shown.attrs = cell.attrs.underline << 1 | cell.attrs.reverse << 5;
+      shown.attrs = attrsOf(cell.attrs.bold, cell.attrs.underline, cell.attrs.italic,
+                            cell.attrs.blink, cell.attrs.reverse);
       // A blank shows no foreground: its colour and weight are not what the user sees.
-      if (shown.text != " ") {
+      if (shown.text == " ") {
+        shown.attrs &= kBlankShows;
+      } else {
         shown.fg = colourKey(cell.fg);
-        shown.attrs |= cell.attrs.bold | cell.attrs.italic << 3 | cell.attrs.blink << 4;
       }
       shot.push_back(std::move(shown));
     }
@@ -159,108 +158,27 @@ Snapshot snapshot(const e2e::VtermSession& s) {
   return shot;
 }
 
+Pen penOf(const e2e::VtermSession& s) {
+  const e2e::VtermSession::Pen p = s.pen();
+  return {colourKey(p.fg), colourKey(p.bg), attrsOf(p.bold, p.underline, p.italic, p.blink, p.reverse)};
+}
+
 std::size_t digits(int n) { return std::to_string(n).size(); }
-
-struct Place {
-  int row = 1, col = 1;  // col 81: just past the last column
-};
-
-// Bytes of a move within a row: none, CR, backspaces, ESC [ n C or D, ESC [ c G. From just
-// past the last column (col 81) only the absolute ones serve.
-std::size_t acrossCost(int from, int to) {
-  if (from == to) return 0;
-  if (to == 1) return 1;
-  std::size_t best = 3 + digits(to);
-  if (from <= 80) {
-    const int n = std::abs(to - from);
-    best = std::min(best, n == 1 ? 3 : 3 + digits(n));
-    if (to < from && n <= 4) best = std::min<std::size_t>(best, static_cast<std::size_t>(n));
-  }
-  return best;
-}
-
-// Bytes of a move between rows: none, LF one row down, ESC [ r d.
-std::size_t downCost(int from, int to) {
-  if (from == to) return 0;
-  return to == from + 1 ? 1 : 3 + digits(to);
-}
-
-// The fewest bytes that take the cursor from one place to another on an ANSI terminal.
-std::size_t moveCost(Place from, Place to) {
-  if (from.row == to.row && from.col == to.col) return 0;
-  // ESC [ r ; c H, the column left out when it is 1, both when they are.
-  std::size_t best = 4 + digits(to.row) + digits(to.col);
-  if (to.col == 1) best = to.row == 1 ? 3 : 3 + digits(to.row);
-  // A move down then across, or across (to column 1) then down.
-  const int downFrom = std::min(from.col, 80);
-  best = std::min(
-      best, downCost(from.row, to.row) + (to.col == downFrom ? 0 : acrossCost(downFrom, to.col)));
-  best = std::min(best, acrossCost(from.col, to.col) + downCost(from.row, to.row));
-  return best;
-}
 
 constexpr std::size_t kColourChangeBytes = 5;  // ESC [ 3 n m
 
-bool blank(const Shown& s) { return s.text == " "; }
-
-// The first column from which the row is blank to its end after the step (81: none).
-int blankTailOf(const Snapshot& after, int row) {
-  int col = 80;
-  while (col >= 1 && blank(after[static_cast<std::size_t>((row - 1) * 80 + col - 1)])) --col;
-  return col + 1;
-}
-
-constexpr std::size_t kEraseLineBytes = 3;  // ESC [ K
-
-// The changed cells of one row written in runs from `at`; the blank tail of the row may be
-// erased to its end instead.
-std::size_t rowCost(const Snapshot& before, const Snapshot& after, int row, Place& at,
-                    int& changed) {
-  const int tail = blankTailOf(after, row);
-  std::size_t cost = 0;
-  int runEnd = 0;  // last column written on this row, 0 when none yet
-  int firstChangedInTail = 0;
-  for (int col = 1; col <= 80; ++col) {
-    const std::size_t i = static_cast<std::size_t>((row - 1) * 80 + col - 1);
-    if (before[i] == after[i]) continue;
-    ++changed;
-    if (col >= tail) {
-      if (firstChangedInTail == 0) firstChangedInTail = col;
-      continue;
-    }
-    if (runEnd > 0) {
-      // Writing the unchanged cells between is cheaper than moving over them?
-      std::size_t rewrite = 0;
-      for (int c = runEnd + 1; c < col; ++c) rewrite += after[i - (col - c)].text.size();
-      cost += std::min(rewrite, moveCost({row, runEnd + 1}, {row, col}));
-    } else {
-      cost += moveCost(at, {row, col});
-    }
-    cost += after[i].text.size();
-    runEnd = col;
-    at = {row, col + 1};
-  }
-  if (firstChangedInTail > 0) {
-    cost += moveCost(at, {row, firstChangedInTail}) + kEraseLineBytes;
-    at = {row, firstChangedInTail};
-  }
-  return cost;
-}
-
-StepCost costOf(const Snapshot& before, Place cursorBefore, const Snapshot& after,
-                Place cursorAfter) {
+StepCost costOf(const Snapshot& before, Place cursorBefore, const Pen& penBefore,
+                const Snapshot& after, Place cursorAfter) {
   StepCost cost;
-  Place at = cursorBefore;
-  for (int row = 1; row <= 25; ++row)
-    cost.bound += rowCost(before, after, row, at, cost.changedCells);
-  cost.bound += moveCost(at, cursorAfter);
+  for (std::size_t i = 0; i < after.size(); ++i) cost.changedCells += before[i] == after[i] ? 0 : 1;
+  cost.bound = boundBytes(before, cursorBefore, penBefore, after, cursorAfter);
 
-  for (int row = 1; row <= 25; ++row) {
+  for (int row = 1; row <= kScreenRows; ++row) {
     cost.fullRepaint += 4 + digits(row) + 1;
-    uint32_t colour = 0xFFFFFFFF;
-    for (int col = 1; col <= 80; ++col) {
-      const Shown& shown = after[static_cast<std::size_t>((row - 1) * 80 + col - 1)];
-      if (!blank(shown) && shown.fg != colour) {
+    uint32_t colour = kDefaultColour;
+    for (int col = 1; col <= kScreenCols; ++col) {
+      const Shown& shown = after[static_cast<std::size_t>((row - 1) * kScreenCols + col - 1)];
+      if (shown.text != " " && shown.fg != colour) {
         cost.fullRepaint += kColourChangeBytes;
         colour = shown.fg;
       }
@@ -329,6 +247,7 @@ JourneyResult runJourney(const Start& start, const std::vector<Step>& steps, con
   for (const Step& step : steps) {
     const Snapshot before = snapshot(s);
     const Place cursorBefore = cursorOf(s);
+    const Pen penBefore = penOf(s);
     const std::size_t written = s.output().size();
     if (!step.keys.empty()) s.send(step.keys);
     if (!s.waitFor([&] { return step.done(s); }, pace.timeout)) {
@@ -336,7 +255,7 @@ JourneyResult runJourney(const Start& start, const std::vector<Step>& steps, con
       return result;
     }
     settle(s, pace.quiet);
-    StepCost cost = costOf(before, cursorBefore, snapshot(s), cursorOf(s));
+    StepCost cost = costOf(before, cursorBefore, penBefore, snapshot(s), cursorOf(s));
     cost.name = step.name;
     cost.bytes = s.output().size() - written;
     if (std::getenv("QMW_BENCH_DUMP")) cost.written = s.output().substr(written);

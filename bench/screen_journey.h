@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "screen_bound.h"
 #include "vterm_session.h"
 
 namespace bench {
@@ -35,8 +36,7 @@ struct StepCost {
   std::string name;
   std::size_t bytes = 0;
   int changedCells = 0;
-  // The changed cells written once each, with a move to each run of them and to the
-  // cursor's place at the end.
+  // The least bytes that make the change: boundBytes of screen_bound.h.
   std::size_t bound = 0;
   // Every cell of the screen after the step written, a move to each row and a colour
   // change wherever the colour changes.

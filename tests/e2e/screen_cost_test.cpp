@@ -31,21 +31,25 @@ struct ScreenCost : ::testing::Test {
   }
 };
 
-// Each screen change sends little more than the cells that changed and the moves to them:
-// not whole rows again. The aim is at most a fifth over that bound; what stands above it
-// today is the colour changes the screens need (the bound counts none) and the reset that
-// ncurses sends at the end of every update, about 1.41 times the bound in all. The guard
-// holds it there, so that anything sending more (whole rows, a colour per cell, a repaint
-// at 17 times the bound) fails.
+// Each screen change sends little more than the least any writer would need for it (the
+// cells that look different, the moves to them, the colour changes and erases they need,
+// in reading order): not whole rows again, nor a colour per cell. The aim is at most a fifth
+// over that bound. What stands above it today is ncurses': it never moves down a row with a
+// line feed (CR and a row address instead, 3 bytes more each time), and it ends every update
+// in the plain look (11 bytes), about 1.35 times the bound in all. The guard holds it there,
+// so that anything sending more (whole rows, a colour per cell, a repaint at 17 times the
+// bound) fails. No step may cost less than its bound, or the bound is not one.
 TEST_F(ScreenCost, BytesOverTheJourneyStayNearTheBound) {
   bench::Start s = start();
   s.slowFlag = false;  // the trap's report stays on the screen long enough to be read
   const auto r = bench::runJourney(s, bench::screenJourney(), {});
   ASSERT_EQ(r.failure, "");
   const bench::Totals t = bench::totalsOf(r.steps);
-  EXPECT_LE(static_cast<double>(t.bytes), 1.45 * static_cast<double>(t.bound))
+  EXPECT_LE(static_cast<double>(t.bytes), 1.40 * static_cast<double>(t.bound))
       << t.bytes << " bytes against a bound of " << t.bound << ":\n"
       << table(r.steps);
+  for (const auto& step : r.steps)
+    EXPECT_GE(step.bytes, step.bound) << step.name << ": the bound is above what was sent";
 }
 
 // Waiting at the main menu, the module sleeps until a key comes: nothing wakes it in a second.

@@ -233,6 +233,27 @@ int VtermSession::fgColorIndex(int row, int col) const {
 bool VtermSession::bold(int row, int col) const { return cellAt(row, col).attrs.bold != 0; }
 bool VtermSession::blink(int row, int col) const { return cellAt(row, col).attrs.blink != 0; }
 
+VtermSession::Pen VtermSession::pen() const {
+  const VTermState* state = vterm_obtain_state(vt_);
+  VTermValue v;
+  Pen pen;
+  vterm_state_get_penattr(state, VTERM_ATTR_FOREGROUND, &v);
+  pen.fg = v.color;
+  vterm_state_get_penattr(state, VTERM_ATTR_BACKGROUND, &v);
+  pen.bg = v.color;
+  vterm_state_get_penattr(state, VTERM_ATTR_BOLD, &v);
+  pen.bold = v.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_ITALIC, &v);
+  pen.italic = v.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_BLINK, &v);
+  pen.blink = v.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_REVERSE, &v);
+  pen.reverse = v.boolean != 0;
+  vterm_state_get_penattr(state, VTERM_ATTR_UNDERLINE, &v);
+  pen.underline = v.number;
+  return pen;
+}
+
 std::pair<int, int> VtermSession::cursor() const {
   VTermPos pos;
   vterm_state_get_cursorpos(vterm_obtain_state(vt_), &pos);

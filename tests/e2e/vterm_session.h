@@ -72,6 +72,13 @@ class VtermSession {
   bool blink(int row, int col) const;
   // The terminal cursor, from 1.
   std::pair<int, int> cursor() const;
+  // The colours and attributes the next character written takes (the terminal's pen).
+  struct Pen {
+    VTermColor fg{}, bg{};
+    bool bold = false, italic = false, blink = false, reverse = false;
+    int underline = 0;
+  };
+  Pen pen() const;
   // The emulator's cell, for comparing whole screens.
   VTermScreenCell cell(int row, int col) const { return cellAt(row, col); }
 
