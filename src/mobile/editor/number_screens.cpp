@@ -78,7 +78,10 @@ constexpr AbilityScreen kAbilityScreens[] = {
 };
 
 // The screens of the numbers, shared by E and the field menu.
-constexpr std::string_view kPositionExample = "Example: 8 (standing)";
+// The server shows the long description only while the mobile is in its default position;
+// in any other it shows "... is resting here." and the like.
+constexpr std::string_view kPositionExample =
+    "Example: 8 (standing). The room line shows only in the default position.";
 const WholeNumberScreen kAlignmentScreen = {
     "Alignment: ", "Example: 900 (-350 and below is evil, 350 and above good)", -1000, 1000};
 const WholeNumberScreen kLevelScreen = {

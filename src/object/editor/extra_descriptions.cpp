@@ -8,10 +8,10 @@
 #include "console/number_form.h"
 #include "console/screen.h"
 #include "object/editor/editor.h"
-#include "shell/field_menu.h"
-#include "shell/shell.h"
 #include "object/store/affects_sections.h"
 #include "object/store/item_affects.h"
+#include "shell/field_menu.h"
+#include "shell/shell.h"
 
 namespace qm {
 
@@ -70,8 +70,9 @@ void drawList(ObjectModule& m, int item, const std::vector<ExtraSection>& extras
   }
   if (count > kListRows) {
     m.con.locate(kFirstListRow + kListRows, 1);
-    m.con.printLine("... and " + std::to_string(count - kListRows) + " more, numbered " +
-                    std::to_string(kListRows + 1) + " to " + std::to_string(count) + ".");
+    const std::string first = std::to_string(kListRows + 1);
+    m.con.printLine("... and " + std::to_string(count - kListRows) + " more, numbered " + first +
+                    (count == kListRows + 1 ? "" : " to " + std::to_string(count)) + ".");
   }
   m.con.locate(23, 1);
   m.con.printLine("Press A to Add, D to Delete by number, or Q to Quit.");
