@@ -39,14 +39,18 @@ class Run : public cli::ModuleRun {
       : ModuleRun(kProgram, o, out, err) {}
 
   int check() {
-    std::vector<mobfile::MobileFile> files;
+    // One order over all the files, so that vnums are judged across them as the server
+    // reads its index; each file is read and judged an entry at a time.
+    worldfile::VnumOrder order;
+    std::vector<mobfile::Diagnostic> problems;
     cli::readCheckedFiles(o_.check, err_, kProgram, totals_,
                           [&](const std::string& bytes, std::string name) {
-                            files.push_back(mobfile::readMobileFile(bytes, std::move(name)));
+                            const std::vector<mobfile::Diagnostic> found =
+                                mobfile::checkMobileBytes(bytes, name, order);
+                            problems.insert(problems.end(), found.begin(), found.end());
+                            ++totals_.files;
                           });
-    // Together, so that vnums are judged across the files as the server reads its index.
-    cli::reportProblems(out_, mobfile::checkMobileFiles(files), totals_);
-    totals_.files = static_cast<int>(files.size());
+    cli::reportProblems(out_, problems, totals_);
     return finish();
   }
 

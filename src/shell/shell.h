@@ -181,8 +181,8 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
 // typed line; empty to cancel), and the full name in the work directory.
 std::string askWorkFileName(Shell& m, std::string_view title);
 // The main menu's S of a module whose work file is lines: the name asked, then the lines
-// written whole (a failure on the way keeps the file that was there).
-void saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
+// written whole (a failure on the way keeps the file that was there); true when it was.
+bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
 // Its L: the name asked and the file read whole, so that every byte of a text comes back as
 // it was saved; a server's file goes to `import` (with the name as typed), a work file's lines
 // to `load`. The full name is in scratchText meanwhile.

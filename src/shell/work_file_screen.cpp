@@ -23,16 +23,16 @@ std::string askWorkFileName(Shell& m, std::string_view title) {
   return inputLine(m.con, "Filename (or blank to cancel): ");
 }
 
-void saveWorkFileLines(Shell& m, const std::vector<std::string>& lines) {
+bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines) {
   constexpr int kWorkFile = 1;
   const std::string name = askWorkFileName(m, ": Save File");
-  if (name.empty()) return;
+  if (name.empty()) return false;
   m.scratchText = workFileName(m, name);
-  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
+  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return false;
   for (const std::string& line : lines) {
-    if (!m.files.writeLine(kWorkFile, line)) return;
+    if (!m.files.writeLine(kWorkFile, line)) return false;
   }
-  m.files.close(kWorkFile);
+  return m.files.close(kWorkFile);
 }
 
 void loadWorkFileWhole(Shell& m,

@@ -137,7 +137,11 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
 }  // namespace
 
 void saveMobileWorkFile(MobileModule& m) {
-  saveWorkFileLines(m, mobileWorkFileLines(m.settings.vnumBase, m.table));
+  if (!saveWorkFileLines(m, mobileWorkFileLines(m.settings.vnumBase, m.table))) return;
+  int present = 0;
+  for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
+  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
+                  (present == 1 ? " mobile." : " mobiles.");
 }
 
 void loadMobileWorkFile(MobileModule& m) {

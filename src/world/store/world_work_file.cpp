@@ -141,7 +141,11 @@ void loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
 }  // namespace
 
 void saveRoomWorkFile(WorldModule& m) {
-  saveWorkFileLines(m, roomWorkFileLines(m.settings.vnumBase, m.table));
+  if (!saveWorkFileLines(m, roomWorkFileLines(m.settings.vnumBase, m.table))) return;
+  int present = 0;
+  for (int n = 1; n <= kRooms; ++n) present += m.table[n].inUse ? 1 : 0;
+  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
+                  (present == 1 ? " room." : " rooms.");
 }
 
 void loadRoomWorkFile(WorldModule& m) {
