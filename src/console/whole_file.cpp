@@ -82,8 +82,11 @@ int WholeFileWrite::begin(const fs::path& target, Replace replace) {
     return -fd;
   }
   fd_ = fd;
-  // The replacement keeps the old file's permissions; a new file gets the umask's.
-  if (exists) ::fchmod(fd_, st.st_mode & 07777);
+  // The replacement keeps the old file's permissions; a new file gets the umask's. Until it
+  // is in place it carries the mark of a temporary being written.
+  struct stat made {};
+  finalMode_ = exists ? st.st_mode & 07777 : (::fstat(fd_, &made) == 0 ? made.st_mode & 0777 : 0644);
+  ::fchmod(fd_, (finalMode_ & 0777) | unfinished::kWritingMark);
   return 0;
 }
 
@@ -108,7 +111,8 @@ int WholeFileWrite::write(std::string_view bytes) {
 int WholeFileWrite::commit() {
   if (fd_ < 0) return EBADF;
   int err = 0;
-  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  if (::fchmod(fd_, finalMode_) != 0) err = errno;
+  if (!err && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) err = errno;
   const int fd = fd_;
   fd_ = -1;
   if (::close(fd) != 0 && !err && errno != EINTR) err = errno;

@@ -44,6 +44,7 @@ class WholeFileWrite {
 
  private:
   int fd_ = -1;
+  unsigned finalMode_ = 0644;
   Replace replace_ = Replace::yes;
   std::filesystem::path target_;
   std::filesystem::path temporary_;
