@@ -3,6 +3,7 @@
 #include <filesystem>
 #include <vector>
 
+#include "console/keys.h"
 #include "object/editor/editor.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
@@ -347,6 +348,67 @@ TEST_F(ExtraDescriptions, TheAffectsEditorLeavesAFileItCannotReadAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(drive.workDir() / "3000.obe"));
   EXPECT_FALSE(m.files.isOpen(1));
   EXPECT_FALSE(m.files.isOpen(2));
+}
+
+// V shows one whole: its keywords and every line of its text, not only the first.
+TEST_F(ExtraDescriptions, ViewShowsTheWholeText) {
+  m.table[1].affectsFile = "3000.obe";
+  writeFile(crlfLines({"E", "a~", "one~", "E", "sign wooden~", "Faded letters.", "", "Keep out.",
+                       "~"}));
+  con.type("V").answer("2").answer("").type("V").answer("3").type("Q");
+  editExtraDescriptions(m, 1);
+  bool whole = false;
+  for (const Screen& f : con.frames) {
+    whole = whole || (f.rowText(5) == "Keywords: sign wooden" && f.rowText(7) == "Faded letters." &&
+                      f.rowText(8).empty() && f.rowText(9) == "Keep out." &&
+                      f.rowText(10) == "Press <ENTER> to continue.");
+  }
+  EXPECT_TRUE(whole);
+  EXPECT_TRUE(con.everShowed(21, "View number (or blank to cancel): 3"));
+  EXPECT_TRUE(con.everShowed(22, "There is no extra description 3."));
+}
+
+// E offers the keywords and each line as they are: ENTER keeps, typing replaces, @ ends the
+// text there; lines typed after the last one held are added.
+TEST_F(ExtraDescriptions, EditKeepsOrReplacesEachPartInPlace) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    std::string after;
+  } cases[] = {
+      {"all kept", {"", "", "", "@"}, crlfLines({"E", "sign~", "Faded.", "Keep out.", "~"})},
+      {"keywords typed", {"sign wooden", "", "", "@"},
+       crlfLines({"E", "sign wooden~", "Faded.", "Keep out.", "~"})},
+      {"a line replaced", {"", "Fresh paint.", "", "@"},
+       crlfLines({"E", "sign~", "Fresh paint.", "Keep out.", "~"})},
+      {"ended early", {"", "", "@"}, crlfLines({"E", "sign~", "Faded.", "~"})},
+      {"a line added", {"", "", "", "Beware.", "@"},
+       crlfLines({"E", "sign~", "Faded.", "Keep out.", "Beware.", "~"})},
+      {"a ~ refused", {"", "Fa~ded", "Faded!", "", "@"},
+       crlfLines({"E", "sign~", "Faded!", "Keep out.", "~"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    f.m.table[1].affectsFile = "3000.obe";
+    TestDrive::writeFile(f.drive.workDir() / "3000.obe",
+                         crlfLines({"E", "sign~", "Faded.", "Keep out.~", "A", "17 -2"}));
+    f.con.type("E").answer("1");
+    for (const std::string& a : c.answers) f.con.answer(a);
+    f.con.type("Q");
+    editExtraDescriptions(f.m, 1);
+    EXPECT_EQ(TestDrive::readFile(f.drive.workDir() / "3000.obe"),
+              c.after + crlfLines({"A", "17 -2"}));
+    EXPECT_EQ(f.con.keysLeft(), 0u);
+  }
+  // Keywords emptied change nothing.
+  m.table[1].affectsFile = "3000.obe";
+  const std::string before = crlfLines({"E", "sign~", "Faded.~"});
+  writeFile(before);
+  con.type("E").answer("1").key(keys::kEscape).key(keys::kEnter).type("Q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(file(), before);
 }
 
 }  // namespace
