@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "world_generator.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_check.h"
 
@@ -257,6 +258,25 @@ TEST(WorldCheck, KnowsAWorldDirectoryOrTheLibAboveIt) {
   EXPECT_EQ(worldDirectory(kClean), kClean / "world");
   EXPECT_EQ(worldDirectory(kClean / "world"), kClean / "world");
   EXPECT_EQ(worldDirectory(kClean / "world" / "wld"), std::nullopt);
+}
+
+// The bench's world, of the size of a stock one: what the server would boot without a word,
+// the check must pass without one, every entry counted.
+TEST(WorldCheck, PassesTheBenchsGeneratedWorldWithoutAWord) {
+  const fs::path world = fs::temp_directory_path() /
+                         ("qm_generated_world_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(world);
+  bench::writeGeneratedWorld(world, 1);
+  const WorldReport r = checkWorld(hostWorldFiles(world), "");
+  fs::remove_all(world);
+  std::string shown = problems(r);
+  EXPECT_EQ(shown.substr(0, 2000), "");
+  const bench::WorldCounts c = bench::worldCountsAt(1);
+  EXPECT_EQ(r.kinds[0].entries, c.zones);
+  EXPECT_EQ(r.kinds[1].entries, c.rooms);
+  EXPECT_EQ(r.kinds[2].entries, c.mobiles);
+  EXPECT_EQ(r.kinds[3].entries, c.objects);
+  EXPECT_EQ(r.kinds[4].entries, c.shops);
 }
 
 struct CheckRun {
