@@ -58,8 +58,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
-      " --compile WORKFILE [-o " + fileType + "] [--lf] [--werror]\n" + indent +
-      " --import " + fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
+      " --compile WORKFILE [-o " + fileType + "] [--lf] [--werror]\n" + indent + " --import " +
+      fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
@@ -67,7 +67,9 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
                                 "Check " + module + " files in the order given; a " +
                                     std::string(w.indexDir) +
                                     "\ndirectory or its index checks the files the index names");
-  check->type_name(fileType)->option_text(fileType + "...")->expected(1, CLI::detail::expected_max_vector_size);
+  check->type_name(fileType)
+      ->option_text(fileType + "...")
+      ->expected(1, CLI::detail::expected_max_vector_size);
   auto* compile = app->add_option("--compile", o.compile, std::string(w.compileHelp));
   compile->type_name("WORKFILE")
       ->option_text("WORKFILE...")
@@ -81,7 +83,11 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
       ->needs(compile);
   app->add_flag("--werror", o.werror, "Count warnings as errors");
   auto* import = app->add_option("--import", o.import, std::string(w.importHelp));
-  import->type_name(fileType)->option_text(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
+  import->type_name(fileType)
+      ->option_text(fileType + " [DIR]")
+      ->expected(1, 2)
+      ->excludes(check)
+      ->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
   app->add_flag("--lf", o.lf,
                 "Write the files for the server with LF line ends, as a Unix world\n"
@@ -125,10 +131,9 @@ namespace {
 // it looks at what they are, so "--check --werror a.obj" would check a file "--werror".
 // A builder types a flag wherever it comes to mind, and the manual shows it after.
 std::vector<std::string> flagsFirst(std::vector<std::string> args) {
-  std::stable_partition(args.begin(), args.end(),
-                        [](const std::string& a) {
-                          return a == "--werror" || a == "--force" || a == "--lf";
-                        });
+  std::stable_partition(args.begin(), args.end(), [](const std::string& a) {
+    return a == "--werror" || a == "--force" || a == "--lf";
+  });
   return args;
 }
 
@@ -162,7 +167,8 @@ std::vector<std::string> namesAfterTheEnd(const std::vector<std::string>& args) 
 // CLI11's complaint as one line of ours: "the following argument was not expected: --bogus".
 std::string complaint(const CLI::ParseError& e) {
   std::string what = e.what();
-  if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') what[0] = static_cast<char>(what[0] - 'A' + 'a');
+  if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z')
+    what[0] = static_cast<char>(what[0] - 'A' + 'a');
   return what;
 }
 
