@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+
+#include "console/whole_file.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -226,38 +228,12 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
   // A directory, FIFO or device there is no file of the kit's, and is never replaced by one.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    why = notAFile(st.st_mode);
-    return false;
-  }
-  const fs::path temporary =
-      path.parent_path() / ("." + path.filename().string() + ".qmw-" + std::to_string(::getpid()));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  int failure = 0;
-  while (left > 0 && !failure) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno != EINTR) failure = errno;
-    if (n > 0) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  if (!failure && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
-  if (::close(fd) != 0 && !failure) failure = errno;
-  if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure) {
-    ::unlink(temporary.c_str());
-    why = std::strerror(failure);
-    return false;
-  }
-  return true;
+  const int err = writeWholeFile(path, bytes);
+  if (err == 0) return true;
+  why = err == EISDIR             ? "it is a directory"
+        : err == kNotARegularFile ? "it is not a regular file"
+                                  : std::strerror(err);
+  return false;
 }
 
 std::string shownName(std::string_view name) {

@@ -15,6 +15,7 @@
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "worldcheck/shop_references.h"
+#include "worldfile/world_index.h"
 
 namespace qm::worldcheck {
 
@@ -50,29 +51,8 @@ namespace {
 
 constexpr char kStops[] = "; the server stops its boot";
 
-struct IndexEntry {
-  std::string name;
-  int line = 0;
-};
-
-// The names an index holds, one a line, up to the line that starts with $.
-std::vector<IndexEntry> indexEntries(std::string_view bytes) {
-  std::vector<IndexEntry> out;
-  bytes = bytes.substr(0, bytes.find('\x1a'));
-  int line = 1;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view text = bytes.substr(0, end);
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-      text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.starts_with('$')) break;
-    if (!text.empty()) out.push_back({std::string(text), line});
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    ++line;
-  }
-  return out;
-}
+using worldfile::IndexEntry;
+using worldfile::indexEntries;
 
 // One file of a kind, as its index names it.
 struct Listed {

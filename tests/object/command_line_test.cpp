@@ -1,7 +1,12 @@
 #include "object/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -333,6 +338,48 @@ TEST_F(CommandLine, AFifoIsNoFileToReadOrToReplace) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(fs::is_fifo(drive.programDir() / "pipe.obj"));
   }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The built program under a file-size limit (ulimit -f): the object file cannot be written,
+// which the program says and ends with its status, instead of being killed by the signal the
+// limit sends.
+TEST_F(CommandLine, AFileSizeLimitIsACannotWriteNotAKill) {
+  m.settings.vnumBase = 30;
+  for (int item = 1; item <= 20; ++item) sword(item);
+  saveAs("zone30");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{512, 512};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(out[1], 2);
+    const std::string program = std::string(QMW_TEST_PROGRAM_DIR) + "/oqmw";
+    execl(program.c_str(), "oqmw", "--compile", "WORK/zone30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    err.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_EQ(err, "oqmw: cannot write 30.obj: File too large\n");
+  EXPECT_FALSE(fs::exists(drive.programDir() / "30.obj"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive.programDir()), fs::directory_iterator()),
+            1);  // WORK alone: no temporary left
 }
 
 }  // namespace
