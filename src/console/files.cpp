@@ -13,7 +13,7 @@
 #include <vector>
 
 #include "console/letter_case.h"
-#include "console/unfinished_writes.h"
+#include "console/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -185,27 +185,6 @@ int failureForOpen(int err, const fs::path& p) {
   return err == ENOENT ? failureForMissing(p) : failureForErrno(err);
 }
 
-int writeAll(int fd, const char* data, std::size_t size) {
-  while (size > 0) {
-    const ssize_t n = ::write(fd, data, size);
-    if (n < 0) {
-      if (errno == EINTR) continue;
-      return errno;
-    }
-    data += n;
-    size -= static_cast<std::size_t>(n);
-  }
-  return 0;
-}
-
-// After the rename the directory entry itself must reach the disk for the save to last.
-void syncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (fd < 0) return;
-  ::fsync(fd);
-  ::close(fd);
-}
-
 }  // namespace
 
 std::optional<fs::path> driveRoot(char letter) {
@@ -305,15 +284,10 @@ struct Files::OpenFile {
   std::unique_ptr<char[]> data;
   std::size_t size = 0;
   std::size_t pos = 0;
-  fs::path target;  // writing: the file that the temporary replaces
-  fs::path temporary;
+  WholeFileWrite write;  // writing: the temporary that replaces the target on close
 
   ~OpenFile() {
     if (fd >= 0) ::close(fd);
-    if (writing && !temporary.empty()) {
-      ::unlink(temporary.c_str());
-      unfinished::untrack(temporary);
-    }
   }
 
   // The bytes not yet taken.
@@ -345,15 +319,9 @@ struct Files::OpenFile {
 
   // The buffered lines onto the disk's file; 0 or the errno.
   int flush() {
-    const int err = writeAll(fd, buffer.data(), buffer.size());
+    const int err = write.write(buffer);
     buffer.clear();
     return err;
-  }
-
-  // Writing is done: the temporary is in place or gone.
-  void forgetTemporary() {
-    unfinished::untrack(temporary);
-    temporary.clear();
   }
 };
 
@@ -405,42 +373,27 @@ bool Files::openWrite(int fileNo, std::string_view name) {
   const ResolvedName resolved = resolveName(name);
   if (resolved.failure) return fail(resolved.failure);
 
-  fs::path target = resolved.path;
+  const fs::path& target = resolved.path;
   struct stat st {};
-  bool exists = false;
   if (::stat(target.c_str(), &st) == 0) {
-    exists = true;
     // A directory, FIFO or device is no file of the kit's, and must not be replaced by one.
     if (!S_ISREG(st.st_mode)) return fail(failure::kAccessError);
     // Read-only by its mode bits, so the check holds for a user who could write anyway.
     if ((st.st_mode & 0222) == 0) return fail(failure::kAccessError);
-    // Through a link, the file linked to is replaced, and the link stays.
-    struct stat lst {};
-    if (::lstat(target.c_str(), &lst) == 0 && S_ISLNK(lst.st_mode)) {
-      std::error_code ec;
-      const fs::path real = fs::canonical(target, ec);
-      if (!ec) target = real;
-    }
   } else if (errno != ENOENT) {
     return fail(failureForErrno(errno));
   } else if (const int missing = failureForMissing(target); missing != failure::kFileNotFound) {
     return fail(missing);
   }
 
-  // A hidden name beside the target, so the rename stays on one file system.
-  unfinished::removeStale(target.parent_path());
-  fs::path temporary;
-  const int fd = unfinished::createTemporary(target, temporary);
-  if (fd == -EEXIST) return fail(failure::kAccessError);
-  if (fd < 0) return fail(failureForOpen(-fd, temporary));
-  // The replacement keeps the old file's permissions; a new file gets the umask's.
-  if (exists) ::fchmod(fd, st.st_mode & 07777);
-
   auto file = std::make_unique<OpenFile>();
-  file->fd = fd;
+  if (const int err = file->write.begin(target)) {
+    if (err == kNotARegularFile || err == EISDIR || err == EEXIST) {
+      return fail(failure::kAccessError);
+    }
+    return fail(failureForOpen(err, target));
+  }
   file->writing = true;
-  file->target = target;
-  file->temporary = temporary;
   open_[fileNo] = std::move(file);
   return true;
 }
@@ -523,17 +476,11 @@ bool Files::close(int fileNo) {
   if (!f->writing) return true;
 
   int err = f->flush();
-  if (!err && ::fsync(f->fd) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  const int fd = f->fd;
-  f->fd = -1;
-  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
-  if (!err && ::rename(f->temporary.c_str(), f->target.c_str()) != 0) err = errno;
+  if (!err) err = f->write.commit();
   if (err) {
     f.reset();  // removes the temporary; the old file stays
     return fail(failureForErrno(err));
   }
-  f->forgetTemporary();
-  syncDirectory(f->target.parent_path());
   return true;
 }
 

@@ -3,11 +3,14 @@
 #include <unistd.h>
 
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
 
 #include "console/files.h"
+#include "console/whole_file.h"
 
 namespace fs = std::filesystem;
 
@@ -43,14 +46,14 @@ std::vector<fs::path> kitFiles(const fs::path& dataDir) {
   return files;
 }
 
-// Copies beside the target first, so a copy cut short (a full disk) never stands as the
-// builder's file, which would then be kept for good.
+// Written beside the target first, by the kit's one way of writing a file whole, so a copy
+// cut short (a full disk) never stands as the builder's file, which would then be kept for
+// good; and put in place only while nothing holds the name, not even a link.
 void addFile(const fs::path& from, const fs::path& to) {
-  fs::path partial = to.parent_path() / ("." + to.filename().string() + ".new");
-  std::error_code ec;
-  fs::copy_file(from, partial, fs::copy_options::overwrite_existing, ec);
-  if (!ec && !isThere(to)) fs::rename(partial, to, ec);
-  fs::remove(partial, ec);
+  std::ifstream in(from, std::ios::binary);
+  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+  if (!in.good() && !in.eof()) return;
+  writeWholeFile(to, bytes, Replace::no);
 }
 
 }  // namespace

@@ -25,7 +25,7 @@ struct Slot {
   char path[PATH_MAX];
   volatile sig_atomic_t owner;  // the process that writes it; 0 for a free slot
 };
-Slot gSlots[16];
+Slot gSlots[64];
 int gTracked = 0;
 
 constexpr int kEndingSignals[] = {SIGINT, SIGTERM, SIGHUP, SIGQUIT};
@@ -142,6 +142,10 @@ bool isTemporaryName(const std::string& name, long& pid) {
   return pid > 0;
 }
 
+bool isMarked(const struct stat& st) {
+  return S_ISREG(st.st_mode) && (st.st_mode & kWritingMark) != 0 && st.st_uid == ::geteuid();
+}
+
 void removeStale(const fs::path& dir) {
   std::error_code ec;
   const long self = ::getpid();
@@ -150,7 +154,7 @@ void removeStale(const fs::path& dir) {
     long pid = 0;
     if (!isTemporaryName(it->path().filename().string(), pid) || pid == self) continue;
     struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || !S_ISREG(st.st_mode)) continue;
+    if (::lstat(it->path().c_str(), &st) != 0 || !isMarked(st)) continue;
     if (!processExists(pid)) ::unlink(it->path().c_str());
   }
 }
@@ -174,11 +178,18 @@ void track(const fs::path& temporary) {
 
 }  // namespace
 
+namespace {
+unsigned gSerial = 0;
+}  // namespace
+
+unsigned lastSerial() { return gSerial; }
+
 int createTemporary(const fs::path& target, fs::path& temporary) {
-  static unsigned serial = 0;
   SignalsHeld held;
-  for (int attempt = 0; attempt < 100; ++attempt) {
-    temporary = temporaryName(target, ++serial);
+  // A name that is taken (a file of the builder's, or one a dead process of the same number
+  // left) is passed over, never removed: the next serial is tried.
+  for (int attempt = 0; attempt < 100000; ++attempt) {
+    temporary = temporaryName(target, ++gSerial);
     const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
     if (fd >= 0) {
       track(temporary);

@@ -5,6 +5,8 @@
 // same directory.
 #pragma once
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <string>
 
@@ -17,13 +19,22 @@ std::filesystem::path temporaryName(const std::filesystem::path& target, unsigne
 // Whether a directory entry's name is a temporary of the kit's, and of which process.
 bool isTemporaryName(const std::string& name, long& pid);
 
-// Removes from `dir` the temporaries of the kit whose process no longer exists.
+// The mark a temporary carries while it is written: the sticky bit, which no file of a
+// builder's has. The write takes it off before the file is put in place.
+constexpr unsigned kWritingMark = 01000;  // S_ISVTX
+// Whether a directory entry is a regular file of this user that carries the mark.
+bool isMarked(const struct stat& st);
+
+// Removes from `dir` the temporaries of the kit whose process no longer exists: only files
+// of the kit's naming that carry the mark, so that a builder's own file is never taken.
 void removeStale(const std::filesystem::path& dir);
 
 // Creates a new temporary beside `target` for writing and keeps it to be removed if the
 // program ends before the write does: the file descriptor, or -errno (-EEXIST when no free
 // name was found).
 int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary);
+// The serial of the last temporary's name (for the tests of names that are taken).
+unsigned lastSerial();
 // The write is over (put in place or dropped): the temporary is no longer ours to remove.
 void untrack(const std::filesystem::path& temporary);
 

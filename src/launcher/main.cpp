@@ -4,9 +4,11 @@
 #include "console/chain.h"
 #include "console/kit_data.h"
 #include "console/terminal.h"
+#include "console/whole_file.h"
 #include "launcher/launcher.h"
 
 int main(int argc, char* argv[]) {
+  qm::ignoreFileSizeSignal();
   if (auto status = qm::answerUnixOption(argc, argv, std::cout, std::cerr)) return *status;
   auto terminal = qm::Terminal::openOrExit("qmw");
   qm::prepareDriveC(qm::kitDataDir(qm::runningProgramDir()));

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <cstdint>
+#include <iterator>
 #include <map>
 #include <string>
 
@@ -81,6 +82,7 @@ void Judge::say(Grade g, Field f, std::string text, int line) {
 
 // "bit 19 (t) has no name", "bits 19 (t), 26 (A) have no names"
 std::string unnamedBits(std::uint64_t bits, int above) {
+  if (above >= 63 || bits >> (above + 1) == 0) return "";
   std::string list;
   int count = 0;
   for (int b = above + 1; b < 64; ++b) {
@@ -377,21 +379,24 @@ std::string where(const worldfile::VnumOrder::Place& s, const std::string& file)
 }
 
 // The server finds a mobile by bisection over all its files, so vnums must rise throughout.
-void checkOrder(const MobileFile& f, worldfile::VnumOrder& order, std::vector<Diagnostic>& out) {
-  for (const MobileEntry& e : f.entries) {
-    const int vnum = e.mobile.vnum;
-    const int line = e.lineOf(Field::vnum);
-    const worldfile::VnumOrder::Verdict placed = order.place(vnum, f.name, line);
-    if (!placed.rises()) {
-      std::string text =
-          placed.same ? "the vnum is taken already (on " + where(*placed.same, f.name) +
-                            "); the server finds only one of them"
-                      : "comes after #" + std::to_string(placed.highest->vnum) + " (on " +
-                            where(*placed.highest, f.name) +
-                            "); the server wants vnums in rising order and may not find the mobile";
-      out.push_back({Grade::warning, f.name, line, vnum, "vnum", std::move(text)});
-    }
+void checkPlace(const MobileEntry& e, const std::string& file, worldfile::VnumOrder& order,
+                std::vector<Diagnostic>& out) {
+  const int vnum = e.mobile.vnum;
+  const int line = e.lineOf(Field::vnum);
+  const worldfile::VnumOrder::Verdict placed = order.place(vnum, file, line);
+  if (!placed.rises()) {
+    std::string text =
+        placed.same ? "the vnum is taken already (on " + where(*placed.same, file) +
+                          "); the server finds only one of them"
+                    : "comes after #" + std::to_string(placed.highest->vnum) + " (on " +
+                          where(*placed.highest, file) +
+                          "); the server wants vnums in rising order and may not find the mobile";
+    out.push_back({Grade::warning, file, line, vnum, "vnum", std::move(text)});
   }
+}
+
+void checkOrder(const MobileFile& f, worldfile::VnumOrder& order, std::vector<Diagnostic>& out) {
+  for (const MobileEntry& e : f.entries) checkPlace(e, f.name, order, out);
 }
 
 void checkIgnored(const MobileFile& f, std::vector<Diagnostic>& out) {
@@ -457,6 +462,27 @@ std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
 }
 
 std::vector<Diagnostic> checkMobileFile(const MobileFile& file) { return checkMobileFiles({file}); }
+
+std::vector<Diagnostic> checkMobileBytes(std::string_view bytes, const std::string& name,
+                                         worldfile::VnumOrder& order) {
+  // As checkMobileFiles has them: what the reading found, every entry's own problems, then
+  // their places in the vnum order, then the entries the server never reads.
+  std::vector<Diagnostic> judged, placed;
+  const MobileSink check = [&](const MobileEntry& e) {
+    Judge(e, name, judged).run();
+    checkPlace(e, name, order, placed);
+  };
+  const MobileFile f = readMobileFile(bytes, name, check);
+  std::vector<Diagnostic> out = f.diagnostics;
+  for (std::vector<Diagnostic>* part : {&judged, &placed}) {
+    out.insert(out.end(), std::make_move_iterator(part->begin()),
+               std::make_move_iterator(part->end()));
+  }
+  checkIgnored(f, out);
+  sortByLine(out, 0);
+  sayWhereTheServerStops(out, 0);
+  return out;
+}
 
 bool hasErrors(const std::vector<Diagnostic>& diagnostics) {
   return std::any_of(diagnostics.begin(), diagnostics.end(),

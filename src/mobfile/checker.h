@@ -7,6 +7,7 @@
 
 #include "mobfile/diagnostic.h"
 #include "mobfile/reader.h"
+#include "worldfile/world_index.h"
 
 namespace qm::mobfile {
 
@@ -14,6 +15,11 @@ namespace qm::mobfile {
 // file's diagnostics come in the order of its lines, the files in the order given.
 std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files);
 std::vector<Diagnostic> checkMobileFile(const MobileFile& file);
+
+// One file of the index's order, its vnums judged after those of the files before it: what
+// checkMobileFiles says of it, read and judged in one pass that holds one entry at a time.
+std::vector<Diagnostic> checkMobileBytes(std::string_view bytes, const std::string& name,
+                                         worldfile::VnumOrder& order);
 
 // The rules of one entry's fields. A field without a line (0) did not come from a file, as
 // for a mobile being edited: its texts are also judged as the writer would put them.

@@ -4,6 +4,7 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -79,22 +80,43 @@ Numbers scanNumbers(std::string_view line, std::string_view format) {
       continue;
     }
     if (n.count == static_cast<int>(kMostNumbers)) break;
-    const std::string_view from = afterBlanks(sc.rest());
-    int v = 0;
-    bool over = false;
-    if (!sc.integer(v, over)) break;
-    n.values[n.count] = v;
-    n.overflow[n.count] = over;
-    n.lastWord = upToBlank(from);
+    std::int64_t v = 0;
+    std::string_view digits;
+    if (!sc.number(v, digits)) break;
+    n.values[n.count] = static_cast<int>(v);
+    n.overflow[n.count] = v != n.values[n.count];
+    n.lastWord = digits;
     ++n.count;
   }
+  // The last number as written runs on to the next blank.
+  if (n.count > 0) n.lastWord = upToBlank(line.substr(n.lastWord.data() - line.data()));
   n.rest = sc.rest();
   return n;
 }
 
+// A fresh entry in place of `e`, the room of its texts and E-section lines kept for the next.
+void recycle(MobileEntry& e) {
+  std::string* const texts[] = {&e.mobile.aliasList,         &e.mobile.shortDescription,
+                                &e.mobile.longDescription,   &e.mobile.detailedDescription,
+                                &e.actionFlagsText,          &e.affectFlagsText};
+  std::string room[std::size(texts)];
+  for (std::size_t i = 0; i < std::size(texts); ++i) room[i] = std::move(*texts[i]);
+  std::vector<ESectionLine> eSection = std::move(e.eSection);
+  e = MobileEntry{};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    *texts[i] = std::move(room[i]);
+    texts[i]->clear();
+  }
+  e.eSection = std::move(eSection);
+  e.eSection.clear();
+}
+
 class Reader {
  public:
-  Reader(std::string_view bytes, std::string name) : in_(bytes) { file_.name = std::move(name); }
+  Reader(std::string_view bytes, std::string name, const MobileSink* sink)
+      : in_(bytes), sink_(sink) {
+    file_.name = std::move(name);
+  }
   MobileFile run();
 
  private:
@@ -120,6 +142,8 @@ class Reader {
   void noteAfterEnd(int endLine);
 
   LineReader in_;
+  const MobileSink* sink_;  // when given, each entry goes there and is not kept
+  MobileEntry current_;     // the entry being read for the sink
   MobileFile file_;
   std::optional<int> vnum_;  // the entry being read
   bool endReported_ = false;
@@ -278,6 +302,7 @@ std::uint64_t Reader::flagValue(std::string_view text, Field f, int line) {
     if (!wrapped.empty()) wrapped += ", ";
     wrapped += std::string(1, c) + " sets bit " + std::to_string(bit) + " (" + char('a' + bit) + ")";
   }
+  if (wrapped.empty() && !w.digits && w.ignored.empty()) return w.bits;
   const std::string read = quoteBytes(text) + " is read as " + std::to_string(w.bits) + ": ";
   const std::string skipped =
       "the server ignores " + quoteBytes(w.ignored) + " (flag letters are a to z and A to F)";
@@ -416,7 +441,8 @@ bool Reader::readESection(MobileEntry& e) {
 }
 
 void Reader::readEntry(int vnum, int line) {
-  MobileEntry e;
+  MobileEntry fresh;
+  MobileEntry& e = sink_ ? current_ : fresh;
   Mobile& m = e.mobile;
   m.vnum = vnum;
   e.setLine(Field::vnum, line);
@@ -436,8 +462,14 @@ void Reader::readEntry(int vnum, int line) {
                readNumbers(e, gold, {&m.gold, &m.experience}) &&
                readNumbers(e, positions, {&m.loadPosition, &m.defaultPosition, &m.sex}) &&
                (e.type == 'S' || e.type == 's' || readESection(e));
-  file_.entries.push_back(std::move(e));
-  if (!file_.entries.back().complete) skipToEntry();
+  const bool complete = e.complete;
+  if (sink_) {
+    (*sink_)(e);
+    recycle(e);
+  } else {
+    file_.entries.push_back(std::move(e));
+  }
+  if (!complete) skipToEntry();
 }
 
 // After a problem the server would have stopped at: on to the next line that can start an
@@ -569,7 +601,11 @@ MobileFile Reader::run() {
 }  // namespace
 
 MobileFile readMobileFile(std::string_view bytes, std::string name) {
-  return Reader(bytes, std::move(name)).run();
+  return Reader(bytes, std::move(name), nullptr).run();
+}
+
+MobileFile readMobileFile(std::string_view bytes, std::string name, const MobileSink& sink) {
+  return Reader(bytes, std::move(name), &sink).run();
 }
 
 }  // namespace qm::mobfile

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <array>
+#include <functional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -55,5 +56,11 @@ struct MobileFile {
 
 // name is how diagnostics call the file ("30.mob").
 MobileFile readMobileFile(std::string_view bytes, std::string name);
+
+// The same reading, each entry handed to `sink` as soon as it is read instead of kept: the
+// file returned holds everything else but no entries, so a file of any length is read in the
+// room of one entry. The entry handed over lives until the sink returns.
+using MobileSink = std::function<void(const MobileEntry&)>;
+MobileFile readMobileFile(std::string_view bytes, std::string name, const MobileSink& sink);
 
 }  // namespace qm::mobfile

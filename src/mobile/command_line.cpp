@@ -37,7 +37,10 @@ class Run {
   Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   int check() {
-    std::vector<mobfile::MobileFile> files;
+    // One order over all the files, so that vnums are judged across them as the server
+    // reads its index; each file is read and judged an entry at a time.
+    worldfile::VnumOrder order;
+    std::vector<mobfile::Diagnostic> problems;
     for (const std::string& given : o_.check) {
       for (const fs::path& path : cli::filesOf(given, err_, kProgram, totals_.unreadable)) {
         std::string bytes, why;
@@ -45,12 +48,13 @@ class Run {
           cannotRead(path.string(), why);
           continue;
         }
-        files.push_back(mobfile::readMobileFile(bytes, cli::shownName(path.string())));
+        const std::vector<mobfile::Diagnostic> found =
+            mobfile::checkMobileBytes(bytes, cli::shownName(path.string()), order);
+        problems.insert(problems.end(), found.begin(), found.end());
+        ++totals_.files;
       }
     }
-    // Together, so that vnums are judged across the files as the server reads its index.
-    cli::reportProblems(out_, mobfile::checkMobileFiles(files), totals_);
-    totals_.files = static_cast<int>(files.size());
+    cli::reportProblems(out_, problems, totals_);
     return finish();
   }
 

@@ -13,7 +13,8 @@ void mobileMainMenu(MobileModule& m) {
   static const KeyAction<MobileModule> keys[] = {
       {"L", thenStay<loadMobileWorkFile>}, {"S", thenStay<saveMobileWorkFile>},
       {"E", thenStay<browseMobiles>},      {"O", thenStay<optionsMenu>},
-      {"C", thenStay<compileMobileFile>},  {"Q", thenLeave<quitToLauncher>},
+      {"C", thenStay<compileMobileFile>},  {"B", thenStay<compileMobileZoneBlocks>},
+      {"Q", thenLeave<quitToLauncher>},
   };
   runModuleMenu(m, keys);
 }

@@ -130,8 +130,7 @@ class Run {
     std::string bytes, why;
     if (!cli::readHostFile(file, bytes, why)) return cannotRead(file, why);
     const std::string name = cli::shownName(file.string());
-    cli::reportProblems(
-        out_, objfile::checkObjectFile(objfile::readObjectFile(bytes, name), order_), totals_);
+    cli::reportProblems(out_, objfile::checkObjectBytes(bytes, name, order_), totals_);
     ++totals_.files;
   }
 

@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <array>
+#include <iterator>
 #include <string_view>
+
+#include "objfile/reader.h"
 
 namespace qm::objfile {
 
@@ -307,6 +310,14 @@ void checkVnum(const ObjectFile& file, const ObjectEntry& e, VnumOrder& order,
   }
 }
 
+// In line order, the reader's problems before the entries' at one line (the sort keeps the
+// order they were found in).
+void putInLineOrder(std::vector<Diagnostic>& out) {
+  std::stable_sort(out.begin(), out.end(),
+                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  sayWhereTheServerStops(out);
+}
+
 }  // namespace
 
 std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order) {
@@ -315,9 +326,23 @@ std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order
     checkVnum(file, e, order, out);
     EntryChecker(file, e, out).run();
   }
-  std::stable_sort(out.begin(), out.end(),
-                   [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
-  sayWhereTheServerStops(out);
+  putInLineOrder(out);
+  return out;
+}
+
+std::vector<Diagnostic> checkObjectBytes(std::string_view bytes, std::string_view name,
+                                         VnumOrder& order) {
+  ObjectFile named;  // what the entries' checks know of the file: its name
+  named.name = name;
+  std::vector<Diagnostic> found;
+  const EntrySink check = [&](const ObjectEntry& e) {
+    checkVnum(named, e, order, found);
+    EntryChecker(named, e, found).run();
+  };
+  std::vector<Diagnostic> out = readObjectFile(bytes, name, check).problems;
+  out.insert(out.end(), std::make_move_iterator(found.begin()),
+             std::make_move_iterator(found.end()));
+  putInLineOrder(out);
   return out;
 }
 

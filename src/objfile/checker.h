@@ -19,4 +19,9 @@ using worldfile::VnumOrder;
 std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order);
 std::vector<Diagnostic> checkObjectFile(const ObjectFile& file);
 
+// checkObjectFile(readObjectFile(bytes, name), order) in one pass that holds one entry at a
+// time: the same problems, in the same order, in the room of one entry however long the file.
+std::vector<Diagnostic> checkObjectBytes(std::string_view bytes, std::string_view name,
+                                         VnumOrder& order);
+
 }  // namespace qm::objfile

@@ -2,6 +2,7 @@
 
 #include <cstdint>
 #include <initializer_list>
+#include <iterator>
 #include <vector>
 
 #include "objfile/diagnostic.h"
@@ -53,9 +54,29 @@ std::string notAWholeNumber(std::string_view word) {
   return quoteBytes(word) + " is not a number";
 }
 
+// A fresh entry in place of `e`, the room of its texts and lists kept for the next one.
+void recycle(ObjectEntry& e) {
+  TextField* const texts[] = {&e.aliasList, &e.shortDescription, &e.longDescription,
+                              &e.actionDescription};
+  std::string room[std::size(texts)];
+  for (std::size_t i = 0; i < std::size(texts); ++i) room[i] = std::move(texts[i]->value);
+  std::vector<ExtraDescription> extras = std::move(e.extras);
+  std::vector<Affect> affects = std::move(e.affects);
+  e = ObjectEntry{};
+  for (std::size_t i = 0; i < std::size(texts); ++i) {
+    texts[i]->value = std::move(room[i]);
+    texts[i]->value.clear();
+  }
+  e.extras = std::move(extras);
+  e.extras.clear();
+  e.affects = std::move(affects);
+  e.affects.clear();
+}
+
 class Reader {
  public:
-  Reader(std::string_view bytes, std::string_view name) : in_(bytes), empty_(bytes.empty()) {
+  Reader(std::string_view bytes, std::string_view name, const EntrySink* sink)
+      : in_(bytes), empty_(bytes.empty()), sink_(sink) {
     file_.name = name;
   }
 
@@ -86,6 +107,10 @@ class Reader {
         return endAtLastVnum(line);
       }
       haveLine = readEntry(line, vnum);
+      if (sink_) {
+        (*sink_)(current_);
+        recycle(current_);
+      }
       // An entry ends without a next line only where the file itself ended.
       if (!haveLine) return std::move(file_);
     }
@@ -96,6 +121,8 @@ class Reader {
   ScanResult scan_;      // reused for every numeric line
   ScanResult vnumScan_;  // and for every # line
   const bool empty_;
+  const EntrySink* sink_;  // when given, each entry goes there and is not kept
+  ObjectEntry current_;    // the entry being read for the sink
   ObjectFile file_;
   std::optional<long long> vnum_;
   bool stoppedForGood_ = false;  // the file ended where the server stops reading it
@@ -169,7 +196,7 @@ class Reader {
   // The entry of a # line, in the file's entries; true when it ended at a line that the
   // caller must take next (the next entry's # or the closing $), left in `line`.
   bool readEntry(NumericLine& line, const ScanResult& vnum) {
-    ObjectEntry& e = file_.entries.emplace_back();
+    ObjectEntry& e = sink_ ? current_ : file_.entries.emplace_back();
     e.line = line.line;
     if (vnum.fields.empty()) {
       vnum_ = std::nullopt;
@@ -460,7 +487,11 @@ class Reader {
 }  // namespace
 
 ObjectFile readObjectFile(std::string_view bytes, std::string_view name) {
-  return Reader(bytes, name).run();
+  return Reader(bytes, name, nullptr).run();
+}
+
+ObjectFile readObjectFile(std::string_view bytes, std::string_view name, const EntrySink& sink) {
+  return Reader(bytes, name, &sink).run();
 }
 
 }  // namespace qm::objfile

@@ -5,6 +5,8 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
+
+#include "console/whole_file.h"
 #include <algorithm>
 #include <cerrno>
 #include <cstring>
@@ -58,8 +60,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
-      " --compile WORKFILE [-o " + fileType + "] [--lf] [--werror]\n" + indent +
-      " --import " + fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
+      " --compile WORKFILE [-o " + fileType + "] [--lf] [--werror]\n" + indent + " --import " +
+      fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
@@ -67,7 +69,9 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
                                 "Check " + module + " files in the order given; a " +
                                     std::string(w.indexDir) +
                                     "\ndirectory or its index checks the files the index names");
-  check->type_name(fileType)->option_text(fileType + "...")->expected(1, CLI::detail::expected_max_vector_size);
+  check->type_name(fileType)
+      ->option_text(fileType + "...")
+      ->expected(1, CLI::detail::expected_max_vector_size);
   auto* compile = app->add_option("--compile", o.compile, std::string(w.compileHelp));
   compile->type_name("WORKFILE")
       ->option_text("WORKFILE...")
@@ -81,7 +85,11 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
       ->needs(compile);
   app->add_flag("--werror", o.werror, "Count warnings as errors");
   auto* import = app->add_option("--import", o.import, std::string(w.importHelp));
-  import->type_name(fileType)->option_text(fileType + " [DIR]")->expected(1, 2)->excludes(check)->excludes(compile);
+  import->type_name(fileType)
+      ->option_text(fileType + " [DIR]")
+      ->expected(1, 2)
+      ->excludes(check)
+      ->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
   app->add_flag("--lf", o.lf,
                 "Write the files for the server with LF line ends, as a Unix world\n"
@@ -125,10 +133,9 @@ namespace {
 // it looks at what they are, so "--check --werror a.obj" would check a file "--werror".
 // A builder types a flag wherever it comes to mind, and the manual shows it after.
 std::vector<std::string> flagsFirst(std::vector<std::string> args) {
-  std::stable_partition(args.begin(), args.end(),
-                        [](const std::string& a) {
-                          return a == "--werror" || a == "--force" || a == "--lf";
-                        });
+  std::stable_partition(args.begin(), args.end(), [](const std::string& a) {
+    return a == "--werror" || a == "--force" || a == "--lf";
+  });
   return args;
 }
 
@@ -162,7 +169,8 @@ std::vector<std::string> namesAfterTheEnd(const std::vector<std::string>& args) 
 // CLI11's complaint as one line of ours: "the following argument was not expected: --bogus".
 std::string complaint(const CLI::ParseError& e) {
   std::string what = e.what();
-  if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z') what[0] = static_cast<char>(what[0] - 'A' + 'a');
+  if (!what.empty() && what[0] >= 'A' && what[0] <= 'Z')
+    what[0] = static_cast<char>(what[0] - 'A' + 'a');
   return what;
 }
 
@@ -220,38 +228,12 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
   // A directory, FIFO or device there is no file of the kit's, and is never replaced by one.
-  struct stat st {};
-  if (::stat(path.c_str(), &st) == 0 && !S_ISREG(st.st_mode)) {
-    why = notAFile(st.st_mode);
-    return false;
-  }
-  const fs::path temporary =
-      path.parent_path() / ("." + path.filename().string() + ".qmw-" + std::to_string(::getpid()));
-  const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0666);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  const char* p = bytes.data();
-  std::size_t left = bytes.size();
-  int failure = 0;
-  while (left > 0 && !failure) {
-    const ssize_t n = ::write(fd, p, left);
-    if (n < 0 && errno != EINTR) failure = errno;
-    if (n > 0) {
-      p += n;
-      left -= static_cast<std::size_t>(n);
-    }
-  }
-  if (!failure && ::fsync(fd) != 0 && errno != EINVAL) failure = errno;
-  if (::close(fd) != 0 && !failure) failure = errno;
-  if (!failure && ::rename(temporary.c_str(), path.c_str()) != 0) failure = errno;
-  if (failure) {
-    ::unlink(temporary.c_str());
-    why = std::strerror(failure);
-    return false;
-  }
-  return true;
+  const int err = writeWholeFile(path, bytes);
+  if (err == 0) return true;
+  why = err == EISDIR             ? "it is a directory"
+        : err == kNotARegularFile ? "it is not a regular file"
+                                  : std::strerror(err);
+  return false;
 }
 
 std::string shownName(std::string_view name) {

@@ -55,7 +55,9 @@ std::optional<int> askEntry(Shell& m, std::string_view title, const std::string&
   for (;;) {
     drawScreenHeader(m, title);
     m.con.locate(7, 1);
-    m.con.printLine("Type " + entryRange(t) + "; ENTER alone returns.");
+    m.con.printLine("Type " + entryRange(t) + ".");
+    m.con.locate(24, 1);
+    m.con.print("ENTER alone returns.");
     showRefusal(m, 8, refusal);
     m.con.locate(6, 1);
     const std::string answer = inputLine(m.con, prompt);
@@ -63,7 +65,8 @@ std::optional<int> askEntry(Shell& m, std::string_view title, const std::string&
     const std::optional<int> n = entryOfAnswer(t, answer);
     if (n && *n != refusedEntry) return n;
     refusal = n ? std::string(refusedWhy)
-                : fittedText(answer, 20) + " is not in this table: type " + entryRange(t) + ".";
+                : fittedText(answer, 20) + " is not in this table: type " + vnumDigits(t, 1) +
+                      " to " + vnumDigits(t, t.size) + ", or 1 to " + std::to_string(t.size) + ".";
   }
 }
 

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "console/terminal.h"
+#include "console/whole_file.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -39,6 +40,7 @@ std::optional<int> runModuleOptions(int argc, char** argv, ModuleOptions options
 template <class Module>
 int runModuleProgram(const char* program, int argc, char** argv, ModuleOptions options,
                      void (*startUp)(Module&)) {
+  ignoreFileSizeSignal();
   if (auto status = runModuleOptions(argc, argv, options)) return *status;
   ModuleTerminal terminal(program);
   Module m(terminal.console());

@@ -11,10 +11,6 @@ bool isDigit(char c) { return c >= '0' && c <= '9'; }
 
 }  // namespace
 
-bool isBlank(char c) {
-  return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
-}
-
 bool hasNonBlank(std::string_view s) {
   for (char c : s) {
     if (!isBlank(c)) return true;
@@ -41,6 +37,10 @@ std::int64_t strtolValue(std::string_view s, std::size_t* used) {
   constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
   constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
   std::int64_t v = 0;
+  // Eighteen digits never reach the long's end: only the digits after them are watched.
+  for (const std::size_t safe = digits + 18; i < s.size() && i < safe && isDigit(s[i]); ++i) {
+    v = v * 10 - (s[i] - '0');
+  }
   bool saturated = false;
   for (; i < s.size() && isDigit(s[i]); ++i) {
     const int d = s[i] - '0';

@@ -18,7 +18,9 @@
 namespace qm::worldfile {
 
 // C isspace in the C locale.
-bool isBlank(char c);
+constexpr bool isBlank(char c) {
+  return c == ' ' || (c >= '\t' && c <= '\r');  // HT LF VT FF CR
+}
 bool hasNonBlank(std::string_view s);
 // The white-space-delimited word of `line` that holds position `at` (empty past the end).
 std::string_view wordAt(std::string_view line, std::size_t at);

@@ -1,19 +1,21 @@
 #include "worldfile/world_index.h"
 
 #include <algorithm>
+#include <cctype>
 
 namespace qm::worldfile {
 
 std::vector<std::string> indexNames(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1a'));
+  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
   std::vector<std::string> names;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view line = bytes.substr(0, end);
-    if (line.ends_with('\r')) line.remove_suffix(1);
-    if (line.starts_with('$')) break;
-    if (!line.empty()) names.emplace_back(line);
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+  std::size_t at = 0;
+  while (true) {
+    while (at < bytes.size() && blank(bytes[at])) ++at;
+    if (at == bytes.size() || bytes[at] == '$') break;
+    const std::size_t start = at;
+    while (at < bytes.size() && !blank(bytes[at])) ++at;
+    names.emplace_back(bytes.substr(start, at - start));
   }
   return names;
 }

@@ -15,9 +15,10 @@
 
 namespace qm::worldfile {
 
-// The file names an index holds, in its order: one a line (CR LF or LF), up to the line that
-// starts with `$`; empty lines name nothing. A Ctrl-Z byte ends the file, as in every text
-// file the kit reads.
+// The file names an index holds, in its order, up to the word that starts with `$`. The
+// server reads them a word at a time, as scanf's %s does: blank lines, blanks about a name
+// and two names on a line are all the same to it. A Ctrl-Z byte ends the file, as in every
+// text file the kit reads.
 std::vector<std::string> indexNames(std::string_view bytes);
 
 // The vnums of a world directory's entries, met in the index's order: each entry's vnum is

@@ -405,7 +405,9 @@ TEST_F(FilesTest, ASignalDuringAWriteLeavesNoTemporaryBehind) {
 }
 
 // What a program of the kit left when it died without the chance to clean up is removed by
-// the next write into that directory; anything else stays.
+// the next write into that directory: a file of the kit's naming, of a process that no longer
+// runs, that still carries the mark of a temporary being written. Anything else stays, however
+// close its name comes: a builder's own file is never taken.
 TEST_F(FilesTest, AWriteRemovesTheTemporariesOfProgramsThatNoLongerRun) {
   const pid_t gone = fork();
   ASSERT_GE(gone, 0);
@@ -413,30 +415,48 @@ TEST_F(FilesTest, AWriteRemovesTheTemporariesOfProgramsThatNoLongerRun) {
   ASSERT_EQ(waitpid(gone, nullptr, 0), gone);
   const std::string dead = std::to_string(gone);
   fs::create_directory(c() / "other");
-  const std::vector<std::string> kept = {
+  const auto marked = [&](const std::string& name) {
+    writeBytes(c() / name, "half a file");
+    fs::permissions(c() / name, fs::perms::sticky_bit, fs::perm_options::add);
+  };
+  // Marked, of the kit's naming but for one thing each.
+  const std::vector<std::string> keptMarked = {
       ".zone.qmw-1-3",               // its process runs
       ".zone.qmw-" + dead + "-x",    // not of the kit's naming
       "zone.qmw-" + dead + "-1",     // not hidden
       ".zone.qmw-" + dead + "-2-9",  // not of the kit's naming
-      "other",                       // in another directory below
+      ".qmw-" + dead + "-1",         // no target's name before the mark
+      ".zone.qmw--1",                // no process
+      ".zone.qmw-" + dead + "-",     // no serial
+      ".zone.qmw-0-1",               // no process has the number 0
   };
+  // Of the kit's naming and of a dead process, without the mark: the builder's own.
+  const std::vector<std::string> keptPlain = {".zone.qmw-" + dead + "-8", ".notes.qmw-" + dead + "-1"};
   const std::vector<std::string> stale = {".zone.qmw-" + dead + "-7",
                                           ".QMW.CFG.qmw-" + dead + "-1"};
-  for (const auto& name : kept) {
-    if (name != "other") writeBytes(c() / name, "x");
-  }
-  for (const auto& name : stale) writeBytes(c() / name, "half a file");
+  for (const auto& name : keptMarked) marked(name);
+  for (const auto& name : keptPlain) writeBytes(c() / name, "mine");
+  for (const auto& name : stale) marked(name);
+  // A link and a directory of a stale temporary's name are no temporaries either.
+  fs::create_symlink(c() / "other", c() / (".link.qmw-" + dead + "-1"));
+  fs::create_directory(c() / (".dir.qmw-" + dead + "-1"));
   writeBytes(c() / "other" / (".zone.qmw-" + dead + "-7"), "elsewhere");
+  fs::permissions(c() / "other" / (".zone.qmw-" + dead + "-7"), fs::perms::sticky_bit,
+                  fs::perm_options::add);
 
   ASSERT_TRUE(files_.openWrite(1, "C:\\zone"));
   ASSERT_TRUE(files_.writeLine(1, "new"));
   ASSERT_TRUE(files_.close(1));
 
-  std::vector<std::string> expected = kept;
-  expected.push_back("zone");
+  std::vector<std::string> expected = keptMarked;
+  expected.insert(expected.end(), keptPlain.begin(), keptPlain.end());
+  expected.insert(expected.end(), {"zone", "other", ".link.qmw-" + dead + "-1",
+                                   ".dir.qmw-" + dead + "-1"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(entries(c()), expected);
   EXPECT_EQ(entries(c() / "other"), std::vector<std::string>{".zone.qmw-" + dead + "-7"});
+  // What is put in place carries no mark of its own.
+  EXPECT_EQ(fs::status(c() / "zone").permissions() & fs::perms::sticky_bit, fs::perms::none);
 }
 
 TEST(FailureNumbers, EachHostErrorHasItsNumber) {

@@ -52,6 +52,74 @@ TEST(KeyDecoder, BytesBecomeKeyTexts) {
   }
 }
 
+// A sequence of no key goes whole, so its bytes never reach a prompt as typed characters; a
+// byte that cannot belong to one leaves ESC a key of its own and the rest as typed. Each
+// range's first and last byte, and the bytes just outside it.
+TEST(KeyDecoder, SequencesOfNoKeyAreDroppedWholeUpToTheirLastByte) {
+  const DecodeCase cases[] = {
+      {"ending in ~", "a\x1b[99~b", {"a", "b"}},
+      {"ending in ~ with a modifier", "a\x1b[3;5~b", {"a", "b"}},
+      {"with a ? parameter", "a\x1b[?1;2cb", {"a", "b"}},
+      {"parameter 0, the first", "\x1b[0nb", {"b"}},
+      {"an intermediate blank, the first", "\x1b[2 qb", {"b"}},
+      {"intermediate /, the last", "\x1b[2/qb", {"b"}},
+      {"final @, the first", "\x1b[1@b", {"b"}},
+      {"final ~, the last", "\x1b[1;2~b", {"b"}},
+      {"DEL is no final byte", "\x1b[1\x7f", {keys::kEscape, "[", "1", keys::kBackspace}},
+      {"a control byte is no final byte", "\x1b[1\x1f", {keys::kEscape, "[", "1", "\x1f"}},
+      {"ESC O and a letter", "a\x1bOxb", {"a", "b"}},
+      {"ESC O @, the first", "\x1bO@b", {"b"}},
+      {"ESC O ~, the last", "\x1bO~b", {"b"}},
+      {"ESC O ?, below the first", "\x1bO?", {keys::kEscape, "O", "?"}},
+      {"ESC O DEL, past the last", "\x1bO\x7f", {keys::kEscape, "O", keys::kBackspace}},
+      {"keypad ENTER without the terminal's own", "\x1bOM", {keys::kEnter}},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decodeKeys(c.bytes), c.keys);
+  }
+}
+
+TEST(KeyDecoder, UTF8IsTakenWholeUpToItsLimits) {
+  const DecodeCase cases[] = {
+      {"the lowest lead of two", "\xc2\x80", {"\xc2\x80"}},
+      {"below it: overlong", "\xc1\x80", {"\xc1", "\x80"}},
+      {"the highest continuation", "\xc3\xbf", {"\xc3\xbf"}},
+      {"past it", "\xc3\xc0", {"\xc3", "\xc0"}},
+      {"the lowest of three", "\xe0\xa0\x80", {"\xe0\xa0\x80"}},
+      {"overlong of three", "\xe0\x9f\x80", {"\xe0", "\x9f", "\x80"}},
+      {"the last before the surrogates", "\xed\x9f\xbf", {"\xed\x9f\xbf"}},
+      {"the lowest of four", "\xf0\x90\x80\x80", {"\xf0\x90\x80\x80"}},
+      {"overlong of four", "\xf0\x8f\x80\x80", {"\xf0", "\x8f", "\x80", "\x80"}},
+      {"U+10FFFF", "\xf4\x8f\xbf\xbf", {"\xf4\x8f\xbf\xbf"}},
+      {"a lead past F4", "\xf5\x80\x80\x80", {"\xf5", "\x80", "\x80", "\x80"}},
+  };
+  for (const DecodeCase& c : cases) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(decodeKeys(c.bytes), c.keys);
+  }
+}
+
+// A sequence of no key split over two reads is still dropped whole.
+TEST(KeyDecoder, WaitsForTheRestOfASplitSequenceOfNoKey) {
+  KeyDecoder d(commonKeySequences());
+  d.feed("\x1b[?1;");
+  EXPECT_FALSE(d.hasKey());
+  EXPECT_TRUE(d.waitingForMore());
+  d.feed("2c");
+  EXPECT_FALSE(d.hasKey());
+  EXPECT_FALSE(d.waitingForMore());
+  // Also where no sequence of a key starts with ESC O to hold it back.
+  for (const KeySequences& known : {commonKeySequences(), KeySequences{}}) {
+    KeyDecoder o(known);
+    o.feed("\x1bO");
+    EXPECT_TRUE(o.waitingForMore());
+    o.feed("x");
+    EXPECT_FALSE(o.hasKey());
+    EXPECT_FALSE(o.waitingForMore());
+  }
+}
+
 // A key's bytes may come in more than one read: the decoder waits for the rest.
 TEST(KeyDecoder, WaitsForTheRestOfASplitKey) {
   KeyDecoder d(commonKeySequences());

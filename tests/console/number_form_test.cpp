@@ -61,6 +61,25 @@ TEST(NumberForm, ReadingAnswers) {
 
 // A builder's desktop may use a comma for the decimal mark; the kit's numbers keep their
 // point, on the screen, in answers and in every file.
+// A whole number typed within the server's 32-bit integers keeps every digit; anything else
+// is the number form of a single-precision number, as before.
+TEST(NumberForm, TypedWholeNumbersKeepTheirDigits) {
+  struct Case {
+    const char* typed;
+    const char* text;
+  } cases[] = {
+      {"123456789", " 123456789"},   {"2147483647", " 2147483647"},
+      {"2147483648", " 2.147484E+09"}, {"-2147483648", "-2147483648"},
+      {"-2147483649", "-2.147484E+09"}, {"16777217", " 16777217"},
+      {"15", " 15"},                 {"007", " 7"},
+      {"2.5", " 2.5"},               {"1e9", " 1000000000"},
+      {"1e10", " 1E+10"},            {"", " 0"},
+      {"abc", " 0"},                 {"-0", " 0"},
+      {"  42 pounds", " 42"},        {"123456789.5", " 1.234568E+08"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(typedNumberText(c.typed), c.text) << c.typed;
+}
+
 TEST(NumberForm, KeepsTheDecimalPointInACommaLocale) {
   test::CommaDecimalLocale locale;
   ASSERT_TRUE(locale.active()) << "no locale with a decimal comma could be made";

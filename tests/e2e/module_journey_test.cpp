@@ -4,6 +4,9 @@
 
 #include <cstdlib>
 #include <fstream>
+#include <iterator>
+#include <map>
+#include <random>
 
 #include "kit_drive.h"
 
@@ -43,6 +46,49 @@ TEST(ModuleJourney, MainMenuThenQuitWithoutALauncher) {
   EXPECT_TRUE(ending->exited) << describe(ending);
   EXPECT_NE(ending->code, 0) << "a failed chain is a failed end: " << describe(ending);
   EXPECT_EQ(s.restorationProblems(), "");
+}
+
+// Every regular file of a directory, by name, with its bytes.
+std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
+  std::map<std::string, std::string> files;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    if (!entry.is_regular_file()) continue;
+    std::ifstream in(entry.path(), std::ios::binary);
+    files[entry.path().filename()] = std::string(std::istreambuf_iterator<char>(in), {});
+  }
+  return files;
+}
+
+// A builder may start a module on its own on a machine where the kit never ran: it prepares
+// drive C: as the launcher does, with the reference tables, QMW.CFG and the work directory.
+TEST(ModuleJourney, EachProgramStartedAloneOnANewMachinePreparesTheDrive) {
+  std::map<std::string, std::string> prepared;
+  for (const char* program : {"qmw", "oqmw", "mqmw"}) {
+    SCOPED_TRACE(program);
+    if (!std::filesystem::exists(kBinDir / program)) GTEST_SKIP() << program << " is not built";
+    std::random_device rd;
+    const auto root = std::filesystem::temp_directory_path() / ("qm-new-" + std::to_string(rd()));
+    const auto home = root / "home";
+    std::filesystem::create_directories(home);
+    Launch launch;
+    launch.program = kBinDir / program;
+    launch.cwd = home;
+    launch.env = {{"QMW_DRIVES", (root / "drives").string()}, {"HOME", home.string()}};
+    launch.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
+    {
+      VtermSession s(launch);
+      ASSERT_TRUE(s.waitFor([&] { return s.rowText(3) != ""; }, 10s)) << s.screenDump();
+    }
+    const auto drive = root / "drives" / "C" / "QMW";
+    ASSERT_TRUE(std::filesystem::is_directory(drive)) << "no drive C: made";
+    EXPECT_TRUE(std::filesystem::is_directory(drive / "WORK"));
+    const auto files = filesIn(drive);
+    EXPECT_TRUE(files.contains("QMW.CFG"));
+    EXPECT_EQ(files, filesIn(kBinDir / ".." / "share" / "quillmere"));
+    if (prepared.empty()) prepared = files;
+    EXPECT_EQ(files, prepared) << "as qmw prepares it";
+    std::filesystem::remove_all(root);
+  }
 }
 
 // Started without a terminal (from a script, say), both programs say why and end at once

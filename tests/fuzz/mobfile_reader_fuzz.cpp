@@ -44,5 +44,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   // A file the server reads to its end has its closing line; any other file has a problem.
   if (file.endLine == 0 && problems.empty()) std::abort();
   if (problems.empty()) checkRoundTrip(file);
+  // Read and judged an entry at a time, the file gets the same problems.
+  qm::worldfile::VnumOrder order;
+  if (checkMobileBytes(bytes, "fuzz.mob", order) != problems) std::abort();
   return 0;
 }

@@ -19,5 +19,8 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
   }
   // A file the server reads in full has its closing line; any other file has a problem.
   if (file.endLine == 0 && problems.empty()) std::abort();
+  // Read and checked an entry at a time, the file gets the same problems.
+  qm::objfile::VnumOrder order;
+  if (qm::objfile::checkObjectBytes(bytes, "fuzz.obj", order) != problems) std::abort();
   return 0;
 }

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -510,6 +513,62 @@ TEST(MobileChecker, AMobileBeingEditedIsJudgedAsItWouldBeWritten) {
   const auto big = checkMobile(huge, "30.mob");
   ASSERT_EQ(big.size(), 1u) << text(big);
   EXPECT_EQ(big[0].grade, Grade::error);
+}
+
+}  // namespace
+}  // namespace qm::mobfile
+
+namespace qm::mobfile {
+namespace {
+
+std::vector<std::string> corpusFiles(const char* folder) {
+  std::vector<std::string> out;
+  const auto dir = std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / folder;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out.push_back(bytes.str());
+  }
+  return out;
+}
+
+TEST(MobileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFilesSay) {
+  std::vector<std::string> files = corpusFiles("mobfile_reader");
+  // Entries of both kinds one after the other: nothing of one stays with the next.
+  const std::vector<std::string> enhanced = {"ablno d 900 E", "33 0 -10 1d1+30000 2d8+18",
+                                             "100 160000", "8 8 1", "Str: 30", "Bogus: 1", "E"};
+  std::vector<std::string> three = kBaker;
+  three.pop_back();
+  three.erase(three.begin() + 8, three.end());
+  three.insert(three.end(), enhanced.begin(), enhanced.end());
+  for (const char* vnum : {"#3005", "#3004", "#3005"}) {
+    three.push_back(vnum);
+    three.insert(three.end(), kBaker.begin() + 1, kBaker.end() - 1);
+  }
+  files.push_back(joined(three) + "$\n");
+  files.push_back(bakerWith(9, {"aGb1 d- 900 S x", std::string(300, '3') + " 0 -10 1d1+3 2d8",
+                                "100 1.5", "8 8 1 9"}, 4));
+  files.push_back(bakerWith(2, {std::string("ba\0ker", 6) + std::string(700, 'k') + "~"}));
+  files.push_back(bakerWith(13, {"$", "#3002", "x~"}) + "#99999\n");
+  files.push_back(bakerWith(1, {"#99999"}) + joined(kBaker));
+  // A file before each, so that the vnum order runs from one file into the next.
+  const std::string before = bakerWith(1, {"#3002"});
+  for (const std::string& whole : files) {
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+      const std::string bytes = whole.substr(0, cut);
+      const std::vector<Diagnostic> expected = checkMobileFiles(
+          {readMobileFile(before, "29.mob"), readMobileFile(bytes, "30.mob")});
+      worldfile::VnumOrder order;
+      std::vector<Diagnostic> got = checkMobileBytes(before, "29.mob", order);
+      const std::vector<Diagnostic> second = checkMobileBytes(bytes, "30.mob", order);
+      got.insert(got.end(), second.begin(), second.end());
+      ASSERT_EQ(got, expected) << "cut at " << cut << " of:\n"
+                               << whole << "\nexpected:\n"
+                               << text(expected) << "got:\n"
+                               << text(got);
+    }
+  }
 }
 
 }  // namespace

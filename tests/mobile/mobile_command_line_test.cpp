@@ -83,7 +83,10 @@ TEST_F(MobileCommandLine, AWrongOptionGivesOneLineAndTwo) {
       {"--bogus"},
       {"--check"},
       {"-o", "x.mob"},
+      {"-o", "x.mob", "--check", path("ok.mob")},
+      {"-o", "x.mob", "--import", path("ok.mob")},
       {"--force"},
+      {"--force", "--check", path("ok.mob")},
       {"--werror"},
       {"--import", path("ok.mob"), "--force", "extra", "more"},
       {"--check", path("ok.mob"), "--compile", "w"},
@@ -146,7 +149,8 @@ TEST_F(MobileCommandLine, CheckReadsTheFilesAnIndexNamesInItsOrder) {
   std::string later = kBakerFile;
   later.replace(1, 4, "2999");
   write("mob/29.mob", later);
-  write("mob/index", "30.mob\n29.mob\n$\n");
+  // Read a word at a time, as the server reads it: a blank line and blanks about a name.
+  write("mob/index", "30.mob\n\n  \n 29.mob \r\n$\n");
   const Result r = run({"--check", path("mob")});
   EXPECT_EQ(r.status, 0);  // out of order is a warning
   EXPECT_NE(r.out.find("29.mob:1: warning: #2999: vnum: comes after #3000"), std::string::npos)

@@ -171,7 +171,8 @@ TEST_F(MobileEditorTest, BadValuesAreRefusedWithTheRangeShown) {
     EXPECT_EQ(f.m.table[1], baker());
     EXPECT_EQ(f.con.keysLeft(), 0u);
     const std::string reason =
-        c.reason.empty() ? "alias list: empty: it loads, but a look at it crashes the server" : c.reason;
+        c.reason.empty() ? "alias list: empty: it loads, but a look at it crashes the server"
+                         : c.reason;
     EXPECT_TRUE(f.con.everShowed(8, reason)) << reason;
   }
 }
@@ -330,6 +331,22 @@ H)    SANCTUARY
 I)    GROUP              S)    SNEAK
 J)    CURSE              T)    HIDE
 )");
+}
+
+// The room shows a mobile's long description only in its default position: both position
+// screens say so, as the checker's note on a mobile whose two positions differ does.
+TEST_F(MobileEditorTest, ThePositionScreensSayWhenTheRoomLineShows) {
+  script(con, bakerSteps());
+  editMobile(m, 1);
+  const std::string line =
+      "Example: 8 (standing). The room line shows only in the default position.";
+  for (const std::string prompt : {"Load Position: ? ", "Default Position: ? "}) {
+    bool shown = false;
+    for (const Screen& s : con.frames) {
+      shown |= s.rowText(6).starts_with(prompt) && s.rowText(7) == line;
+    }
+    EXPECT_TRUE(shown) << prompt;
+  }
 }
 
 TEST_F(MobileEditorTest, NumberScreenWithItsTableAndARefusal) {

@@ -1,7 +1,12 @@
 #include "object/command_line.h"
 
 #include <gtest/gtest.h>
+#include <sys/resource.h>
 #include <sys/stat.h>
+#include <sys/wait.h>
+#include <unistd.h>
+
+#include <csignal>
 
 #include <algorithm>
 #include <filesystem>
@@ -84,6 +89,10 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
       {{"--compile"}, 2, false, true},    // no work file
       {{"--werror"}, 2, false, true},     // nothing to count
       {{"-o", "x.obj"}, 2, false, true},  // no compile to write
+      {{"-o", "x.obj", "--check", "a.obj"}, 2, false, true},
+      {{"--force"}, 2, false, true},  // nothing to import
+      {{"--force", "--check", "a.obj"}, 2, false, true},
+      {{"--force", "--compile", "w"}, 2, false, true},
       {{"--check", "a.obj", "--compile", "w"}, 2, false, true},
       {{"--compile", "w", "-o", "x.obj", "stray"}, 2, false, true},
   };
@@ -203,6 +212,45 @@ TEST_F(CommandLine, AnIndexOrItsDirectoryChecksTheFilesItNamesInItsOrder) {
   EXPECT_EQ(run({"--check", "lib/world/obj"}).status, 2);
 }
 
+// The server reads its index a word at a time: blank lines, blanks about a name, CR LF and
+// two names on one line name the same files.
+TEST_F(CommandLine, AnIndexIsReadAWordAtATime) {
+  std::string later = kSword;
+  later.replace(later.find("#3000"), 5, "#3100");
+  write("lib/world/obj/30.obj", kSword);
+  write("lib/world/obj/31.obj", later);
+  for (const std::string index :
+       {"30.obj\n\n31.obj\n$\n", "\n  30.obj  \n \t \n31.obj\r\n$\r\n", "30.obj 31.obj\n$~\n"}) {
+    SCOPED_TRACE(index);
+    write("lib/world/obj/index", index);
+    const Ran r = run({"--check", "lib/world/obj"});
+    EXPECT_EQ(r.status, 0) << r.err;
+    EXPECT_EQ(r.out, "checked 2 files: 0 errors, 0 warnings, 0 notes\n");
+  }
+  // Nothing after the $ is read.
+  write("lib/world/obj/index", "31.obj\n$\n30.obj\n");
+  EXPECT_EQ(run({"--check", "lib/world/obj"}).out,
+            "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+}
+
+// The builder's affects file is found whatever its letter case, and a Ctrl-Z ends it.
+TEST_F(CommandLine, CompileTakesTheAffectsFileInAnyCaseAndUpToACtrlZ) {
+  m.settings.vnumBase = 30;
+  sword(1).affectsFile = "3000.obe";
+  TestDrive::writeFile(drive.workDir() / "3000.OBE", crlfLines({"A", "18 2"}));
+  sword(2).affectsFile = "3001.obe";
+  TestDrive::writeFile(drive.workDir() / "3001.obe", crlfLines({"A", "19 1"}) + "\x1a");
+  saveAs("zone30");
+  const Ran r = run({"--compile", "WORK/zone30"});
+  EXPECT_EQ(r.status, 0);
+  EXPECT_EQ(r.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+  EXPECT_EQ(r.err, "");
+  const std::string written = read("30.obj");
+  EXPECT_NE(written.find("15  5000  100\r\nA\r\n18 2\r\n#3001\r\n"), std::string::npos) << written;
+  EXPECT_NE(written.find("15  5000  100\r\nA\r\n19 1\r\n$\r\n"), std::string::npos) << written;
+  EXPECT_EQ(written.find('\x1a'), std::string::npos);
+}
+
 TEST_F(CommandLine, CompileWritesWhatTheCKeyWrites) {
   m.settings.vnumBase = 30;
   sword(1).cost = " 1E+08";
@@ -290,6 +338,48 @@ TEST_F(CommandLine, AFifoIsNoFileToReadOrToReplace) {
     EXPECT_EQ(r.err, c.err);
     EXPECT_TRUE(fs::is_fifo(drive.programDir() / "pipe.obj"));
   }
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// The built program under a file-size limit (ulimit -f): the object file cannot be written,
+// which the program says and ends with its status, instead of being killed by the signal the
+// limit sends.
+TEST_F(CommandLine, AFileSizeLimitIsACannotWriteNotAKill) {
+  m.settings.vnumBase = 30;
+  for (int item = 1; item <= 20; ++item) sword(item);
+  saveAs("zone30");
+  int out[2];
+  ASSERT_EQ(pipe(out), 0);
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) {
+    signal(SIGXFSZ, SIG_DFL);
+    rlimit limit{512, 512};
+    setrlimit(RLIMIT_FSIZE, &limit);
+    dup2(out[1], 2);
+    const std::string program = std::string(QMW_TEST_PROGRAM_DIR) + "/oqmw";
+    execl(program.c_str(), "oqmw", "--compile", "WORK/zone30", static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  close(out[1]);
+  std::string err;
+  char buffer[512];
+  for (ssize_t n; (n = ::read(out[0], buffer, sizeof buffer)) > 0;) {
+    err.append(buffer, static_cast<std::size_t>(n));
+  }
+  close(out[0]);
+  int status = 0;
+  ASSERT_EQ(waitpid(child, &status, 0), child);
+  EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == 2) << status;
+  EXPECT_EQ(err, "oqmw: cannot write 30.obj: File too large\n");
+  EXPECT_FALSE(fs::exists(drive.programDir() / "30.obj"));
+  EXPECT_EQ(std::distance(fs::directory_iterator(drive.programDir()), fs::directory_iterator()),
+            1);  // WORK alone: no temporary left
 }
 
 }  // namespace

@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <vector>
 
+#include "console/keys.h"
 #include "object/editor/editor.h"
+#include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -189,6 +192,74 @@ TEST_F(ExtraDescriptions, LongEntriesStayOnTheirRowAndManyAreCounted) {
   EXPECT_EQ(s.rowText(20), "... and 3 more, numbered 13 to 15.");
 }
 
+// Rows 8 to 19 hold twelve: a thirteenth is counted on row 20.
+TEST_F(ExtraDescriptions, TwelveAreListedAndAThirteenthIsCounted) {
+  const struct {
+    int count;
+    std::string row19;
+    std::string row20;
+  } cases[] = {
+      {11, "", ""},
+      {12, " 12) kw12: t", ""},
+      {13, " 12) kw12: t", "... and 1 more, numbered 13."},
+      {14, " 12) kw12: t", "... and 2 more, numbered 13 to 14."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.count);
+    test::ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    std::string bytes;
+    for (int n = 1; n <= c.count; ++n)
+      bytes += crlfLines({"E", "kw" + std::to_string(n) + "~", "t~"});
+    f.m.table[1].affectsFile = "3000.obe";
+    TestDrive::writeFile(f.drive.workDir() / "3000.obe", bytes);
+    f.con.type("Q");
+    editExtraDescriptions(f.m, 1);
+    EXPECT_EQ(f.con.screen().rowText(18), c.count >= 11 ? " 11) kw11: t" : "");
+    EXPECT_EQ(f.con.screen().rowText(19), c.row19);
+    EXPECT_EQ(f.con.screen().rowText(20), c.row20);
+    EXPECT_EQ(f.con.screen().rowText(23), kKeyLine);
+  }
+}
+
+// A change the file could not take is none: the list goes on showing what the file holds.
+TEST_F(ExtraDescriptions, AfterAFailedWriteTheListIsWhatTheFileHolds) {
+  const std::string earlier = crlfLines({"E", "sign~", "Keep out.~", "A", "17 -2"});
+  enum class Failure { kDiskFull, kWriteProtected };
+  const struct {
+    Failure failure;
+    const char* report;
+  } cases[] = {{Failure::kDiskFull, "Disk Full"},
+               {Failure::kWriteProtected, "Path/File access error"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.report);
+    test::ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    const auto path = f.drive.workDir() / "3000.obe";
+    TestDrive::writeFile(path, earlier);
+    f.m.table[1].affectsFile = "3000.obe";
+    // An added one, then the one there deleted: neither reaches the file.
+    f.con.type("A").answer("ring").answer("It glints.").answer("@");
+    f.con.type("D").answer("1").type("Q");
+    if (c.failure == Failure::kDiskFull) {
+      test::FileSizeLimit limit(8);
+      editExtraDescriptions(f.m, 1);
+    } else {
+      std::filesystem::permissions(path, std::filesystem::perms::owner_read);
+      std::filesystem::permissions(f.drive.workDir(), std::filesystem::perms::owner_read |
+                                                          std::filesystem::perms::owner_exec);
+      editExtraDescriptions(f.m, 1);
+      std::filesystem::permissions(f.drive.workDir(), std::filesystem::perms::owner_all);
+    }
+    EXPECT_TRUE(f.con.everShowed(5, c.report));
+    EXPECT_EQ(TestDrive::readFile(path), earlier);
+    EXPECT_EQ(f.con.screen().rowText(8), "  1) sign: Keep out.");
+    EXPECT_EQ(f.con.screen().rowText(9), "");
+    EXPECT_EQ(f.m.table[1].affectsFile, "3000.obe");
+    EXPECT_EQ(f.con.keysLeft(), 0u);
+  }
+}
+
 TEST_F(ExtraDescriptions, TheLastOneCanBeDeletedByItsNumberWhenNotListed) {
   std::string bytes;
   for (int n = 1; n <= 15; ++n) bytes += crlfLines({"E", "kw" + std::to_string(n) + "~", "t~"});
@@ -277,6 +348,67 @@ TEST_F(ExtraDescriptions, TheAffectsEditorLeavesAFileItCannotReadAlone) {
   EXPECT_TRUE(std::filesystem::is_directory(drive.workDir() / "3000.obe"));
   EXPECT_FALSE(m.files.isOpen(1));
   EXPECT_FALSE(m.files.isOpen(2));
+}
+
+// V shows one whole: its keywords and every line of its text, not only the first.
+TEST_F(ExtraDescriptions, ViewShowsTheWholeText) {
+  m.table[1].affectsFile = "3000.obe";
+  writeFile(crlfLines({"E", "a~", "one~", "E", "sign wooden~", "Faded letters.", "", "Keep out.",
+                       "~"}));
+  con.type("V").answer("2").answer("").type("V").answer("3").type("Q");
+  editExtraDescriptions(m, 1);
+  bool whole = false;
+  for (const Screen& f : con.frames) {
+    whole = whole || (f.rowText(5) == "Keywords: sign wooden" && f.rowText(7) == "Faded letters." &&
+                      f.rowText(8).empty() && f.rowText(9) == "Keep out." &&
+                      f.rowText(10) == "Press <ENTER> to continue.");
+  }
+  EXPECT_TRUE(whole);
+  EXPECT_TRUE(con.everShowed(21, "View number (or blank to cancel): 3"));
+  EXPECT_TRUE(con.everShowed(22, "There is no extra description 3."));
+}
+
+// E offers the keywords and each line as they are: ENTER keeps, typing replaces, @ ends the
+// text there; lines typed after the last one held are added.
+TEST_F(ExtraDescriptions, EditKeepsOrReplacesEachPartInPlace) {
+  struct Case {
+    const char* name;
+    std::vector<std::string> answers;
+    std::string after;
+  } cases[] = {
+      {"all kept", {"", "", "", "@"}, crlfLines({"E", "sign~", "Faded.", "Keep out.", "~"})},
+      {"keywords typed", {"sign wooden", "", "", "@"},
+       crlfLines({"E", "sign wooden~", "Faded.", "Keep out.", "~"})},
+      {"a line replaced", {"", "Fresh paint.", "", "@"},
+       crlfLines({"E", "sign~", "Fresh paint.", "Keep out.", "~"})},
+      {"ended early", {"", "", "@"}, crlfLines({"E", "sign~", "Faded.", "~"})},
+      {"a line added", {"", "", "", "Beware.", "@"},
+       crlfLines({"E", "sign~", "Faded.", "Keep out.", "Beware.", "~"})},
+      {"a ~ refused", {"", "Fa~ded", "Faded!", "", "@"},
+       crlfLines({"E", "sign~", "Faded!", "Keep out.", "~"})},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    f.m.table[1].affectsFile = "3000.obe";
+    TestDrive::writeFile(f.drive.workDir() / "3000.obe",
+                         crlfLines({"E", "sign~", "Faded.", "Keep out.~", "A", "17 -2"}));
+    f.con.type("E").answer("1");
+    for (const std::string& a : c.answers) f.con.answer(a);
+    f.con.type("Q");
+    editExtraDescriptions(f.m, 1);
+    EXPECT_EQ(TestDrive::readFile(f.drive.workDir() / "3000.obe"),
+              c.after + crlfLines({"A", "17 -2"}));
+    EXPECT_EQ(f.con.keysLeft(), 0u);
+  }
+  // Keywords emptied change nothing.
+  m.table[1].affectsFile = "3000.obe";
+  const std::string before = crlfLines({"E", "sign~", "Faded.~"});
+  writeFile(before);
+  con.type("E").answer("1").key(keys::kEscape).key(keys::kEnter).type("Q");
+  editExtraDescriptions(m, 1);
+  EXPECT_EQ(file(), before);
 }
 
 }  // namespace

@@ -182,6 +182,21 @@ TEST_F(ZoneBlocks, TheMainMenuOffersTheOtherBlocksAndBCompilesThem) {
   EXPECT_EQ(con.screen().rowText(15), "Compiled C:\\QMW\\41.obj: 2 objects, no problems.");
 }
 
+TEST_F(ZoneBlocks, TheMainMenuSaysWhatASaveWrote) {
+  con.key("L").answer("zone40").key("S").answer("copy40");
+  EXPECT_THROW(mainMenu(m), ScriptExhausted);
+  EXPECT_EQ(con.screen().rowText(15), "Saved C:\\QMW\\WORK\\copy40: 3 objects.");
+  m.table = ObjectTable{};
+  m.table[2].inUse = 1;
+  con.key("S").answer("one");
+  EXPECT_THROW(mainMenu(m), ScriptExhausted);
+  EXPECT_EQ(con.screen().rowText(15), "Saved C:\\QMW\\WORK\\one: 1 object.");
+  fs::create_directory(drive.workDir() / "dir");
+  con.key("S").answer("dir");
+  EXPECT_THROW(mainMenu(m), ScriptExhausted);
+  EXPECT_EQ(con.screen().rowText(15), "");
+}
+
 TEST_F(ZoneBlocks, WithoutAnotherBlockThereIsNoOfferAndBIsRefused) {
   fs::remove(drive.workDir() / "zone41");
   con.key("L").answer("zone40").key("B");

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <sstream>
 #include <string>
 #include <vector>
 
@@ -644,6 +647,51 @@ TEST(ObjectFileWriter, WritesWhatTheReaderReadsBack) {
   EXPECT_TRUE(checkObjectFile(f).empty());
   ASSERT_EQ(f.entries.size(), 1u);
   EXPECT_EQ(f.entries[0].cost.value, 100000000);
+}
+
+}  // namespace
+}  // namespace qm::objfile
+
+namespace qm::objfile {
+namespace {
+
+std::vector<std::string> corpusFiles(const char* folder) {
+  std::vector<std::string> out;
+  const auto dir = std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / folder;
+  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+    std::ifstream in(entry.path(), std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    out.push_back(bytes.str());
+  }
+  return out;
+}
+
+TEST(ObjectFileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFileSays) {
+  std::vector<std::string> files = corpusFiles("objfile_reader");
+  files.push_back(swordWithBefore(9, {"E", "sword~", "A sharp one.", "~", "A", "18 2", "A",
+                                      "19 x", "E", "blade~", "Runes~ gone", "Q"}));
+  files.push_back(lines(kSword) + lines(kSword) + "#2999\nx~\n~\n~\n~\n1 aG b\n1 2 3\n" +
+                  std::string(300, '4') + "\n$\n#3001\n");
+  files.push_back(swordWith(1, "#99999") + lines(kSword));
+  files.push_back(swordWith(2, std::string("a\0b", 3) + std::string(600, 'c') + "~"));
+  // A file before each, so that the vnum order runs from one file into the next.
+  const std::string before = swordWith(1, "#3002");
+  for (const std::string& whole : files) {
+    for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
+      const std::string bytes = whole.substr(0, cut);
+      VnumOrder kept, streamed;
+      EXPECT_EQ(checkObjectFile(readObjectFile(before, "29.obj"), kept),
+                checkObjectBytes(before, "29.obj", streamed));
+      const std::vector<Diagnostic> expected =
+          checkObjectFile(readObjectFile(bytes, "30.obj"), kept);
+      const std::vector<Diagnostic> got = checkObjectBytes(bytes, "30.obj", streamed);
+      ASSERT_EQ(got, expected) << "cut at " << cut << " of:\n"
+                               << whole << "\nexpected:\n"
+                               << listed(expected) << "got:\n"
+                               << listed(got);
+    }
+  }
 }
 
 }  // namespace

@@ -91,5 +91,41 @@ TEST(FlagEditor, TotalsAndClearingCountOnlyTheSetsOwnLetters) {
   EXPECT_EQ(flagOfKey(kMobileLike, "SV"), nullptr);
 }
 
+// Started from a value, the editor marks the flags it holds, SPACE alone gives it back, and
+// bits the set does not name stay whatever is switched.
+TEST(FlagEditor, StartsFromAValueAndKeepsTheBitsItDoesNotName) {
+  struct Case {
+    const char* name;
+    std::uint64_t bits;
+    std::string keys;
+    std::uint64_t after;
+  } cases[] = {
+      {"space alone", 262145, "", 262145},
+      {"one switched off", 262145, "A", 262144},
+      {"one switched on", 0, "v", 2097152},
+      {"an unnamed bit kept", 4 + 1, "AB", 4 + 2},
+      {"a bit above 32 kept", (1ull << 40) | 2, "B", 1ull << 40},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    ShellOnly f;
+    f.con.type(c.keys).key(keys::kSpace);
+    EXPECT_EQ(editBitvectorFrom(f.m, kMobileFlags, c.bits), c.after);
+  }
+  ShellOnly f;
+  f.con.key(keys::kSpace);
+  editBitvectorFrom(f.m, kMobileFlags, 262145);
+  EXPECT_EQ(f.con.screen().at(9, 4).glyph, U'*');   // A
+  EXPECT_EQ(f.con.screen().at(10, 4).glyph, U' ');  // B
+  EXPECT_EQ(f.con.screen().at(9, 29).glyph, U'*');  // S
+}
+
+TEST(FlagEditor, NamesOfTheFlagsThatAreOn) {
+  EXPECT_EQ(flagNames(kMobileLike, 262145), "SPECIAL SNEAK");
+  EXPECT_EQ(flagNames(kMobileLike, 4), "");
+  EXPECT_EQ(flagNames(kMobileLike, 2, "SENT"), "INEL");
+  EXPECT_EQ(flagSetBits(kMobileLike), 1u + 2u + 262144u + 2097152u);
+}
+
 }  // namespace
 }  // namespace qm

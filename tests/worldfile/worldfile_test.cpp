@@ -442,6 +442,10 @@ TEST(WorldIndex, NamesTheFilesUpToTheDollarLine) {
       {"a line that starts with $", "30.obj\n$~\n31.obj\n", {"30.obj"}},
       {"no $ and no last line end", "30.obj\n31.obj", {"30.obj", "31.obj"}},
       {"a Ctrl-Z ends the file", "30.obj\n\x1a" "31.obj\n", {"30.obj"}},
+      {"a line of blanks and blanks about a name", "  30.obj \t\n \n31.obj\n$\n",
+       {"30.obj", "31.obj"}},
+      {"two names on a line", "30.obj 31.obj\n$\n", {"30.obj", "31.obj"}},
+      {"a $ after a name on its line", "30.obj $\n31.obj\n", {"30.obj"}},
       {"empty", "", {}},
   };
   for (const Case& c : cases) EXPECT_EQ(indexNames(c.bytes), c.names) << c.what;

@@ -8,6 +8,7 @@
 #include "console/key_menu.h"
 #include "console/screen.h"
 #include "mobile/editor/editor.h"
+#include "shell/entry_browser.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -166,9 +167,28 @@ const KeyAction<MobileModule> kMobileBrowserKeys[] = {
 
 void drawMobileHeader(MobileModule& m) { drawScreenHeader(m, kEditMobileTitle); }
 
+BrowsedTable mobileTable(MobileModule& m) {
+  BrowsedTable t;
+  t.noun = "Mobile";
+  t.current = &m.currentMobile;
+  t.size = kMobiles;
+  t.vnum = [&m](int n) { return static_cast<double>(mobileVnum(m.settings.vnumBase, n)); };
+  t.inUse = [&m](int n) { return m.table[n].inUse; };
+  t.listText = [&m](int n) { return m.table[n].shortDescription; };
+  t.listKind = [&m](int n) { return m.table[n].inUse ? std::to_string(m.table[n].level) : ""; };
+  t.kindHeading = "Level";
+  t.copy = [&m](int from, int to) {
+    // A mobile is its record alone: the copy takes every field, the vnum is its place's.
+    m.table[to] = m.table[from];
+    return true;
+  };
+  t.fieldMenu = [&m] { mobileFieldMenu(m, m.currentMobile); };
+  return t;
+}
+
 void browseMobiles(MobileModule& m) {
   m.currentMobile = 1;
-  runKeyScreen(m, kMobileBrowserKeys, drawShown);
+  runBrowser(m, kMobileBrowserKeys, drawShown, mobileTable(m));
 }
 
 void deleteMobile(MobileModule& m, int n) {

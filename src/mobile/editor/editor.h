@@ -32,6 +32,40 @@ inline constexpr std::string_view kEditMobileTitle = ": Edit Mobile";
 // Every screen that edits a mobile starts with this header.
 void drawMobileHeader(MobileModule& m);
 
+// The field menu of mobile n (F in the browser) and the screens its keys run: each E's
+// screen for the field with the value held offered (ENTER alone keeps it), an answer the
+// server would not take refused with the checker's reason.
+void mobileFieldMenu(MobileModule& m, int n);
+// 0 alias list, 1 short description, 2 long description.
+void editMobileTextKeeping(MobileModule& m, int n, int which);
+// ENTER alone as the first line keeps the description; any other line starts it anew.
+void editDetailedDescriptionKeeping(MobileModule& m, int n);
+void editActionFlagsKeeping(MobileModule& m, MobileRecord& r);
+void editAffectFlagsKeeping(MobileModule& m, MobileRecord& r);
+std::string actionFlagNames(std::uint64_t bits);
+std::string affectFlagNames(std::uint64_t bits);
+enum class MobileNumber {
+  alignment,
+  level,
+  thac0,
+  armourClass,
+  hitPoints,
+  bareHandDamage,
+  gold,
+  experience,
+  loadPosition,
+  defaultPosition,
+  sex,
+  bareHandAttack,
+};
+void editMobileNumber(MobileModule& m, int n, MobileNumber which);
+// Str, StrAdd, Int, Wis, Dex, Con, Cha as 0 to 6; an empty answer leaves it unset.
+void editAbilityKeeping(MobileModule& m, int n, int which);
+// Why the server would not take `probe` as mobile n in `field`: the checker's error or
+// warning on it; "" when it would.
+std::string mobileRefusal(const MobileModule& m, int n, const MobileRecord& probe,
+                          mobfile::Field field);
+
 // The browser starts on mobile 1 and runs until Q; D empties the mobile shown after a Y.
 void browseMobiles(MobileModule& m);
 void deleteMobile(MobileModule& m, int n);

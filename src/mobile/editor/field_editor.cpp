@@ -1,11 +1,13 @@
 // The mobile's field screens in their fixed order, and its texts: each asked on row 6 with
 // an example on row 7, and asked again, with the reason on row 8, when the server could not
 // load what was typed.
+#include <optional>
 #include <string>
 
 #include "console/input.h"
 #include "mobfile/checker.h"
 #include "mobile/editor/editor.h"
+#include "shell/field_menu.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -66,6 +68,43 @@ void askText(MobileModule& m, int n, const TextScreen& s) {
   } while (!refusal.empty());
 }
 
+// The detailed description typed line by line from the first line given, until a line
+// holding only @ or the 40th line.
+void typeDetailLines(MobileModule& m, int n, std::optional<std::string> first) {
+  std::string& text = m.table[n].detailedDescription;
+  text.clear();
+  for (int lines = 0; lines < kMostDetailLines;) {
+    std::string line = first ? *first : readLine(m.con);
+    first.reset();
+    if (line == "@") return;
+    const std::size_t before = text.size();
+    text += line + "\n";
+    if (std::string refusal = textRefusal(m, n, mobfile::Field::detailedDescription, false);
+        !refusal.empty()) {
+      text.resize(before);
+      useHighlightColor(m);
+      m.con.printLine("Line not kept: " + refusal);
+      useDefaultColor(m);
+      if (m.settings.beepOption == 1) m.con.beep();
+      continue;
+    }
+    ++lines;
+  }
+}
+
+int linesIn(const std::string& text) {
+  int lines = 0;
+  for (char c : text) lines += c == '\n' ? 1 : 0;
+  return lines + (text.empty() || text.back() == '\n' ? 0 : 1);
+}
+
+void drawTextScreen(MobileModule& m, const TextScreen& s) {
+  drawMobileHeader(m);
+  m.con.locate(7, 1);
+  m.con.printLine(s.example);
+  m.con.locate(6, 1);
+}
+
 void drawDetailScreen(MobileModule& m) {
   drawMobileHeader(m);
   m.con.locate(7, 1);
@@ -85,25 +124,46 @@ void editMobileTexts(MobileModule& m, int n) {
 // The lines go into the field as they are typed, from row 10 down; a line the server could
 // not take is taken out again, and the builder types it anew below the reason.
 void editDetailedDescription(MobileModule& m, int n) {
-  std::string& text = m.table[n].detailedDescription;
-  text.clear();
   drawDetailScreen(m);
-  for (int lines = 0; lines < kMostDetailLines;) {
-    std::string line = readLine(m.con);
-    if (line == "@") return;
-    const std::size_t before = text.size();
-    text += line + "\n";
-    if (std::string refusal = textRefusal(m, n, mobfile::Field::detailedDescription, false);
-        !refusal.empty()) {
-      text.resize(before);
-      useHighlightColor(m);
-      m.con.printLine("Line not kept: " + refusal);
-      useDefaultColor(m);
-      if (m.settings.beepOption == 1) m.con.beep();
-      continue;
+  typeDetailLines(m, n, std::nullopt);
+}
+
+void editDetailedDescriptionKeeping(MobileModule& m, int n) {
+  drawDetailScreen(m);
+  const std::string lines = std::to_string(linesIn(m.table[n].detailedDescription));
+  m.con.locate(9, 1);
+  m.con.print("ENTER alone on the first line keeps the description held (" + lines + " lines).");
+  m.con.locate(10, 1);
+  std::string first = readLine(m.con);
+  if (first.empty()) return;
+  typeDetailLines(m, n, std::move(first));
+}
+
+void editMobileTextKeeping(MobileModule& m, int n, int which) {
+  const TextScreen& s = kTextScreens[which];
+  std::string& text = m.table[n].*s.text;
+  text = askUntilAccepted(
+      m, [&] { drawTextScreen(m, s); },
+      [&] {
+        return s.oneAnswer ? askKeepingText(m, s.prompt, text) : askKeepingLine(m, s.prompt, text);
+      },
+      [&](const std::string& answer) -> std::string {
+        if (answer == text) return "";
+        MobileRecord probe = m.table[n];
+        probe.*s.text = answer;
+        return mobileRefusal(m, n, probe, s.field);
+      });
+}
+
+std::string mobileRefusal(const MobileModule& m, int n, const MobileRecord& probe,
+                          mobfile::Field field) {
+  const mobfile::Mobile mobile = fileMobile(probe, mobileVnum(m.settings.vnumBase, n));
+  for (const mobfile::Diagnostic& d : mobfile::checkMobile(mobile)) {
+    if (d.grade != mobfile::Grade::note && d.field == mobfile::fieldName(field)) {
+      return worldfile::message(d);
     }
-    ++lines;
   }
+  return "";
 }
 
 void editMobile(MobileModule& m, int n) {

@@ -43,6 +43,17 @@ std::uint64_t bitsFromScreen(MobileModule& m, const Bitvector& bv) {
 
 }  // namespace
 
+void editActionFlagsKeeping(MobileModule& m, MobileRecord& r) {
+  m.screenTitle = kEditMobileTitle;
+  r.actionFlags = editBitvectorFrom(m, {"Action Bitvector:", kActionFlagTable}, r.actionFlags);
+}
+void editAffectFlagsKeeping(MobileModule& m, MobileRecord& r) {
+  m.screenTitle = kEditMobileTitle;
+  r.affectFlags = editBitvectorFrom(m, {"Affect Bitvector:", kAffectFlagTable}, r.affectFlags);
+}
+std::string actionFlagNames(std::uint64_t bits) { return flagNames(kActionFlagTable, bits); }
+std::string affectFlagNames(std::uint64_t bits) { return flagNames(kAffectFlagTable, bits); }
+
 void editActionFlags(MobileModule& m, MobileRecord& r) {
   r.actionFlags = bitsFromScreen(m, {"Action Bitvector:", kActionFlagTable});
 }

@@ -2,10 +2,12 @@
 // asked again with the range shown; the abilities and the bare-hand attack may be left unset.
 #include <charconv>
 #include <climits>
+#include <functional>
 #include <string>
 
 #include "console/input.h"
 #include "mobile/editor/editor.h"
+#include "shell/field_menu.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -75,7 +77,152 @@ constexpr AbilityScreen kAbilityScreens[] = {
      &MobileRecord::charisma},
 };
 
+// The screens of the numbers, shared by E and the field menu.
+// The server shows the long description only while the mobile is in its default position;
+// in any other it shows "... is resting here." and the like.
+constexpr std::string_view kPositionExample =
+    "Example: 8 (standing). The room line shows only in the default position.";
+const WholeNumberScreen kAlignmentScreen = {
+    "Alignment: ", "Example: 900 (-350 and below is evil, 350 and above good)", -1000, 1000};
+const WholeNumberScreen kLevelScreen = {
+    "Level: ", "Example: 33 (1 to 34 in the stock game, 31 and up immortal)", 0, kMost};
+const WholeNumberScreen kThac0Screen = {
+    "THAC0: ", "Example: 0 (the roll to hit armour class 0; lower hits more)", INT_MIN, kMost};
+const WholeNumberScreen kArmourClassScreen = {
+    "Armour Class: ", "Example: -10 (in tens: 10 is the worst, -10 the best)", -kMostArmourClass,
+    kMostArmourClass};
+const WholeNumberScreen kGoldScreen = {"Gold: ", "Example: 100", 0, kMost};
+const WholeNumberScreen kExperienceScreen = {"Experience: ", "Example: 160000", 0, kMost};
+const WholeNumberScreen kLoadPositionScreen = {"Load Position: ", kPositionExample, 0, 8,
+                                               kPositionsTable};
+const WholeNumberScreen kDefaultPositionScreen = {"Default Position: ", kPositionExample, 0, 8,
+                                                  kPositionsTable};
+const WholeNumberScreen kSexScreen = {"Sex: ", "Example: 1 (male)", 0, 2, kSexTable};
+const WholeNumberScreen kAttackScreen = {"Bare-Hand Attack: ",
+                                         "Example: 3 (slash; ENTER alone leaves it unset)", 0, 14,
+                                         kAttacksTable, true};
+
+struct DiceScreens {
+  std::string_view what;
+  std::string_view example;
+};
+constexpr DiceScreens kHitPointDice = {
+    "Hit Points", "Example: 1d1+30000 is X 1, Y 1, Z 30000 (rolled when loaded)"};
+constexpr DiceScreens kDamageDice = {"Bare-Hand Damage",
+                                     "Example: 2d8+18 is X 2, Y 8, Z 18 (rolled for every hit)"};
+
+// A number on the field menu: its E screen with the number offered (nothing for one that is
+// unset), asked again for a number out of the screen's range or one the checker refuses.
+std::optional<int> askKept(MobileModule& m, int n, const WholeNumberScreen& s,
+                           std::optional<int> current, mobfile::Field field,
+                           const std::function<void(MobileRecord&, std::optional<int>)>& store) {
+  const std::string held = current ? std::to_string(*current) : "";
+  std::optional<int> accepted = current;
+  askUntilAccepted(
+      m, [&] { drawNumberScreen(m, s, false); },
+      [&] { return askKeepingLine(m, std::string(s.prompt) + "? ", held); },
+      [&](const std::string& answer) -> std::string {
+        if (answer == held) return "";
+        const bool unset = answer.find_first_not_of(' ') == std::string::npos;
+        const std::optional<long long> typed = wholeNumberOf(answer);
+        if (!(s.optional && unset) && !(typed && *typed >= s.low && *typed <= s.high)) {
+          return rangeRefusal(s);
+        }
+        const std::optional<int> value =
+            unset ? std::nullopt : std::optional<int>(static_cast<int>(*typed));
+        MobileRecord probe = m.table[n];
+        store(probe, value);
+        if (std::string refusal = mobileRefusal(m, n, probe, field); !refusal.empty()) {
+          return refusal;
+        }
+        accepted = value;
+        return "";
+      });
+  return accepted;
+}
+
+int askKeptWhole(MobileModule& m, int n, const WholeNumberScreen& s, int MobileRecord::*member,
+                 mobfile::Field field) {
+  return *askKept(m, n, s, m.table[n].*member, field,
+                  [member](MobileRecord& r, std::optional<int> v) { r.*member = *v; });
+}
+
+void askKeptDice(MobileModule& m, int n, const DiceScreens& d, mobfile::Dice MobileRecord::*dice,
+                 mobfile::Field field) {
+  const std::string lead = std::string(d.what) + " ";
+  const std::string x = lead + "X (dice): ", y = lead + "Y (sides): ", z = lead + "Z (added): ";
+  int mobfile::Dice::*parts[] = {&mobfile::Dice::number, &mobfile::Dice::size,
+                                 &mobfile::Dice::bonus};
+  const std::string prompts[] = {x, y, z};
+  for (int i = 0; i < 3; ++i) {
+    int mobfile::Dice::*part = parts[i];
+    const WholeNumberScreen s = {prompts[i], d.example, 0, kMost};
+    (m.table[n].*dice).*part =
+        *askKept(m, n, s, (m.table[n].*dice).*part, field,
+                 [dice, part](MobileRecord& r, std::optional<int> v) { (r.*dice).*part = *v; });
+  }
+}
+
 }  // namespace
+
+void editMobileNumber(MobileModule& m, int n, MobileNumber which) {
+  using F = mobfile::Field;
+  MobileRecord& r = m.table[n];
+  switch (which) {
+    case MobileNumber::alignment:
+      r.alignment = askKeptWhole(m, n, kAlignmentScreen, &MobileRecord::alignment, F::alignment);
+      break;
+    case MobileNumber::level:
+      r.level = askKeptWhole(m, n, kLevelScreen, &MobileRecord::level, F::level);
+      break;
+    case MobileNumber::thac0:
+      r.thac0 = askKeptWhole(m, n, kThac0Screen, &MobileRecord::thac0, F::thac0);
+      break;
+    case MobileNumber::armourClass:
+      r.armourClass =
+          askKeptWhole(m, n, kArmourClassScreen, &MobileRecord::armourClass, F::armourClass);
+      break;
+    case MobileNumber::hitPoints:
+      askKeptDice(m, n, kHitPointDice, &MobileRecord::hitPoints, F::hitPoints);
+      break;
+    case MobileNumber::bareHandDamage:
+      askKeptDice(m, n, kDamageDice, &MobileRecord::bareHandDamage, F::bareHandDamage);
+      break;
+    case MobileNumber::gold:
+      r.gold = askKeptWhole(m, n, kGoldScreen, &MobileRecord::gold, F::gold);
+      break;
+    case MobileNumber::experience:
+      r.experience =
+          askKeptWhole(m, n, kExperienceScreen, &MobileRecord::experience, F::experience);
+      break;
+    case MobileNumber::loadPosition:
+      r.loadPosition =
+          askKeptWhole(m, n, kLoadPositionScreen, &MobileRecord::loadPosition, F::loadPosition);
+      break;
+    case MobileNumber::defaultPosition:
+      r.defaultPosition = askKeptWhole(m, n, kDefaultPositionScreen,
+                                       &MobileRecord::defaultPosition, F::defaultPosition);
+      break;
+    case MobileNumber::sex:
+      r.sex = askKeptWhole(m, n, kSexScreen, &MobileRecord::sex, F::sex);
+      break;
+    case MobileNumber::bareHandAttack:
+      r.bareHandAttack = askKept(m, n, kAttackScreen, r.bareHandAttack, F::bareHandAttack,
+                                 [](MobileRecord& p, std::optional<int> v) { p.bareHandAttack = v; });
+      break;
+  }
+}
+
+void editAbilityKeeping(MobileModule& m, int n, int which) {
+  const AbilityScreen& a = kAbilityScreens[which];
+  const WholeNumberScreen s = {a.prompt, a.example, a.low, a.high, {}, true};
+  mobfile::Field field = mobfile::Field::strength;
+  for (const mobfile::Ability& ability : mobfile::kAbilities) {
+    if (ability.member == a.value) field = ability.field;
+  }
+  m.table[n].*a.value = askKept(m, n, s, m.table[n].*a.value, field,
+                                [&a](MobileRecord& p, std::optional<int> v) { p.*a.value = v; });
+}
 
 std::optional<long long> wholeNumberOf(std::string_view answer) {
   const auto first = answer.find_first_not_of(' ');
@@ -103,33 +250,24 @@ std::optional<int> askWholeNumber(MobileModule& m, const WholeNumberScreen& s) {
 }
 
 void editMobileNumbers(MobileModule& m, MobileRecord& r) {
-  r.alignment = ask(
-      m, {"Alignment: ", "Example: 900 (-350 and below is evil, 350 and above good)", -1000, 1000});
-  r.level =
-      ask(m, {"Level: ", "Example: 33 (1 to 34 in the stock game, 31 and up immortal)", 0, kMost});
-  r.thac0 = ask(m, {"THAC0: ", "Example: 0 (the roll to hit armour class 0; lower hits more)",
-                    INT_MIN, kMost});
-  r.armourClass = ask(m, {"Armour Class: ", "Example: -10 (in tens: 10 is the worst, -10 the best)",
-                          -kMostArmourClass, kMostArmourClass});
-  askDice(m, "Hit Points", "Example: 1d1+30000 is X 1, Y 1, Z 30000 (rolled when loaded)",
-          r.hitPoints);
-  askDice(m, "Bare-Hand Damage", "Example: 2d8+18 is X 2, Y 8, Z 18 (rolled for every hit)",
-          r.bareHandDamage);
-  r.gold = ask(m, {"Gold: ", "Example: 100", 0, kMost});
-  r.experience = ask(m, {"Experience: ", "Example: 160000", 0, kMost});
-  const std::string_view position = "Example: 8 (standing)";
-  r.loadPosition = ask(m, {"Load Position: ", position, 0, 8, kPositionsTable});
-  r.defaultPosition = ask(m, {"Default Position: ", position, 0, 8, kPositionsTable});
-  r.sex = ask(m, {"Sex: ", "Example: 1 (male)", 0, 2, kSexTable});
+  r.alignment = ask(m, kAlignmentScreen);
+  r.level = ask(m, kLevelScreen);
+  r.thac0 = ask(m, kThac0Screen);
+  r.armourClass = ask(m, kArmourClassScreen);
+  askDice(m, kHitPointDice.what, kHitPointDice.example, r.hitPoints);
+  askDice(m, kDamageDice.what, kDamageDice.example, r.bareHandDamage);
+  r.gold = ask(m, kGoldScreen);
+  r.experience = ask(m, kExperienceScreen);
+  r.loadPosition = ask(m, kLoadPositionScreen);
+  r.defaultPosition = ask(m, kDefaultPositionScreen);
+  r.sex = ask(m, kSexScreen);
 }
 
 void editAbilities(MobileModule& m, MobileRecord& r) {
   for (const AbilityScreen& a : kAbilityScreens) {
     r.*a.value = askWholeNumber(m, {a.prompt, a.example, a.low, a.high, {}, true});
   }
-  r.bareHandAttack =
-      askWholeNumber(m, {"Bare-Hand Attack: ", "Example: 3 (slash; ENTER alone leaves it unset)", 0,
-                         14, kAttacksTable, true});
+  r.bareHandAttack = askWholeNumber(m, kAttackScreen);
 }
 
 }  // namespace qm

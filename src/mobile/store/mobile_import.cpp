@@ -6,6 +6,7 @@
 #include "mobfile/checker.h"
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_files.h"
+#include "mobile/store/mobile_module.h"
 #include "mobile/store/store.h"
 #include "shell/shell.h"
 
@@ -67,6 +68,11 @@ std::vector<mobfile::Diagnostic> importProblems(const mobfile::MobileFile& file,
 }
 
 std::string mobileZoneWorkFileName(long long zone) { return "mob" + std::to_string(zone); }
+
+MobileModule::MobileModule(Console& console) : Shell(console) {
+  blockWorkFile = [](int block) { return mobileZoneWorkFileName(block); };
+  blockFileExtension = ".mob";
+}
 
 std::string leftOutLine(const MobileZone& zone) {
   const std::size_t n = zone.vnums.size();

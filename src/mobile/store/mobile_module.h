@@ -8,7 +8,8 @@
 namespace qm {
 
 struct MobileModule : Shell {
-  explicit MobileModule(Console& console) : Shell(console) {}
+  // Its zone's blocks are work files named as import names them, compiled into ".mob" files.
+  explicit MobileModule(Console& console);
 
   MobileTable table;  // the whole zone, 100 places, empty until edited or loaded
   // The place in view: 1 on entering the browser, moved by its + and -, and the one the

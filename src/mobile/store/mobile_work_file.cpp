@@ -251,7 +251,11 @@ void saveMobileWorkFile(MobileModule& m) {
   for (const std::string& line : mobileWorkFileLines(m.settings.vnumBase, m.table)) {
     if (!m.files.writeLine(kWorkFile, line)) return;
   }
-  m.files.close(kWorkFile);
+  if (!m.files.close(kWorkFile)) return;
+  int present = 0;
+  for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
+  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
+                  (present == 1 ? " mobile." : " mobiles.");
 }
 
 void loadMobileWorkFile(MobileModule& m) {

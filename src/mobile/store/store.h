@@ -20,5 +20,8 @@ void importMobileFile(MobileModule& m, const std::string& name, const std::strin
 
 // The main menu's C: the zone's mobile file for the server, then the checker's report.
 void compileMobileFile(MobileModule& m);
+// The main menu's B: the same with the zone's other blocks, whose work files are in the work
+// directory, into the one mobile file of the lowest block.
+void compileMobileZoneBlocks(MobileModule& m);
 
 }  // namespace qm

@@ -8,9 +8,10 @@
 #include "console/number_form.h"
 #include "console/screen.h"
 #include "object/editor/editor.h"
-#include "shell/shell.h"
 #include "object/store/affects_sections.h"
 #include "object/store/item_affects.h"
+#include "shell/field_menu.h"
+#include "shell/shell.h"
 
 namespace qm {
 
@@ -69,11 +70,14 @@ void drawList(ObjectModule& m, int item, const std::vector<ExtraSection>& extras
   }
   if (count > kListRows) {
     m.con.locate(kFirstListRow + kListRows, 1);
-    m.con.printLine("... and " + std::to_string(count - kListRows) + " more, numbered " +
-                    std::to_string(kListRows + 1) + " to " + std::to_string(count) + ".");
+    const std::string first = std::to_string(kListRows + 1);
+    m.con.printLine("... and " + std::to_string(count - kListRows) + " more, numbered " + first +
+                    (count == kListRows + 1 ? "" : " to " + std::to_string(count)) + ".");
   }
   m.con.locate(23, 1);
   m.con.printLine("Press A to Add, D to Delete by number, or Q to Quit.");
+  m.con.locate(24, 1);
+  m.con.print("V to View one whole, E to Edit one (its keywords, its text), by number.");
 }
 
 // A line typed at the cursor; one holding a "~" is refused and asked again.
@@ -117,9 +121,9 @@ bool askExtraDescription(ObjectModule& m, ExtraSection& section) {
 }
 
 // The number typed, when it names one of the extra descriptions; 0 otherwise.
-std::size_t askNumber(ObjectModule& m, std::size_t count) {
+std::size_t askNumber(ObjectModule& m, std::size_t count, const std::string& what = "Delete") {
   m.con.locate(21, 1);
-  const std::string answer = inputLine(m.con, "Delete number (or blank to cancel): ");
+  const std::string answer = inputLine(m.con, what + " number (or blank to cancel): ");
   const float n = parseNumber(answer);
   if (answer.empty() || n < 1 || n > static_cast<float>(count) || n != static_cast<int>(n)) {
     if (!answer.empty()) {
@@ -129,6 +133,58 @@ std::size_t askNumber(ObjectModule& m, std::size_t count) {
     return 0;
   }
   return static_cast<std::size_t>(n);
+}
+
+// The whole of one extra description, a screen at a time: its keywords, then its text.
+void viewExtraDescription(ObjectModule& m, const ExtraSection& section) {
+  std::vector<ReportLine> lines;
+  lines.push_back({"", "Keywords: " + sectionKeywords(section)});
+  lines.push_back({"", ""});
+  for (const std::string& line : sectionText(section)) lines.push_back({"", line});
+  m.screenTitle = kTitle;
+  showReport(m, lines);
+}
+
+// The keywords and then each line of the text offered in turn: ENTER keeps a line, typing
+// replaces it, a line holding only @ ends the text there; after the last line held, lines
+// typed are added until @. False when the keywords were emptied (nothing changes).
+bool editExtraDescription(ObjectModule& m, ExtraSection& section) {
+  drawHeader(m);
+  m.con.locate(7, 1);
+  m.con.printLine("Example: sign wooden");
+  m.con.locate(24, 1);
+  m.con.print(kKeptValueHelp);
+  m.con.locate(6, 1);
+  std::string keywords;
+  for (;;) {
+    keywords = askKeepingLine(m, "Keywords: ", sectionKeywords(section));
+    if (keywords.find('~') == std::string::npos) break;
+    m.con.printLine(kTildeRefused);
+  }
+  if (keywords.empty()) return false;
+  if (m.con.screen().row() == 7) m.con.locate(8, 1);
+  m.con.printLine("Each line is offered in turn; a line holding only @ ends the text there.");
+  const std::vector<std::string> held = sectionText(section);
+  std::vector<std::string> text;
+  for (std::size_t i = 0;; ++i) {
+    std::string line;
+    for (;;) {
+      line = i < held.size() ? askKeepingLine(m, "", held[i]) : inputLine(m.con, "");
+      if (line.find('~') == std::string::npos) break;
+      m.con.printLine(kTildeRefused);
+    }
+    if (line == "@") break;
+    std::vector<std::string> longer = text;
+    longer.push_back(line);
+    if (textBytes(longer) >= kMaxTextBytes) {
+      m.con.printLine("The text is as long as the server takes: it ends before this line.");
+      pause(m);
+      break;
+    }
+    text = std::move(longer);
+  }
+  section = extraSection(keywords, text);
+  return true;
 }
 
 bool save(ObjectModule& m, int item, const AffectsSections& sections) {
@@ -159,6 +215,14 @@ void editExtraDescriptions(ObjectModule& m, int item) {
       const std::size_t n = askNumber(m, sections.extras.size());
       if (n == 0) continue;
       changed.extras.erase(changed.extras.begin() + static_cast<std::ptrdiff_t>(n - 1));
+    } else if (key == "V" || key == "E") {
+      const std::size_t n = askNumber(m, sections.extras.size(), key == "V" ? "View" : "Edit");
+      if (n == 0) continue;
+      if (key == "V") {
+        viewExtraDescription(m, sections.extras[n - 1]);
+        continue;
+      }
+      if (!editExtraDescription(m, changed.extras[n - 1])) continue;
     } else if (key == "Q") {
       return;
     } else {

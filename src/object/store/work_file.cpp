@@ -119,7 +119,11 @@ void saveWorkFile(ObjectModule& m) {
   m.scratchText = workFileName(m, name);
   if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
   // Only a file written whole is put in place: a failure on the way keeps the one there.
-  if (writeWorkFile(m)) m.files.close(kWorkFile);
+  if (!writeWorkFile(m) || !m.files.close(kWorkFile)) return;
+  int present = 0;
+  for (int item = 1; item <= kItems; ++item) present += m.table[item].inUse != 0 ? 1 : 0;
+  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
+                  (present == 1 ? " object." : " objects.");
 }
 
 bool readWorkFileAside(ObjectModule& m, const std::string& fullName, float& vnumBase,

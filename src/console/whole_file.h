@@ -1,0 +1,61 @@
+// The one way the kit writes a file whole, for the screens, the command line and the
+// preparation of a new drive alike. The bytes go to a temporary beside the target, created
+// new (never through a link, never over a file that is there), with the target's mode; only
+// when every byte is on the disk is it renamed over the target. A failure on the way, or a
+// signal that ends the program, removes the temporary, so the earlier file stays as it was.
+// A target that is a symbolic link is written through: the file it names is replaced and the
+// link stays.
+#pragma once
+
+#include <filesystem>
+#include <string_view>
+
+namespace qm {
+
+// What begin() and writeWholeFile() give besides 0 and an errno value: the target is there
+// and is no regular file (a FIFO, a device; a directory gives EISDIR).
+constexpr int kNotARegularFile = -1;
+
+// Whether a write may replace a file that is there (the drive's preparation never does).
+enum class Replace { yes, no };
+
+class WholeFileWrite {
+ public:
+  WholeFileWrite() = default;
+  ~WholeFileWrite();  // an unfinished write is dropped
+  WholeFileWrite(const WholeFileWrite&) = delete;
+  WholeFileWrite& operator=(const WholeFileWrite&) = delete;
+
+  // The temporary made for the target: 0, or an errno value, or kNotARegularFile. With
+  // Replace::no a target that is there (a link too, whatever it names) gives EEXIST.
+  int begin(const std::filesystem::path& target, Replace replace = Replace::yes);
+  // 0 or the errno value; after a failure the write is dropped.
+  int write(std::string_view bytes);
+  // Every byte onto the disk and the temporary in the target's place: 0 or the errno value
+  // (EEXIST when the target appeared meanwhile and may not be replaced).
+  int commit();
+  // The temporary removed; the target as it was.
+  void drop();
+
+  bool active() const { return fd_ >= 0; }
+  // The file that is replaced: the target, or the file its link names.
+  const std::filesystem::path& target() const { return target_; }
+  const std::filesystem::path& temporary() const { return temporary_; }
+
+ private:
+  int fd_ = -1;
+  unsigned finalMode_ = 0644;
+  Replace replace_ = Replace::yes;
+  std::filesystem::path target_;
+  std::filesystem::path temporary_;
+};
+
+// The whole of `bytes` as the file `target`: 0, an errno value, or kNotARegularFile.
+int writeWholeFile(const std::filesystem::path& target, std::string_view bytes,
+                   Replace replace = Replace::yes);
+
+// A file-size limit (ulimit -f) ends a write with EFBIG, reported as any failed write, instead
+// of a signal that kills the program with the terminal raw and the zone unsaved.
+void ignoreFileSizeSignal();
+
+}  // namespace qm

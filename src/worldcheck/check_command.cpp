@@ -1,0 +1,102 @@
+#include "worldcheck/check_command.h"
+
+#include <system_error>
+
+#include "shell/command_line.h"
+
+namespace fs = std::filesystem;
+
+namespace qm::worldcheck {
+
+namespace {
+
+bool holdsAKind(const fs::path& dir) {
+  std::error_code ec;
+  for (Kind k : kBootOrder) {
+    if (fs::is_directory(dir / std::string(kindDirectory(k)), ec)) return true;
+  }
+  return false;
+}
+
+std::string counted(int n, std::string_view one, std::string_view many) {
+  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
+}
+
+std::string_view entryWord(Kind k) {
+  switch (k) {
+    case Kind::zones: return "zone";
+    case Kind::rooms: return "room";
+    case Kind::mobiles: return "mobile";
+    case Kind::objects: return "object";
+    case Kind::shops: return "shop";
+  }
+  return "";
+}
+
+}  // namespace
+
+std::optional<fs::path> worldDirectory(const fs::path& given) {
+  if (holdsAKind(given)) return given;
+  if (holdsAKind(given / "world")) return given / "world";
+  return std::nullopt;
+}
+
+WorldFiles hostWorldFiles(const fs::path& world) {
+  return [world](const std::string& name) {
+    FileRead r;
+    const fs::path path = world / name;
+    std::error_code ec;
+    if (!fs::exists(path, ec) && !ec) {
+      r.status = FileRead::Status::missing;
+      return r;
+    }
+    if (!cli::readHostFile(path, r.bytes, r.why)) r.status = FileRead::Status::unreadable;
+    return r;
+  };
+}
+
+std::string problemLine(const Diagnostic& d) {
+  if (d.line > 0) return worldfile::compilerLine(d);
+  // A problem of a whole file, as compilers print one: without a line.
+  Diagnostic atLine = d;
+  atLine.line = 1;
+  const std::string line = worldfile::compilerLine(atLine);
+  return d.file + line.substr(d.file.size() + 2);
+}
+
+std::string kindSummaryLine(const KindSummary& k) {
+  const std::string many(kindName(k.kind));
+  std::string one(entryWord(k.kind));
+  return many + ": " + counted(k.files, "file", "files") + ", " +
+         counted(k.entries, one, many) + ": " + counted(k.tally.errors, "error", "errors") +
+         ", " + counted(k.tally.warnings, "warning", "warnings") + ", " +
+         counted(k.tally.notes, "note", "notes");
+}
+
+int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::ostream& err) {
+  const std::optional<fs::path> world = worldDirectory(given);
+  if (!world) {
+    err << "qmw: " << cli::shownName(given.string())
+        << " is no world directory: it holds none of zon, wld, mob, obj and shp, nor a world "
+           "directory that does\n";
+    return cli::kUnreadable;
+  }
+  std::string prefix = world->string();
+  if (!prefix.ends_with('/')) prefix += '/';
+  const WorldReport report = checkWorld(hostWorldFiles(*world), cli::shownName(prefix));
+  cli::CheckTotals totals;
+  for (const Diagnostic& d : report.problems) out << problemLine(d) << "\n";
+  const worldfile::Tally t = worldfile::tally(report.problems);
+  totals.errors = t.errors;
+  totals.warnings = t.warnings;
+  totals.notes = t.notes;
+  for (const std::string& u : report.unreadable) {
+    err << "qmw: cannot read " << cli::shownName(u) << "\n";
+    totals.unreadable = true;
+  }
+  for (const KindSummary& k : report.kinds) out << kindSummaryLine(k) << "\n";
+  totals.files = report.files();
+  return cli::finishCheck(out, totals, werror);
+}
+
+}  // namespace qm::worldcheck

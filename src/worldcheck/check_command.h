@@ -1,0 +1,36 @@
+// qmw --check DIR: the whole-world check on the command line. DIR is a world directory (the
+// one that holds wld, mob, obj, zon and shp) or the lib directory above it. The problems go
+// out in the compilers' form, then a summary line per kind and one for the whole world; the
+// exit status is the modules' --check's.
+//
+// Layer: the whole-world check; it reads the host's files through the shell's helpers.
+#pragma once
+
+#include <filesystem>
+#include <optional>
+#include <ostream>
+#include <string>
+
+#include "worldcheck/world_check.h"
+
+namespace qm::worldcheck {
+
+// The world directory DIR stands for: itself, or its `world` directory; none when neither
+// holds a directory of any kind.
+std::optional<std::filesystem::path> worldDirectory(const std::filesystem::path& given);
+
+// The files of a world directory on the host, each refused unless it is a regular file.
+WorldFiles hostWorldFiles(const std::filesystem::path& world);
+
+// The compilers' FILE:LINE: GRADE: TEXT, or FILE: GRADE: TEXT for a problem of a whole file.
+std::string problemLine(const Diagnostic& d);
+
+// "rooms: 3 files, 120 rooms: 1 error, 0 warnings, 2 notes"
+std::string kindSummaryLine(const KindSummary& k);
+
+// The whole check of DIR: 0 no error, 1 errors (warnings too under werror), 2 a file that
+// cannot be read or a DIR that is no world directory.
+int runWorldCheck(const std::filesystem::path& given, bool werror, std::ostream& out,
+                  std::ostream& err);
+
+}  // namespace qm::worldcheck

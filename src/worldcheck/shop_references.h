@@ -1,0 +1,36 @@
+// The references of shops to the rest of the world: their keepers, products and rooms, and
+// the zone commands that put the keeper in his shop with one copy of each product. The
+// server takes every one of these mistakes without a word: the shop never answers, or never
+// sells.
+//
+// Layer: the whole-world check.
+#pragma once
+
+#include <map>
+#include <string>
+#include <unordered_set>
+#include <vector>
+
+#include "shpfile/shop_file.h"
+
+namespace qm::worldcheck {
+
+struct ShopWorld {
+  std::unordered_set<long long> rooms;
+  std::unordered_set<long long> mobiles;
+  std::unordered_set<long long> objects;
+  // One M command of a zone, and the objects the G commands after it give the mobile.
+  struct Load {
+    long long room = 0;
+    std::string file;
+    int line = 0;
+    std::unordered_set<long long> given;
+  };
+  std::map<long long, std::vector<Load>> loads;  // by mobile vnum
+  bool zonesKnown = false;                       // the loads are the world's zones
+};
+
+std::vector<shpfile::Diagnostic> checkShopReferences(const std::vector<shpfile::ShopFile>& files,
+                                                     const ShopWorld& world);
+
+}  // namespace qm::worldcheck

@@ -1,0 +1,283 @@
+#include "worldcheck/world_check.h"
+
+#include <algorithm>
+#include <map>
+#include <set>
+#include <unordered_map>
+
+#include "mobfile/checker.h"
+#include "mobfile/reader.h"
+#include "objfile/checker.h"
+#include "objfile/reader.h"
+#include "shell/command_line.h"
+#include "shpfile/checker.h"
+#include "shpfile/reader.h"
+#include "wldfile/checker.h"
+#include "wldfile/reader.h"
+#include "worldcheck/shop_references.h"
+
+namespace qm::worldcheck {
+
+std::string_view kindDirectory(Kind kind) {
+  switch (kind) {
+    case Kind::zones: return "zon";
+    case Kind::rooms: return "wld";
+    case Kind::mobiles: return "mob";
+    case Kind::objects: return "obj";
+    case Kind::shops: return "shp";
+  }
+  return "";
+}
+
+std::string_view kindName(Kind kind) {
+  switch (kind) {
+    case Kind::zones: return "zones";
+    case Kind::rooms: return "rooms";
+    case Kind::mobiles: return "mobiles";
+    case Kind::objects: return "objects";
+    case Kind::shops: return "shops";
+  }
+  return "";
+}
+
+int WorldReport::files() const {
+  int n = 0;
+  for (const KindSummary& k : kinds) n += k.files;
+  return n;
+}
+
+namespace {
+
+constexpr char kStops[] = "; the server stops its boot";
+
+struct IndexEntry {
+  std::string name;
+  int line = 0;
+};
+
+// The names an index holds, one a line, up to the line that starts with $.
+std::vector<IndexEntry> indexEntries(std::string_view bytes) {
+  std::vector<IndexEntry> out;
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  int line = 1;
+  while (!bytes.empty()) {
+    const std::size_t end = bytes.find('\n');
+    std::string_view text = bytes.substr(0, end);
+    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
+      text.remove_suffix(1);
+    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
+    if (text.starts_with('$')) break;
+    if (!text.empty()) out.push_back({std::string(text), line});
+    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
+    ++line;
+  }
+  return out;
+}
+
+// One file of a kind, as its index names it.
+struct Listed {
+  std::string shown;  // its name in the problems
+  std::string bytes;
+};
+
+class WorldChecker {
+ public:
+  WorldChecker(const WorldFiles& files, std::string_view prefix) : files_(files), prefix_(prefix) {
+    for (std::size_t i = 0; i < kBootOrder.size(); ++i) report_.kinds[i].kind = kBootOrder[i];
+  }
+
+  WorldReport run() {
+    for (Kind k : kBootOrder) listed_[index(k)] = readKind(k);
+    readFiles();
+    checkRooms();
+    checkMobiles();
+    checkObjects();
+    checkShops();
+    noEntries();
+    sortAndCount();
+    return std::move(report_);
+  }
+
+ private:
+  const WorldFiles& files_;
+  std::string prefix_;
+  WorldReport report_;
+  std::array<std::vector<Listed>, 5> listed_;
+  std::array<std::string, 5> indexShown_;
+  std::unordered_map<std::string, std::size_t> fileOrder_;  // shown name -> place in the boot
+  std::vector<Diagnostic> out_;
+  bool anyMissing_ = false;  // an index names a file that is not there
+
+  std::vector<wldfile::RoomFile> rooms_;
+  std::vector<mobfile::MobileFile> mobiles_;
+  std::vector<objfile::ObjectFile> objects_;
+  std::vector<shpfile::ShopFile> shops_;
+
+  static std::size_t index(Kind k) { return static_cast<std::size_t>(k); }
+
+  void placeFile(const std::string& shown) { fileOrder_.emplace(shown, fileOrder_.size()); }
+
+  std::vector<Listed> readKind(Kind k) {
+    const std::string dir(kindDirectory(k));
+    const std::string indexName = dir + "/index";
+    const std::string shownIndex = prefix_ + indexName;
+    indexShown_[index(k)] = shownIndex;
+    placeFile(shownIndex);
+    std::vector<Listed> listed;
+    const FileRead index = files_(indexName);
+    if (index.status == FileRead::Status::missing) {
+      out_.push_back({Grade::error, shownIndex, 0, std::nullopt, "",
+                      "there is no index of the " + std::string(kindName(k)) + kStops});
+      return listed;
+    }
+    if (index.status == FileRead::Status::unreadable) {
+      report_.unreadable.push_back(shownIndex + ": " + index.why);
+      return listed;
+    }
+    for (const IndexEntry& e : indexEntries(index.bytes)) {
+      const std::string shown = prefix_ + dir + "/" + cli::shownName(e.name);
+      const FileRead file = files_(dir + "/" + e.name);
+      if (file.status == FileRead::Status::missing) {
+        out_.push_back({Grade::error, shownIndex, e.line, std::nullopt, "",
+                        worldfile::quoteBytes(e.name) +
+                            " is not in the directory: the server cannot open it and stops its boot"});
+        anyMissing_ = true;
+        continue;
+      }
+      if (file.status == FileRead::Status::unreadable) {
+        report_.unreadable.push_back(shown + ": " + file.why);
+        continue;
+      }
+      placeFile(shown);
+      listed.push_back({shown, file.bytes});
+    }
+    return listed;
+  }
+
+  void readFiles() {
+    for (const Listed& l : listed_[index(Kind::rooms)])
+      rooms_.push_back(wldfile::readRoomFile(l.bytes, l.shown));
+    for (const Listed& l : listed_[index(Kind::mobiles)])
+      mobiles_.push_back(mobfile::readMobileFile(l.bytes, l.shown));
+    for (const Listed& l : listed_[index(Kind::objects)])
+      objects_.push_back(objfile::readObjectFile(l.bytes, l.shown));
+    for (const Listed& l : listed_[index(Kind::shops)])
+      shops_.push_back(shpfile::readShopFile(l.bytes, l.shown));
+  }
+
+  void add(std::vector<Diagnostic> ds) {
+    out_.insert(out_.end(), std::make_move_iterator(ds.begin()), std::make_move_iterator(ds.end()));
+  }
+
+  // Every object's type by vnum, the first of a vnum as the server finds it.
+  std::map<int, int> objectTypes() const {
+    std::map<int, int> types;
+    for (const objfile::ObjectFile& f : objects_) {
+      for (const objfile::ObjectEntry& e : f.entries) {
+        if (e.vnum && e.type.read) types.emplace(static_cast<int>(*e.vnum), e.type.held());
+      }
+    }
+    return types;
+  }
+
+  void checkRooms() {
+    wldfile::CheckContext context;
+    context.objectTypes = objectTypes();
+    context.wholeWorld = true;
+    add(wldfile::checkRoomFiles(rooms_, context));
+  }
+
+  void checkMobiles() { add(mobfile::checkMobileFiles(mobiles_)); }
+
+  void checkObjects() {
+    objfile::VnumOrder order;
+    for (const objfile::ObjectFile& f : objects_) add(objfile::checkObjectFile(f, order));
+  }
+
+  void checkShops() {
+    add(shpfile::checkShopFiles(shops_));
+    ShopWorld world;
+    for (const wldfile::RoomFile& f : rooms_) {
+      for (const wldfile::RoomEntry& e : f.entries) world.rooms.insert(e.room.vnum);
+    }
+    for (const mobfile::MobileFile& f : mobiles_) {
+      for (const mobfile::MobileEntry& e : f.entries) world.mobiles.insert(e.mobile.vnum);
+    }
+    for (const objfile::ObjectFile& f : objects_) {
+      for (const objfile::ObjectEntry& e : f.entries) {
+        if (e.vnum) world.objects.insert(*e.vnum);
+      }
+    }
+    add(checkShopReferences(shops_, world));
+  }
+
+  // The server stops when a kind other than shops has nothing at all to load.
+  void noEntries() {
+    const auto none = [&](Kind k, bool empty) {
+      // A missing file is what the builder must mend first; the count follows from it.
+      if (!empty || anyMissing_) return;
+      out_.push_back({Grade::error, indexShown_[index(k)], 0, std::nullopt, "",
+                      "the index names no file with " + std::string(kindName(k)) +
+                          " in it: the server stops its boot (\"boot error - 0 records "
+                          "counted\")"});
+    };
+    const auto noneIn = [](const auto& files) {
+      return std::all_of(files.begin(), files.end(), [](const auto& f) { return f.entries.empty(); });
+    };
+    none(Kind::zones, listed_[index(Kind::zones)].empty());
+    none(Kind::rooms, noneIn(rooms_));
+    none(Kind::mobiles, noneIn(mobiles_));
+    none(Kind::objects, noneIn(objects_));
+  }
+
+  std::size_t placeOf(const std::string& file) const {
+    const auto it = fileOrder_.find(file);
+    return it == fileOrder_.end() ? fileOrder_.size() : it->second;
+  }
+
+  Kind kindOf(std::size_t place) const {
+    // The index of each kind is placed before its files, in boot order.
+    std::size_t kind = 0;
+    for (std::size_t k = 0; k < kBootOrder.size(); ++k) {
+      if (placeOf(indexShown_[k]) <= place) kind = k;
+    }
+    return kBootOrder[kind];
+  }
+
+  void sortAndCount() {
+    std::vector<std::pair<std::size_t, Diagnostic>> placed;
+    placed.reserve(out_.size());
+    for (Diagnostic& d : out_) placed.emplace_back(placeOf(d.file), std::move(d));
+    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
+      return a.first != b.first ? a.first < b.first : a.second.line < b.second.line;
+    });
+    for (auto& [place, d] : placed) {
+      KindSummary& k = report_.kinds[index(kindOf(place))];
+      if (d.grade == Grade::error) ++k.tally.errors;
+      if (d.grade == Grade::warning) ++k.tally.warnings;
+      if (d.grade == Grade::note) ++k.tally.notes;
+      report_.problems.push_back(std::move(d));
+    }
+    for (Kind k : kBootOrder) report_.kinds[index(k)].files = static_cast<int>(listed_[index(k)].size());
+    const auto entries = [](const auto& files) {
+      int n = 0;
+      for (const auto& f : files) n += static_cast<int>(f.entries.size());
+      return n;
+    };
+    report_.kinds[index(Kind::zones)].entries = static_cast<int>(listed_[index(Kind::zones)].size());
+    report_.kinds[index(Kind::rooms)].entries = entries(rooms_);
+    report_.kinds[index(Kind::mobiles)].entries = entries(mobiles_);
+    report_.kinds[index(Kind::objects)].entries = entries(objects_);
+    int shops = 0;
+    for (const shpfile::ShopFile& f : shops_) shops += static_cast<int>(f.shops.size());
+    report_.kinds[index(Kind::shops)].entries = shops;
+  }
+};
+
+}  // namespace
+
+WorldReport checkWorld(const WorldFiles& files, std::string_view shownPrefix) {
+  return WorldChecker(files, shownPrefix).run();
+}
+
+}  // namespace qm::worldcheck

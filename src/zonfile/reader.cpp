@@ -1,0 +1,292 @@
+#include "zonfile/reader.h"
+
+#include <cstdint>
+#include <algorithm>
+#include <cstring>
+
+#include "worldfile/line_reader.h"
+#include "worldfile/scan.h"
+
+namespace qm::zonfile {
+
+using worldfile::isBlank;
+using worldfile::LineReader;
+using worldfile::Piece;
+using worldfile::scanLine;
+using worldfile::ScanResult;
+
+int heldShort(long long value) {
+  return static_cast<std::int16_t>(static_cast<std::uint16_t>(value & 0xFFFF));
+}
+
+int heldInt(long long value) {
+  return static_cast<std::int32_t>(static_cast<std::uint32_t>(value & 0xFFFFFFFF));
+}
+
+namespace {
+
+// What the server's count of command lines takes: a line that starts in its first column
+// with one of the seven letters and a blank, or that holds nothing but S.
+bool countedAsCommand(std::string_view text) {
+  if (text == "S") return true;
+  return text.size() >= 2 && std::strchr("MOPGERD", text[0]) && text[1] == ' ';
+}
+
+std::size_t firstNonBlank(std::string_view text) {
+  std::size_t at = 0;
+  while (at < text.size() && isBlank(text[at])) ++at;
+  return at;
+}
+
+// Why a line the parser takes differs from the count's view of it, in a builder's words.
+std::string whyNotCounted(std::string_view text, bool isEnd) {
+  const std::size_t at = firstNonBlank(text);
+  if (at > 0) return "it starts with a blank";
+  const char c = text.empty() ? '\0' : text[0];
+  if (isEnd) {
+    if (c == '$') return "the commands end with $ instead of S";
+    return "the S has more after it on its line";
+  }
+  if (c >= 'a' && c <= 'z') return "its letter is lower case";
+  if (!isCommandLetter(c)) return quoteBytes(std::string(1, c), '\'') + " is no command letter";
+  if (text.size() > 1 && text[1] == '\t') return "a tab follows the letter";
+  return "no single blank follows the letter";
+}
+
+// A line as the server's get_line hands it over.
+struct NumericLine {
+  std::string text;
+  int line = 0;
+};
+
+class Reader {
+ public:
+  Reader(std::string_view bytes, std::string name) {
+    file_.name = std::move(name);
+    LineReader input(bytes);
+    std::string_view text;
+    Piece raw;
+    const auto skipped = [&](const Piece& p) {
+      if (p.bytes.front() == '*') {
+        skipped_.push_back({lines_.size(), std::string(worldfile::withoutLineEnd(p.visible()))});
+      }
+    };
+    while (input.numericLine(text, raw, skipped)) lines_.push_back({std::string(text), raw.line});
+  }
+
+  ZoneFile run() {
+    countCommands();
+    if (file_.counted == 0) {
+      say(Grade::error, lines_.empty() ? 1 : lines_.back().line, "",
+          "no command line and no S: the server stops its boot (\"" + file_.name +
+              " is empty!\")");
+    }
+    readHeader();
+    readCommands();
+    compareCounts();
+    return std::move(file_);
+  }
+
+ private:
+  void say(Grade g, int line, std::string field, std::string text) {
+    file_.diagnostics.push_back(
+        {g, file_.name, line, std::nullopt, std::move(field), std::move(text)});
+  }
+
+  std::string formatError(int line, std::string_view text) const {
+    return "(\"Format error in " + file_.name + ", line " + std::to_string(line) + ": " +
+           quoteBytes(text, '\'') + "\")";
+  }
+
+  void countCommands() {
+    for (std::size_t i = 3; i < lines_.size(); ++i) {
+      if (countedAsCommand(lines_[i].text)) ++file_.counted;
+    }
+  }
+
+  void readHeader() {
+    if (lines_.empty()) return;
+    const NumericLine& first = lines_[0];
+    file_.numberLine = first.line;
+    const ScanResult number = scanLine(first.text, "#%d");
+    if (number.fields.empty()) {
+      say(Grade::error, first.line, "zone number",
+          quoteBytes(first.text) +
+              " is not a # and the zone's number: the server stops its boot (\"Format error "
+              "in " + file_.name + ", line " + std::to_string(first.line) + "\")");
+    } else {
+      file_.writtenNumber = number.fields[0].value;
+      file_.zone.number = heldShort(number.fields[0].value);
+    }
+    if (lines_.size() < 2) return;
+    readName(lines_[1]);
+    if (lines_.size() < 3) return;
+    readRange(lines_[2]);
+  }
+
+  void readName(const NumericLine& l) {
+    file_.nameLine = l.line;
+    const std::size_t tilde = l.text.find('~');
+    file_.nameHasTilde = tilde != std::string::npos;
+    file_.zone.name = l.text.substr(0, tilde);
+    if (file_.nameHasTilde) file_.afterTilde = l.text.substr(tilde + 1);
+  }
+
+  void readRange(const NumericLine& l) {
+    file_.rangeLine = l.line;
+    const ScanResult r = scanLine(l.text, " %d %d %d %d ");
+    if (r.fields.size() != 4) {
+      say(Grade::error, l.line, "",
+          quoteBytes(l.text) +
+              " is not four numbers (bottom room, top room, lifespan, reset mode): the server "
+              "stops its boot (\"Format error in numeric constant line of " +
+              file_.name + "\")");
+      return;
+    }
+    file_.headerRead = true;
+    file_.writtenBottom = r.fields[0].value;
+    file_.writtenTop = r.fields[1].value;
+    file_.zone.bottom = heldShort(r.fields[0].value);
+    file_.zone.top = heldShort(r.fields[1].value);
+    file_.zone.lifespan = heldInt(r.fields[2].value);
+    file_.zone.resetMode = heldInt(r.fields[3].value);
+  }
+
+  void readCommands() {
+    std::vector<std::string> comments;
+    std::size_t i = 3;
+    std::size_t nextComment = 0;
+    for (; nextComment < skipped_.size() && skipped_[nextComment].before < 3; ++nextComment) {
+      file_.zone.headerComments.push_back(skipped_[nextComment].text);
+    }
+    const auto commentsBefore = [&](std::size_t index) {
+      for (; nextComment < skipped_.size() && skipped_[nextComment].before <= index; ++nextComment) {
+        comments.push_back(skipped_[nextComment].text);
+      }
+    };
+    for (; i < lines_.size(); ++i) {
+      commentsBefore(i);
+      const NumericLine& l = lines_[i];
+      const std::size_t at = firstNonBlank(l.text);
+      const char c = at < l.text.size() ? l.text[at] : '\0';
+      if (c == '*') {
+        comments.push_back(l.text.substr(at));
+        continue;
+      }
+      if (c == 'S' || c == '$') {
+        file_.endLine = l.line;
+        ++file_.actual;
+        if (!countedAsCommand(l.text)) differing_.push_back({l.line, l.text, whyNotCounted(l.text, true)});
+        file_.zone.endComments = std::move(comments);
+        ++i;
+        break;
+      }
+      readCommand(l, at, c, comments);
+    }
+    if (file_.endLine == 0) {
+      commentsBefore(lines_.size());
+      file_.zone.endComments = std::move(comments);
+      say(Grade::error, lines_.empty() ? 1 : lines_.back().line, "",
+          "the file ends before the S that ends the commands: the server stops its boot (\"" +
+              file_.name + " - premature end of file\")");
+      return;
+    }
+    for (; i < lines_.size(); ++i) {
+      if (countedAsCommand(lines_[i].text)) {
+        differing_.push_back({lines_[i].line, lines_[i].text,
+                              "it comes after the S that ended the commands; one zone a file"});
+      }
+    }
+  }
+
+  void readCommand(const NumericLine& l, std::size_t at, char c,
+                   std::vector<std::string>& comments) {
+    const std::string_view rest = std::string_view(l.text).substr(at + (c ? 1 : 0));
+    const int count = argumentCount(c);
+    const ScanResult r = scanLine(rest, count == 3 ? " %d %d %d %d" : " %d %d %d");
+    if (c == '\0' || r.fields.size() != static_cast<std::size_t>(count + 1)) {
+      say(Grade::error, l.line, "",
+          c == '\0' ? "a line of blanks only among the commands: the server stops its boot " +
+                          formatError(l.line, l.text)
+                    : quoteBytes(l.text) + ": " + quoteBytes(std::string(1, c), '\'') + " needs " +
+                          std::to_string(count + 1) +
+                          " numbers after its letter: the server stops its boot " +
+                          formatError(l.line, l.text));
+      comments.clear();
+      ++formatErrors_;
+      return;
+    }
+    Command cmd;
+    cmd.letter = c;
+    cmd.ifFlag = heldInt(r.fields[0].value);
+    for (int a = 0; a < count; ++a) {
+      cmd.args[static_cast<std::size_t>(a)] = heldInt(r.fields[static_cast<std::size_t>(a + 1)].value);
+    }
+    const std::size_t after = firstNonBlankFrom(rest, r.fields.back().end);
+    cmd.comment = std::string(rest.substr(after));
+    cmd.commentLines = std::move(comments);
+    comments.clear();
+    cmd.line = l.line;
+    file_.zone.commands.push_back(std::move(cmd));
+    ++file_.actual;
+    if (!countedAsCommand(l.text)) differing_.push_back({l.line, l.text, whyNotCounted(l.text, false)});
+  }
+
+  static std::size_t firstNonBlankFrom(std::string_view text, std::size_t at) {
+    while (at < text.size() && isBlank(text[at])) ++at;
+    return at;
+  }
+
+  // The server compares its count with what it read and stops on any difference; a line
+  // counted one way and read the other is where such a difference comes from.
+  void compareCounts() {
+    // The server compares only once it has read every command to the S.
+    if (file_.counted == 0 || file_.endLine == 0 || formatErrors_ > 0) return;
+    const bool fatal = file_.counted != file_.actual;
+    const std::string mismatch = "(\"Zone command count mismatch for " + file_.name +
+                                 ". Estimated: " + std::to_string(file_.counted) +
+                                 ", Actual: " + std::to_string(file_.actual) + "\")";
+    for (const Differing& d : differing_) {
+      say(fatal ? Grade::error : Grade::warning, d.line, "",
+          quoteBytes(d.text) + ": " + d.why + ", so the server's count of command lines " +
+              "does not agree with what it reads; " +
+              (fatal ? "it stops its boot " + mismatch
+                     : std::string("the counts happen to come out equal, so it boots")));
+    }
+    if (fatal && differing_.empty()) {
+      say(Grade::error, file_.endLine, "", "the server stops its boot " + mismatch);
+    }
+    sortByLine();
+  }
+
+  void sortByLine() {
+    std::stable_sort(file_.diagnostics.begin(), file_.diagnostics.end(),
+                     [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+  }
+
+  struct Differing {
+    int line;
+    std::string text;
+    std::string why;
+  };
+
+  // A comment line the server's get_line skips, and the line it comes before.
+  struct Skipped {
+    std::size_t before;
+    std::string text;
+  };
+
+  std::vector<NumericLine> lines_;
+  std::vector<Skipped> skipped_;
+  int formatErrors_ = 0;
+  std::vector<Differing> differing_;
+  ZoneFile file_;
+};
+
+}  // namespace
+
+ZoneFile readZoneFile(std::string_view bytes, std::string name) {
+  return Reader(bytes, std::move(name)).run();
+}
+
+}  // namespace qm::zonfile

@@ -1,0 +1,69 @@
+// What the zone checker needs to know of the world's rooms, mobiles and objects to judge the
+// commands against them, and the names the screens and the writer show. Each kind is known
+// only when its files were given; the checks that need it are skipped otherwise.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <map>
+#include <optional>
+#include <string>
+
+#include "mobfile/reader.h"
+#include "objfile/object_file.h"
+#include "wldfile/reader.h"
+#include "zonfile/writer.h"
+
+namespace qm::zonfile {
+
+struct Exit {
+  int toRoom = -1;
+  bool door = false;  // door flag 1 or 2: a door that opens and closes
+};
+
+struct RoomFacts {
+  std::string name;
+  std::array<std::optional<Exit>, kDirections> exits;
+};
+
+struct ObjectFacts {
+  std::string name;  // the short description
+  int type = 0;
+  std::uint64_t wear = 0;
+};
+
+struct MobileFacts {
+  std::string name;
+};
+
+struct WorldFacts {
+  std::optional<std::map<int, RoomFacts>> rooms;
+  std::optional<std::map<int, ObjectFacts>> objects;
+  std::optional<std::map<int, MobileFacts>> mobiles;
+
+  bool hasRoom(int vnum) const { return !rooms || rooms->count(vnum); }
+  bool hasObject(int vnum) const { return !objects || objects->count(vnum); }
+  bool hasMobile(int vnum) const { return !mobiles || mobiles->count(vnum); }
+  const RoomFacts* room(int vnum) const;
+  const ObjectFacts* object(int vnum) const;
+  const MobileFacts* mobile(int vnum) const;
+  // The names for the writer's comments and the screens' sentences.
+  Names names() const;
+};
+
+// Item types the checks speak of.
+inline constexpr int kItemLight = 1;
+inline constexpr int kItemScroll = 2;
+inline constexpr int kItemWand = 3;
+inline constexpr int kItemStaff = 4;
+inline constexpr int kItemPotion = 10;
+inline constexpr int kItemContainer = 15;
+
+// The entries of a file the server would read, added to what is known (a later file's entry
+// of the same vnum is not taken: the server finds the first).
+void addObjects(WorldFacts& world, const objfile::ObjectFile& file);
+void addMobiles(WorldFacts& world, const mobfile::MobileFile& file);
+void addRooms(WorldFacts& world, const wldfile::RoomFile& file);
+void addRoom(WorldFacts& world, int vnum, RoomFacts room);
+
+}  // namespace qm::zonfile
