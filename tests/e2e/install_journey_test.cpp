@@ -108,6 +108,16 @@ TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
               readFile(fs::path(QMW_SOURCE_DIR) / "man" / page))
         << compressed;
   }
+  // Every program installed has its page compressed beside the others, as it is written.
+  for (const auto& entry : fs::directory_iterator(kit.usr() / "bin")) {
+    const std::string page = entry.path().filename().string() + ".1";
+    const fs::path source = fs::path(QMW_SOURCE_DIR) / "man" / page;
+    if (!fs::exists(source)) continue;
+    EXPECT_EQ(gunzipped(kit.usr() / "share" / "man" / "man1" / (page + ".gz"),
+                        kit.home().parent_path()),
+              readFile(source))
+        << page;
+  }
   EXPECT_TRUE(isExecutable(kit.usr() / kKitPrograms / "bqmw"));
   EXPECT_FALSE(fs::exists(kit.usr() / "bin" / "bqmw"));
   const std::map<std::string, std::string> kitFiles = filesIn(kDataDir);
