@@ -72,10 +72,18 @@ std::size_t TextPiece::serverLength() const {
   return seen.empty() ? 1 : seen.size() + 1;
 }
 
+TextPiece TextPiece::of(const Piece& piece) {
+  TextPiece t;
+  t.piece = piece;
+  t.seen = piece.visible();
+  t.tilde = t.seen.find('~');
+  return t;
+}
+
 bool TextReader::next(TextPiece& out) {
-  if (!in_.piece(kTextBuffer, out.piece)) return false;
-  out.seen = out.piece.visible();
-  out.tilde = out.seen.find('~');
+  Piece p;
+  if (!in_.piece(kTextBuffer, p)) return false;
+  out = TextPiece::of(p);
   return true;
 }
 

@@ -128,6 +128,8 @@ struct TextPiece {
   // The bytes the server adds to its text for this piece. A piece whose C string is empty
   // (it starts with a NUL) has no last byte to put the line end over: a bare line break.
   std::size_t serverLength() const;
+  // A piece read otherwise (put back by a reader that looked ahead) taken as a text's piece.
+  static TextPiece of(const Piece& piece);
 };
 
 // Reads one text piece by piece:
