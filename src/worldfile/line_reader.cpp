@@ -21,6 +21,7 @@ bool LineReader::piece(std::size_t buffer, Piece& out) {
   out.line = line_;
   out.split = !lf && window == most && end < bytes_.size();
   out.bytes = bytes_.substr(pos_, end - pos_);
+  out.nul = out.bytes.find('\0');
   pos_ = end;
   if (lf) {
     ++line_;
