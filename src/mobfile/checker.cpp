@@ -275,7 +275,7 @@ void Judge::numbers() {
               " hit points; the server keeps them in 16 bits, so a roll above 32767 comes "
               "out as another number");
     }
-    dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kSignedByte, "the bonus (damroll)");
+    dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kSignedByte, "the damroll bonus");
   }
   if (read(Field::gold) && m_.gold < 0) {
     say(Grade::note, Field::gold, std::to_string(m_.gold) + " is below 0");
