@@ -674,8 +674,8 @@ std::vector<std::string> corpusFiles(const char* folder) {
 
 TEST(ObjectFileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFileSays) {
   std::vector<std::string> files = corpusFiles("objfile_reader");
-  files.push_back(swordWithBefore(9, {"E", "sword~", "A sharp one.", "~", "A", "18 2", "A",
-                                      "19 x", "E", "blade~", "Runes~ gone", "Q"}));
+  files.push_back(swordWithBefore(9, {"E", "sword~", "A sharp one.", "~", "A", "18 2", "A", "19 x",
+                                      "E", "blade~", "Runes~ gone", "Q"}));
   files.push_back(lines(kSword) + lines(kSword) + "#2999\nx~\n~\n~\n~\n1 aG b\n1 2 3\n" +
                   std::string(300, '4') + "\n$\n#3001\n");
   files.push_back(swordWith(1, "#99999") + lines(kSword));
