@@ -56,7 +56,7 @@ bool launcherMenuShown(VtermSession& s, const std::string& title) {
 void expectLauncherColours(const VtermSession& s) {
   EXPECT_EQ(s.fgColorIndex(3, 23), 7) << "title";
   EXPECT_EQ(s.fgColorIndex(7, 1), 6) << "W)orld in cyan";
-  EXPECT_EQ(s.fgColorIndex(9, 1), 1) << "Z)one in red";
+  EXPECT_EQ(s.fgColorIndex(9, 1), 6) << "Z)one in cyan";
   EXPECT_EQ(s.fgColorIndex(11, 1), 6) << "Q)uit in cyan";
   EXPECT_EQ(s.fgColorIndex(21, 1), 6) << "credit line in cyan";
 }
@@ -65,7 +65,11 @@ TEST(LauncherJourney, SlowSwitchSurvivesTheRoundTripThroughTheObjectModule) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
   LauncherDrive drive;
   drive.placeModule("wqmw.pbc");
-  VtermSession s(drive.launch("qmw", {"/SLOW"}));
+  // The launcher with the object module beside it and no world module, so that W finds the
+  // stand-in in the current directory.
+  drive.aloneCopyOf("oqmw");
+  Launch launch = drive.KitDrive::launch(drive.aloneCopyOf("qmw"), {"/SLOW"});
+  VtermSession s(launch);
   ASSERT_TRUE(launcherMenuShown(s, kSiteTitle)) << s.screenDump();
   if (s.rowText(3).find(kBetaTitle) != std::string::npos) GTEST_SKIP() << "qmw is the beta build";
   EXPECT_EQ(s.rowText(3), std::string(22, ' ') + kSiteTitle);
@@ -81,10 +85,10 @@ TEST(LauncherJourney, SlowSwitchSurvivesTheRoundTripThroughTheObjectModule) {
   expectLauncherColours(s);
 
   int bells = s.bells();
-  s.send("z");
-  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 2; }, 2s)) << s.bells() - bells;
   s.send("x");
-  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 3; }, 2s)) << s.bells() - bells;
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 1; }, 2s)) << s.bells() - bells;
+  s.send("1");
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 2; }, 2s)) << s.bells() - bells;
 
   s.send("W");
   auto ending = s.waitForExit(5s);
@@ -124,8 +128,8 @@ TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
 
 TEST(LauncherJourney, MissingModuleEndsWithOneLineAfterTheTerminalIsGivenBack) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
-  // The world module is not part of the kit; the mobile module is, but a launcher alone in
-  // its directory does not find it.
+  // The world and mobile modules are part of the kit, but a launcher alone in its directory
+  // does not find them.
   for (const std::string module : {"w", "M"}) {
     SCOPED_TRACE("key " + module);
     LauncherDrive drive;
