@@ -68,6 +68,11 @@ std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& fil
 
 std::string roomZoneWorkFileName(long long zone) { return "wld" + std::to_string(zone); }
 
+WorldModule::WorldModule(Console& console) : Shell(console) {
+  blockWorkFile = [](int block) { return roomZoneWorkFileName(block); };
+  blockFileExtension = ".wld";
+}
+
 std::string roomsLeftOutLine(const RoomZone& zone) {
   return leftOutLine("room", "rooms", zone.zone, zone.vnums);
 }

@@ -8,7 +8,9 @@
 namespace qm {
 
 struct WorldModule : Shell {
-  explicit WorldModule(Console& console) : Shell(console) {}
+  // Its work files are named after their blocks (wld42), for the main menu's offer of a
+  // zone's other blocks.
+  explicit WorldModule(Console& console);
 
   RoomTable table;  // the whole zone, 100 places, empty until edited or loaded
   // The place in view: 1 on entering the browser, moved by its + and - and by the map, and
