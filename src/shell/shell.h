@@ -78,6 +78,15 @@ struct Shell {
   std::function<std::string(int block)> blockWorkFile;
   std::string blockFileExtension;
 
+  // The zone as its work file holds it, line by line, and the first of those lines that holds
+  // its entries (the lines before say whose file it is and its zone's number); with the name
+  // of the module's recovery file in the work directory. No recovery file without them.
+  std::function<std::vector<std::string>()> workFileLines;
+  std::size_t firstEntryLine = 0;
+  std::string recoveryName;
+  // The entries' lines as the last work file saved or loaded holds them.
+  std::vector<std::string> savedEntries;
+
   // Chains to a program file with a command tail; returns only when the chain failed.
   std::function<ChainFailure(std::string_view target, std::string_view tail)> chainer;
 

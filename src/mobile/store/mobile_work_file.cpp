@@ -10,6 +10,7 @@
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
 #include "shell/command_line.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -231,6 +232,7 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
   if (parseMobileWorkFile(lines, vnumBase, *table, problem)) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
+    markZoneSaved(m);
   } else if (problem.line == 1 && looksLikeObjectWorkFile(lines)) {
     refuseToLoad(m, {m.scratchText + " is an object work file: the Object Module loads it."});
   } else {
@@ -252,6 +254,7 @@ void saveMobileWorkFile(MobileModule& m) {
     if (!m.files.writeLine(kWorkFile, line)) return;
   }
   if (!m.files.close(kWorkFile)) return;
+  markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
   m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +

@@ -5,6 +5,7 @@
 
 #include "console/input.h"
 #include "console/number_form.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 #include "object/store/import.h"
 #include "object/store/store.h"
@@ -120,6 +121,7 @@ void saveWorkFile(ObjectModule& m) {
   if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
   // Only a file written whole is put in place: a failure on the way keeps the one there.
   if (!writeWorkFile(m) || !m.files.close(kWorkFile)) return;
+  markZoneSaved(m);
   int present = 0;
   for (int item = 1; item <= kItems; ++item) present += m.table[item].inUse != 0 ? 1 : 0;
   m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
@@ -148,6 +150,7 @@ void loadWorkFile(ObjectModule& m) {
   m.files.close(kWorkFile);
   m.table = std::move(*table);
   m.settings.vnumBase = vnumBase;
+  markZoneSaved(m);
 }
 
 }  // namespace qm
