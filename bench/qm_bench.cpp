@@ -8,9 +8,11 @@
 #include <fstream>
 #include <sstream>
 #include <string>
+#include <tuple>
 #include <vector>
 
 #include "bench_drive.h"
+#include "check_cost.h"
 #include "console/scripted_console.h"
 #include "shell/shell.h"
 #include "object/store/object_module.h"
@@ -30,6 +32,8 @@ constexpr double kStepGoal = 250e3;
 constexpr double kJourneyGoal = 40e6;
 constexpr double kBytesGoal = 1.2;
 constexpr double kStartGoal = 1.25;
+constexpr double kCheckInstructionsGoal = 14e3;
+constexpr double kCheckHeapGoal = 600;
 
 template <typename T>
 T median(std::vector<T> v) {
@@ -144,6 +148,20 @@ FileTimes fileTimes(const bench::BenchDrive& drive) {
   return {median(load), median(save), median(compile)};
 }
 
+// ---- The check's cost per entry ----------------------------------------------------------
+
+void checkRows(const fs::path& dir) {
+  for (const auto& [program, ext, fileOf] : {std::tuple{"oqmw", "obj", &bench::objectFileOf},
+                                             std::tuple{"mqmw", "mob", &bench::mobileFileOf}}) {
+    const bench::CheckCost c = bench::checkCost(kValgrind, kBinDir / program, dir, ext, fileOf);
+    const std::string name = std::string(program) + " --check";
+    row({name + ", instructions per entry", thousands(c.instructions), "",
+         "<= 14 k: " + verdict(c.instructions > 0 && c.instructions <= kCheckInstructionsGoal)});
+    row({name + ", peak heap per entry", fixed(c.peakHeapBytes, 0) + " B", "",
+         "<= 600 B: " + verdict(c.peakHeapBytes > 0 && c.peakHeapBytes <= kCheckHeapGoal)});
+  }
+}
+
 std::string today() {
   const std::time_t now = std::time(nullptr);
   char buf[64];
@@ -154,9 +172,16 @@ std::string today() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  // --bytes: the bytes journey alone; --start: the start-up alone; for a quick look.
+  // --bytes: the bytes journey alone; --start: the start-up alone; --check: the check's cost
+  // alone; for a quick look.
   const std::string only = argc > 1 ? argv[1] : "";
   bench::BenchDrive drive(kDataDir);
+  if (only == "--check") {
+    std::puts("| figure | measured | bound or peer | goal |");
+    std::puts("|---|---:|---:|---|");
+    checkRows(drive.root());
+    return 0;
+  }
   const fs::path oqmw = drive.aloneCopyOf(kBinDir / "oqmw");
   const bench::Start module{oqmw, drive.root(), drive.programDir(), {}};
 
@@ -192,7 +217,11 @@ int main(int argc, char** argv) {
       "to the main menu shown, against a minimal ncurses program (locale, curses mode, colours,\n"
       "one line) to its line shown; medians of 15 alternating runs. Peak RSS: VmHWM over the work\n"
       "journey, without valgrind. Load, save, compile: the module's own routines on the 100\n"
-      "filled items of the bench's work file, in one process, median of 11, with fsync.\n");
+      "filled items of the bench's work file, in one process, median of 11, with fsync.\n"
+      "Check per entry: oqmw --check and mqmw --check of generated clean files of 100 and of\n"
+      "10,000 entries (objects with an extra description and an affect, simple mobiles), the\n"
+      "cost of 10,000 less that of 100 over 9,900: callgrind's instructions, and the heap at its\n"
+      "peak as valgrind's DHAT finds it (t-gmax).\n");
 
   const bool haveValgrind = fs::exists(kValgrind);
   long long journey = -1, without = -1, waiting = -1;
@@ -259,6 +288,7 @@ int main(int argc, char** argv) {
   row({"load 100 filled items", fixed(files.load, 0) + " us", "", ""});
   row({"save 100 filled items", fixed(files.save, 0) + " us", "", ""});
   row({"compile 100 filled items", fixed(files.compile, 0) + " us", "", ""});
+  if (haveValgrind) checkRows(drive.root());
   if (!work.failure.empty()) std::fprintf(stderr, "work journey: %s\n", work.failure.c_str());
   return 0;
 }

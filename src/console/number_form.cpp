@@ -140,4 +140,19 @@ std::string typedNumberText(std::string_view answer) {
   return numberText(parseNumber(answer));
 }
 
+std::optional<long long> wholeNumberOf(std::string_view answer) {
+  const auto first = answer.find_first_not_of(' ');
+  if (first == std::string_view::npos) return std::nullopt;
+  answer = answer.substr(first, answer.find_last_not_of(' ') - first + 1);
+  if (answer.starts_with('+')) {
+    answer.remove_prefix(1);
+    if (answer.starts_with('-')) return std::nullopt;
+  }
+  long long value = 0;
+  const char* end = answer.data() + answer.size();
+  auto [stop, error] = std::from_chars(answer.data(), end, value);
+  if (error != std::errc{} || stop != end) return std::nullopt;
+  return value;
+}
+
 }  // namespace qm

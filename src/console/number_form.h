@@ -2,6 +2,7 @@
 // files goes through these two functions.
 #pragma once
 
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -31,5 +32,8 @@ double parseNumberExactly(std::string_view text);
 // the server's 32-bit integers with every digit (" 123456789", "-5"), any other number as
 // numberText writes it (" 2.5", " 1E+10").
 std::string typedNumberText(std::string_view answer);
+
+// The number an answer is when it is a whole number (blanks around it allowed), else none.
+std::optional<long long> wholeNumberOf(std::string_view answer);
 
 }  // namespace qm

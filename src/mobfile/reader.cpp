@@ -281,8 +281,6 @@ bool Reader::readTexts(MobileEntry& e) {
 }
 
 // The server's reading of a flag field: all digits is a decimal sum; anything else counts
-// its letters a to z (bits 0 to 25) and A to F (bits 26 to 31) and nothing more.
-// The server's reading of a flag field: all digits is a decimal sum; anything else counts
 // its letters a to z (bits 0 to 25) and A to F (bits 26 to 31). Its shift wraps at 32, so a
 // capital past F sets a low bit again: G bit 0, L bit 5.
 std::uint64_t Reader::flagValue(std::string_view text, Field f, int line) {

@@ -1,21 +1,13 @@
 #include "mobfile/writer.h"
 
+#include "worldfile/text_lines.h"
+
 namespace qm::mobfile {
 
 namespace {
 
-// A text's lines with the ~ after the last; a text ending with a line break has its ~ alone.
 void addText(std::vector<std::string>& out, std::string_view text) {
-  std::size_t start = 0;
-  while (true) {
-    const std::size_t lf = text.find('\n', start);
-    if (lf == std::string_view::npos) {
-      out.emplace_back(std::string(text.substr(start)) + "~");
-      return;
-    }
-    out.emplace_back(text.substr(start, lf - start));
-    start = lf + 1;
-  }
+  worldfile::addServerText(out, text);
 }
 
 // The room line ends with its line break, so that the next line of the room starts on a

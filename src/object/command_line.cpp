@@ -146,8 +146,8 @@ class Run {
       return false;
     }
     const std::vector<std::string> lines = cli::textLines(bytes);
-    if (!lines.empty() && isMobileWorkFileHeader(lines.front())) {
-      cannotRead(workFile, "it is a mobile work file: mqmw --compile compiles it");
+    if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front())) {
+      cannotRead(workFile, compiledByItsOwner(*owner));
     } else if (looksLikeObjectFile(bytes)) {
       cannotRead(workFile, "it is an object file of the server, not a work file (--import "
                            "makes work files of it)");

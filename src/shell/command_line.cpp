@@ -13,6 +13,9 @@
 #include <system_error>
 
 #include "console/kit_version.h"
+#include "console/number_form.h"
+#include "shell/work_file_lines.h"
+#include "shell/zone_blocks.h"
 #include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
@@ -300,6 +303,148 @@ std::string summaryLine(const CheckTotals& t, bool werror) {
 int exitStatus(const CheckTotals& t, bool werror) {
   if (t.unreadable) return kUnreadable;
   if (t.errors > 0 || (werror && t.warnings > 0)) return kErrors;
+  return kClean;
+}
+
+void readCheckedFiles(const std::vector<std::string>& given, std::ostream& err,
+                      std::string_view program, CheckTotals& totals,
+                      const std::function<void(const std::string& bytes, std::string name)>& take) {
+  for (const std::string& g : given) {
+    for (const std::filesystem::path& path : filesOf(g, err, program, totals.unreadable)) {
+      std::string bytes, why;
+      if (!readHostFile(path, bytes, why)) {
+        cannotRead(err, program, path, why, totals);
+        continue;
+      }
+      take(bytes, shownName(path.string()));
+    }
+  }
+}
+
+CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,
+                           CheckTotals& totals) {
+  const std::string_view lineEnd = o.lf ? "\n" : "\r\n";
+  std::vector<BlockPart> parts;
+  std::string single;  // one work file's own name for the file, whatever its zone number
+  for (const std::string& workFile : o.compile) {
+    std::string bytes, why, entries;
+    float vnumBase = 0;
+    if (!readHostFile(workFile, bytes, why)) {
+      cannotRead(err, c.program, workFile, why, totals);
+      return {};
+    }
+    if (!c.entriesOf(bytes, lineEnd, vnumBase, entries, why)) {
+      cannotRead(err, c.program, workFile, shownName(why), totals);
+      return {};
+    }
+    const std::optional<int> block = blockOf(vnumBase);
+    if (!block && o.compile.size() > 1) {
+      cannotRead(err, c.program, workFile, "its zone number is no block of a zone of several",
+                 totals);
+      return {};
+    }
+    parts.push_back({block.value_or(0), shownName(workFile), std::move(entries)});
+    if (o.compile.size() == 1) single = bareNumberText(vnumBase) + std::string(c.extension);
+  }
+  const JoinedBlocks joined = joinBlocks(parts, c.extension, c.endLine, lineEnd);
+  const std::filesystem::path target = !o.output.empty() ? std::filesystem::path(o.output)
+                                       : !single.empty() ? std::filesystem::path(single)
+                                                         : std::filesystem::path(joined.fileName);
+  std::string why = joined.refusal;
+  if (why.empty()) why = outputClash(target, o.compile);
+  if (!why.empty()) {
+    err << c.program << ": " << why << "\n";
+    totals.unreadable = true;
+    return {};
+  }
+  if (!writeHostFile(target, joined.text, why)) {
+    err << c.program << ": cannot write " << shownName(target.string()) << ": " << why << "\n";
+    totals.unreadable = true;
+    return {};
+  }
+  totals.files = 1;
+  return {true, shownName(target.string()), joined.text};
+}
+
+int writeImport(std::ostream& out, std::ostream& err, const CommonOptions& o,
+                std::string_view program, CheckTotals& totals, const ImportedZones& zones) {
+  const std::string& source = o.import.front();
+  if (const int status = finishImport(out, totals, o.werror, source); status != kClean) {
+    return status;
+  }
+  const std::filesystem::path dir =
+      o.import.size() > 1 ? std::filesystem::path(o.import[1]) : std::filesystem::path(".");
+  const int status = writeZoneWorkFiles(out, err, program, dir, zones.files, o.force);
+  if (status != kClean) return status;
+  for (long long vnum : zones.belowZero) out << belowZeroLine(vnum) << "\n";
+  if (zones.files.empty()) out << shownName(source) << ": " << zones.nothing << "; nothing written\n";
+  sayBlocksJoin(out, program, dir, zones.files, source);
+  return kClean;
+}
+
+int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,
+                 std::string_view source) {
+  const int status = finishCheck(out, totals, werror);
+  if (status != kClean) {
+    out << shownName(source)
+        << (totals.errors > 0 ? ": not imported: the server would not load it\n"
+                              : ": not imported: --werror counts its warnings as errors\n");
+  }
+  return status;
+}
+
+namespace {
+
+bool inTheWay(std::ostream& err, std::string_view program, const std::filesystem::path& dir,
+              const std::vector<ZoneWorkFile>& files) {
+  int found = 0;
+  for (const ZoneWorkFile& f : files) {
+    const std::filesystem::path path = dir / f.name;
+    std::error_code ec;
+    if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
+      err << program << ": " << shownName(path.string()) << ": already there\n";
+      ++found;
+    }
+  }
+  if (found > 0)
+    err << program << ": nothing imported; --force replaces " << (found == 1 ? "it" : "them")
+        << "\n";
+  return found > 0;
+}
+
+}  // namespace
+
+void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
+                   const std::vector<ZoneWorkFile>& files, std::string_view source) {
+  if (files.size() < 2) return;
+  std::vector<std::string> workFiles;
+  for (const ZoneWorkFile& f : files) workFiles.push_back(shownName((dir / f.name).string()));
+  const std::string serverFile =
+      shownName(std::filesystem::path(std::string(source)).filename().string());
+  for (const std::string& line : severalBlocksNotice(program, workFiles, serverFile)) {
+    out << line << "\n";
+  }
+}
+
+int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view program,
+                       const std::filesystem::path& dir, const std::vector<ZoneWorkFile>& files,
+                       bool force) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(dir, ec)) {
+    err << program << ": " << shownName(dir.string()) << ": no such directory\n";
+    return kUnreadable;
+  }
+  if (!force && inTheWay(err, program, dir, files)) return kErrors;
+  for (const ZoneWorkFile& f : files) {
+    const std::filesystem::path path = dir / f.name;
+    std::string bytes, why;
+    for (const auto& line : f.lines) bytes += line + "\r\n";
+    if (!writeHostFile(path, bytes, why)) {
+      err << program << ": cannot write " << shownName(path.string()) << ": " << why << "\n";
+      return kUnreadable;
+    }
+    out << shownName(path.string()) << ": " << f.summary << "\n";
+  }
   return kClean;
 }
 

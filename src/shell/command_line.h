@@ -7,6 +7,7 @@
 
 #include <cstddef>
 #include <filesystem>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -119,5 +120,112 @@ int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror);
 std::string summaryLine(const CheckTotals& t, bool werror);
 // 2 when a file could not be read, else 1 for errors (warnings too with werror), else 0.
 int exitStatus(const CheckTotals& t, bool werror);
+
+// The files --check names (a directory that holds an index stands for the files it lists, in
+// its order), each read whole and handed to `take` with the name messages call it by; a file
+// that cannot be read is said on `err` and counted.
+void readCheckedFiles(const std::vector<std::string>& given, std::ostream& err,
+                      std::string_view program, CheckTotals& totals,
+                      const std::function<void(const std::string& bytes, std::string name)>& take);
+
+// --compile of a module whose work files are lines: the work files of one zone's blocks into
+// its one server file, in vnum order. The module brings the reading of one work file: its
+// vnum base and its entries as the server's file spells them (each line ended by `lineEnd`,
+// without the file's end line), or false with the reason it is none of its work files.
+struct BlockCompile {
+  std::string_view program;    // "mqmw"
+  std::string_view extension;  // ".mob"
+  std::string_view endLine;    // "$"
+  std::function<bool(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
+                     std::string& entries, std::string& why)>
+      entriesOf;
+};
+struct CompiledFile {
+  bool written = false;  // false: the run ends here, what stopped it said and counted
+  std::string name;      // the file written, as messages name it
+  std::string text;
+};
+CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,
+                           CheckTotals& totals);
+
+// An import's verdict once its problems are counted: the status, and when it is not clean the
+// line that says the file was not imported and why ("...: not imported: the server would not
+// load it").
+int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,
+                 std::string_view source);
+
+// A work file an import writes for one zone: its name in the directory, its lines, and what
+// the line that reports it says after the name ("work file of zone 30, 2 mobiles").
+struct ZoneWorkFile {
+  std::string name;
+  std::vector<std::string> lines;
+  std::string summary;
+};
+// Every zone's work file in `dir` (its lines ended by CR LF), or none when one is there
+// already and `force` is not given; the exit status.
+// What --import writes of a file the module has read and planned: its zones' work files, the
+// vnums no zone holds, and the words for none ("no mobiles").
+struct ImportedZones {
+  std::vector<ZoneWorkFile> files;
+  std::vector<long long> belowZero;
+  std::string_view nothing;
+};
+// The import's problems told and counted (either file format's diagnostics), its verdict, then
+// the work files in the directory given (else here); the exit status.
+int writeImport(std::ostream& out, std::ostream& err, const CommonOptions& o,
+                std::string_view program, CheckTotals& totals, const ImportedZones& zones);
+template <class Problems>
+int finishImportOf(std::ostream& out, std::ostream& err, const CommonOptions& o,
+                   std::string_view program, CheckTotals& totals, const Problems& problems,
+                   const ImportedZones& zones) {
+  reportProblems(out, problems, totals);
+  totals.files = 1;
+  return writeImport(out, err, o, program, totals, zones);
+}
+
+// After the work files of several blocks of one server file: how they become that file again.
+void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
+                   const std::vector<ZoneWorkFile>& files, std::string_view source);
+int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view program,
+                       const std::filesystem::path& dir, const std::vector<ZoneWorkFile>& files,
+                       bool force);
+
+// What every module's run of its options holds: the options, the two streams and the totals,
+// with the complaint of a file that cannot be read and the summary that ends a run.
+class ModuleRun {
+ public:
+  ModuleRun(std::string_view program, const CommonOptions& o, std::ostream& out,
+            std::ostream& err)
+      : program_(program), o_(o), out_(out), err_(err) {}
+
+ protected:
+  void cannotRead(const std::string& file, const std::string& why) {
+    cli::cannotRead(err_, program_, file, why, totals_);
+  }
+  int finish() { return finishCheck(out_, totals_, o_.werror); }
+
+  std::string_view program_;
+  const CommonOptions& o_;
+  std::ostream& out_;
+  std::ostream& err_;
+  CheckTotals totals_;
+};
+
+// A module's options run to their end: the exit status, or nothing when there is no option and
+// the kit is to start. `Run` is the module's ModuleRun with its check, compile and import.
+template <class Run>
+std::optional<int> runModuleOptions(const ModuleOptionWords& w,
+                                    const std::vector<std::string>& args, std::ostream& out,
+                                    std::ostream& err) {
+  if (!anyOption(args)) return std::nullopt;
+  CommonOptions o;
+  auto app = moduleOptions(w, o);
+  if (auto ended = parseOptions(*app, args, out, err, w.program)) return ended;
+  Run run(o, out, err);
+  if (!o.check.empty()) return run.check();
+  if (!o.compile.empty()) return run.compile();
+  if (!o.import.empty()) return run.import();
+  return usageError(err, w.program, "--werror goes with --check, --compile or --import");
+}
 
 }  // namespace qm::cli

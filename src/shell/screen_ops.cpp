@@ -86,6 +86,29 @@ bool confirmed(Shell& m, std::string_view title, std::string_view question) {
   return waitKey(m) == "Y";
 }
 
+void showTextStart(Shell& m, int row, std::string_view label, const std::string& text,
+                   int rows, bool present) {
+  std::vector<std::string> lines;
+  for (std::size_t start = 0; start < text.size();) {
+    std::size_t lf = text.find('\n', start);
+    if (lf == std::string::npos) lf = text.size();
+    lines.push_back(text.substr(start, lf - start));
+    start = lf + 1;
+  }
+  const std::string count = std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines");
+  showField(m, row, label, present ? count : "");
+  for (int i = 0; i < rows; ++i) {
+    const auto at = static_cast<std::size_t>(i);
+    std::string shown;
+    if (i == rows - 1 && lines.size() > static_cast<std::size_t>(rows)) {
+      shown = "... and " + std::to_string(lines.size() - at) + " more lines";
+    } else if (at < lines.size()) {
+      shown = lines[at].substr(0, kCols - 2);
+    }
+    showField(m, row + 1 + i, "  ", shown);
+  }
+}
+
 void drawScreenHeader(Shell& m, std::string_view title) {
   m.screenTitle = title;
   drawTitleBar(m);

@@ -110,6 +110,11 @@ void setColor(Shell& m, float color);
 // One row of a record's screen: the row blanked, the label, then the value in the highlight
 // colour, the line ended.
 void showField(Shell& m, int row, std::string_view label, std::string_view value);
+// A text of several lines on a record's screen: the label and its count of lines on `row` (or
+// nothing after the label when `present` is false), then its first lines on the `rows` rows
+// below, each cut to the screen, the last saying how many more there are when they do not fit.
+void showTextStart(Shell& m, int row, std::string_view label, const std::string& text,
+                   int rows, bool present);
 // Row 6 of a record's screen: the label, then the vnum printed as whole numbers are printed
 // (never in an exponent form), in the highlight colour.
 void showVnumRow(Shell& m, std::string_view label, double vnum);
@@ -184,11 +189,39 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
 // Work files, whichever module's: the Save File and Load File screens' question (the whole
 // typed line; empty to cancel), and the full name in the work directory.
 std::string askWorkFileName(Shell& m, std::string_view title);
+// The main menu's S of a module whose work file is lines: the name asked, then the lines
+// written whole (a failure on the way keeps the file that was there); true when it was.
+bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
+// Its L: the name asked and the file read whole, so that every byte of a text comes back as
+// it was saved; a server's file goes to `import` (with the name as typed), a work file's lines
+// to `load`. The full name is in scratchText meanwhile.
+void loadWorkFileWhole(Shell& m,
+                       const std::function<void(const std::string&, const std::string&)>& import,
+                       const std::function<void(const std::vector<std::string>&)>& load);
+// What the Load File screen could not take, and "Nothing was loaded."
+void refuseToLoad(Shell& m, const std::vector<std::string>& why);
 std::string workFileName(const Shell& m, std::string_view name);
 // The first line of a mobile work file. An object work file starts with its zone's number,
 // so neither module takes the other's work file for its own.
 inline constexpr std::string_view kMobileWorkFileHeader = "Quillmere mobile work file";
 bool isMobileWorkFileHeader(std::string_view firstLine);
+// The first line of a room work file.
+inline constexpr std::string_view kRoomWorkFileHeader = "Quillmere room work file";
+// The module whose work file starts with this line, for the line that refuses it elsewhere:
+// "a mobile work file: the Mobile Module loads it", "mqmw --compile compiles it". None for a
+// line that starts no module's work file by a header (an object work file starts with its
+// zone's number).
+struct WorkFileOwner {
+  std::string_view header;
+  std::string_view kind;     // "mobile"
+  std::string_view module;   // "Mobile Module"
+  std::string_view program;  // "mqmw"
+};
+const WorkFileOwner* workFileOwner(std::string_view firstLine);
+// "NAME is a room work file: the World Module loads it."
+std::string otherModulesWorkFile(std::string_view name, const WorkFileOwner& owner);
+// "it is a room work file: wqmw --compile compiles it"
+std::string compiledByItsOwner(const WorkFileOwner& owner);
 // Whether the bytes are a server's world file (objects, mobiles) rather than a work file:
 // the first line that is neither blank nor a "*" comment starts with "#" or "$" (a "#" that
 // does not start its line is not the server's).

@@ -5,6 +5,7 @@
 #include <iterator>
 
 #include "console/input.h"
+#include "shell/command_line.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -22,12 +23,68 @@ std::string askWorkFileName(Shell& m, std::string_view title) {
   return inputLine(m.con, "Filename (or blank to cancel): ");
 }
 
+bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines) {
+  constexpr int kWorkFile = 1;
+  const std::string name = askWorkFileName(m, ": Save File");
+  if (name.empty()) return false;
+  m.scratchText = workFileName(m, name);
+  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return false;
+  for (const std::string& line : lines) {
+    if (!m.files.writeLine(kWorkFile, line)) return false;
+  }
+  return m.files.close(kWorkFile);
+}
+
+void loadWorkFileWhole(Shell& m,
+                       const std::function<void(const std::string&, const std::string&)>& import,
+                       const std::function<void(const std::vector<std::string>&)>& load) {
+  constexpr int kWorkFile = 1;
+  const std::string name = askWorkFileName(m, ": Load File");
+  if (name.empty()) return;
+  m.scratchText = workFileName(m, name);
+  // Opened for the trap's report of a name that is not there; then read whole.
+  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
+  m.files.close(kWorkFile);
+  const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
+  if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
+  if (looksLikeWorldFile(*bytes)) return import(name, *bytes);
+  load(cli::textLines(*bytes, false));
+}
+
+void refuseToLoad(Shell& m, const std::vector<std::string>& why) {
+  std::vector<ReportLine> lines;
+  for (const std::string& line : why) lines.push_back({"", line});
+  lines.push_back({"", "Nothing was loaded."});
+  showReport(m, lines);
+}
+
 std::string workFileName(const Shell& m, std::string_view name) {
   return m.settings.workDrive + m.settings.workPath + std::string(name);
 }
 
 bool isMobileWorkFileHeader(std::string_view firstLine) {
   return firstLine == kMobileWorkFileHeader;
+}
+
+const WorkFileOwner* workFileOwner(std::string_view firstLine) {
+  static constexpr WorkFileOwner kOwners[] = {
+      {kMobileWorkFileHeader, "mobile", "Mobile Module", "mqmw"},
+      {kRoomWorkFileHeader, "room", "World Module", "wqmw"},
+  };
+  for (const WorkFileOwner& o : kOwners) {
+    if (firstLine == o.header) return &o;
+  }
+  return nullptr;
+}
+
+std::string otherModulesWorkFile(std::string_view name, const WorkFileOwner& owner) {
+  return std::string(name) + " is a " + std::string(owner.kind) + " work file: the " +
+         std::string(owner.module) + " loads it.";
+}
+
+std::string compiledByItsOwner(const WorkFileOwner& owner) {
+  return "it is a " + std::string(owner.kind) + " work file: " + std::string(owner.program) +
+         " --compile compiles it";
 }
 
 bool looksLikeWorldFile(std::string_view bytes) {

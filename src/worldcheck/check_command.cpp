@@ -83,7 +83,11 @@ int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::os
   }
   std::string prefix = world->string();
   if (!prefix.ends_with('/')) prefix += '/';
-  const WorldReport report = checkWorld(hostWorldFiles(*world), cli::shownName(prefix));
+  return reportWorld(checkWorld(hostWorldFiles(*world), cli::shownName(prefix)), werror, out,
+                     err);
+}
+
+int reportWorld(const WorldReport& report, bool werror, std::ostream& out, std::ostream& err) {
   cli::CheckTotals totals;
   for (const Diagnostic& d : report.problems) out << problemLine(d) << "\n";
   const worldfile::Tally t = worldfile::tally(report.problems);

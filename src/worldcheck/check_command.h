@@ -28,6 +28,10 @@ std::string problemLine(const Diagnostic& d);
 // "rooms: 3 files, 120 rooms: 1 error, 0 warnings, 2 notes"
 std::string kindSummaryLine(const KindSummary& k);
 
+// The report of a check: each problem, the files that could not be read (on `err`), a
+// summary line per kind and one for the whole world; the exit status.
+int reportWorld(const WorldReport& report, bool werror, std::ostream& out, std::ostream& err);
+
 // The whole check of DIR: 0 no error, 1 errors (warnings too under werror), 2 a file that
 // cannot be read or a DIR that is no world directory.
 int runWorldCheck(const std::filesystem::path& given, bool werror, std::ostream& out,

@@ -15,6 +15,10 @@
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "worldcheck/shop_references.h"
+#include "zonfile/checker.h"
+#include "zonfile/reader.h"
+#include "zonfile/world_facts.h"
+#include "worldfile/world_index.h"
 
 namespace qm::worldcheck {
 
@@ -50,29 +54,8 @@ namespace {
 
 constexpr char kStops[] = "; the server stops its boot";
 
-struct IndexEntry {
-  std::string name;
-  int line = 0;
-};
-
-// The names an index holds, one a line, up to the line that starts with $.
-std::vector<IndexEntry> indexEntries(std::string_view bytes) {
-  std::vector<IndexEntry> out;
-  bytes = bytes.substr(0, bytes.find('\x1a'));
-  int line = 1;
-  while (!bytes.empty()) {
-    const std::size_t end = bytes.find('\n');
-    std::string_view text = bytes.substr(0, end);
-    while (!text.empty() && (text.back() == '\r' || text.back() == ' ' || text.back() == '\t'))
-      text.remove_suffix(1);
-    while (!text.empty() && (text.front() == ' ' || text.front() == '\t')) text.remove_prefix(1);
-    if (text.starts_with('$')) break;
-    if (!text.empty()) out.push_back({std::string(text), line});
-    bytes = end == std::string_view::npos ? std::string_view() : bytes.substr(end + 1);
-    ++line;
-  }
-  return out;
-}
+using worldfile::IndexEntry;
+using worldfile::indexEntries;
 
 // One file of a kind, as its index names it.
 struct Listed {
@@ -89,6 +72,7 @@ class WorldChecker {
   WorldReport run() {
     for (Kind k : kBootOrder) listed_[index(k)] = readKind(k);
     readFiles();
+    checkZones();
     checkRooms();
     checkMobiles();
     checkObjects();
@@ -108,6 +92,7 @@ class WorldChecker {
   std::vector<Diagnostic> out_;
   bool anyMissing_ = false;  // an index names a file that is not there
 
+  std::vector<zonfile::ZoneFile> zones_;
   std::vector<wldfile::RoomFile> rooms_;
   std::vector<mobfile::MobileFile> mobiles_;
   std::vector<objfile::ObjectFile> objects_;
@@ -155,6 +140,8 @@ class WorldChecker {
   }
 
   void readFiles() {
+    for (const Listed& l : listed_[index(Kind::zones)])
+      zones_.push_back(zonfile::readZoneFile(l.bytes, l.shown));
     for (const Listed& l : listed_[index(Kind::rooms)])
       rooms_.push_back(wldfile::readRoomFile(l.bytes, l.shown));
     for (const Listed& l : listed_[index(Kind::mobiles)])
@@ -180,8 +167,36 @@ class WorldChecker {
     return types;
   }
 
+  // The zone commands against the rooms, mobiles and objects of the whole world, the boot
+  // reset of every zone in index order, and the order of the zones' ranges.
+  void checkZones() {
+    zonfile::WorldFacts world;
+    world.rooms.emplace();
+    world.mobiles.emplace();
+    world.objects.emplace();
+    for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
+    for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
+    for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);
+    for (Diagnostic& d : zonfile::checkZoneFiles(zones_, world)) {
+      // The zone checker's own walk of the rooms says it without their lines; the rooms'
+      // checker says the same at each room's line, where the builder looks for it.
+      if (d.line == 0 && d.field.empty()) continue;
+      out_.push_back(std::move(d));
+    }
+  }
+
+  // The zones' ranges in index order, as the server gives rooms to them.
+  std::vector<wldfile::ZoneRange> zoneRanges() const {
+    std::vector<wldfile::ZoneRange> ranges;
+    for (const zonfile::ZoneFile& f : zones_) {
+      if (f.headerRead) ranges.push_back({f.zone.number, f.zone.bottom, f.zone.top});
+    }
+    return ranges;
+  }
+
   void checkRooms() {
     wldfile::CheckContext context;
+    context.zones = zoneRanges();
     context.objectTypes = objectTypes();
     context.wholeWorld = true;
     add(wldfile::checkRoomFiles(rooms_, context));
@@ -208,6 +223,20 @@ class WorldChecker {
         if (e.vnum) world.objects.insert(*e.vnum);
       }
     }
+    world.zonesKnown = true;
+    for (const zonfile::ZoneFile& f : zones_) {
+      // G gives to the mobile the last M of this zone's reset loaded.
+      ShopWorld::Load* last = nullptr;
+      for (const zonfile::Command& c : f.zone.commands) {
+        if (c.letter == 'M') {
+          auto& loads = world.loads[c.args[0]];
+          loads.push_back({c.args[2], f.name, c.line, {}});
+          last = &loads.back();
+        } else if (c.letter == 'G' && last) {
+          last->given.insert(c.args[0]);
+        }
+      }
+    }
     add(checkShopReferences(shops_, world));
   }
 
@@ -224,7 +253,7 @@ class WorldChecker {
     const auto noneIn = [](const auto& files) {
       return std::all_of(files.begin(), files.end(), [](const auto& f) { return f.entries.empty(); });
     };
-    none(Kind::zones, listed_[index(Kind::zones)].empty());
+    none(Kind::zones, zones_.empty());
     none(Kind::rooms, noneIn(rooms_));
     none(Kind::mobiles, noneIn(mobiles_));
     none(Kind::objects, noneIn(objects_));
@@ -264,7 +293,8 @@ class WorldChecker {
       for (const auto& f : files) n += static_cast<int>(f.entries.size());
       return n;
     };
-    report_.kinds[index(Kind::zones)].entries = static_cast<int>(listed_[index(Kind::zones)].size());
+    report_.kinds[index(Kind::zones)].entries = static_cast<int>(
+        std::count_if(zones_.begin(), zones_.end(), [](const auto& f) { return f.headerRead; }));
     report_.kinds[index(Kind::rooms)].entries = entries(rooms_);
     report_.kinds[index(Kind::mobiles)].entries = entries(mobiles_);
     report_.kinds[index(Kind::objects)].entries = entries(objects_);

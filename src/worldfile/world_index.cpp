@@ -1,22 +1,32 @@
 #include "worldfile/world_index.h"
 
 #include <algorithm>
-#include <cctype>
+#include <utility>
+
+#include "worldfile/scan.h"
 
 namespace qm::worldfile {
 
-std::vector<std::string> indexNames(std::string_view bytes) {
+std::vector<IndexEntry> indexEntries(std::string_view bytes) {
   bytes = bytes.substr(0, bytes.find('\x1a'));
-  const auto blank = [](char c) { return std::isspace(static_cast<unsigned char>(c)) != 0; };
-  std::vector<std::string> names;
+  std::vector<IndexEntry> entries;
   std::size_t at = 0;
+  int line = 1;
   while (true) {
-    while (at < bytes.size() && blank(bytes[at])) ++at;
+    for (; at < bytes.size() && isBlank(bytes[at]); ++at) {
+      if (bytes[at] == '\n') ++line;
+    }
     if (at == bytes.size() || bytes[at] == '$') break;
     const std::size_t start = at;
-    while (at < bytes.size() && !blank(bytes[at])) ++at;
-    names.emplace_back(bytes.substr(start, at - start));
+    while (at < bytes.size() && !isBlank(bytes[at])) ++at;
+    entries.push_back({std::string(bytes.substr(start, at - start)), line});
   }
+  return entries;
+}
+
+std::vector<std::string> indexNames(std::string_view bytes) {
+  std::vector<std::string> names;
+  for (IndexEntry& e : indexEntries(bytes)) names.push_back(std::move(e.name));
   return names;
 }
 

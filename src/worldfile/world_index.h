@@ -15,10 +15,18 @@
 
 namespace qm::worldfile {
 
+// One file an index names, and the index's line it stands on (from 1).
+struct IndexEntry {
+  std::string name;
+  int line = 0;
+};
+
 // The file names an index holds, in its order, up to the word that starts with `$`. The
 // server reads them a word at a time, as scanf's %s does: blank lines, blanks about a name
 // and two names on a line are all the same to it. A Ctrl-Z byte ends the file, as in every
 // text file the kit reads.
+std::vector<IndexEntry> indexEntries(std::string_view bytes);
+// The names alone.
 std::vector<std::string> indexNames(std::string_view bytes);
 
 // The vnums of a world directory's entries, met in the index's order: each entry's vnum is

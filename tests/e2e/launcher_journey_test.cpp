@@ -65,7 +65,11 @@ TEST(LauncherJourney, SlowSwitchSurvivesTheRoundTripThroughTheObjectModule) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
   LauncherDrive drive;
   drive.placeModule("wqmw.pbc");
-  VtermSession s(drive.launch("qmw", {"/SLOW"}));
+  // The launcher with the object module beside it and no world module, so that W finds the
+  // stand-in in the current directory.
+  drive.aloneCopyOf("oqmw");
+  Launch launch = drive.KitDrive::launch(drive.aloneCopyOf("qmw"), {"/SLOW"});
+  VtermSession s(launch);
   ASSERT_TRUE(launcherMenuShown(s, kSiteTitle)) << s.screenDump();
   if (s.rowText(3).find(kBetaTitle) != std::string::npos) GTEST_SKIP() << "qmw is the beta build";
   EXPECT_EQ(s.rowText(3), std::string(22, ' ') + kSiteTitle);
@@ -124,8 +128,8 @@ TEST(LauncherJourney, BetaWithTheSlowSwitchPassesItInTheTailAndNoSharedValues) {
 
 TEST(LauncherJourney, MissingModuleEndsWithOneLineAfterTheTerminalIsGivenBack) {
   if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
-  // The world module is not part of the kit; the mobile module is, but a launcher alone in
-  // its directory does not find it.
+  // The world and mobile modules are part of the kit, but a launcher alone in its directory
+  // does not find them.
   for (const std::string module : {"w", "M"}) {
     SCOPED_TRACE("key " + module);
     LauncherDrive drive;

@@ -242,6 +242,14 @@ const std::vector<Case>& cases() {
   return all;
 }
 
+// Sixteen lines of 500 bytes as the kit writes them (503 to the server each) and a last line
+// of `last` bytes before the ~.
+std::string text16(int last) {
+  std::string t;
+  for (int i = 0; i < 16; ++i) t += std::string(500, 'x') + "\n";
+  return t + std::string(static_cast<std::size_t>(last), 'y');
+}
+
 // A rule's limit: the value at it is not graded so gravely, the next one is, on that field.
 struct Limit {
   const char* name;
@@ -294,6 +302,8 @@ const std::vector<Limit>& limits() {
        Grade::warning, "hit points", "-32769: the server stores 32767"},
       {"HighestHitPointRoll", stats("33 0 -10 2d8+32751 2d8+18"),
        stats("33 0 -10 2d8+32752 2d8+18"), Grade::warning, "hit points", "can roll 32768"},
+      {"NegativeDiceRollNothing", stats("33 0 -10 -2d-20000+32767 2d8+18"),
+       stats("33 0 -10 1d1+32767 2d8+18"), Grade::warning, "hit points", "can roll 32768"},
       {"DamageDiceIn8Bits", stats("33 0 -10 1d1+30000 255d255+18"),
        stats("33 0 -10 1d1+30000 256d255+18"), Grade::warning, "bare-hand damage",
        "256: the server stores 0"},
@@ -482,6 +492,39 @@ TEST(MobileChecker, VnumsMustRiseAcrossTheFilesOfTheIndex) {
             "server wants vnums in rising order and may not find the mobile\n");
   // Each file alone is in order.
   for (const auto& f : files) EXPECT_EQ(text(checkMobileFile(f)), "");
+}
+
+// A mobile being edited is counted as the kit will write it, each line with CR LF, which the
+// server counts three bytes long: a whole text of 8,191 bytes it holds, one more it does not;
+// a line of 509 characters it reads whole, one more it breaks.
+TEST(MobileChecker, AnEditedTextIsJudgedAtTheServersLimits) {
+  const struct {
+    const char* what;
+    std::string detailed;
+    Grade grade;
+    const char* words;
+    bool found;
+  } cases[] = {
+      {"a text of 8,191 bytes", text16(143), Grade::error, "8,192 bytes", false},
+      {"a text of 8,192 bytes", text16(144), Grade::error, "8,192 bytes", true},
+      {"a line of 509", std::string(509, 'x') + "\n", Grade::warning, "longer than the 509", false},
+      {"a line of 510", std::string(510, 'x') + "\n", Grade::warning, "longer than the 509", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    Mobile m;
+    m.vnum = 3001;
+    m.aliasList = "cook";
+    m.shortDescription = "the cook";
+    m.longDescription = "A cook stirs a pot.";
+    m.detailedDescription = c.detailed;
+    const auto ds = checkMobile(m, "30.mob");
+    const bool found = std::any_of(ds.begin(), ds.end(), [&](const Diagnostic& d) {
+      return d.grade == c.grade && d.field == "detailed description" &&
+             d.text.find(c.words) != std::string::npos;
+    });
+    EXPECT_EQ(found, c.found) << text(ds);
+  }
 }
 
 TEST(MobileChecker, AMobileBeingEditedIsJudgedAsItWouldBeWritten) {

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "world_generator.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_check.h"
 
@@ -61,6 +62,10 @@ std::string joined(const std::vector<std::string>& lines) {
 // The file with its line n (from 1) replaced by `text` (several lines, or none).
 void replaceLine(World& w, const std::string& file, int n, const std::vector<std::string>& text) {
   std::vector<std::string> lines = fileLines(w.at(file));
+  if (n < 1 || static_cast<std::size_t>(n) > lines.size()) {
+    ADD_FAILURE() << file << " has no line " << n;
+    return;
+  }
   lines.erase(lines.begin() + (n - 1));
   lines.insert(lines.begin() + (n - 1), text.begin(), text.end());
   w[file] = joined(lines);
@@ -84,6 +89,71 @@ TEST(WorldCheck, FindsNothingInTheCleanWorld) {
   EXPECT_EQ(r.kinds[4].entries, 1);
 }
 
+std::string withoutComments(const std::string& text) {
+  std::string out;
+  for (const std::string& l : fileLines(text)) {
+    if (!l.starts_with('#')) out += l + "\n";
+  }
+  return out;
+}
+
+// A world of our own with one of each mistake a builder makes across files; the expected
+// report, each mistake once at its line, says beside each which of the server's rules it is.
+TEST(WorldCheck, NamesEachPlantedMistakeOnceAtItsLine) {
+  const fs::path world = fs::path(QMW_FIXTURE_DIR) / "world/mistakes";
+  std::ifstream in(world / "expected.txt");
+  std::stringstream expected;
+  expected << in.rdbuf();
+  std::ostringstream out, err;
+  const int status =
+      reportWorld(checkWorld(hostWorldFiles(world / "lib/world"), "lib/world/"), false, out, err);
+  EXPECT_EQ(out.str(), withoutComments(expected.str()));
+  EXPECT_EQ(err.str(), "");
+  // Nothing in it stops the server: it boots the world, logging or quietly losing each.
+  EXPECT_EQ(status, 0);
+}
+
+struct Refused {
+  const char* mistake;
+  std::string file;
+  int line;
+  std::vector<std::string> text;
+  std::string expected;  // the error where the server stops
+};
+
+// A world the server will not boot: the check says so at the entry where it stops.
+const Refused kRefused[] = {
+    {"the mortal start room missing", "wld/30.wld", 1, {"#3002"},
+     "lib/world/wld/12.wld: error: no room #3001, the mortal start room; the server stops: "
+     "\"Mortal start room does not exist. Change in config.c.\""},
+    {"a second room in a gap between zones", "wld/12.wld", 12,
+     {"S", "#2500", "A~", "B~", "25 0 0", "S", "#2501", "C~", "D~", "25 0 0", "S"},
+     "lib/world/wld/12.wld:18: error: #2501: vnum: below zone 30 (3000-3099), where the room "
+     "before it went; the server stops: \"Room #2501 is below zone 1.\""},
+    {"a room above the last zone", "wld/30.wld", 40,
+     {"S", "#3100", "A~", "B~", "31 0 0", "S"},
+     "lib/world/wld/30.wld:41: error: #3100: vnum: above the top of the last zone; the server "
+     "stops: \"Room 3100 is outside of any zone.\""},
+    {"an empty text where a shop is expected", "shp/30.shp", 28, {"~", "$~"},
+     "lib/world/shp/30.shp:28: error: an empty text (~ alone) where the server expects a shop's # "
+     "or the closing $~: the server crashes here"},
+};
+
+TEST(WorldCheck, SaysWhereTheServerStopsInAWorldItRefuses) {
+  for (const Refused& r : kRefused) {
+    SCOPED_TRACE(r.mistake);
+    World w = cleanWorld();
+    replaceLine(w, r.file, r.line, r.text);
+    const WorldReport report = checkWorld(filesOf(w), "lib/world/");
+    std::vector<std::string> errors;
+    for (const Diagnostic& d : report.problems) {
+      if (d.grade == Grade::error) errors.push_back(problemLine(d));
+    }
+    ASSERT_EQ(errors.size(), 1u) << problems(report);
+    EXPECT_EQ(errors[0], r.expected) << problems(report);
+  }
+}
+
 struct Planted {
   const char* mistake;
   std::string file;
@@ -100,9 +170,19 @@ const Planted kShopMistakes[] = {
     {"a product that is no object", "shp/30.shp", 4, {"3099"},
      "lib/world/shp/30.shp:4: warning: #3010: products: object #3099 does not exist: the server "
      "drops it from the list"},
-    {"a room that does not exist", "shp/30.shp", 22, {"3099"},
-     "lib/world/shp/30.shp:22: warning: #3010: rooms: room #3099 does not exist: the shop never "
+    {"a room that does not exist", "shp/30.shp", 22, {"3010", "3099"},
+     "lib/world/shp/30.shp:23: warning: #3010: rooms: room #3099 does not exist: the shop never "
      "answers there"},
+    {"rooms without the keeper's", "shp/30.shp", 22, {"3001"},
+     "lib/world/shp/30.shp:22: warning: #3010: rooms: the keeper, mobile #3000, is loaded into "
+     "room #3010 (lib/world/zon/30.zon:5), which the shop does not list: the shop never answers "
+     "where he stands"},
+    {"a keeper no zone loads", "zon/30.zon", 5, {"M 0 3001 2 3010"},
+     "lib/world/shp/30.shp:20: warning: #3010: keeper: no zone loads mobile #3000 (an M "
+     "command): the shop has no keeper and never answers"},
+    {"a product the zone does not give the keeper", "shp/30.shp", 4, {"3000"},
+     "lib/world/shp/30.shp:4: warning: #3010: products: no zone gives object #3000 to the keeper, "
+     "mobile #3000 (a G command after his M): the shop never has it for sale"},
 };
 
 TEST(WorldCheck, NamesEachShopReferenceOnceAtItsLine) {
@@ -131,8 +211,23 @@ TEST(WorldCheck, StopsAtAKindWithNothingToLoadButShops) {
   w["shp/index"] = "$\n";
   w["mob/30.mob"] = "$\n";
   const WorldReport r = checkWorld(filesOf(w), "");
-  // The shop's keeper and products went with them.
+  // The shop went with them; the zone's commands lost what they load.
   EXPECT_EQ(problems(r),
+            "zon/30.zon:5: warning: #30: command 1 (M): mobile 3000 exists in none of the files "
+            "given: the server disables the command at boot (\"Invalid vnum 3000, cmd "
+            "disabled\")\n"
+            "zon/30.zon:6: warning: #30: command 2 (G): object 3001 exists in none of the files "
+            "given: the server disables the command at boot (\"Invalid vnum 3001, cmd "
+            "disabled\")\n"
+            "zon/30.zon:7: warning: #30: command 3 (G): object 3002 exists in none of the files "
+            "given: the server disables the command at boot (\"Invalid vnum 3002, cmd "
+            "disabled\")\n"
+            "zon/30.zon:9: warning: #30: command 4 (M): mobile 3001 exists in none of the files "
+            "given: the server disables the command at boot (\"Invalid vnum 3001, cmd "
+            "disabled\")\n"
+            "zon/30.zon:10: warning: #30: command 5 (E): object 3001 exists in none of the files "
+            "given: the server disables the command at boot (\"Invalid vnum 3001, cmd "
+            "disabled\")\n"
             "wld/30.wld:6: warning: #3001: exit east: key 3000 is no object in the files checked; "
             "nobody can unlock the door with a key\n"
             "wld/30.wld:17: warning: #3010: exit west: key 3000 is no object in the files checked; "
@@ -147,7 +242,7 @@ TEST(WorldCheck, StopsAtAKindWithNothingToLoadButShops) {
 
 TEST(WorldCheck, SortsByTheServersOrderOfFilesThenByLine) {
   World w = cleanWorld();
-  replaceLine(w, "shp/30.shp", 22, {"3099"});
+  replaceLine(w, "shp/30.shp", 22, {"3010", "3099"});
   replaceLine(w, "shp/30.shp", 3, {"3098"});
   replaceLine(w, "obj/30.obj", 24, {"-1 5 1"});
   replaceLine(w, "wld/12.wld", 5, {"12 d 12"});
@@ -156,13 +251,32 @@ TEST(WorldCheck, SortsByTheServersOrderOfFilesThenByLine) {
   EXPECT_EQ(got[0].substr(0, 20), "lib/world/wld/12.wld");
   EXPECT_EQ(got[1].substr(0, 22), "lib/world/obj/30.obj:2");
   EXPECT_EQ(got[2].substr(0, 22), "lib/world/shp/30.shp:3");
-  EXPECT_EQ(got[3].substr(0, 23), "lib/world/shp/30.shp:22");
+  EXPECT_EQ(got[3].substr(0, 23), "lib/world/shp/30.shp:23");
 }
 
 TEST(WorldCheck, KnowsAWorldDirectoryOrTheLibAboveIt) {
   EXPECT_EQ(worldDirectory(kClean), kClean / "world");
   EXPECT_EQ(worldDirectory(kClean / "world"), kClean / "world");
   EXPECT_EQ(worldDirectory(kClean / "world" / "wld"), std::nullopt);
+}
+
+// The bench's world, of the size of a stock one: what the server would boot without a word,
+// the check must pass without one, every entry counted.
+TEST(WorldCheck, PassesTheBenchsGeneratedWorldWithoutAWord) {
+  const fs::path world = fs::temp_directory_path() /
+                         ("qm_generated_world_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  fs::remove_all(world);
+  bench::writeGeneratedWorld(world, 1);
+  const WorldReport r = checkWorld(hostWorldFiles(world), "");
+  fs::remove_all(world);
+  std::string shown = problems(r);
+  EXPECT_EQ(shown.substr(0, 2000), "");
+  const bench::WorldCounts c = bench::worldCountsAt(1);
+  EXPECT_EQ(r.kinds[0].entries, c.zones);
+  EXPECT_EQ(r.kinds[1].entries, c.rooms);
+  EXPECT_EQ(r.kinds[2].entries, c.mobiles);
+  EXPECT_EQ(r.kinds[3].entries, c.objects);
+  EXPECT_EQ(r.kinds[4].entries, c.shops);
 }
 
 struct CheckRun {

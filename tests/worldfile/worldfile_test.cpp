@@ -451,6 +451,17 @@ TEST(WorldIndex, NamesTheFilesUpToTheDollarLine) {
   for (const Case& c : cases) EXPECT_EQ(indexNames(c.bytes), c.names) << c.what;
 }
 
+TEST(WorldIndex, SaysTheLineEachNameStandsOn) {
+  const std::vector<IndexEntry> got = indexEntries("30.obj\r\n\n  31.obj 32.obj\n\t\n33.obj\n$\n");
+  ASSERT_EQ(got.size(), 4u);
+  const std::pair<const char*, int> expected[] = {
+      {"30.obj", 1}, {"31.obj", 3}, {"32.obj", 3}, {"33.obj", 5}};
+  for (std::size_t i = 0; i < got.size(); ++i) {
+    EXPECT_EQ(got[i].name, expected[i].first);
+    EXPECT_EQ(got[i].line, expected[i].second) << got[i].name;
+  }
+}
+
 TEST(VnumOrder, SaysWhereEachVnumStandsAcrossFiles) {
   VnumOrder order;
   {

@@ -48,33 +48,9 @@ std::string numberAndName(int n, const std::string& name) {
 
 std::string optionalText(const std::optional<int>& n) { return n ? std::to_string(*n) : "-"; }
 
-std::vector<std::string> linesOf(const std::string& text) {
-  std::vector<std::string> lines;
-  std::size_t start = 0;
-  while (start < text.size()) {
-    std::size_t lf = text.find('\n', start);
-    if (lf == std::string::npos) lf = text.size();
-    lines.push_back(text.substr(start, lf - start));
-    start = lf + 1;
-  }
-  return lines;
-}
-
 // The first lines of the detailed description, each cut to the row, and how many more.
 void showDetailedDescription(MobileModule& m, const MobileRecord& r) {
-  const std::vector<std::string> lines = linesOf(r.detailedDescription);
-  const std::string count = std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines");
-  showField(m, 18, "Detailed Description: ", r.inUse ? count : "");
-  for (int i = 0; i < kDetailRows; ++i) {
-    const auto at = static_cast<std::size_t>(i);
-    std::string shown;
-    if (i == kDetailRows - 1 && lines.size() > kDetailRows) {
-      shown = "... and " + std::to_string(lines.size() - at) + " more lines";
-    } else if (at < lines.size()) {
-      shown = lines[at].substr(0, kCols - 2);
-    }
-    showField(m, 19 + i, "  ", shown);
-  }
+  showTextStart(m, 18, "Detailed Description: ", r.detailedDescription, kDetailRows, r.inUse);
 }
 
 void showNumbers(MobileModule& m, const MobileRecord& r) {

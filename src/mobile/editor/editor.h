@@ -8,6 +8,7 @@
 #include <string>
 #include <string_view>
 
+#include "console/number_form.h"
 #include "mobile/store/mobile_module.h"
 
 namespace qm {
@@ -82,8 +83,6 @@ struct WholeNumberScreen {
   bool optional = false;
 };
 std::optional<int> askWholeNumber(MobileModule& m, const WholeNumberScreen& s);
-// The number an answer is when it is a whole number (blanks around it allowed), else none.
-std::optional<long long> wholeNumberOf(std::string_view answer);
 
 // The mobile reference tables of the program directory, listed at the cursor.
 inline constexpr std::string_view kPositionsTable = "Positions.txt";

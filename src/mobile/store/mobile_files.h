@@ -12,17 +12,13 @@
 #include "mobfile/mobile.h"
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_table.h"
+#include "shell/work_file_lines.h"
 
 namespace qm {
 
 // The lines of the work file of a zone, as saving writes them (each then ended by CR LF).
 std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& table);
 
-struct WorkFileProblem {
-  int line = 0;    // from 1; the line after the last when the file ends too soon
-  int mobile = 0;  // the record it is in, when it is in one
-  std::string text;
-};
 // "line 17, mobile 1: the level: \"33a\" is not a whole number"
 std::string problemLine(const WorkFileProblem& problem);
 
@@ -52,8 +48,6 @@ struct MobileImport {
   // mobiles), as errors.
   std::vector<mobfile::Diagnostic> problems;
 };
-// "Left out: #-5, a vnum below 0, which no zone holds."
-std::string belowZeroLine(long long vnum);
 MobileImport planMobileImport(const mobfile::MobileFile& file);
 // The checker's word on the file and the import's own, in the order of their lines: any
 // error keeps the file out.

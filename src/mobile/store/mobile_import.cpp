@@ -15,9 +15,8 @@ namespace qm {
 
 namespace {
 
-// Vnums are whole zones of 100: the zone and the place in it (1 to 100).
-long long zoneOf(long long vnum) { return vnum / 100; }
-int placeOf(long long vnum) { return static_cast<int>(vnum % 100) + 1; }
+long long zoneOf(long long vnum) { return zoneOfVnum(vnum); }
+int placeOf(long long vnum) { return placeInZone(vnum); }
 
 MobileZone& zoneFor(std::vector<MobileZone>& zones, long long zone) {
   for (MobileZone& z : zones) {
@@ -26,10 +25,6 @@ MobileZone& zoneFor(std::vector<MobileZone>& zones, long long zone) {
   zones.emplace_back();
   zones.back().zone = zone;
   return zones.back();
-}
-
-std::string mobilesText(std::size_t n) {
-  return std::to_string(n) + (n == 1 ? " mobile" : " mobiles");
 }
 
 }  // namespace
@@ -80,15 +75,7 @@ MobileModule::MobileModule(Console& console) : Shell(console) {
 }
 
 std::string leftOutLine(const MobileZone& zone) {
-  const std::size_t n = zone.vnums.size();
-  return "Left out: " + mobilesText(n) + " of zone " + std::to_string(zone.zone) + " (#" +
-         std::to_string(zone.vnums.front()) +
-         (n > 1 ? " to #" + std::to_string(zone.vnums.back()) : "") +
-         "); a work file holds one zone.";
-}
-
-std::string belowZeroLine(long long vnum) {
-  return "Left out: #" + std::to_string(vnum) + ", a vnum below 0, which no zone holds.";
+  return qm::leftOutLine("mobile", "mobiles", zone.zone, zone.vnums);
 }
 
 void importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes) {

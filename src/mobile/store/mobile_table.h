@@ -3,10 +3,10 @@
 #pragma once
 
 #include <array>
-#include <climits>
 #include <string>
 
 #include "mobfile/mobile.h"
+#include "shell/places.h"
 
 namespace qm {
 
@@ -36,15 +36,8 @@ class MobileTable {
   std::array<MobileRecord, kMobiles + 1> mobiles_{};  // slot 0 is never used
 };
 
-// The vnum of mobile n: the zone's base times 100, plus the mobile's place counted from 0. A
-// base from the configuration file may be anything; a vnum beyond a whole number's range
-// stands at its end (the checker says the server would not take it).
-inline int mobileVnum(float vnumBase, int n) {
-  const double vnum = static_cast<double>(vnumBase) * 100 + n - 1;
-  if (!(vnum > INT_MIN)) return INT_MIN;
-  if (!(vnum < INT_MAX)) return INT_MAX;
-  return static_cast<int>(vnum);
-}
+// The vnum of mobile n: its place's (the zone's base times 100, plus the place from 0).
+inline int mobileVnum(float vnumBase, int n) { return placeVnum(vnumBase, n); }
 
 // The mobile as the server's file holds it, with its vnum; and back, for what a file brings
 // in. The long description gains (or loses) its closing line break.

@@ -1,7 +1,6 @@
 // The mobile work file: the whole table and the zone's number, in lines a builder can read,
 // every text and number kept exactly, so that saving what was loaded gives the same bytes.
 #include <cctype>
-#include <charconv>
 #include <cstdint>
 #include <optional>
 #include <type_traits>
@@ -12,44 +11,12 @@
 #include "shell/command_line.h"
 #include "shell/recovery.h"
 #include "shell/shell.h"
+#include "shell/work_file_lines.h"
 
 namespace qm {
 
 namespace {
 
-constexpr int kWorkFile = 1;
-
-// A whole number as a number line has it: a blank or a minus, the digits, a blank.
-template <class Int>
-std::string wholeNumberLine(Int value) {
-  if constexpr (std::is_signed_v<Int>) {
-    if (value < 0) return std::to_string(value) + " ";
-  }
-  return " " + std::to_string(value) + " ";
-}
-
-std::vector<std::string> splitAtLineBreaks(std::string_view text) {
-  std::vector<std::string> pieces;
-  for (;;) {
-    const std::size_t end = text.find('\n');
-    pieces.emplace_back(text.substr(0, end));
-    if (end == std::string_view::npos) return pieces;
-    text.remove_prefix(end + 1);
-  }
-}
-
-std::string optionalLine(const std::optional<int>& value) {
-  return value ? wholeNumberLine(*value) : std::string();
-}
-
-// A text as a count of lines and the lines: its line breaks separate them, so a text that
-// ends with a line break ends with an empty line; an empty text has none.
-void addText(std::vector<std::string>& lines, const std::string& text) {
-  std::vector<std::string> pieces;
-  if (!text.empty()) pieces = splitAtLineBreaks(text);
-  lines.push_back(wholeNumberLine(pieces.size()));
-  lines.insert(lines.end(), pieces.begin(), pieces.end());
-}
 
 // The fields of a record after its in-use line, in the order of the file, each with the
 // words a problem names it by: the one list both saving and loading go through.
@@ -78,7 +45,7 @@ void addRecord(std::vector<std::string>& lines, const MobileRecord& r) {
   visitFields(r, [&](const auto& field, const char*) {
     using Field = std::decay_t<decltype(field)>;
     if constexpr (std::is_same_v<Field, std::string>) {
-      addText(lines, field);
+      addTextLines(lines, field);
     } else if constexpr (std::is_same_v<Field, std::optional<int>>) {
       lines.push_back(optionalLine(field));
     } else {
@@ -90,10 +57,7 @@ void addRecord(std::vector<std::string>& lines, const MobileRecord& r) {
 
 }  // namespace
 
-std::string problemLine(const WorkFileProblem& problem) {
-  return "line " + std::to_string(problem.line) +
-         (problem.mobile ? ", mobile " + std::to_string(problem.mobile) : "") + ": " + problem.text;
-}
+std::string problemLine(const WorkFileProblem& problem) { return problemLine(problem, "mobile"); }
 
 std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& table) {
   std::vector<std::string> lines = {std::string(kMobileWorkFileHeader), printedNumber(vnumBase)};
@@ -102,71 +66,6 @@ std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& 
 }
 
 namespace {
-
-// Reads the lines of a work file in order, saying where the first that does not fit is.
-class WorkFileReader {
- public:
-  WorkFileReader(const std::vector<std::string>& lines, WorkFileProblem& problem)
-      : lines_(lines), problem_(problem) {}
-
-  bool line(std::string& out, const char* what) {
-    if (at_ >= lines_.size()) return fail(std::string("the file ends before ") + what);
-    out = lines_[at_++];
-    return true;
-  }
-
-  template <class Int>
-  bool number(Int& out, const char* what, bool optional = false, bool* present = nullptr) {
-    std::string text;
-    if (!line(text, what)) return false;
-    std::string_view s = text;
-    while (s.starts_with(' ')) s.remove_prefix(1);
-    while (s.ends_with(' ')) s.remove_suffix(1);
-    if (optional && s.empty()) return *present = false, true;
-    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
-    if (ec == std::errc::result_out_of_range) return fail(what, text, "is out of range");
-    if (ec != std::errc() || end != s.data() + s.size() || s.empty())
-      return fail(
-          what, text,
-          std::is_signed_v<Int> ? "is not a whole number" : "is not a whole number of 0 or more");
-    if (present) *present = true;
-    return true;
-  }
-
-  bool optional(std::optional<int>& out, const char* what) {
-    int value = 0;
-    bool present = false;
-    if (!number(value, what, true, &present)) return false;
-    out = present ? std::optional<int>(value) : std::nullopt;
-    return true;
-  }
-
-  bool text(std::string& out, const char* what) {
-    std::size_t count = 0;
-    if (!number(count, what)) return false;
-    if (count > lines_.size() - at_) return fail(std::string("the file ends inside ") + what);
-    out.clear();
-    for (std::size_t i = 0; i < count; ++i) {
-      if (i > 0) out += '\n';
-      out += lines_[at_++];
-    }
-    return true;
-  }
-
-  bool fail(const char* what, const std::string& text, const char* why) {
-    return fail(std::string(what) + ": \"" + text + "\" " + why);
-  }
-  bool fail(std::string why) {
-    problem_.line = static_cast<int>(at_) + (why.starts_with("the file ends") ? 1 : 0);
-    problem_.text = std::move(why);
-    return false;
-  }
-
- private:
-  const std::vector<std::string>& lines_;
-  WorkFileProblem& problem_;
-  std::size_t at_ = 0;
-};
 
 bool readRecord(WorkFileReader& in, MobileRecord& r) {
   long long inUse = 0;
@@ -199,7 +98,7 @@ bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase,
   for (int n = 1; n <= kMobiles; ++n) {
     table[n] = MobileRecord{};
     if (!readRecord(in, table[n])) {
-      problem.mobile = n;
+      problem.record = n;
       return false;
     }
   }
@@ -217,14 +116,6 @@ bool looksLikeObjectWorkFile(const std::vector<std::string>& lines) {
          (std::isdigit(static_cast<unsigned char>(first[0])) || first[0] == '-' || first[0] == '.');
 }
 
-// What the Load File screen could not take; the table and vnumBase are as they were.
-void refuseToLoad(MobileModule& m, const std::vector<std::string>& why) {
-  std::vector<ReportLine> lines;
-  for (const std::string& line : why) lines.push_back({"", line});
-  lines.push_back({"", "Nothing was loaded."});
-  showReport(m, lines);
-}
-
 void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
   auto table = std::make_unique<MobileTable>();
   float vnumBase = 0;
@@ -233,6 +124,9 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
     markZoneSaved(m);
+  } else if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+             owner && !isMobileWorkFileHeader(lines.front())) {
+    refuseToLoad(m, {otherModulesWorkFile(m.scratchText, *owner)});
   } else if (problem.line == 1 && looksLikeObjectWorkFile(lines)) {
     refuseToLoad(m, {m.scratchText + " is an object work file: the Object Module loads it."});
   } else {
@@ -245,15 +139,7 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
 }  // namespace
 
 void saveMobileWorkFile(MobileModule& m) {
-  const std::string name = askWorkFileName(m, ": Save File");
-  if (name.empty()) return;
-  m.scratchText = workFileName(m, name);
-  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
-  // Only a file written whole is put in place: a failure on the way keeps the one there.
-  for (const std::string& line : mobileWorkFileLines(m.settings.vnumBase, m.table)) {
-    if (!m.files.writeLine(kWorkFile, line)) return;
-  }
-  if (!m.files.close(kWorkFile)) return;
+  if (!saveWorkFileLines(m, mobileWorkFileLines(m.settings.vnumBase, m.table))) return;
   markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
@@ -262,17 +148,9 @@ void saveMobileWorkFile(MobileModule& m) {
 }
 
 void loadMobileWorkFile(MobileModule& m) {
-  const std::string name = askWorkFileName(m, ": Load File");
-  if (name.empty()) return;
-  m.scratchText = workFileName(m, name);
-  // Opened for the trap's report of a name that is not there; then read whole, so that
-  // every byte of a text comes back as it was saved.
-  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
-  m.files.close(kWorkFile);
-  const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
-  if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
-  if (looksLikeWorldFile(*bytes)) return importMobileFile(m, name, *bytes);
-  loadWorkFileLines(m, cli::textLines(*bytes, false));
+  loadWorkFileWhole(
+      m, [&](const std::string& name, const std::string& bytes) { importMobileFile(m, name, bytes); },
+      [&](const std::vector<std::string>& lines) { loadWorkFileLines(m, lines); });
 }
 
 }  // namespace qm

@@ -48,20 +48,19 @@ bool readRecord(ObjectModule& m, ObjectRecord& record) {
   return true;
 }
 
-// A mobile work file is the mobile module's: taken for an object one, its lines would fill
+// Another module's work file is that module's: taken for an object one, its lines would fill
 // the table with nonsense.
-void refuseMobileWorkFile(ObjectModule& m) {
+void refuseOtherWorkFile(ObjectModule& m, const WorkFileOwner& owner) {
   m.files.close(kWorkFile);
-  showReport(m, {{"", m.scratchText + " is a mobile work file: the Mobile Module loads it."},
-                 {"", "Nothing was loaded."}});
+  showReport(m, {{"", otherModulesWorkFile(m.scratchText, owner)}, {"", "Nothing was loaded."}});
 }
 
 // The first line that is missing has been reported and the file closed by the trap.
 bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
   std::string first;
   if (!m.files.readLine(kWorkFile, first)) return false;
-  if (isMobileWorkFileHeader(first)) {
-    refuseMobileWorkFile(m);
+  if (const WorkFileOwner* owner = workFileOwner(first)) {
+    refuseOtherWorkFile(m, *owner);
     return false;
   }
   vnumBase = parseNumber(first);

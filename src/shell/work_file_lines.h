@@ -1,0 +1,91 @@
+// The lines a work file is made of, whichever module's: whole numbers on lines of their own,
+// texts as a count of lines and the lines, and the reader that takes them back in order and
+// says where the first line that does not fit is. A module lists its record's fields once and
+// both saving and loading go through that list.
+//
+// Layer: the shell; over the standard library only.
+#pragma once
+
+#include <charconv>
+#include <cstddef>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <type_traits>
+#include <vector>
+
+namespace qm {
+
+// A whole number as a number line has it: a blank or a minus, the digits, a blank.
+template <class Int>
+std::string wholeNumberLine(Int value) {
+  if constexpr (std::is_signed_v<Int>) {
+    if (value < 0) return std::to_string(value) + " ";
+  }
+  return " " + std::to_string(value) + " ";
+}
+
+// An optional number: its line, or an empty line when it is unset.
+std::string optionalLine(const std::optional<int>& value);
+
+// A text as a count of lines and the lines: its line breaks separate them, so a text that
+// ends with a line break ends with an empty line; an empty text has none.
+void addTextLines(std::vector<std::string>& lines, const std::string& text);
+
+struct WorkFileProblem {
+  int line = 0;    // from 1; the line after the last when the file ends too soon
+  int record = 0;  // the record it is in, when it is in one
+  std::string text;
+};
+// "line 17, mobile 1: the level: \"33a\" is not a whole number" (`record` names the record).
+std::string problemLine(const WorkFileProblem& problem, std::string_view record);
+
+// Vnums are whole zones of 100: a vnum's zone, and its place in the zone (1 to 100).
+inline long long zoneOfVnum(long long vnum) { return vnum / 100; }
+inline int placeInZone(long long vnum) { return static_cast<int>(vnum % 100) + 1; }
+// What an import leaves out, as its report and its command line say it:
+// "Left out: #-5, a vnum below 0, which no zone holds."
+std::string belowZeroLine(long long vnum);
+// "Left out: 2 mobiles of zone 31 (#3100 to #3105); a work file holds one zone."
+std::string leftOutLine(std::string_view one, std::string_view many, long long zone,
+                        const std::vector<long long>& vnums);
+
+// Reads the lines of a work file in order, saying where the first that does not fit is.
+class WorkFileReader {
+ public:
+  WorkFileReader(const std::vector<std::string>& lines, WorkFileProblem& problem)
+      : lines_(lines), problem_(problem) {}
+
+  bool line(std::string& out, const char* what);
+
+  template <class Int>
+  bool number(Int& out, const char* what, bool optional = false, bool* present = nullptr) {
+    std::string text;
+    if (!line(text, what)) return false;
+    std::string_view s = text;
+    while (s.starts_with(' ')) s.remove_prefix(1);
+    while (s.ends_with(' ')) s.remove_suffix(1);
+    if (optional && s.empty()) return *present = false, true;
+    const auto [end, ec] = std::from_chars(s.data(), s.data() + s.size(), out);
+    if (ec == std::errc::result_out_of_range) return fail(what, text, "is out of range");
+    if (ec != std::errc() || end != s.data() + s.size() || s.empty())
+      return fail(
+          what, text,
+          std::is_signed_v<Int> ? "is not a whole number" : "is not a whole number of 0 or more");
+    if (present) *present = true;
+    return true;
+  }
+
+  bool optional(std::optional<int>& out, const char* what);
+  bool text(std::string& out, const char* what);
+
+  bool fail(const char* what, const std::string& text, const char* why);
+  bool fail(std::string why);
+
+ private:
+  const std::vector<std::string>& lines_;
+  WorkFileProblem& problem_;
+  std::size_t at_ = 0;
+};
+
+}  // namespace qm

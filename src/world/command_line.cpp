@@ -1,0 +1,108 @@
+#include "world/command_line.h"
+
+#include <CLI/CLI.hpp>
+#include <filesystem>
+#include <memory>
+
+#include "shell/command_line.h"
+#include "shell/shell.h"
+#include "wldfile/checker.h"
+#include "wldfile/reader.h"
+#include "wldfile/writer.h"
+#include "world/store/world_files.h"
+
+namespace fs = std::filesystem;
+
+namespace qm {
+
+namespace {
+
+constexpr char kProgram[] = "wqmw";
+
+constexpr cli::ModuleOptionWords kWords{
+    kProgram,
+    "room",
+    "FILE.wld",
+    "lib/world/wld",
+    "Compile a room work file as the C key does and check\nthe room file",
+    "A room work file wldNN in DIR (else here) for every\nzone the file's rooms fall in",
+    "Let --import replace work files already there",
+    26};
+
+using Options = cli::CommonOptions;
+
+class Run : public cli::ModuleRun {
+ public:
+  Run(const Options& o, std::ostream& out, std::ostream& err)
+      : ModuleRun(kProgram, o, out, err) {}
+
+  int check() {
+    std::vector<wldfile::RoomFile> files;
+    cli::readCheckedFiles(o_.check, err_, kProgram, totals_,
+                          [&](const std::string& bytes, std::string name) {
+                            files.push_back(wldfile::readRoomFile(bytes, std::move(name)));
+                          });
+    // Together, so that vnums and exits are judged across the files as the server reads its
+    // index.
+    cli::reportProblems(out_, wldfile::checkRoomFiles(files), totals_);
+    totals_.files = static_cast<int>(files.size());
+    return finish();
+  }
+
+  // The work files of one zone's blocks into its one room file, in vnum order.
+  int compile() {
+    const cli::BlockCompile c{kProgram, ".wld", "$", entriesOf};
+    const cli::CompiledFile f = cli::compileBlocks(o_, c, err_, totals_);
+    if (f.written) cli::reportProblems(out_, checkCompiledRooms(f.text, f.name), totals_);
+    return finish();
+  }
+
+  static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
+                        std::string& entries, std::string& why) {
+    auto table = std::make_unique<RoomTable>();
+    WorkFileProblem problem;
+    const std::vector<std::string> lines = cli::textLines(bytes, false);
+    if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+        owner && lines.front() != kRoomWorkFileHeader) {
+      why = compiledByItsOwner(*owner);
+      return false;
+    }
+    if (!parseRoomWorkFile(lines, vnumBase, *table, problem)) {
+      why = roomProblemLine(problem);
+      return false;
+    }
+    entries = wldfile::roomFileText(presentRooms(vnumBase, *table), lineEnd);
+    entries.resize(entries.size() - 1 - lineEnd.size());  // without its end line
+    return true;
+  }
+
+  int import() {
+    const std::string& source = o_.import.front();
+    std::string bytes, why;
+    if (!cli::readHostFile(source, bytes, why)) {
+      cannotRead(source, why);
+      return finish();
+    }
+    const wldfile::RoomFile file = wldfile::readRoomFile(bytes, cli::shownName(source));
+    const RoomImport plan = planRoomImport(file);
+    cli::ImportedZones zones{{}, plan.belowZero, "no rooms"};
+    for (const RoomZone& zone : plan.zones) {
+      const std::size_t n = zone.vnums.size();
+      zones.files.push_back({roomZoneWorkFileName(zone.zone),
+                             roomWorkFileLines(static_cast<float>(zone.zone), *zone.table),
+                             "work file of zone " + std::to_string(zone.zone) + ", " +
+                                 std::to_string(n) + (n == 1 ? " room" : " rooms")});
+    }
+    return cli::finishImportOf(out_, err_, o_, kProgram, totals_,
+                               roomImportProblems(file, plan), zones);
+  }
+};
+
+}  // namespace
+
+std::optional<int> runWorldCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                       std::ostream& err) {
+  return cli::runModuleOptions<Run>(kWords, args, out, err);
+}
+
+}  // namespace qm

@@ -1,0 +1,211 @@
+// The room's field screens in their fixed order: each asked on row 6 with an example on row 7,
+// and asked again, with the reason on row 8, when the server could not take what was typed.
+#include <string>
+
+#include "console/input.h"
+#include "console/number_form.h"
+#include "shell/flag_editor.h"
+#include "shell/shell.h"
+#include "world/editor/editor.h"
+
+namespace qm {
+
+namespace {
+
+// The flags a builder sets, each under its file letter (a = bit 0); the server keeps the
+// rest for itself.
+constexpr Flag kRoomFlagTable[] = {
+    letterFlag('A', "DARK"),      letterFlag('B', "DEATH"),   letterFlag('C', "NOMOB"),
+    letterFlag('D', "INDOORS"),   letterFlag('E', "PEACEFUL"), letterFlag('F', "SOUNDPROOF"),
+    letterFlag('G', "NOTRACK"),   letterFlag('H', "NOMAGIC"), letterFlag('I', "TUNNEL"),
+    letterFlag('J', "PRIVATE"),   letterFlag('K', "GODROOM"),
+};
+constexpr std::uint64_t kBuilderFlags = (std::uint64_t{1} << wldfile::kNamedFlags) - 1;
+
+void showRefusal(WorldModule& m, int row, const std::string& refusal) {
+  if (refusal.empty()) return;
+  m.con.locate(row, 1);
+  useHighlightColor(m);
+  m.con.printLine(refusal);
+  useDefaultColor(m);
+  if (m.settings.beepOption == 1) m.con.beep();
+}
+
+// Why the server could not hold a text line: empty when it can.
+std::string lineRefusal(std::string_view line) {
+  if (line.find('~') != std::string_view::npos) return "a ~ would end the text there";
+  if (line.size() > wldfile::kTextLineLimit) {
+    return "the line is longer than the 509 characters the server reads of a text line";
+  }
+  return "";
+}
+
+std::string askName(WorldModule& m, std::string_view prompt, std::string_view example,
+                    bool allowEmpty) {
+  std::string refusal;
+  for (;;) {
+    drawRoomHeader(m);
+    m.con.locate(7, 1);
+    m.con.printLine(example);
+    showRefusal(m, 8, refusal);
+    m.con.locate(6, 1);
+    const std::string text = inputLine(m.con, prompt);
+    refusal = lineRefusal(text);
+    if (refusal.empty() && text.empty() && !allowEmpty) {
+      refusal = "It cannot be empty: the server shows an empty one as \"(null)\".";
+    }
+    if (refusal.empty()) return text;
+    if (refusal.front() != 'I') refusal = "Not kept: " + refusal + ".";
+  }
+}
+
+// A whole number from low to high; asked again with the range when it is none.
+int askWhole(WorldModule& m, std::string_view prompt, std::string_view example, int low,
+             int high, const std::vector<std::string>& table = {}) {
+  bool refused = false;
+  for (;;) {
+    drawRoomHeader(m);
+    m.con.locate(7, 1);
+    m.con.printLine(example);
+    if (refused) {
+      showRefusal(m, 8,
+                  "Type a whole number from " + std::to_string(low) + " to " +
+                      std::to_string(high) + ".");
+    }
+    int row = 9;
+    for (const std::string& line : table) {
+      m.con.locate(row++, 1);
+      m.con.printLine(line);
+    }
+    m.con.locate(6, 1);
+    const std::string answer = inputLine(m.con, prompt);
+    const std::optional<long long> value = wholeNumberOf(answer);
+    if (value && *value >= low && *value <= high) return static_cast<int>(*value);
+    refused = true;
+  }
+}
+
+}  // namespace
+
+std::string typeTextLines(WorldModule& m, std::string_view what) {
+  std::string text;
+  for (;;) {
+    std::string line = readLine(m.con);
+    if (line == "@") return text;
+    std::string refusal = lineRefusal(line);
+    if (refusal.empty() && wldfile::serverTextLength(text + line + "\n") >= wldfile::kTextLimit) {
+      refusal = std::string(what) + " would pass the 8,191 bytes the server holds";
+    }
+    if (refusal.empty()) {
+      text += line + "\n";
+      continue;
+    }
+    useHighlightColor(m);
+    m.con.printLine("Line not kept: " + refusal + ".");
+    useDefaultColor(m);
+    if (m.settings.beepOption == 1) m.con.beep();
+  }
+}
+
+void editRoomName(WorldModule& m, int n) {
+  m.table[n].name = askName(m, "Name: ", "Example: The Mossy Landing", false);
+}
+
+void editRoomDescription(WorldModule& m, int n) {
+  std::string refusal;
+  for (;;) {
+    drawRoomHeader(m);
+    m.con.locate(6, 1);
+    m.con.printLine("Description:");
+    m.con.printLine("Example: You stand on a landing of worn stone.  Steps lead down.");
+    m.con.printLine(
+        "Line by line; @ alone ends it. The server holds 8,191 bytes (a line break is 3).");
+    showRefusal(m, 9, refusal);
+    m.con.locate(10, 1);
+    m.table[n].description = typeTextLines(m, "the description");
+    if (!m.table[n].description.empty()) return;
+    refusal = "It cannot be empty: the server shows an empty one as \"(null)\".";
+  }
+}
+
+void editRoomFlags(WorldModule& m, RoomRecord& r) {
+  m.screenTitle = kEditRoomTitle;
+  std::string total;
+  editBitvector(m, {"Room Flags:", kRoomFlagTable}, total);
+  // What the server reserves, or has no name for, stays as the file had it: the checker says so.
+  r.flags = (r.flags & ~kBuilderFlags) | std::stoull(total);
+}
+
+void editRoomSector(WorldModule& m, RoomRecord& r) {
+  std::vector<std::string> table;
+  for (int s = 0; s < wldfile::kSectors; ++s) {
+    table.push_back(std::to_string(s) + "  " + std::string(wldfile::sectorName(s)));
+  }
+  r.sector = askWhole(m, "Sector: ", "Example: 1 (a city street)", 0, wldfile::kSectors - 1,
+                      table);
+}
+
+void editRoom(WorldModule& m, int n) {
+  RoomRecord& r = m.table[n];
+  r.inUse = true;
+  editRoomName(m, n);
+  editRoomDescription(m, n);
+  editRoomFlags(m, r);
+  editRoomSector(m, r);
+  editExits(m, n);
+}
+
+namespace {
+
+void drawExtrasList(WorldModule& m, const RoomRecord& r) {
+  drawRoomHeader(m);
+  m.con.locate(8, 1);
+  m.con.printLine("Extra Descriptions:");
+  int row = 9;
+  for (std::size_t i = 0; i < r.extras.size() && row < 22; ++i, ++row) {
+    m.con.locate(row, 1);
+    m.con.print(std::to_string(i + 1) + ") ");
+    useHighlightColor(m);
+    m.con.print(r.extras[i].keywords.substr(0, kCols - 5));
+    useDefaultColor(m);
+  }
+  m.con.locate(6, 1);
+}
+
+// One extra description: its keywords (blank takes it out), then its text.
+void editExtra(WorldModule& m, RoomRecord& r, std::size_t i) {
+  const std::string keywords =
+      askName(m, "Keywords (blank to delete): ", "Example: steps stair", true);
+  if (keywords.find_first_not_of(' ') == std::string::npos) {
+    r.extras.erase(r.extras.begin() + static_cast<std::ptrdiff_t>(i));
+    return;
+  }
+  r.extras[i].keywords = keywords;
+  drawRoomHeader(m);
+  m.con.locate(6, 1);
+  m.con.printLine("Text shown by look at " + keywords.substr(0, 50) + ":");
+  m.con.printLine("Line by line; @ alone ends it.");
+  m.con.locate(9, 1);
+  r.extras[i].description = typeTextLines(m, "the text");
+}
+
+}  // namespace
+
+void editRoomExtras(WorldModule& m, int n) {
+  RoomRecord& r = m.table[n];
+  for (;;) {
+    drawExtrasList(m, r);
+    const std::string answer =
+        inputLine(m.con, "Number to edit, A to add, or ENTER to end: ");
+    const std::optional<long long> number = wholeNumberOf(answer);
+    if (answer.empty()) return;
+    if (answer == "A" || answer == "a") {
+      r.extras.emplace_back();
+      editExtra(m, r, r.extras.size() - 1);
+    } else if (number && *number >= 1 && *number <= static_cast<long long>(r.extras.size())) {
+      editExtra(m, r, static_cast<std::size_t>(*number - 1));
+    }
+  }
+}
+
+}  // namespace qm

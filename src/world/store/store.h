@@ -1,0 +1,24 @@
+// The world module's store: its state, the table of rooms, its work files and the compiler of
+// the zone's room file. It stands on the shell and the room-file library, draws only through
+// the shell's frame, and knows neither the room editor nor the module's top.
+#pragma once
+
+#include <string>
+
+#include "world/store/world_module.h"
+
+namespace qm {
+
+// The main menu's S: the whole table and the vnum base into a work file.
+void saveRoomWorkFile(WorldModule& m);
+// The main menu's L: a work file back into the table, or a room file imported.
+void loadRoomWorkFile(WorldModule& m);
+// L's way in for a room file: the rooms of the zone of its first room replace the table and
+// vnumBase; the others are named as left out. A file the server would not load changes
+// nothing.
+void importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes);
+
+// The main menu's C: the zone's room file for the server, then the checker's report.
+void compileRoomFile(WorldModule& m);
+
+}  // namespace qm

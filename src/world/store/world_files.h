@@ -1,0 +1,66 @@
+// The world module's files apart from their screens: the work file's lines, the room file the
+// compiler writes, and the zones a room file brings in. The main menu's L, S and C (store.h)
+// and the command-line options both stand on these.
+#pragma once
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "shell/work_file_lines.h"
+#include "wldfile/diagnostic.h"
+#include "wldfile/reader.h"
+#include "wldfile/room.h"
+#include "world/store/room_table.h"
+
+namespace qm {
+
+// The lines of the work file of a zone, as saving writes them (each then ended by CR LF).
+std::vector<std::string> roomWorkFileLines(float vnumBase, const RoomTable& table);
+
+// "line 17, room 1: the sector: \"x\" is not a whole number"
+std::string roomProblemLine(const WorkFileProblem& problem);
+
+// A work file's lines read into a table; nothing when they are no whole room work file, and
+// then `problem` says where and why.
+bool parseRoomWorkFile(const std::vector<std::string>& lines, float& vnumBase, RoomTable& table,
+                       WorkFileProblem& problem);
+
+// "42.wld": the file the compiler writes for the zone.
+std::string roomFileName(float vnumBase);
+// The present rooms of the table with their vnums, in vnum order, as the server's file holds
+// them.
+std::vector<wldfile::Room> presentRooms(float vnumBase, const RoomTable& table);
+// The compiled file's bytes (CR LF line ends) and what the checker finds in them, the exits
+// judged against the zone's own rooms.
+std::string roomFileText(float vnumBase, const RoomTable& table);
+std::vector<wldfile::Diagnostic> checkCompiledRooms(const std::string& bytes,
+                                                    const std::string& name);
+
+// A zone a room file brings in: its table with the rooms in their places.
+struct RoomZone {
+  long long zone = 0;  // the work file's vnumBase
+  std::unique_ptr<RoomTable> table = std::make_unique<RoomTable>();
+  std::vector<long long> vnums;  // of its rooms, in file order
+};
+
+// The zones of a file, in the order of their first rooms.
+struct RoomImport {
+  std::vector<RoomZone> zones;
+  std::vector<long long> belowZero;  // vnums no zone holds, left out
+  // What the work files cannot hold as the file has it (a vnum twice, an exit the server
+  // never keeps), as errors.
+  std::vector<wldfile::Diagnostic> problems;
+};
+RoomImport planRoomImport(const wldfile::RoomFile& file);
+// The checker's word on the file and the import's own, in the order of their lines: any error
+// keeps the file out.
+std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& file,
+                                                    const RoomImport& plan);
+
+// "wld42": the name import gives a zone's work file.
+std::string roomZoneWorkFileName(long long zone);
+// "Left out: 2 rooms of zone 31 (#3100 to #3105); a work file holds one zone."
+std::string roomsLeftOutLine(const RoomZone& zone);
+
+}  // namespace qm

@@ -1,0 +1,19 @@
+// The world module's state. Its screens share what every module has (the shell) and, of their
+// own, the zone's table of rooms with the one the browser shows.
+#pragma once
+
+#include "shell/shell.h"
+#include "world/store/room_table.h"
+
+namespace qm {
+
+struct WorldModule : Shell {
+  explicit WorldModule(Console& console) : Shell(console) {}
+
+  RoomTable table;  // the whole zone, 100 places, empty until edited or loaded
+  // The place in view: 1 on entering the browser, moved by its + and - and by the map, and
+  // the one the field screens edit.
+  int currentRoom = 1;
+};
+
+}  // namespace qm
