@@ -18,7 +18,7 @@ struct MenuEntry {
   std::string_view key;
   std::string_view line;
   int color;
-  // Empty for the zone module, which is not available: its key only beeps.
+  // The program file the key chains to; an empty one only beeps.
   std::string_view target;
   std::string_view betaSlowTarget;
 };
@@ -26,7 +26,7 @@ struct MenuEntry {
 constexpr std::array<MenuEntry, 5> kModuleTable{{
     {"W", "W)orld Quillmere", 3, "wqmw.pbc", "wqmw.pbc /SLOW"},
     {"O", "O)bject Quillmere", 3, "oqmw.pbc", "oqmw.pbc /SLOW"},
-    {"Z", "Z)one Quillmere", 4, "", ""},
+    {"Z", "Z)one Quillmere", 3, "zqmw.pbc", "zqmw.pbc /SLOW"},
     {"M", "M)obile Quillmere", 3, "mqmw.pbc", "mqmw.pbc /SLOW"},
     {"Q", "Q)uit", 3, "bqmw.pbc", "bqmw.PBC"},
 }};
@@ -120,7 +120,7 @@ LauncherEnd runLauncher(Launcher& l, std::string_view tail) {
     l.lastKey = upperCased(l.con.nextKey());
     const MenuEntry* entry = findKey(kModuleTable, l.lastKey);
     if (entry && !targetOf(l, *entry).empty()) return chainToTarget(l, targetOf(l, *entry));
-    // A module that is not available beeps for itself, then once more as any other key.
+    // A module without a program file beeps for itself, then once more as any other key.
     if (entry) l.con.beep();
     l.con.beep();
   }

@@ -26,7 +26,7 @@ constexpr std::string_view kUsage =
     "  -h, --help show this text and end\n"
     "  --version  show the kit's version and end\n"
     "\n"
-    "Keys: O the object module, W world, M mobile, Z zone (not available), Q quit.\n"
+    "Keys: O the object module, W world, M mobile, Z zone, Q quit.\n"
     "Drive C: is $QMW_DRIVE_C, else $QMW_DRIVES/C, else $HOME/.quillmere/C.\n"
     "See qmw(1).\n";
 

@@ -56,7 +56,7 @@ bool launcherMenuShown(VtermSession& s, const std::string& title) {
 void expectLauncherColours(const VtermSession& s) {
   EXPECT_EQ(s.fgColorIndex(3, 23), 7) << "title";
   EXPECT_EQ(s.fgColorIndex(7, 1), 6) << "W)orld in cyan";
-  EXPECT_EQ(s.fgColorIndex(9, 1), 1) << "Z)one in red";
+  EXPECT_EQ(s.fgColorIndex(9, 1), 6) << "Z)one in cyan";
   EXPECT_EQ(s.fgColorIndex(11, 1), 6) << "Q)uit in cyan";
   EXPECT_EQ(s.fgColorIndex(21, 1), 6) << "credit line in cyan";
 }
@@ -85,10 +85,10 @@ TEST(LauncherJourney, SlowSwitchSurvivesTheRoundTripThroughTheObjectModule) {
   expectLauncherColours(s);
 
   int bells = s.bells();
-  s.send("z");
-  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 2; }, 2s)) << s.bells() - bells;
   s.send("x");
-  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 3; }, 2s)) << s.bells() - bells;
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 1; }, 2s)) << s.bells() - bells;
+  s.send("1");
+  EXPECT_TRUE(s.waitFor([&] { return s.bells() == bells + 2; }, 2s)) << s.bells() - bells;
 
   s.send("W");
   auto ending = s.waitForExit(5s);

@@ -113,7 +113,7 @@ TEST(LauncherMenu, SiteScreen) {
     int color;
   } lines[] = {
       {7, "W)orld Quillmere", 3}, {8, "O)bject Quillmere", 3},
-      {9, "Z)one Quillmere", 4},  {10, "M)obile Quillmere", 3},
+      {9, "Z)one Quillmere", 3},  {10, "M)obile Quillmere", 3},
       {11, "Q)uit", 3},
   };
   for (const Line& line : lines) {
@@ -143,6 +143,7 @@ TEST(LauncherKeys, EachModuleKeyChainsAtOnceInEitherCase) {
   } cases[] = {
       {"W", "wqmw.pbc"}, {"w", "wqmw.pbc"}, {"O", "oqmw.pbc"}, {"o", "oqmw.pbc"},
       {"M", "mqmw.pbc"}, {"m", "mqmw.pbc"}, {"Q", "bqmw.pbc"}, {"q", "bqmw.pbc"},
+      {"Z", "zqmw.pbc"}, {"z", "zqmw.pbc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + c.key);
@@ -160,16 +161,17 @@ TEST(LauncherKeys, EachModuleKeyChainsAtOnceInEitherCase) {
   }
 }
 
-TEST(LauncherKeys, ZBeepsTwiceAndAnyOtherKeyOnceWithTheMenuLeftStanding) {
+TEST(LauncherKeys, AnyOtherKeyBeepsOnceWithTheMenuLeftStanding) {
   struct Case {
     std::string name;
     std::vector<std::string> keys;
     int beeps;
   } cases[] = {
-      {"Z", {"Z"}, 2},         {"z", {"z"}, 2},
-      {"X", {"X"}, 1},         {"ENTER", {keys::kEnter}, 1},
+      {"X", {"X"}, 1},
+      {"ENTER", {keys::kEnter}, 1},
       {"F1", {keys::f(1)}, 1},  // scan keys match nothing
-      {"Up", {keys::kUp}, 1},  {"Z, X, Z", {"Z", "X", "Z"}, 5},
+      {"Up", {keys::kUp}, 1},
+      {"X, 1, Y", {"X", "1", "Y"}, 3},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
@@ -186,10 +188,10 @@ TEST(LauncherKeys, ZBeepsTwiceAndAnyOtherKeyOnceWithTheMenuLeftStanding) {
 
 TEST(LauncherKeys, BeepsComeBeforeTheChainThatFollows) {
   LauncherRun site(LauncherBuild::kSite);
-  site.run("", "ZX1o");
-  EXPECT_EQ(site.con.beeps, 4);
+  site.run("", "YX1z");
+  EXPECT_EQ(site.con.beeps, 3);
   ASSERT_EQ(site.calls.size(), 1u);
-  EXPECT_EQ(site.calls[0].program, "oqmw.pbc");
+  EXPECT_EQ(site.calls[0].program, "zqmw.pbc");
 }
 
 TEST(LauncherBeta, SlowSwitchChoosesTheTargetsThatCarryIt) {
@@ -203,6 +205,7 @@ TEST(LauncherBeta, SlowSwitchChoosesTheTargetsThatCarryIt) {
       {"/SLOW", "M", "mqmw.pbc", "/SLOW"}, {"/SLOW", "Q", "bqmw.PBC", ""},
       {"", "O", "oqmw.pbc", ""},           {"", "Q", "bqmw.pbc", ""},
       {"/DEBUG", "O", "oqmw.pbc", ""},     {"/SLOW ", "O", "oqmw.pbc", ""},
+      {"/SLOW", "Z", "zqmw.pbc", "/SLOW"}, {"", "z", "zqmw.pbc", ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("tail \"" + c.tail + "\", key " + c.key);
@@ -215,13 +218,6 @@ TEST(LauncherBeta, SlowSwitchChoosesTheTargetsThatCarryIt) {
     EXPECT_FALSE(beta.calls[0].shared.has_value());
     EXPECT_EQ(end.target, c.program);
   }
-}
-
-TEST(LauncherBeta, ZStillOnlyBeepsWithTheSlowSwitch) {
-  LauncherRun beta(LauncherBuild::kBeta);
-  EXPECT_THROW(beta.run("/SLOW", "Z"), ScriptExhausted);
-  EXPECT_EQ(beta.con.beeps, 2);
-  EXPECT_TRUE(beta.calls.empty());
 }
 
 TEST(LauncherReport, OneLineNamingTheTargetAndTheFailure) {

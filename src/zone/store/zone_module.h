@@ -1,0 +1,24 @@
+// The zone module's state. Its screens share what every module has (the shell) and, of their
+// own, the zone being built: its header and its reset commands, and the command the list marks.
+// The zone's number is the shell's vnum base, as in every module.
+#pragma once
+
+#include "shell/shell.h"
+#include "zonfile/world_facts.h"
+#include "zonfile/zone.h"
+
+namespace qm {
+
+struct ZoneModule : Shell {
+  explicit ZoneModule(Console& console) : Shell(console) {}
+
+  zonfile::Zone zone;
+  // The command the list marks, from 0; the list keeps it within the commands.
+  int currentCommand = 0;
+  // The rooms, mobiles and objects of the compiled files in the work directory and the
+  // current directory, read when a screen first needs them and again after a compile.
+  zonfile::WorldFacts known;
+  bool knownRead = false;
+};
+
+}  // namespace qm

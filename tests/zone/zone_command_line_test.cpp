@@ -1,0 +1,160 @@
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+
+#include "support/command_run.h"
+#include "support/test_drive.h"
+#include "zone/command_line.h"
+#include "zone/store/zone_files.h"
+#include "zonfile/reader.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+const fs::path kFixtures = fs::path(QMW_FIXTURE_DIR) / "zones";
+
+::test::Ran run(const std::vector<std::string>& args) {
+  return ::test::runCommand(runZoneCommandLine, args);
+}
+
+class ZoneCommandLine : public ::testing::Test {
+ protected:
+  test::TestDrive drive;
+  fs::path here() const { return drive.programDir(); }
+};
+
+// Our own zone files: every kind of command, if-flags of both values, comment lines and
+// trailing comments, LF in one and CR LF in the other, a range of 300 rooms with gaps between
+// the vnums the commands name. Each is imported, compiled again and read back: command by
+// command the same, and the compiled file is clean against the world.
+TEST_F(ZoneCommandLine, ImportThenCompileGivesTheSameCommandsAndACleanCheck) {
+  for (const char* name : {"grounds.zon", "long_road.zon"}) {
+    SCOPED_TRACE(name);
+    const std::string source = (kFixtures / name).string();
+    const std::string original = test::TestDrive::readFile(source);
+    const zonfile::ZoneFile before = zonfile::readZoneFile(original, name);
+    const fs::path dir = here() / (std::string("import-") + name);
+    fs::create_directories(dir);
+    const auto imported = run({"--import", source, dir.string()});
+    ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+    const fs::path work = dir / zoneWorkFileName(before.zone.number);
+    EXPECT_NE(imported.out.find(work.string() + ": work file of zone "), std::string::npos)
+        << imported.out;
+    const fs::path compiled = dir / "again.zon";
+    const auto made = run({"--compile", work.string(), "-o", compiled.string()});
+    ASSERT_EQ(made.status, 0) << made.out << made.err;
+    const zonfile::ZoneFile after =
+        zonfile::readZoneFile(test::TestDrive::readFile(compiled), "again.zon");
+    EXPECT_TRUE(after.diagnostics.empty());
+    ASSERT_EQ(after.zone.commands.size(), before.zone.commands.size());
+    for (std::size_t i = 0; i < before.zone.commands.size(); ++i) {
+      EXPECT_TRUE(after.zone.commands[i].sameAs(before.zone.commands[i])) << "command " << i + 1;
+      EXPECT_EQ(after.zone.commands[i].commentLines, before.zone.commands[i].commentLines);
+    }
+    EXPECT_EQ(after.zone.headerComments, before.zone.headerComments);
+    EXPECT_EQ(after.zone.endComments, before.zone.endComments);
+    EXPECT_EQ(after.zone.name, before.zone.name);
+    EXPECT_EQ(after.zone.bottom, before.zone.bottom);
+    EXPECT_EQ(after.zone.top, before.zone.top);
+    const auto checked = run({"--check", compiled.string()});
+    EXPECT_EQ(checked.status, 0) << checked.out;
+    EXPECT_NE(checked.out.find("checked 1 file: 0 errors, 0 warnings"), std::string::npos)
+        << checked.out;
+  }
+}
+
+TEST_F(ZoneCommandLine, TheCompiledFileNamesWhatEachCommandLoadsFromTheWorldBesideIt) {
+  const fs::path dir = here() / "work";
+  fs::create_directories(dir);
+  for (const char* f : {"30.wld", "30.mob", "30.obj"}) {
+    fs::copy_file(kFixtures / "world" / f, dir / f);
+  }
+  ASSERT_EQ(run({"--import", (kFixtures / "grounds.zon").string(), dir.string()}).status, 0);
+  const auto made = run({"--compile", (dir / "zon30").string(), "-o", (dir / "30.zon").string()});
+  ASSERT_EQ(made.status, 0) << made.out << made.err;
+  EXPECT_EQ(test::TestDrive::readFile(dir / "30.zon"),
+            test::crlfLines({
+                "* The Test Grounds: a keeper by the gate, his store and the yard door.",
+                "#30",
+                "The Test Grounds~",
+                "3000 3099 30 2",
+                "* the keeper, his bread and his sword",
+                "M 0 3000 1 3001\tthe keeper at the gate",
+                "G 1 3010 10\ta loaf",
+                "E 1 3020 10 16\this long sword",
+                "* the chest in the store, with a coin in it",
+                "O 0 3030 1 3005\ta chest",
+                "P 1 3031 5 3030\ta coin into a chest",
+                "* the old bone goes, a fresh one comes",
+                "R 0 3005 3032\ta bone from The Store",
+                "O 0 3032 1 3005\ta bone",
+                "D 0 3001 0 2\tnorth door of The Gate: closed and locked",
+                "D 0 3002 2 2\tsouth door of The Yard: closed and locked",
+                "* an if-flag on an M: the second keeper only with the first",
+                "M 1 3000 2 3002\tthe keeper",
+                "* nothing more",
+                "S",
+                "$",
+            }));
+}
+
+TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
+  const fs::path zone = here() / "30.zon";
+  std::string text = test::TestDrive::readFile(kFixtures / "grounds.zon");
+  text.replace(text.find("G 1 3010 10"), 11, "G 1 3011 10");
+  test::TestDrive::writeFile(zone, text);
+  const auto alone = run({"--check", zone.string()});
+  EXPECT_EQ(alone.status, 0) << alone.out;
+  const auto checked = run({"--check", zone.string(), "--world", (kFixtures / "world").string()});
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_EQ(checked.out, zone.string() +
+                             ":7: warning: #30: command 2 (G): object 3011 exists in none of the "
+                             "files given: the server disables the command at boot (\"Invalid "
+                             "vnum 3011, cmd disabled\")\nchecked 1 file: 0 errors, 1 warning, "
+                             "0 notes\n");
+  const auto strict =
+      run({"--check", zone.string(), "--world", (kFixtures / "world").string(), "--werror"});
+  EXPECT_EQ(strict.status, 1);
+  const auto nowhere = run({"--check", zone.string(), "--world", (here() / "none").string()});
+  EXPECT_EQ(nowhere.status, 2);
+  EXPECT_NE(nowhere.err.find("no such directory"), std::string::npos);
+}
+
+TEST_F(ZoneCommandLine, ImportRefusesWhatTheServerWouldNotLoadAndReplacesOnlyWithForce) {
+  const fs::path bad = here() / "bad.zon";
+  test::TestDrive::writeFile(bad, "#30\nBad~\n3100 3099 30 2\nS\n$\n");
+  const auto refused = run({"--import", bad.string(), here().string()});
+  EXPECT_EQ(refused.status, 1);
+  EXPECT_NE(refused.out.find("not imported"), std::string::npos);
+  EXPECT_FALSE(fs::exists(here() / "zon30"));
+
+  const std::string good = (kFixtures / "grounds.zon").string();
+  ASSERT_EQ(run({"--import", good, here().string()}).status, 0);
+  const auto again = run({"--import", good, here().string()});
+  EXPECT_EQ(again.status, 1);
+  EXPECT_NE(again.err.find("already there"), std::string::npos);
+  EXPECT_EQ(run({"--import", good, here().string(), "--force"}).status, 0);
+}
+
+TEST_F(ZoneCommandLine, HelpNamesTheWorldOptionAndAWorkFileThatIsNoneIsRefused) {
+  const auto help = run({"--help"});
+  EXPECT_EQ(help.status, 0);
+  EXPECT_NE(help.out.find("--world DIR"), std::string::npos) << help.out;
+  EXPECT_NE(help.out.find("zqmw"), std::string::npos);
+  const auto version = run({"--version"});
+  EXPECT_EQ(version.status, 0);
+  EXPECT_TRUE(version.out.starts_with("zqmw")) << version.out;
+  test::TestDrive::writeFile(here() / "zon30", "Quillmere mobile work file\r\n");
+  const auto compiled = run({"--compile", (here() / "zon30").string()});
+  EXPECT_EQ(compiled.status, 2);
+  EXPECT_NE(compiled.err.find("its first line is not \"Quillmere zone work file\""),
+            std::string::npos)
+      << compiled.err;
+  EXPECT_FALSE(run({"/SLOW"}).status.has_value());
+}
+
+}  // namespace
+}  // namespace qm
