@@ -105,11 +105,13 @@ void restoreWithoutCurses() {
 }
 
 extern "C" void onFatalSignal(int sig) {
-  if (gKeepEnding && gKept == 0) {
+  // A terminal that goes away may send its hang-up more than once: only another signal is a
+  // second one.
+  if (gKeepEnding && (gKept == 0 || sig == SIGHUP)) {
     // Kept for the program, which ends by it once it has kept what it must; the wait it is
     // in, or the next one, is woken.
     const int saved = errno;
-    gKept = sig;
+    if (gKept == 0) gKept = sig;
     if (gWakePipe[1] >= 0) {
       char byte = 1;
       [[maybe_unused]] ssize_t n = ::write(gWakePipe[1], &byte, 1);
@@ -649,6 +651,13 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!gInitialised) {
     chooseLocale();
     gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
+    // Curses opens the terminal's description, and the kit its files: with no file left to
+    // open (ulimit -n), that is what to say, not that the terminal cannot be used.
+    if (const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC); probe >= 0) {
+      ::close(probe);
+    } else if (errno == EMFILE || errno == ENFILE) {
+      throw std::runtime_error("no file can be opened: too many files are open (ulimit -n)");
+    }
     if (newterm(nullptr, stdout, stdin) == nullptr)
       throw std::runtime_error("this terminal cannot be used (is TERM set?)");
     gInitialised = true;

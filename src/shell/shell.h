@@ -228,7 +228,8 @@ std::string compiledByItsOwner(const WorkFileOwner& owner);
 bool looksLikeWorldFile(std::string_view bytes);
 // The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
 // nothing when it cannot be read. Nothing is reported.
-std::optional<std::string> hostFileBytes(std::string_view fullName);
+// With `failure`, the failure number of a name that cannot be read (0 when it could).
+std::optional<std::string> hostFileBytes(std::string_view fullName, int* failure = nullptr);
 
 // Reports a page at a time from row 5 under the current title, then "Press <ENTER> to
 // continue." on the row below. A line's grade ("error") stands in the highlight colour
