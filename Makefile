@@ -13,7 +13,7 @@ PREFIX  ?= /usr/local
 DESTDIR ?=
 MAKEFLAGS += --no-print-directory
 
-.PHONY: all build run test bench check fuzz fuzz-deps clean deps install package pictures
+.PHONY: all build programs run test bench check fuzz fuzz-deps clean deps install package pictures
 
 all: build
 
@@ -23,8 +23,13 @@ deps:
 $(BUILD)/CMakeCache.txt: | deps
 	cmake -S . -B $(BUILD) $(CMAKE_FLAGS)
 
+# Everything the tests need (the bench's own programs are built by `make bench`).
 build: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS)
+
+# The programs, their manual pages and the package's documents alone: no test, no bench.
+programs: deps $(BUILD)/CMakeCache.txt
+	cmake --build $(BUILD) -j $(JOBS) --target programs
 
 test: build
 	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
@@ -54,18 +59,19 @@ fuzz: fuzz-deps $(FUZZ_BUILD)/CMakeCache.txt
 	cmake --build $(FUZZ_BUILD) -j $(JOBS) --target fuzz_targets
 	scripts/run-fuzz $(FUZZ_BUILD) $(FUZZ_SECONDS)
 
-# The world and mobile modules are not part of the kit: the launcher ends with its own
-# report when one of them is chosen, which is not a failure of the build.
-run: build
+# A module the kit does not have yet ends the launcher with its own report, which is not a
+# failure of the build.
+run: programs
 	@scripts/run-kit $(BUILD)/bin || true
 
-# The programs in $(DESTDIR)$(PREFIX)/bin, the kit's files for a new drive in
-# share/quillmere, the manual pages in share/man/man1.
-install: build
+# The programs in $(DESTDIR)$(PREFIX)/bin (the quit module in libexec/quillmere), the kit's files
+# for a new drive in share/quillmere, the manual pages in share/man/man1, the changelog and
+# copyright in share/doc/quillmere.
+install: programs
 	DESTDIR="$(DESTDIR)" cmake --install $(BUILD) --prefix "$(PREFIX)"
 
 # A Debian package of the same, in $(BUILD).
-package: build
+package: programs
 	cd $(BUILD) && cpack -G DEB
 
 # The README's pictures of the screens, drawn from the screens themselves; a test keeps

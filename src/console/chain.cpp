@@ -88,7 +88,11 @@ std::optional<std::filesystem::path> findChainTarget(std::string_view target,
   if (stem.empty()) stem = target;  // a name such as ".hidden" has no stem of its own
 
   std::vector<std::filesystem::path> dirs;
-  if (!programDir.empty()) dirs.push_back(programDir);
+  if (!programDir.empty()) {
+    dirs.push_back(programDir);
+    // The kit's own programs, which no builder starts, beside the bin directory.
+    dirs.push_back(programDir.parent_path() / "libexec" / "quillmere");
+  }
   std::error_code ec;
   if (auto cwd = std::filesystem::current_path(ec); !ec) dirs.push_back(cwd);
 

@@ -24,9 +24,10 @@ void exportChainShared(const ChainShared& shared);
 // The directory of the running program.
 std::filesystem::path runningProgramDir();
 
-// Looks for a chain target such as "oqmw.pbc" first in programDir, then in the current
-// directory: an executable of exactly that name (matched without regard to case), or
-// else one named by its stem ("oqmw").
+// Looks for a chain target such as "oqmw.pbc" first in programDir, then in the kit's own
+// programs beside it (programDir/../libexec/quillmere), then in the current directory: an
+// executable of exactly that name (matched without regard to case), or else one named by
+// its stem ("oqmw").
 std::optional<std::filesystem::path> findChainTarget(std::string_view target,
                                                      const std::filesystem::path& programDir);
 

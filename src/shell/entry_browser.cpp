@@ -75,9 +75,9 @@ void drawListLine(Shell& m, const BrowsedTable& t, int n, bool marked) {
   if (vnum.size() < kVnumWidth) vnum.insert(0, kVnumWidth - vnum.size(), ' ');
   std::string line = (marked ? "> " : "  ") + vnum + "  " + (t.inUse(n) ? "in use" : "  -   ") +
                      "  ";
-  std::string text = fittedText(t.listText(n), kTextWidth);
+  std::string text = fittedText(t.listText ? t.listText(n) : "", kTextWidth);
   text.resize(text.size() + kTextWidth - decodeForScreen(text).size(), ' ');
-  line += text + "  " + t.listKind(n);
+  line += text + "  " + (t.listKind ? t.listKind(n) : "");
   const int row = kListFirstRow + (n - 1) % kListRows;
   m.con.screen().blankRow(row);
   m.con.locate(row, 1);
@@ -109,7 +109,10 @@ void drawListPage(Shell& m, const BrowsedTable& t, int marked) {
 std::string browserKeyLine(const BrowsedTable& t) {
   std::string line(t.moreKeys);
   if (!line.empty()) line += "  ";
-  return line + "F Fields  G Go to  L List  C Copy  PgUp PgDn Home End";
+  if (t.fieldMenu) line += "F Fields  ";
+  line += "G Go to  L List  ";
+  if (t.copy) line += "C Copy  ";
+  return line + "PgUp PgDn Home End";
 }
 
 void showBrowserKeyRow(Shell& m, const BrowsedTable& t) {
@@ -159,13 +162,13 @@ bool runCommonBrowserKey(Shell& m, const BrowsedTable& t, const std::string& key
     *t.current = 1;
   } else if (key == keys::kEnd) {
     *t.current = t.size;
-  } else if (key == "F") {
+  } else if (key == "F" && t.fieldMenu) {
     t.fieldMenu();
   } else if (key == "G") {
     goToEntry(m, t);
   } else if (key == "L") {
     listEntries(m, t);
-  } else if (key == "C") {
+  } else if (key == "C" && t.copy) {
     copyShownEntry(m, t);
   } else {
     return false;

@@ -21,6 +21,8 @@
 
 namespace qm {
 
+// `current`, `vnum` and `inUse` are needed; a module without a field menu or a copy leaves
+// those empty, and their keys are then neither offered nor listed.
 struct BrowsedTable {
   std::string_view noun;  // one entry as the screens name it: "Item", "Mobile", "Room"
   int* current = nullptr;  // the entry in view, 1 to `size`; the common keys move it
@@ -42,7 +44,7 @@ struct BrowsedTable {
   std::string_view moreKeys;
 };
 
-// The row 24 line: the module's keys, then F, G, L, C and the page keys.
+// The row 24 line: the module's keys, then F, G, L, C (those the module has) and the page keys.
 std::string browserKeyLine(const BrowsedTable& t);
 void showBrowserKeyRow(Shell& m, const BrowsedTable& t);
 

@@ -23,6 +23,7 @@ class ChainTest : public ::testing::Test {
     root_ = fs::temp_directory_path() / ("qm-chain-" + std::to_string(rd()));
     fs::create_directories(programDir());
     fs::create_directories(currentDir());
+    fs::create_directories(kitDir());
     oldCwd_ = fs::current_path();
     fs::current_path(currentDir());
     for (const char* name : kVariables) {
@@ -43,6 +44,7 @@ class ChainTest : public ::testing::Test {
 
   fs::path programDir() const { return root_ / "bin"; }
   fs::path currentDir() const { return root_ / "cwd"; }
+  fs::path kitDir() const { return root_ / "libexec" / "quillmere"; }
 
   static void make(const fs::path& path, bool executable = true,
                    const std::string& bytes = "#!/bin/sh\nexit 0\n") {
@@ -61,7 +63,8 @@ TEST_F(ChainTest, FindsTheTargetByNameOrStem) {
     const char* what;
     std::vector<std::string> inProgramDir, inCurrentDir, notExecutable, directories;
     std::string target;
-    std::string found;  // "bin/NAME" or "cwd/NAME"; empty: not found
+    std::string found;  // "bin/NAME", "libexec/quillmere/NAME" or "cwd/NAME"; empty: not found
+    std::vector<std::string> inKitDir = {};
   } cases[] = {
       {"exact name", {"oqmw.pbc"}, {}, {}, {}, "oqmw.pbc", "bin/oqmw.pbc"},
       {"any case", {"OQMW.PBC"}, {}, {}, {}, "oqmw.pbc", "bin/OQMW.PBC"},
@@ -88,11 +91,24 @@ TEST_F(ChainTest, FindsTheTargetByNameOrStem) {
       {"so is a directory", {}, {"oqmw"}, {}, {"oqmw.pbc"}, "oqmw.pbc", "cwd/oqmw"},
       {"no stem beyond the name", {"qmw.exe.old"}, {}, {}, {}, "qmw.exe", ""},
       {"nothing there", {}, {}, {}, {}, "mqmw.pbc", ""},
+      {"the kit's own programs beside bin",
+       {},
+       {},
+       {},
+       {},
+       "bqmw.pbc",
+       "libexec/quillmere/bqmw",
+       {"bqmw"}},
+      {"the program directory before them", {"bqmw"}, {}, {}, {}, "bqmw.pbc", "bin/bqmw",
+       {"bqmw"}},
+      {"they before the current directory", {}, {"bqmw"}, {}, {}, "bqmw.pbc",
+       "libexec/quillmere/BQMW", {"BQMW"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const auto& dir : {programDir(), currentDir()})
+    for (const auto& dir : {programDir(), currentDir(), kitDir()})
       for (const auto& entry : fs::directory_iterator(dir)) fs::remove_all(entry);
+    for (const auto& name : c.inKitDir) make(kitDir() / name);
     for (const auto& name : c.inProgramDir) make(programDir() / name);
     for (const auto& name : c.inCurrentDir) make(currentDir() / name);
     for (const auto& name : c.notExecutable) make(programDir() / name, false);

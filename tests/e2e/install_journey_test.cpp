@@ -77,21 +77,61 @@ class InstalledKit {
   fs::path root_;
 };
 
+// The bytes of a gzip file, uncompressed; "" when gzip cannot read it.
+std::string gunzipped(const fs::path& path, const fs::path& scratch) {
+  const fs::path out = scratch / "gunzipped";
+  const std::string command = "gzip -dc '" + path.string() + "' >'" + out.string() + "' 2>/dev/null";
+  const int status = std::system(command.c_str());
+  return WIFEXITED(status) && WEXITSTATUS(status) == 0 ? readFile(out) : "";
+}
+
+// The programs a builder starts are on the PATH with their pages; the quit module, which only
+// the launcher starts, is with the kit's own programs.
+const char* const kUserPrograms[] = {"qmw", "oqmw", "mqmw"};
+const fs::path kKitPrograms = fs::path("libexec") / "quillmere";
+
 TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
-  for (const char* program : {"qmw", "oqmw", "bqmw"})
+  for (const char* program : kUserPrograms)
     if (!fs::exists(kBinDir / program)) GTEST_SKIP() << program << " is not built";
+  ASSERT_TRUE(fs::exists(fs::path(QMW_BUILD_DIR) / kKitPrograms / "bqmw"))
+      << "the build tree keeps the quit module where an installed kit has it";
   InstalledKit kit;
   std::string log;
   ASSERT_EQ(kit.install(log), 0) << log;
 
-  for (const char* program : {"qmw", "oqmw", "bqmw"})
+  for (const char* program : kUserPrograms) {
     EXPECT_TRUE(isExecutable(kit.usr() / "bin" / program)) << program;
+    const std::string page = std::string(program) + ".1";
+    EXPECT_FALSE(fs::exists(kit.usr() / "share" / "man" / "man1" / page)) << page;
+    const fs::path compressed = kit.usr() / "share" / "man" / "man1" / (page + ".gz");
+    EXPECT_EQ(gunzipped(compressed, kit.home().parent_path()),
+              readFile(fs::path(QMW_SOURCE_DIR) / "man" / page))
+        << compressed;
+  }
+  // Every program installed has its page compressed beside the others, as it is written.
+  for (const auto& entry : fs::directory_iterator(kit.usr() / "bin")) {
+    const std::string page = entry.path().filename().string() + ".1";
+    const fs::path source = fs::path(QMW_SOURCE_DIR) / "man" / page;
+    if (!fs::exists(source)) continue;
+    EXPECT_EQ(gunzipped(kit.usr() / "share" / "man" / "man1" / (page + ".gz"),
+                        kit.home().parent_path()),
+              readFile(source))
+        << page;
+  }
+  EXPECT_TRUE(isExecutable(kit.usr() / kKitPrograms / "bqmw"));
+  EXPECT_FALSE(fs::exists(kit.usr() / "bin" / "bqmw"));
   const std::map<std::string, std::string> kitFiles = filesIn(kDataDir);
   EXPECT_EQ(filesIn(kit.usr() / "share" / "quillmere"), kitFiles);
-  for (const char* page : {"qmw.1", "oqmw.1"})
-    EXPECT_EQ(readFile(kit.usr() / "share" / "man" / "man1" / page),
-              readFile(fs::path(QMW_SOURCE_DIR) / "man" / page))
-        << page;
+
+  // What Debian asks of every package: the licence, and a changelog of this version.
+  const fs::path doc = kit.usr() / "share" / "doc" / "quillmere";
+  const std::string copyright = readFile(doc / "copyright");
+  EXPECT_NE(copyright.find("License: Expat\n Permission is hereby granted"), std::string::npos)
+      << copyright;
+  EXPECT_EQ(copyright.find("\n\n Permission"), std::string::npos) << "no blank line in a field";
+  const std::string changelog = gunzipped(doc / "changelog.Debian.gz", kit.home().parent_path());
+  EXPECT_EQ(changelog.substr(0, changelog.find('\n')),
+            "quillmere (3.1-1) unstable; urgency=medium");
 
   for (const char* program : {"oqmw", "qmw"}) {
     int status = -1;

@@ -73,6 +73,12 @@ TEST_F(TypeValues, StoresTheAnswersOfEachType) {
       {"DrinkCon liquid below 0", "17", answers({"1", "1", "-3", "0"}), {"1", "1", "-3", "0"}},
       {"Food", "19", answers({"24", "1"}), {"24", "0", "0", "1"}},
       {"Money", "20", answers({"250"}), {"250", "0", "0", "0"}},
+      // A whole number within the server's 32-bit integers keeps every digit.
+      {"Money of nine digits", "20", answers({"123456789"}), {"123456789", "0", "0", "0"}},
+      {"Money at the server's top", "20", answers({"2147483647"}), {"2147483647", "0", "0", "0"}},
+      {"Money just past it", "20", answers({"2147483648"}), {"2.147484E+09", "0", "0", "0"}},
+      {"Armor at the server's bottom", "9", answers({"-2147483648"}),
+       {"-2147483648", "0", "0", "0"}},
       {"Container", "15", {"50\r", "a", "D", " ", "-1\r"}, {"50", "9", "-1", "0"}},
       {"Fractions and text", "3", answers({"2.5", "lots", "1e3", "-0"}), {"2.5", "1", "1000", "1"}},
   };

@@ -15,6 +15,9 @@ TEST(WeightCostRent, AnswersStoredInTheNumberToTextForm) {
   } cases[] = {
       {"15", " 15"}, {"5000", " 5000"}, {"-10", "-10"}, {"0", " 0"},     {"2.5", " 2.5"},
       {"007", " 7"}, {"", " 0"},        {"abc", " 0"},  {"  42", " 42"}, {"3 pounds", " 3"},
+      // Whole numbers within the server's 32-bit integers keep every digit.
+      {"123456789", " 123456789"}, {"2147483647", " 2147483647"},
+      {"2147483648", " 2.147484E+09"}, {"-2147483648", "-2147483648"},
   };
   for (const auto& c : cases) {
     ModuleFixture f;

@@ -244,6 +244,21 @@ TEST_F(Browsing, CopyRefusesTheEntryShownAndOneOutsideTheTableAndStaysWhenItFail
   EXPECT_EQ(q.names[60], "");
 }
 
+// A module without a field menu or a copy: F and C do nothing and row 24 leaves them out.
+TEST_F(Browsing, KeysAModuleDoesNotHaveAreNeitherRunNorListed) {
+  BrowsedTable t = tableOf(p);
+  t.fieldMenu = nullptr;
+  t.copy = nullptr;
+  t.listText = nullptr;
+  t.moreKeys = {};
+  p.names[1] = "a long sword";
+  con.type("FCL").key(keys::kEnter).type("Q");
+  runBrowser(p, kKeys, [](Places& q) { drawScreenHeader(q, ": Browse"); }, t);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_EQ(p.names[1], "a long sword");
+  EXPECT_EQ(con.screen().rowText(24), "G Go to  L List  PgUp PgDn Home End");
+}
+
 TEST_F(Browsing, FRunsTheModulesFieldMenuOnTheEntryShown) {
   con.key(keys::kDown).type("f");
   EXPECT_EQ(browse(), 2);

@@ -179,6 +179,14 @@ Screen browserScreen() {
   return p.con.screen();
 }
 
+Screen fieldMenuScreen() {
+  PictureModule p;
+  p.m.settings.vnumBase = 30;
+  typeLongSword(p.m, p.con);
+  runUntilWaiting([&] { objectFieldMenu(p.m, 1); });
+  return p.con.screen();
+}
+
 Screen flagEditorScreen() {
   PictureModule p;
   p.con.type("ABGI");  // glow, hum, magic, bless
@@ -209,6 +217,8 @@ const std::vector<Picture>& pictures() {
       {"main-menu", "oqmw: the main menu", mainMenuScreen, 3, ": Main Menu"},
       {"browser", "oqmw: the browser on a long sword", browserScreen, 8,
        "Short Description: a long steel sword"},
+      {"field-menu", "oqmw: the field menu of a long sword", fieldMenuScreen, 7,
+       "2) Short Description: a long steel sword"},
       {"flag-editor", "oqmw: the extra flags with four marked", flagEditorScreen, 7,
        "Press the letters to activate/deactivate bitvector"},
       {"type-values", "oqmw: a weapon's type value with the weapon table", typeValuesScreen, 7,

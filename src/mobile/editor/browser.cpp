@@ -139,10 +139,7 @@ const KeyAction<MobileModule> kMobileBrowserKeys[] = {
     {"Q", [](MobileModule&) { return MenuStep::kLeave; }},
 };
 
-}  // namespace
-
-void drawMobileHeader(MobileModule& m) { drawScreenHeader(m, kEditMobileTitle); }
-
+// The table as the browser's common keys see it.
 BrowsedTable mobileTable(MobileModule& m) {
   BrowsedTable t;
   t.noun = "Mobile";
@@ -161,6 +158,11 @@ BrowsedTable mobileTable(MobileModule& m) {
   t.fieldMenu = [&m] { mobileFieldMenu(m, m.currentMobile); };
   return t;
 }
+
+}  // namespace
+
+void drawMobileHeader(MobileModule& m) { drawScreenHeader(m, kEditMobileTitle); }
+
 
 void browseMobiles(MobileModule& m) {
   m.currentMobile = 1;

@@ -113,10 +113,7 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
     {"Q", [](ObjectModule&) { return MenuStep::kLeave; }},
 };
 
-}  // namespace
-
-void drawEditHeader(ObjectModule& m) { drawScreenHeader(m, kEditObjectTitle); }
-
+// The table as the browser's common keys see it.
 BrowsedTable objectTable(ObjectModule& m) {
   BrowsedTable t;
   t.noun = "Item";
@@ -132,6 +129,11 @@ BrowsedTable objectTable(ObjectModule& m) {
   t.moreKeys = "X Extra Descriptions";
   return t;
 }
+
+}  // namespace
+
+void drawEditHeader(ObjectModule& m) { drawScreenHeader(m, kEditObjectTitle); }
+
 
 void browseObjects(ObjectModule& m) {
   m.currentItem = 1;

@@ -1,0 +1,128 @@
+#include <gtest/gtest.h>
+
+#include "support/screen_text.h"
+#include "world/editor/editor.h"
+#include "world/store/store.h"
+#include "world/world.h"
+#include "world_fixture.h"
+
+namespace qm {
+namespace {
+
+using test::room;
+using test::screenRows;
+using test::WorldFixture;
+
+struct RoomBrowserTest : ::testing::Test, WorldFixture {
+  RoomBrowserTest() {
+    m.table[1] = room("The Mossy Landing", "You stand on a landing of worn\nstone.\nSteps.\nMore.\n");
+    m.table[1].flags = 9;
+    m.table[1].sector = 3;
+    wldfile::setExit(m.table[1], test::exitTo(5, 4201, 1, 4299, "trapdoor hatch"));
+    wldfile::setExit(m.table[1], test::exitTo(0, 3001));
+    wldfile::setExit(m.table[1], test::exitTo(1, 4202, 2, -1, "grate"));
+    m.table[1].extras = {{"steps stair", "Slick.\n"}, {"moss", "Green.\n"}};
+    m.table[2] = room("The Cellar");
+    wldfile::setExit(m.table[2], test::exitTo(4, 4200, 1, 4298, "trapdoor hatch"));
+    m.table[3] = room("The Grate Room");
+    wldfile::setExit(m.table[3], test::exitTo(3, 4200));
+  }
+};
+
+TEST_F(RoomBrowserTest, ShowsEveryFieldAndARowForEachExit) {
+  m.currentRoom = 7;  // the browser always starts on room 1
+  con.type("Q");
+  browseRooms(m);
+  EXPECT_EQ(con.screen().rowText(3),
+            "               Quillmere Workshop: World Module v1.0: Edit Room");
+  EXPECT_EQ(screenRows(con.screen(), 6, 23), R"(Room#  4200
+Name: The Mossy Landing
+Flags: 9 (ad) DARK INDOORS
+Sector: 3 FOREST
+Description: 4 lines
+  You stand on a landing of worn
+  stone.
+  ... and 2 more lines
+Exits:
+  north  #3001  passage  leaves the zone
+  east   #4202 The Grate Room  pickproof 'grate' key -1  seals the other side
+  south  -
+  west   -
+  up     -
+  down   #4201 The Cellar  door 'trapdoor hatch' key 4299  sides differ
+Extra Descriptions: 2: steps stair; moss
+
++/- Scan  E Edit  W Exits  X Extras  M Map  D Delete  Q Quit
+)");
+}
+
+TEST_F(RoomBrowserTest, AnEmptyPlaceShowsItsLabelsOnly) {
+  con.type("++++Q");
+  browseRooms(m);
+  EXPECT_EQ(m.currentRoom, 5);
+  EXPECT_EQ(screenRows(con.screen(), 6, 10), "Room#  4204\nName:\nFlags:\nSector:\nDescription:\n");
+}
+
+TEST_F(RoomBrowserTest, TheWholeSequenceEditsEveryFieldInItsOrder) {
+  m.currentRoom = 1;
+  con.type("+++E");              // room 4 of the zone, #4203
+  con.type("\rThe Hall\r");      // an empty name is asked again
+  con.type("@\r");               // so is an empty description
+  con.type("Stone.\r@\r");
+  con.type("dk ");               // INDOORS and GODROOM
+  con.type("10\r0\r");           // sector 10 is none: asked again
+  con.type("W4200\r@\rP\r\r");   // west to the landing, its reverse made
+  con.type("Q");
+  browseRooms(m);
+  const RoomRecord& r = m.table[4];
+  EXPECT_TRUE(r.inUse);
+  EXPECT_EQ(r.name, "The Hall");
+  EXPECT_EQ(r.description, "Stone.\n");
+  EXPECT_EQ(r.flags, 8u + 1024u);
+  EXPECT_EQ(r.sector, 0);
+  ASSERT_NE(wldfile::exitTo(r, 3), nullptr);
+  EXPECT_EQ(wldfile::exitTo(m.table[1], 1)->toRoom, 4203);  // the landing's east now leads here
+}
+
+// The server holds 8,191 bytes of a text, each line break written as CR LF and kept as CR CR LF:
+// thirty-one lines of 255 make 7,998, and the line that would make 8,192 is not kept.
+TEST_F(RoomBrowserTest, DescriptionLinesTheServerCannotHoldAreRefused) {
+  std::string expected;
+  for (int i = 0; i < 31; ++i) {
+    con.type(std::string(255, 'x') + "\r");
+    expected += std::string(255, 'x') + "\n";
+  }
+  con.type("a ~ b\r");                    // a ~ would end the text
+  con.type(std::string(191, 'y') + "\r");  // 8,192
+  con.type(std::string(190, 'z') + "\r");  // 8,191
+  con.type("@\r");
+  expected += std::string(190, 'z') + "\n";
+  EXPECT_EQ(typeTextLines(m, "the description"), expected);
+  EXPECT_EQ(wldfile::serverTextLength(expected), 8191u);
+}
+
+TEST_F(RoomBrowserTest, DeleteAsksFirst) {
+  con.type("DNDYQ");
+  browseRooms(m);
+  EXPECT_FALSE(m.table[1].inUse);
+  EXPECT_EQ(m.table[1], RoomRecord{});
+}
+
+TEST_F(RoomBrowserTest, CompileWritesTheZonesRoomFileExactly) {
+  m.table = RoomTable{};
+  m.table[1] = room("The Landing", "Worn stone.\n");
+  m.table[1].flags = 9;
+  wldfile::setExit(m.table[1], test::exitTo(5, 4201, 1, 4299, "trapdoor"));
+  m.table[1].extras = {{"stone", "Grey.\n"}};
+  m.table[2] = room("The Cellar", "Damp.\n");
+  wldfile::setExit(m.table[2], test::exitTo(4, 4200, 1, 4299, "trapdoor"));
+  compileRoomFile(m);
+  EXPECT_EQ(test::TestDrive::readFile(drive.programDir() / "42.wld"),
+            "#4200\r\nThe Landing~\r\nWorn stone.\r\n~\r\n42 ad 0\r\n"
+            "D5\r\n~\r\ntrapdoor~\r\n1 4299 4201\r\nE\r\nstone~\r\nGrey.\r\n~\r\nS\r\n"
+            "#4201\r\nThe Cellar~\r\nDamp.\r\n~\r\n42 0 0\r\n"
+            "D4\r\n~\r\ntrapdoor~\r\n1 4299 4200\r\nS\r\n$\r\n");
+}
+
+}  // namespace
+}  // namespace qm
