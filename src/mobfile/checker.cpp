@@ -272,8 +272,8 @@ void Judge::numbers() {
     if (const long long most = highestRoll(m_.hitPoints); most > kShort.high()) {
       say(Grade::warning, Field::hitPoints,
           "the dice can roll " + std::to_string(most) +
-              " hit points; the server keeps them in 16 bits and a roll above 32767 turns "
-              "negative");
+              " hit points; the server keeps them in 16 bits, so a roll above 32767 comes "
+              "out as another number");
     }
     dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kSignedByte, "the bonus (damroll)");
   }

@@ -1,13 +1,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "mobfile/mobfile.h"
+#include "support/fuzz_corpus.h"
 
 namespace qm::mobfile {
 namespace {
@@ -564,20 +562,8 @@ TEST(MobileChecker, AMobileBeingEditedIsJudgedAsItWouldBeWritten) {
 namespace qm::mobfile {
 namespace {
 
-std::vector<std::string> corpusFiles(const char* folder) {
-  std::vector<std::string> out;
-  const auto dir = std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / folder;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out.push_back(bytes.str());
-  }
-  return out;
-}
-
 TEST(MobileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFilesSay) {
-  std::vector<std::string> files = corpusFiles("mobfile_reader");
+  std::vector<std::string> files = test::fuzzCorpus("mobfile_reader");
   // Entries of both kinds one after the other: nothing of one stays with the next.
   const std::vector<std::string> enhanced = {"ablno d 900 E", "33 0 -10 1d1+30000 2d8+18",
                                              "100 160000", "8 8 1", "Str: 30", "Bogus: 1", "E"};
