@@ -23,6 +23,7 @@ using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
 using worldfile::Piece;
+using worldfile::TextPiece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 
@@ -170,19 +171,13 @@ class Reader {
   // fread_string: pieces of a line up to the first ~, each piece without one keeping all
   // but its last byte and then CR LF. False when the file ends first.
   bool readText(Text& t) {
-    t.line = pending_ ? pending_->line : in_.line();
+    t.line = pending_ ? pending_->line : in_.atEnd() ? in_.lastLine() : in_.line();
     bool tooLong = false;
     Piece p;
     while (piece(kTextBuffer, p)) {
-      const std::string_view seen = p.visible();
-      const std::size_t tilde = seen.find('~');
-      std::string part;
-      if (tilde != std::string_view::npos) {
-        part.assign(seen.substr(0, tilde));
-      } else if (!seen.empty()) {
-        part.assign(seen.substr(0, seen.size() - 1));
-        part += "\r\n";
-      }
+      const TextPiece text = TextPiece::of(p);
+      std::string part(text.kept());
+      if (!text.closes() && !text.seen.empty()) part += "\r\n";
       if (!tooLong && t.value.size() + part.size() >= kLongestText) {
         tooLong = true;
         problem(Grade::error, p.line, "",
@@ -190,7 +185,7 @@ class Reader {
                             "(\"fread_string: string too large\")") + kStops);
       }
       if (!tooLong) t.value += part;
-      if (tilde != std::string_view::npos) {
+      if (text.closes()) {
         t.lastLine = p.line;
         t.read = true;
         return true;
@@ -291,8 +286,8 @@ class Reader {
   [[noreturn]] void notANumber(const NumericLine& line, const std::string& field,
                                const char* conversion) {
     std::string text = quoteBytes(line.text) + " is not a number (the server's \"Error in shop #" +
-                       std::to_string(number_.value_or(0)) + ", near '...' with '" + conversion +
-                       "'\")";
+                       std::to_string(number_.value_or(0)) + ", near " +
+                       quoteBytes(line.text, '\'') + " with '" + conversion + "'\")";
     std::size_t length = 0;
     if (number_ && !v3_ && typeNamed(line.text, length) >= 0) text += kOldFormat;
     problem(Grade::error, line.line, field, text + kStops);

@@ -1,5 +1,6 @@
 #include "wldfile/reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -16,6 +17,8 @@ using worldfile::kNumericBuffer;
 using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
+using worldfile::TextPiece;
+using worldfile::TextReader;
 using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
@@ -88,9 +91,11 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
   line = in_.line();
   std::size_t length = 0;  // as the server counts it
   bool tooLong = false;
-  Piece p;
-  while (in_.piece(kTextBuffer, p)) {
-    const std::string_view seen = p.visible();
+  TextReader text(in_);
+  TextPiece t;
+  while (text.next(t)) {
+    const Piece& p = t.piece;
+    const std::string_view seen = t.seen;
     if (p.hasNul()) {
       problem(Grade::warning, p.line, field, "a NUL byte: the server reads no further on this line");
     }
@@ -100,15 +105,13 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
               "this line is longer than the server reads in one piece (511 bytes with its line "
               "end): it splits the line and loses a byte");
     }
-    const std::size_t tilde = seen.find('~');
     std::size_t adds = 0;
-    if (tilde != std::string_view::npos) {
-      adds = tilde;
-      out.append(seen.substr(0, tilde));
-      const std::string_view rest = withoutLineEnd(seen.substr(tilde + 1));
-      if (hasNonBlank(rest)) {
+    if (t.closes()) {
+      adds = t.serverLength();
+      out.append(t.kept());
+      if (hasNonBlank(t.dropped())) {
         problem(Grade::warning, p.line, field,
-                "a ~ inside the text ends it here; the server loses " + quoteBytes(rest) +
+                "a ~ inside the text ends it here; the server loses " + quoteBytes(t.dropped()) +
                     " after it");
       }
     } else if (seen.empty()) {
@@ -118,13 +121,13 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
     } else {
       // The server puts its line break over the last byte it read: the LF, or a byte of a
       // line too long for it.
-      std::string_view content = seen.substr(0, seen.size() - 1);
+      std::string_view content = t.kept();
       if (seen.back() == '\n') {
         while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
       }
       out.append(content);
       out += '\n';
-      adds = seen.size() + 1;
+      adds = t.serverLength();
     }
     if (!tooLong && length + adds >= kTextLimit) {
       tooLong = true;
@@ -133,7 +136,7 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
                   stops("fread_string: string too large"));
     }
     length += adds;
-    if (tilde != std::string_view::npos) return !tooLong;
+    if (t.closes()) return !tooLong;
   }
   problem(Grade::error, line, field,
           "the file ends inside this text: no ~ closes it (it begins on line " +
@@ -145,30 +148,20 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
 // The loader's reading of a flag word: digits alone are a decimal sum; else a to z are the bits
 // 0 to 25 and A to F the bits 26 to 31, and nothing else counts.
 std::uint64_t Reader::flagBits(std::string_view word, int line) {
-  std::uint64_t bits = 0;
-  bool digits = false, letters = false, others = false;
-  for (char c : word) {
-    if (c >= 'a' && c <= 'z') {
-      bits |= std::uint64_t{1} << (c - 'a');
-      letters = true;
-    } else if (c >= 'A' && c <= 'F') {
-      bits |= std::uint64_t{1} << (26 + (c - 'A'));
-      letters = true;
-    } else if (c >= '0' && c <= '9') {
-      digits = true;
-    } else {
-      others = true;
-    }
-  }
-  if (digits && !letters && !others) {
-    const ScanResult r = scanLine(word, "%d");
-    if (r.fields[0].value > 0xFFFFFFFFLL) {
+  const worldfile::FlagWord w = worldfile::flagWord(word);
+  // Capitals past F stand for no flag: they set a bit only by the shift's wrapping round.
+  const bool others = !w.ignored.empty() || !w.wrapped.empty();
+  const bool letters = std::any_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'F');
+  });
+  if (w.digits && w.digitsOnly) {
+    if (w.number > 0xFFFFFFFFLL) {
       problem(Grade::warning, line, "room flags",
               quoteBytes(word) + " is a sum too large for the server's flags");
     }
-    return static_cast<std::uint64_t>(r.fields[0].value);
+    return w.bits;
   }
-  if (digits && letters) {
+  if (w.digits && letters) {
     problem(Grade::warning, line, "room flags",
             quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
   } else if (others) {
@@ -177,7 +170,7 @@ std::uint64_t Reader::flagBits(std::string_view word, int line) {
                 " holds characters that are not flag letters (a to z, A to F): the server "
                 "ignores them or may read them as any bits");
   }
-  return bits;
+  return w.bits;
 }
 
 bool Reader::readRoomLine(RoomEntry& e) {
