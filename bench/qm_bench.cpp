@@ -155,7 +155,7 @@ void checkRows(const fs::path& dir) {
                                              std::tuple{"mqmw", "mob", &bench::mobileFileOf}}) {
     const bench::CheckCost c = bench::checkCost(kValgrind, kBinDir / program, dir, ext, fileOf);
     const std::string name = std::string(program) + " --check";
-    row({name + ", instructions per entry", thousands(c.instructions), "",
+    row({name + ", instructions per entry", fixed(c.instructions / 1e3, 1) + " k", "",
          "<= 14 k: " + verdict(c.instructions > 0 && c.instructions <= kCheckInstructionsGoal)});
     row({name + ", peak heap per entry", fixed(c.peakHeapBytes, 0) + " B", "",
          "<= 600 B: " + verdict(c.peakHeapBytes > 0 && c.peakHeapBytes <= kCheckHeapGoal)});

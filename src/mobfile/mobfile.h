@@ -1,5 +1,5 @@
 // The server's mobile-file format: the reader, the writer and the checker. Their problems are
-// the object-file library's diagnostics, the one form every world file's problems take.
+// the world-file base's diagnostics, the one form every world file's problems take.
 #pragma once
 
 #include "mobfile/checker.h"

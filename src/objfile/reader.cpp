@@ -396,7 +396,11 @@ class Reader {
     const std::string_view text = line.text;
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
       const Scanned& s = r.fields[i];
-      const std::string_view word = wordAt(text, s.begin);
+      // A conversion that took a whole word, blanks or the line's ends about it, is read as
+      // written; only one that stopped inside a word needs the word.
+      const bool whole = (s.begin == 0 || isBlank(text[s.begin - 1])) &&
+                         (s.end == text.size() || isBlank(text[s.end]));
+      const std::string_view word = whole ? s.text : wordAt(text, s.begin);
       if (word != s.text) {
         const bool last = i + 1 == r.fields.size();
         problem(Grade::warning, line.line, field[i],

@@ -23,6 +23,7 @@ using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
 using worldfile::Piece;
+using worldfile::TextPiece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 
@@ -174,15 +175,9 @@ class Reader {
     bool tooLong = false;
     Piece p;
     while (piece(kTextBuffer, p)) {
-      const std::string_view seen = p.visible();
-      const std::size_t tilde = seen.find('~');
-      std::string part;
-      if (tilde != std::string_view::npos) {
-        part.assign(seen.substr(0, tilde));
-      } else if (!seen.empty()) {
-        part.assign(seen.substr(0, seen.size() - 1));
-        part += "\r\n";
-      }
+      const TextPiece text = TextPiece::of(p);
+      std::string part(text.kept());
+      if (!text.closes() && !text.seen.empty()) part += "\r\n";
       if (!tooLong && t.value.size() + part.size() >= kLongestText) {
         tooLong = true;
         problem(Grade::error, p.line, "",
@@ -190,7 +185,7 @@ class Reader {
                             "(\"fread_string: string too large\")") + kStops);
       }
       if (!tooLong) t.value += part;
-      if (tilde != std::string_view::npos) {
+      if (text.closes()) {
         t.lastLine = p.line;
         t.read = true;
         return true;

@@ -16,6 +16,8 @@ using worldfile::kNumericBuffer;
 using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
+using worldfile::TextPiece;
+using worldfile::TextReader;
 using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
@@ -88,9 +90,11 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
   line = in_.line();
   std::size_t length = 0;  // as the server counts it
   bool tooLong = false;
-  Piece p;
-  while (in_.piece(kTextBuffer, p)) {
-    const std::string_view seen = p.visible();
+  TextReader text(in_);
+  TextPiece t;
+  while (text.next(t)) {
+    const Piece& p = t.piece;
+    const std::string_view seen = t.seen;
     if (p.hasNul()) {
       problem(Grade::warning, p.line, field, "a NUL byte: the server reads no further on this line");
     }
@@ -100,15 +104,13 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
               "this line is longer than the server reads in one piece (511 bytes with its line "
               "end): it splits the line and loses a byte");
     }
-    const std::size_t tilde = seen.find('~');
     std::size_t adds = 0;
-    if (tilde != std::string_view::npos) {
-      adds = tilde;
-      out.append(seen.substr(0, tilde));
-      const std::string_view rest = withoutLineEnd(seen.substr(tilde + 1));
-      if (hasNonBlank(rest)) {
+    if (t.closes()) {
+      adds = t.serverLength();
+      out.append(t.kept());
+      if (hasNonBlank(t.dropped())) {
         problem(Grade::warning, p.line, field,
-                "a ~ inside the text ends it here; the server loses " + quoteBytes(rest) +
+                "a ~ inside the text ends it here; the server loses " + quoteBytes(t.dropped()) +
                     " after it");
       }
     } else if (seen.empty()) {
@@ -118,13 +120,13 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
     } else {
       // The server puts its line break over the last byte it read: the LF, or a byte of a
       // line too long for it.
-      std::string_view content = seen.substr(0, seen.size() - 1);
+      std::string_view content = t.kept();
       if (seen.back() == '\n') {
         while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
       }
       out.append(content);
       out += '\n';
-      adds = seen.size() + 1;
+      adds = t.serverLength();
     }
     if (!tooLong && length + adds >= kTextLimit) {
       tooLong = true;
@@ -133,7 +135,7 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
                   stops("fread_string: string too large"));
     }
     length += adds;
-    if (tilde != std::string_view::npos) return !tooLong;
+    if (t.closes()) return !tooLong;
   }
   problem(Grade::error, line, field,
           "the file ends inside this text: no ~ closes it (it begins on line " +

@@ -21,6 +21,7 @@ bool LineReader::piece(std::size_t buffer, Piece& out) {
   out.line = line_;
   out.split = !lf && window == most && end < bytes_.size();
   out.bytes = bytes_.substr(pos_, end - pos_);
+  out.nul = out.bytes.find('\0');
   pos_ = end;
   if (lf) {
     ++line_;
@@ -72,10 +73,18 @@ std::size_t TextPiece::serverLength() const {
   return seen.empty() ? 1 : seen.size() + 1;
 }
 
+TextPiece TextPiece::of(const Piece& piece) {
+  TextPiece t;
+  t.piece = piece;
+  t.seen = piece.visible();
+  t.tilde = t.seen.find('~');
+  return t;
+}
+
 bool TextReader::next(TextPiece& out) {
-  if (!in_.piece(kTextBuffer, out.piece)) return false;
-  out.seen = out.piece.visible();
-  out.tilde = out.seen.find('~');
+  Piece p;
+  if (!in_.piece(kTextBuffer, p)) return false;
+  out = TextPiece::of(p);
   return true;
 }
 

@@ -30,10 +30,12 @@ struct Piece {
   std::string_view bytes;  // as read, its LF included when it reached one
   int line = 0;            // the file line it starts on
   bool split = false;      // the buffer filled before the line ended: more of the line follows
+  // Where the first NUL byte stands in `bytes` (npos for none), found once as it was read.
+  std::size_t nul = std::string_view::npos;
   bool endsLine() const { return !bytes.empty() && bytes.back() == '\n'; }
   // What the server's C string holds: the bytes up to the first NUL.
-  std::string_view visible() const { return bytes.substr(0, bytes.find('\0')); }
-  bool hasNul() const { return bytes.find('\0') != std::string_view::npos; }
+  std::string_view visible() const { return bytes.substr(0, nul); }
+  bool hasNul() const { return nul != std::string_view::npos; }
 };
 
 // The line the server's get_line hands over: the piece's C string without the CRs and LF
@@ -128,6 +130,8 @@ struct TextPiece {
   // The bytes the server adds to its text for this piece. A piece whose C string is empty
   // (it starts with a NUL) has no last byte to put the line end over: a bare line break.
   std::size_t serverLength() const;
+  // A piece read otherwise (put back by a reader that looked ahead) taken as a text's piece.
+  static TextPiece of(const Piece& piece);
 };
 
 // Reads one text piece by piece:

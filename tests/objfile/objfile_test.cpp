@@ -1,14 +1,12 @@
 #include <gtest/gtest.h>
 
-#include <filesystem>
-#include <fstream>
-#include <sstream>
 #include <string>
 #include <vector>
 
 #include "objfile/checker.h"
 #include "objfile/reader.h"
 #include "objfile/writer.h"
+#include "support/fuzz_corpus.h"
 
 namespace qm::objfile {
 namespace {
@@ -660,20 +658,8 @@ TEST(ObjectFileWriter, WritesWhatTheReaderReadsBack) {
 namespace qm::objfile {
 namespace {
 
-std::vector<std::string> corpusFiles(const char* folder) {
-  std::vector<std::string> out;
-  const auto dir = std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fuzz" / "corpus" / folder;
-  for (const auto& entry : std::filesystem::directory_iterator(dir)) {
-    std::ifstream in(entry.path(), std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    out.push_back(bytes.str());
-  }
-  return out;
-}
-
 TEST(ObjectFileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFileSays) {
-  std::vector<std::string> files = corpusFiles("objfile_reader");
+  std::vector<std::string> files = test::fuzzCorpus("objfile_reader");
   files.push_back(swordWithBefore(9, {"E", "sword~", "A sharp one.", "~", "A", "18 2", "A",
                                       "19 x", "E", "blade~", "Runes~ gone", "Q"}));
   files.push_back(lines(kSword) + lines(kSword) + "#2999\nx~\n~\n~\n~\n1 aG b\n1 2 3\n" +

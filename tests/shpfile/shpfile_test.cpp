@@ -345,6 +345,9 @@ TEST(ShopChecker, PicksUpAtTheNextShopAfterOneThatStopsTheServer) {
   EXPECT_EQ(ds[1].line, 47);
   EXPECT_EQ(ds[1].vnum, 4202);
   EXPECT_EQ(ds[1].field, "with who");
+  // The server never reads past the first: only that one says it stops there.
+  EXPECT_TRUE(ds[0].text.ends_with("; the server stops at this line")) << ds[0].text;
+  EXPECT_FALSE(ds[1].text.ends_with("; the server stops at this line")) << ds[1].text;
   ASSERT_EQ(f.shops.size(), 2u);
   EXPECT_EQ(f.shops[1].keeper.value, 4202);
   EXPECT_EQ(f.endLine, 54);

@@ -24,6 +24,8 @@
 #include "object/object.h"
 #include "object/store/store.h"
 #include "screen_svg.h"
+#include "world/editor/editor.h"
+#include "world/world.h"
 
 namespace fs = std::filesystem;
 
@@ -211,6 +213,62 @@ Screen compileReportScreen() {
   return p.con.screen();
 }
 
+// The world module after start-up, with a small zone of rooms: a landing over a cellar by a
+// locked trapdoor, a passage east, a grove beyond a pickproof grate, and a one-way drop.
+struct WorldPicture {
+  WorldPicture() {
+    m.programTitle = "Quillmere Workshop: World Module";
+    m.programVersion = "v1.0";
+    runUntilWaiting([&] { runWorldModule(m); });
+    m.settings.vnumBase = 42;
+    const auto room = [&](int n, const char* name, const char* description, std::uint64_t flags,
+                          int sector) {
+      RoomRecord& r = m.table[n];
+      r.inUse = true;
+      r.name = name;
+      r.description = description;
+      r.flags = flags;
+      r.sector = sector;
+    };
+    const auto way = [&](int from, int direction, int to, int doorFlag, int key,
+                         const char* keywords, bool both = true) {
+      wldfile::Exit x{direction, "", keywords, doorFlag, key, roomVnum(42, to)};
+      wldfile::setExit(m.table[from], x);
+      if (both) setReverseExit(m, from, x);
+    };
+    room(1, "The Mossy Landing", "You stand on a landing of worn stone.  Steps lead down\n"
+                                 "into the dark, and a passage runs east.\n", 9, 0);
+    room(2, "The Cellar", "A damp cellar.\n", 9, 0);
+    room(3, "A Narrow Passage", "The walls press close.\n", 8, 0);
+    room(4, "The Old Grove", "Trees older than the tower.\n", 0, 3);
+    room(5, "The Well", "A dry well.\n", 0, 3);
+    room(6, "The Tower Gate", "A gate of black iron.\n", 0, 1);
+    way(1, 5, 2, 1, 4299, "trapdoor hatch");
+    way(1, 1, 3, 0, -1, "");
+    way(3, 1, 4, 2, -1, "grate iron");
+    way(4, 2, 5, 0, -1, "", false);
+    way(1, 3, 6, 0, -1, "");
+    wldfile::setExit(m.table[6], {0, "", "", 0, -1, 3001});
+    m.table[1].extras = {{"steps stair", "The steps are slick with moss.\n"}};
+  }
+  PictureDrive drive;
+  ScriptedConsole con;
+  WorldModule m{con};
+};
+
+Screen worldBrowserScreen() {
+  WorldPicture p;
+  runUntilWaiting([&] { browseRooms(p.m); });
+  return p.con.screen();
+}
+
+Screen worldMapScreen() {
+  WorldPicture p;
+  p.m.currentRoom = 1;
+  runUntilWaiting([&] { showMap(p.m); });
+  return p.con.screen();
+}
+
 const std::vector<Picture>& pictures() {
   static const std::vector<Picture> all = {
       {"launcher", "qmw: the start menu", launcherScreen, 3, "Welcome to the Quillmere Workshop!"},
@@ -225,6 +283,9 @@ const std::vector<Picture>& pictures() {
        "Weapon Type Value"},
       {"compile-report", "oqmw: the compile report on a zone the server would refuse",
        compileReportScreen, 3, ": CompileFile"},
+      {"world-browser", "wqmw: the browser on a room with its exits", worldBrowserScreen, 7,
+       "Name: The Mossy Landing"},
+      {"world-map", "wqmw: the map around the room in view", worldMapScreen, 3, ": Map"},
   };
   return all;
 }
