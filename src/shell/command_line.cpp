@@ -8,6 +8,7 @@
 
 #include "console/whole_file.h"
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -233,10 +234,14 @@ bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& wh
   // A directory, FIFO or device there is no file of the kit's, and is never replaced by one.
   const int err = writeWholeFile(path, bytes);
   if (err == 0) return true;
-  why = err == EISDIR             ? "it is a directory"
-        : err == kNotARegularFile ? "it is not a regular file"
-                                  : std::strerror(err);
+  why = whyNotWritten(err);
   return false;
+}
+
+std::string whyNotWritten(int failure) {
+  return failure == EISDIR             ? "it is a directory"
+         : failure == kNotARegularFile ? "it is not a regular file"
+                                       : std::strerror(failure);
 }
 
 std::string shownName(std::string_view name) {
@@ -435,15 +440,30 @@ int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view pr
     return kUnreadable;
   }
   if (!force && inTheWay(err, program, dir, files)) return kErrors;
+  // Every work file of the import, or none: all are written beside their places first, and
+  // put in place only when every one was.
+  std::vector<std::unique_ptr<WholeFileWrite>> writes;
   for (const ZoneWorkFile& f : files) {
-    const std::filesystem::path path = dir / f.name;
-    std::string bytes, why;
+    std::string bytes;
     for (const auto& line : f.lines) bytes += line + "\r\n";
-    if (!writeHostFile(path, bytes, why)) {
-      err << program << ": cannot write " << shownName(path.string()) << ": " << why << "\n";
+    writes.push_back(std::make_unique<WholeFileWrite>());
+    int failed = writes.back()->begin(dir / f.name);
+    if (!failed) failed = writes.back()->write(bytes);
+    if (failed) {
+      err << program << ": cannot write " << shownName((dir / f.name).string()) << ": "
+          << whyNotWritten(failed) << "; nothing imported\n";
       return kUnreadable;
     }
-    out << shownName(path.string()) << ": " << f.summary << "\n";
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (const int failed = writes[i]->commit()) {
+      err << program << ": cannot write " << shownName((dir / files[i].name).string()) << ": "
+          << whyNotWritten(failed) << "\n";
+      return kUnreadable;
+    }
+  }
+  for (const ZoneWorkFile& f : files) {
+    out << shownName((dir / f.name).string()) << ": " << f.summary << "\n";
   }
   return kClean;
 }

@@ -79,6 +79,10 @@ bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::st
 // failure leaves whatever was there.
 bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, std::string& why);
 
+// Why a file could not be written, from what the one writer gave: "it is a directory", "it is
+// not a regular file", or the system's words for the errno value.
+std::string whyNotWritten(int failure);
+
 // Lines as the kit reads a text file: CR LF or LF (a CR at the very end, of a line cut
 // short, goes too), a Ctrl-Z byte ends the file. A file read whole to give back every byte
 // of its texts keeps its Ctrl-Z bytes as they are: `ctrlZEnds` false.

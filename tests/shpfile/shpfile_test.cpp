@@ -189,7 +189,7 @@ const Case kRules[] = {
      "to the ~ on line 11"},
     {"closing $ without its ~", shopWith(28, "$"), Grade::error, 28, "",
      "the closing $ has no ~"},
-    {"no closing line", shopUpTo(27), Grade::error, 28, "", "without the closing $~"},
+    {"no closing line", shopUpTo(27), Grade::error, 27, "", "without the closing $~"},
     {"file ends inside the shop", shopUpTo(20), Grade::error, 20, "with who",
      "ends inside the shop"},
     {"file ends inside the buy-type list", shopUpTo(9), Grade::error, 9, "buy types",
@@ -363,7 +363,7 @@ TEST(ShopChecker, SaysWhereABlankLineHidesAShop) {
             "42.shp:29: warning: the server never reads this shop: it is part of the text that "
             "begins on line 28, and a shop's # must stand first in its text (nothing, not even a "
             "blank line, before it)\n"
-            "42.shp:53: error: the file ends without the closing $~ (\"fread_string: format "
+            "42.shp:52: error: the file ends without the closing $~ (\"fread_string: format "
             "error\"); the server stops at this line\n");
 }
 

@@ -101,6 +101,21 @@ TEST_F(RoomBrowserTest, DescriptionLinesTheServerCannotHoldAreRefused) {
   EXPECT_EQ(wldfile::serverTextLength(expected), 8191u);
 }
 
+TEST_F(RoomBrowserTest, TheFieldMenuGoToAndCopyWorkOnRooms) {
+  // F on the landing: the name kept by ENTER alone, then its north exit made to lead nowhere.
+  con.type("F1\r5-1\r@\rPQ");
+  // G to the cellar by its vnum, C copies it onto place 10 (#4209), which the browser shows.
+  con.type("G4201\rC4209\rQ");
+  browseRooms(m);
+  EXPECT_EQ(m.table[1].name, "The Mossy Landing");
+  EXPECT_EQ(wldfile::exitTo(m.table[1], 0)->toRoom, -1);
+  EXPECT_EQ(m.currentRoom, 10);
+  RoomRecord copy = m.table[10];
+  EXPECT_EQ(copy, m.table[2]);
+  EXPECT_NE(con.screen().rowText(24).find("F Fields"), std::string::npos)
+      << con.screen().rowText(24);
+}
+
 TEST_F(RoomBrowserTest, DeleteAsksFirst) {
   con.type("DNDYQ");
   browseRooms(m);

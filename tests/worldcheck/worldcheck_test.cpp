@@ -234,6 +234,18 @@ TEST(WorldCheck, SaysWhatTheIndexesLackAtTheirLines) {
             "boot\n");
 }
 
+TEST(WorldCheck, SaysAMissingIndexOnce) {
+  World w = cleanWorld();
+  w.erase("mob/index");
+  // The zone's M commands lose their mobiles, and the shop its keeper, as they would.
+  const std::string report = checked(w);
+  EXPECT_NE(report.find("lib/world/mob/index: error: there is no index of the mobiles; the "
+                        "server stops its boot\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("mob/index: error: the index names no file"), std::string::npos) << report;
+}
+
 TEST(WorldCheck, StopsAtAKindWithNothingToLoadButShops) {
   World w = cleanWorld();
   w["obj/index"] = "$\n";

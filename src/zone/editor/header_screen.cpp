@@ -95,7 +95,7 @@ void editResetMode(ZoneModule& m) {
     choices.push_back({std::to_string(mode), std::string(modeName(mode))});
   }
   const int now = m.zone.resetMode;
-  const auto picked = pickChoice(m, heading(m), "When does the zone reset?", choices,
+  const auto picked = pickChoice(m, kTitle, heading(m), "When does the zone reset?", choices,
                                  now >= 0 && now <= 2 ? static_cast<std::size_t>(now) : 2);
   if (picked) m.zone.resetMode = static_cast<int>(*picked);
 }
@@ -120,9 +120,9 @@ void editZoneHeader(ZoneModule& m) {
           {'4', "Top Room", [&] { return std::to_string(m.zone.top); }, [&] { editTop(m); },
            true},
           {'5', "Lifespan", [&] { return std::to_string(m.zone.lifespan) + " minutes"; },
-           [&] { editLifespan(m); }, true},
+           [&] { editLifespan(m); }},
           {'6', "Reset Mode", [&] { return modeText(m.zone.resetMode); },
-           [&] { editResetMode(m); }, true},
+           [&] { editResetMode(m); }},
       }};
   runFieldMenu(m, menu);
 }

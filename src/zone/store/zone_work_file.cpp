@@ -109,7 +109,8 @@ class WorkFileReader {
 
   bool lines(std::vector<std::string>& out, const char* what) {
     std::size_t n = 0;
-    if (!count(n, lines_.size() - at_, what)) return false;
+    if (!count(n, lines_.size(), what)) return false;
+    if (n > lines_.size() - at_) return fail(std::string("the file ends inside ") + what);
     out.assign(lines_.begin() + static_cast<long>(at_), lines_.begin() + static_cast<long>(at_ + n));
     at_ += n;
     return true;
