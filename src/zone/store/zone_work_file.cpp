@@ -187,6 +187,7 @@ bool parseZoneWorkFile(const std::vector<std::string>& lines, Zone& zone,
 void beginZone(ZoneModule& m) {
   m.zone = freshZone(static_cast<int>(m.settings.vnumBase));
   m.currentCommand = 0;
+  markZoneSaved(m);  // a fresh zone holds nothing to lose
 }
 
 namespace {
@@ -217,7 +218,9 @@ void saveZoneWorkFile(ZoneModule& m) {
   for (const std::string& line : zoneWorkFileLines(m.zone)) {
     if (!m.files.writeLine(kWorkFile, line)) return;
   }
-  if (m.files.close(kWorkFile)) m.menuMessage = "Saved " + cli::shownName(m.scratchText) + ".";
+  if (!m.files.close(kWorkFile)) return;
+  markZoneSaved(m);
+  m.menuMessage = "Saved " + cli::shownName(m.scratchText) + ".";
 }
 
 void loadZoneWorkFile(ZoneModule& m) {
@@ -239,6 +242,7 @@ void loadZoneWorkFile(ZoneModule& m) {
                             problemLine(problem) + "."});
   }
   takeZone(m, std::move(zone));
+  markZoneSaved(m);
 }
 
 std::vector<zonfile::Diagnostic> importProblems(const zonfile::ZoneFile& file,
