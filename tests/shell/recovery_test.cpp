@@ -6,7 +6,11 @@
 
 #include <filesystem>
 
+#include "console/scripted_console.h"
 #include "object/store/store.h"
+#include "world/store/world_module.h"
+#include "zone/store/store.h"
+#include "zone/store/zone_module.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -57,6 +61,29 @@ TEST(RecoveryFile, TheMobileModuleKeepsItsOwnAndAFailureIsOnlyNoted) {
   f.m.scratchText = "C:\\QMW\\GONE\\x";
   EXPECT_FALSE(f.m.opened(f.m.files.openRead(1, f.m.scratchText)));
   EXPECT_EQ(f.con.screen().rowText(5), "Path NOT found");
+}
+
+// The room and zone modules keep theirs the same way, each under its own name.
+TEST(RecoveryFile, TheRoomAndZoneModulesKeepTheirsToo) {
+  TestDrive drive;
+  ScriptedConsole con;
+  WorldModule rooms(con);
+  test::useTestSettings(rooms);
+  EXPECT_FALSE(writeRecoveryFile(rooms));
+  rooms.table[2].inUse = true;
+  rooms.table[2].name = "The Temple";
+  ASSERT_TRUE(writeRecoveryFile(rooms));
+  std::string expected;
+  for (const std::string& line : rooms.workFileLines()) expected += line + "\r\n";
+  EXPECT_EQ(TestDrive::readFile(drive.workDir() / "wld.recovered"), expected);
+
+  ZoneModule zone(con);
+  test::useTestSettings(zone);
+  beginZone(zone);
+  EXPECT_FALSE(writeRecoveryFile(zone));
+  zone.zone.name = "The Temple";
+  ASSERT_TRUE(writeRecoveryFile(zone));
+  EXPECT_TRUE(fs::exists(drive.workDir() / "zon.recovered"));
 }
 
 TEST(RecoveryFile, TheNextStartSaysWhereItIs) {
