@@ -3,6 +3,7 @@
 #include "shell/field_menu.h"
 #include "shell/shell.h"
 #include "zone/editor/editor.h"
+#include "zone/store/store.h"
 #include "zonfile/zone.h"
 
 namespace qm {
@@ -21,13 +22,7 @@ void editNumber(ZoneModule& m) {
       {"Zone number", 0, kHighestRoom / 100, {},
        "The zone's number is also its vnum base: its rooms are usually number x 100 to x 100 + 99."},
       old);
-  m.settings.vnumBase = static_cast<float>(n);
-  m.zone.number = n;
-  // A range that was the old number's hundred moves with the number.
-  if (m.zone.bottom == old * 100 && m.zone.top == old * 100 + 99) {
-    m.zone.bottom = n * 100;
-    m.zone.top = n * 100 + 99;
-  }
+  setZoneNumber(m, n);
 }
 
 std::string nameRefusal(const std::string& name) {

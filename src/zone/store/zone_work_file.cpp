@@ -184,6 +184,16 @@ bool parseZoneWorkFile(const std::vector<std::string>& lines, Zone& zone,
   return true;
 }
 
+void setZoneNumber(ZoneModule& m, int number) {
+  const int old = m.zone.number;
+  m.settings.vnumBase = static_cast<float>(number);
+  m.zone.number = number;
+  if (m.zone.bottom == old * 100 && m.zone.top == old * 100 + 99) {
+    m.zone.bottom = number * 100;
+    m.zone.top = number * 100 + 99;
+  }
+}
+
 void beginZone(ZoneModule& m) {
   m.zone = freshZone(static_cast<int>(m.settings.vnumBase));
   m.currentCommand = 0;
