@@ -126,13 +126,12 @@ TEST(ModuleJourney, WithNoFileLeftToOpenTheProgramSaysSo) {
   Launch l = drive.launch("/bin/sh");
   l.args = {"-c", "ulimit -n 5 && exec '" + (kBinDir / "oqmw").string() + "'"};
   VtermSession s(l);
+  const std::string said = "oqmw: no file can be opened: too many files are open (ulimit -n)";
+  EXPECT_TRUE(s.waitFor([&] { return s.output().find(said) != std::string::npos; }))
+      << s.output();
   const auto ending = s.waitForExit(5s);
   ASSERT_TRUE(ending) << s.screenDump();
   EXPECT_TRUE(ending->exited && ending->code == 2) << describe(ending);
-  s.pump();
-  EXPECT_NE(s.output().find("oqmw: no file can be opened: too many files are open (ulimit -n)"),
-            std::string::npos)
-      << s.output();
 }
 
 }  // namespace
