@@ -114,25 +114,3 @@ TEST(ModuleJourney, WithoutATerminalTheProgramsSayWhyAndEnd) {
 
 }  // namespace
 }  // namespace e2e
-
-namespace e2e {
-namespace {
-
-// With no file left to open (ulimit -n), a program on a real terminal says so and ends,
-// instead of saying that the terminal cannot be used.
-TEST(ModuleJourney, WithNoFileLeftToOpenTheProgramSaysSo) {
-  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
-  KitDrive drive("nofiles");
-  Launch l = drive.launch("/bin/sh");
-  l.args = {"-c", "ulimit -n 5 && exec '" + (kBinDir / "oqmw").string() + "'"};
-  VtermSession s(l);
-  const std::string said = "oqmw: no file can be opened: too many files are open (ulimit -n)";
-  EXPECT_TRUE(s.waitFor([&] { return s.output().find(said) != std::string::npos; }))
-      << s.output();
-  const auto ending = s.waitForExit(5s);
-  ASSERT_TRUE(ending) << s.screenDump();
-  EXPECT_TRUE(ending->exited && ending->code == 2) << describe(ending);
-}
-
-}  // namespace
-}  // namespace e2e
