@@ -16,6 +16,7 @@
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "shell/work_file_lines.h"
+#include "shell/shell.h"
 #include "shell/zone_blocks.h"
 #include "worldfile/world_index.h"
 
@@ -324,6 +325,26 @@ void readCheckedFiles(const std::vector<std::string>& given, std::ostream& err,
       take(bytes, shownName(path.string()));
     }
   }
+}
+
+bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
+                      std::vector<std::string>& lines, std::string& why) {
+  lines = textLines(bytes, false);
+  const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+  if (!owner || owner->header == ownHeader) return true;
+  why = compiledByItsOwner(*owner);
+  return false;
+}
+
+std::string withoutEndLine(std::string text, std::string_view lineEnd) {
+  text.resize(text.size() - 1 - lineEnd.size());
+  return text;
+}
+
+std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string_view one,
+                                std::string_view many) {
+  return "work file of zone " + std::to_string(zone) + ", " + std::to_string(entries) + " " +
+         std::string(entries == 1 ? one : many);
 }
 
 CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,

@@ -144,6 +144,15 @@ struct BlockCompile {
                      std::string& entries, std::string& why)>
       entriesOf;
 };
+// A work file's lines for a module's --compile, or false with the reason when they are
+// another module's (`ownHeader` is the module's own first line).
+bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
+                      std::vector<std::string>& lines, std::string& why);
+// A server file's text without its end line and that line's end.
+std::string withoutEndLine(std::string text, std::string_view lineEnd);
+// The zone work file line an import reports: "work file of zone 30, 2 mobiles".
+std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string_view one,
+                                std::string_view many);
 struct CompiledFile {
   bool written = false;  // false: the run ends here, what stopped it said and counted
   std::string name;      // the file written, as messages name it

@@ -10,13 +10,10 @@
 namespace qm {
 
 struct WorldModule : Shell {
-  // What no work file holds when the module is told to end goes into its recovery file.
-  explicit WorldModule(Console& console) : Shell(console) {
-    workFileLines = [this] { return roomWorkFileLines(settings.vnumBase, table); };
-    firstEntryLine = 2;
-    recoveryName = "wld.recovered";
-    markZoneSaved(*this);
-  }
+  // Its work files are named after their blocks (wld42), for the main menu's offer of a
+  // zone's other blocks; what no work file holds when the module is told to end goes into
+  // its recovery file.
+  explicit WorldModule(Console& console);
 
   RoomTable table;  // the whole zone, 100 places, empty until edited or loaded
   // The place in view: 1 on entering the browser, moved by its + and - and by the map, and
