@@ -278,6 +278,18 @@ TEST_F(FieldMenuTest, ACopyHasItsOwnAffectsFile) {
   EXPECT_EQ(m.table[70], ObjectRecord{});
 }
 
+// The copy's prompt and question name the items as the browser's row 6 names them.
+TEST_F(FieldMenuTest, TheCopyNamesItemsAsTheBrowserDoes) {
+  m.table[50] = sword();
+  m.table[50].affectsFile.clear();
+  con.type("C").answer("3049").type("n").type("Q");
+  browseObjects(m);
+  EXPECT_EQ(con.screen().rowText(6), "Item#  3000");
+  EXPECT_TRUE(con.everShowed(6, "Copy Item#  3000 onto? "));
+  EXPECT_TRUE(
+      con.everShowed(6, "Item#  3049 is in use: replace it with a copy of Item#  3000? (y/n)"));
+}
+
 TEST_F(FieldMenuTest, TheBrowserCopiesGoesToAndListsItems) {
   m.table[22] = sword();
   m.table[22].shortDescription = "a round shield";
