@@ -63,7 +63,7 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
-      " --compile WORKFILE [-o " + fileType + "] [--lf] [--werror]\n" + indent + " --import " +
+      " --compile WORKFILE... [-o " + fileType + "] [--lf] [--werror]\n" + indent + " --import " +
       fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
