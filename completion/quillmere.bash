@@ -48,6 +48,9 @@ _quillmere() {
       # Files of the program's kind and directories (an index's directory, or the place an
       # import writes to).
       COMPREPLY=($(compgen -f -X "!*.$kind" -- "$cur") $(compgen -d -- "$cur")) ;;
+    --world)
+      # The zone module's world: a directory.
+      COMPREPLY=($(compgen -d -- "$cur")) ;;
     --compile)
       # Work files have no extension of their own.
       COMPREPLY=($(compgen -f -- "$cur")) ;;

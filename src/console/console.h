@@ -12,6 +12,13 @@
 
 namespace qm {
 
+// A signal that ends the program (a hang-up, SIGTERM, SIGINT), kept by a console that lets
+// its program end in order: thrown from its waits for a key or a delay, so the program can
+// keep what it must before it ends by that signal.
+struct EndingSignal {
+  int signal = 0;
+};
+
 class Console {
  public:
   virtual ~Console() = default;

@@ -41,6 +41,14 @@ std::size_t sequenceLength(unsigned char lead) {
 
 bool isContinuation(unsigned char c) { return (c & 0xC0) == 0x80; }
 
+// C0 controls but the tab, DEL, and the C1 controls as UTF-8 spells them (U+0080 to U+009F).
+// A byte of 0x80 to 0x9F alone is a letter of the PC's code page, not a control.
+bool isControlCharacter(std::string_view ch) {
+  const auto first = static_cast<unsigned char>(ch[0]);
+  if (ch.size() == 1) return (first < 0x20 && first != '\t') || first == 0x7F;
+  return ch.size() == 2 && first == 0xC2 && static_cast<unsigned char>(ch[1]) <= 0x9F;
+}
+
 // A terminal may hand a letter over byte by byte: a continuation byte that completes the
 // last character joins it, and the character is echoed again whole in its place.
 bool joinLast(Screen& screen, std::vector<Echo>& echoes, std::string& line, char byte) {
@@ -77,6 +85,12 @@ void addKey(Screen& screen, std::vector<Echo>& echoes, std::string& line, const 
     }
     if (line.size() + n > kMaxLine) break;
     std::string ch = key.substr(i, n);
+    // A control character (BEL, ESC, Ctrl-Z, a C1 control), typed or pasted among letters,
+    // is no character of an answer: the terminal would act on it, and a Ctrl-Z ends a file.
+    if (isControlCharacter(ch)) {
+      i += n;
+      continue;
+    }
     // Record where the character lands: printing past column 80 wraps first.
     int row = screen.row(), col = screen.col();
     long scrolls = screen.scrollCount();

@@ -3,8 +3,6 @@
 #include <unistd.h>
 
 #include <algorithm>
-#include <fstream>
-#include <iterator>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -50,10 +48,8 @@ std::vector<fs::path> kitFiles(const fs::path& dataDir) {
 // cut short (a full disk) never stands as the builder's file, which would then be kept for
 // good; and put in place only while nothing holds the name, not even a link.
 void addFile(const fs::path& from, const fs::path& to) {
-  std::ifstream in(from, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return;
-  writeWholeFile(to, bytes, Replace::no);
+  std::string bytes;
+  if (readWholeFile(from, bytes) == 0) writeWholeFile(to, bytes, Replace::no);
 }
 
 }  // namespace

@@ -47,6 +47,9 @@ namespace {
 volatile std::sig_atomic_t gActive = 0;   // curses mode is on
 volatile std::sig_atomic_t gWriting = 0;  // ncurses is writing to the terminal
 volatile std::sig_atomic_t gPending = 0;  // a signal that arrived while it wrote
+volatile std::sig_atomic_t gKeepEnding = 0;  // the program ends in order on a signal
+volatile std::sig_atomic_t gKept = 0;        // the signal kept for it
+int gWakePipe[2] = {-1, -1};
 
 char gRestoreBytes[512];
 std::size_t gRestoreLength = 0;
@@ -102,6 +105,20 @@ void restoreWithoutCurses() {
 }
 
 extern "C" void onFatalSignal(int sig) {
+  // A terminal that goes away may send its hang-up more than once: only another signal is a
+  // second one.
+  if (gKeepEnding && (gKept == 0 || sig == SIGHUP)) {
+    // Kept for the program, which ends by it once it has kept what it must; the wait it is
+    // in, or the next one, is woken.
+    const int saved = errno;
+    if (gKept == 0) gKept = sig;
+    if (gWakePipe[1] >= 0) {
+      char byte = 1;
+      [[maybe_unused]] ssize_t n = ::write(gWakePipe[1], &byte, 1);
+    }
+    errno = saved;
+    return;
+  }
   if (gActive && gWriting) {
     gPending = sig;
     return;
@@ -162,6 +179,10 @@ void removeHandlers() {
 // The terminal is gone (end of input, or reading it fails): the program ends the way a
 // hang-up ends it, through the same handler, so whatever a hang-up cleans up is cleaned.
 [[noreturn]] void endAsHangUp() {
+  if (gKeepEnding) {
+    if (gKept == 0) gKept = SIGHUP;
+    throw EndingSignal{gKept};
+  }
   std::raise(SIGHUP);
   onFatalSignal(SIGHUP);  // SIGHUP held back by the signal mask: take the way out directly
   _exit(128 + SIGHUP);
@@ -173,7 +194,6 @@ void removeHandlers() {
 // the terminal, so the wait sleeps until something happens instead of looking now and
 // then.
 
-int gWakePipe[2] = {-1, -1};
 volatile std::sig_atomic_t gResized = 0;
 struct sigaction gPreviousResizeAction;
 
@@ -597,6 +617,7 @@ struct Terminal::Impl {
   // terminal keeps it. A terminal that is gone ends the program.
   // Returns true when a resize came.
   bool sleep(int limit, bool readKeys) {
+    throwKeptSignal();
     struct pollfd watched[2] = {{STDIN_FILENO, static_cast<short>(readKeys ? POLLIN : 0), 0},
                                 {gWakePipe[0], POLLIN, 0}};
     int n = ::poll(watched, gWakePipe[0] >= 0 ? 2 : 1, limit);
@@ -608,7 +629,12 @@ struct Terminal::Impl {
     }
     // A signal may have cut the sleep short before the pipe was seen.
     if (gResized != 0 || (n > 0 && (watched[1].revents & POLLIN))) drainWakePipe();
+    throwKeptSignal();
     return gResized != 0;
+  }
+
+  static void throwKeptSignal() {
+    if (gKeepEnding && gKept != 0) throw EndingSignal{gKept};
   }
 };
 
@@ -625,6 +651,13 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!gInitialised) {
     chooseLocale();
     gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
+    // Curses opens the terminal's description, and the kit its files: with no file left to
+    // open (ulimit -n), that is what to say, not that the terminal cannot be used.
+    if (const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC); probe >= 0) {
+      ::close(probe);
+    } else if (errno == EMFILE || errno == ENFILE) {
+      throw std::runtime_error("no file can be opened: too many files are open (ulimit -n)");
+    }
     if (newterm(nullptr, stdout, stdin) == nullptr)
       throw std::runtime_error("this terminal cannot be used (is TERM set?)");
     gInitialised = true;
@@ -736,6 +769,15 @@ void Terminal::delay(int milliseconds) {
       present();
     }
   }
+}
+
+void Terminal::keepEndingSignals() { gKeepEnding = 1; }
+
+void Terminal::endBySignal(int signal) {
+  gKeepEnding = 0;
+  if (!impl_->suspended) leaveCurses();
+  impl_->suspended = true;
+  dieBy(signal);
 }
 
 void Terminal::suspend() {

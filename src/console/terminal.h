@@ -31,6 +31,13 @@ class Terminal : public Console {
   void beep() override;
   void delay(int milliseconds) override;
 
+  // From now on the first signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), or
+  // the terminal going away, is kept and thrown as EndingSignal from the next wait for a key
+  // or delay; a second one ends the program at once, as before.
+  void keepEndingSignals();
+  // Gives the terminal back and ends the program by the signal, as it would have ended.
+  [[noreturn]] void endBySignal(int signal);
+
   // Gives the terminal back (before a chain) and takes it again (when the chain failed).
   void suspend();
   void resume();

@@ -8,6 +8,7 @@
 #pragma once
 
 #include <filesystem>
+#include <string>
 #include <string_view>
 
 namespace qm {
@@ -53,6 +54,10 @@ class WholeFileWrite {
 // The whole of `bytes` as the file `target`: 0, an errno value, or kNotARegularFile.
 int writeWholeFile(const std::filesystem::path& target, std::string_view bytes,
                    Replace replace = Replace::yes);
+
+// The whole of a regular file: 0, an errno value, or kNotARegularFile. Nothing waits: a
+// FIFO is refused before it is read, and a read that fails (EIO) is an errno, not a throw.
+int readWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // A file-size limit (ulimit -f) ends a write with EFBIG, reported as any failed write, instead
 // of a signal that kills the program with the terminal raw and the zone unsaved.

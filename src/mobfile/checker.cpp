@@ -275,7 +275,7 @@ void Judge::numbers() {
               " hit points; the server keeps them in 16 bits, so a roll above 32767 comes "
               "out as another number");
     }
-    dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kSignedByte, "the bonus (damroll)");
+    dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kSignedByte, "the damroll bonus");
   }
   if (read(Field::gold) && m_.gold < 0) {
     say(Grade::note, Field::gold, std::to_string(m_.gold) + " is below 0");
@@ -311,14 +311,19 @@ void Judge::abilities() {
   }
 }
 
-// atoi's form: blanks, a sign, digits, and nothing after them but blanks.
-bool plainNumber(std::string_view s) {
+// How atoi's reading of a value stands to the value as written.
+enum class Reading { whole, wordsAfter, notWhole };
+
+// atoi's form is a sign and digits: the words after a blank it drops harmlessly, anything
+// else after the digits makes the number other than written.
+Reading readingOf(std::string_view s) {
   std::size_t i = s.empty() || (s[0] != '+' && s[0] != '-') ? 0 : 1;
   const std::size_t digits = i;
   while (i < s.size() && s[i] >= '0' && s[i] <= '9') ++i;
-  if (i == digits) return false;
+  if (i == digits) return Reading::notWhole;
+  if (i < s.size() && !worldfile::isBlank(s[i])) return Reading::notWhole;
   while (i < s.size() && worldfile::isBlank(s[i])) ++i;
-  return i == s.size();
+  return i == s.size() ? Reading::whole : Reading::wordsAfter;
 }
 
 // The lines as written: the keywords the server does not know, and the values it reads
@@ -343,12 +348,19 @@ void Judge::eSection() {
     seen[a] = l.line;
     const std::int64_t exact = worldfile::strtolValue(l.value);
     const int v = worldfile::atoiValue(l.value);
-    if (!plainNumber(l.value)) {
+    const Reading reading = readingOf(l.value);
+    if (reading == Reading::notWhole) {
       say(Grade::warning, a->field,
           quoteBytes(l.value) + " is not a whole number; the server reads it as " +
               std::to_string(v),
           l.line);
-    } else if (exact != v) {
+    } else if (reading == Reading::wordsAfter) {
+      say(Grade::note, a->field,
+          "the server reads " + std::to_string(v) + " and ignores what follows in " +
+              quoteBytes(l.value),
+          l.line);
+    }
+    if (reading != Reading::notWhole && exact != v) {
       say(Grade::warning, a->field,
           "too large for the server's whole numbers; it reads " + std::to_string(v), l.line);
     }

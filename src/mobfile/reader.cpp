@@ -4,7 +4,6 @@
 #include <array>
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <optional>
 #include <utility>
 
@@ -94,21 +93,11 @@ Numbers scanNumbers(std::string_view line, std::string_view format) {
   return n;
 }
 
-// A fresh entry in place of `e`, the room of its texts and E-section lines kept for the next.
+// A fresh entry in place of `e`: assigned from a blank one, its strings and lists keep their
+// room for the next entry.
 void recycle(MobileEntry& e) {
-  std::string* const texts[] = {&e.mobile.aliasList,         &e.mobile.shortDescription,
-                                &e.mobile.longDescription,   &e.mobile.detailedDescription,
-                                &e.actionFlagsText,          &e.affectFlagsText};
-  std::string room[std::size(texts)];
-  for (std::size_t i = 0; i < std::size(texts); ++i) room[i] = std::move(*texts[i]);
-  std::vector<ESectionLine> eSection = std::move(e.eSection);
-  e = MobileEntry{};
-  for (std::size_t i = 0; i < std::size(texts); ++i) {
-    *texts[i] = std::move(room[i]);
-    texts[i]->clear();
-  }
-  e.eSection = std::move(eSection);
-  e.eSection.clear();
+  static const MobileEntry blank;
+  e = blank;
 }
 
 class Reader {

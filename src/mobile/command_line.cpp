@@ -69,18 +69,14 @@ class Run : public cli::ModuleRun {
                         std::string& entries, std::string& why) {
     auto table = std::make_unique<MobileTable>();
     WorkFileProblem problem;
-    const std::vector<std::string> lines = cli::textLines(bytes, false);
-    if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
-        owner && !isMobileWorkFileHeader(lines.front())) {
-      why = compiledByItsOwner(*owner);
-      return false;
-    }
+    std::vector<std::string> lines;
+    if (!cli::ownWorkFileLines(bytes, kMobileWorkFileHeader, lines, why)) return false;
     if (!parseMobileWorkFile(lines, vnumBase, *table, problem)) {
       why = problemLine(problem);
       return false;
     }
-    entries = mobfile::mobileFileText(presentMobiles(vnumBase, *table), lineEnd);
-    entries.resize(entries.size() - 1 - lineEnd.size());  // without its end line
+    entries = cli::withoutEndLine(
+        mobfile::mobileFileText(presentMobiles(vnumBase, *table), lineEnd), lineEnd);
     return true;
   }
 
@@ -95,11 +91,10 @@ class Run : public cli::ModuleRun {
     const MobileImport plan = planMobileImport(file);
     cli::ImportedZones zones{{}, plan.belowZero, "no mobiles"};
     for (const MobileZone& zone : plan.zones) {
-      const std::size_t n = zone.vnums.size();
-      zones.files.push_back({mobileZoneWorkFileName(zone.zone),
-                             mobileWorkFileLines(static_cast<float>(zone.zone), *zone.table),
-                             "work file of zone " + std::to_string(zone.zone) + ", " +
-                                 std::to_string(n) + (n == 1 ? " mobile" : " mobiles")});
+      zones.files.push_back(
+          {mobileZoneWorkFileName(zone.zone),
+           mobileWorkFileLines(static_cast<float>(zone.zone), *zone.table),
+           cli::zoneWorkFileSummary(zone.zone, zone.vnums.size(), "mobile", "mobiles")});
     }
     return cli::finishImportOf(out_, err_, o_, kProgram, totals_, importProblems(file, plan),
                                zones);

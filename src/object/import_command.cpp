@@ -1,10 +1,12 @@
 #include "object/import_command.h"
 
 #include <algorithm>
+#include <memory>
 #include <system_error>
 #include <vector>
 
 #include "console/files.h"
+#include "console/whole_file.h"
 #include "shell/command_line.h"
 #include "shell/zone_blocks.h"
 #include "object/store/import.h"
@@ -22,15 +24,44 @@ struct OutputFile {
   std::vector<std::string> lines;
   std::string what;  // said after the name when it is written
   std::string_view lineEnd = "\r\n";
+  bool isWorkFile = false;
 };
 
-bool writeLines(const OutputFile& f, std::string& why) {
+std::string bytesOf(const OutputFile& f) {
   std::string bytes;
   for (const std::string& line : f.lines) {
     bytes += line;
     bytes += f.lineEnd;
   }
-  return cli::writeHostFile(f.path, bytes, why);
+  return bytes;
+}
+
+// Every file of the import, or none: each is written beside its place first, and only when all
+// were written are they put in place, the affects files before the work files that name them.
+bool writeAll(const std::vector<OutputFile>& files, std::ostream& err) {
+  std::vector<std::unique_ptr<WholeFileWrite>> writes;
+  for (const OutputFile& f : files) {
+    writes.push_back(std::make_unique<WholeFileWrite>());
+    int failed = writes.back()->begin(f.path);
+    if (!failed) failed = writes.back()->write(bytesOf(f));
+    if (failed) {
+      err << "oqmw: " << cli::shownName(f.path.string())
+          << ": cannot be written: " << cli::whyNotWritten(failed)
+          << "; nothing imported\n";
+      return false;  // every temporary goes with its write
+    }
+  }
+  for (const bool workFiles : {false, true}) {
+    for (std::size_t i = 0; i < files.size(); ++i) {
+      if (files[i].isWorkFile != workFiles) continue;
+      if (const int failed = writes[i]->commit()) {
+        err << "oqmw: " << cli::shownName(files[i].path.string())
+            << ": cannot be written: " << cli::whyNotWritten(failed) << "\n";
+        return false;
+      }
+    }
+  }
+  return true;
 }
 
 std::string plural(std::size_t n, const char* one, const char* many) {
@@ -45,7 +76,8 @@ std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir,
     files.push_back({dir / zoneWorkFileName(z.zone),
                      workFileLines(static_cast<float>(z.zone), *z.table),
                      "work file of zone " + std::to_string(z.zone) + ", " +
-                         plural(static_cast<std::size_t>(z.objects), "object", "objects")});
+                         plural(static_cast<std::size_t>(z.objects), "object", "objects"),
+                     "\r\n", true});
     for (const AffectsFileText& a : z.affectsFiles) {
       files.push_back({dir / a.name, a.lines, "affects file", lineEndText(ends)});
     }
@@ -66,10 +98,10 @@ void printProblems(const std::vector<objfile::Diagnostic>& problems, std::ostrea
 int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostream& err) {
   std::string bytes, why;
   if (!cli::readHostFile(command.objectFile, bytes, why)) {
-    err << "oqmw: " << command.objectFile << ": cannot be read: " << why << '\n';
+    err << "oqmw: " << cli::shownName(command.objectFile) << ": cannot be read: " << why << '\n';
     return 2;
   }
-  const objfile::ObjectFile file = objfile::readObjectFile(bytes, command.objectFile);
+  const objfile::ObjectFile file = objfile::readObjectFile(bytes, cli::shownName(command.objectFile));
   std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
   const ImportPlan plan = planImport(file);
   problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
@@ -78,7 +110,7 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
   const objfile::Tally t = objfile::tally(problems);
   if (t.errors > 0 || (command.werror && t.warnings > 0)) {
     printProblems(problems, out, command.werror ? objfile::Grade::warning : objfile::Grade::error);
-    out << command.objectFile
+    out << cli::shownName(command.objectFile)
         << (t.errors > 0 ? ": not imported: the server would not load it\n"
                          : ": not imported: --werror counts its warnings as errors\n");
     return 1;
@@ -87,7 +119,7 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
 
   std::error_code ec;
   if (!fs::is_directory(command.directory, ec)) {
-    err << "oqmw: " << command.directory.string() << ": no such directory\n";
+    err << "oqmw: " << cli::shownName(command.directory.string()) << ": no such directory\n";
     return 2;
   }
   const std::vector<OutputFile> files = outputFiles(plan, command.directory, command.lf ? LineEnds::lf : LineEnds::crlf);
@@ -97,20 +129,17 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
       if (fs::exists(fs::symlink_status(f.path, ec))) inTheWay.push_back(f.path);
     }
     if (!inTheWay.empty()) {
-      for (const fs::path& p : inTheWay) err << "oqmw: " << p.string() << ": already there\n";
+      for (const fs::path& p : inTheWay) {
+        err << "oqmw: " << cli::shownName(p.string()) << ": already there\n";
+      }
       err << "oqmw: nothing imported; --force replaces " << (inTheWay.size() == 1 ? "it" : "them")
           << '\n';
       return 1;
     }
   }
-  for (const OutputFile& f : files) {
-    if (!writeLines(f, why)) {
-      err << "oqmw: " << f.path.string() << ": cannot be written: " << why << '\n';
-      return 2;
-    }
-    out << f.path.string() << ": " << f.what << '\n';
-  }
-  if (files.empty()) out << command.objectFile << ": no objects; nothing written\n";
+  if (!writeAll(files, err)) return 2;
+  for (const OutputFile& f : files) out << cli::shownName(f.path.string()) << ": " << f.what << '\n';
+  if (files.empty()) out << cli::shownName(command.objectFile) << ": no objects; nothing written\n";
   if (plan.zones.size() > 1) {
     std::vector<std::string> workFiles;
     for (const ImportedZone& z : plan.zones) {

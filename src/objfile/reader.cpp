@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <initializer_list>
-#include <iterator>
 #include <vector>
 
 #include "objfile/diagnostic.h"
@@ -54,23 +53,11 @@ std::string notAWholeNumber(std::string_view word) {
   return quoteBytes(word) + " is not a number";
 }
 
-// A fresh entry in place of `e`, the room of its texts and lists kept for the next one.
+// A fresh entry in place of `e`: assigned from a blank one, its strings and lists keep their
+// room for the next entry.
 void recycle(ObjectEntry& e) {
-  TextField* const texts[] = {&e.aliasList, &e.shortDescription, &e.longDescription,
-                              &e.actionDescription};
-  std::string room[std::size(texts)];
-  for (std::size_t i = 0; i < std::size(texts); ++i) room[i] = std::move(texts[i]->value);
-  std::vector<ExtraDescription> extras = std::move(e.extras);
-  std::vector<Affect> affects = std::move(e.affects);
-  e = ObjectEntry{};
-  for (std::size_t i = 0; i < std::size(texts); ++i) {
-    texts[i]->value = std::move(room[i]);
-    texts[i]->value.clear();
-  }
-  e.extras = std::move(extras);
-  e.extras.clear();
-  e.affects = std::move(affects);
-  e.affects.clear();
+  static const ObjectEntry blank;
+  e = blank;
 }
 
 class Reader {

@@ -8,6 +8,7 @@
 
 #include "console/whole_file.h"
 #include <algorithm>
+#include <memory>
 #include <cerrno>
 #include <cstring>
 #include <system_error>
@@ -15,6 +16,7 @@
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "shell/work_file_lines.h"
+#include "shell/shell.h"
 #include "shell/zone_blocks.h"
 #include "worldfile/world_index.h"
 
@@ -242,10 +244,14 @@ bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& wh
   // A directory, FIFO or device there is no file of the kit's, and is never replaced by one.
   const int err = writeWholeFile(path, bytes);
   if (err == 0) return true;
-  why = err == EISDIR             ? "it is a directory"
-        : err == kNotARegularFile ? "it is not a regular file"
-                                  : std::strerror(err);
+  why = whyNotWritten(err);
   return false;
+}
+
+std::string whyNotWritten(int failure) {
+  return failure == EISDIR             ? "it is a directory"
+         : failure == kNotARegularFile ? "it is not a regular file"
+                                       : std::strerror(failure);
 }
 
 std::string shownName(std::string_view name) {
@@ -328,6 +334,26 @@ void readCheckedFiles(const std::vector<std::string>& given, std::ostream& err,
       take(bytes, shownName(path.string()));
     }
   }
+}
+
+bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
+                      std::vector<std::string>& lines, std::string& why) {
+  lines = textLines(bytes, false);
+  const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+  if (!owner || owner->header == ownHeader) return true;
+  why = compiledByItsOwner(*owner);
+  return false;
+}
+
+std::string withoutEndLine(std::string text, std::string_view lineEnd) {
+  text.resize(text.size() - 1 - lineEnd.size());
+  return text;
+}
+
+std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string_view one,
+                                std::string_view many) {
+  return "work file of zone " + std::to_string(zone) + ", " + std::to_string(entries) + " " +
+         std::string(entries == 1 ? one : many);
 }
 
 CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,
@@ -444,15 +470,30 @@ int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view pr
     return kUnreadable;
   }
   if (!force && inTheWay(err, program, dir, files)) return kErrors;
+  // Every work file of the import, or none: all are written beside their places first, and
+  // put in place only when every one was.
+  std::vector<std::unique_ptr<WholeFileWrite>> writes;
   for (const ZoneWorkFile& f : files) {
-    const std::filesystem::path path = dir / f.name;
-    std::string bytes, why;
+    std::string bytes;
     for (const auto& line : f.lines) bytes += line + "\r\n";
-    if (!writeHostFile(path, bytes, why)) {
-      err << program << ": cannot write " << shownName(path.string()) << ": " << why << "\n";
+    writes.push_back(std::make_unique<WholeFileWrite>());
+    int failed = writes.back()->begin(dir / f.name);
+    if (!failed) failed = writes.back()->write(bytes);
+    if (failed) {
+      err << program << ": cannot write " << shownName((dir / f.name).string()) << ": "
+          << whyNotWritten(failed) << "; nothing imported\n";
       return kUnreadable;
     }
-    out << shownName(path.string()) << ": " << f.summary << "\n";
+  }
+  for (std::size_t i = 0; i < files.size(); ++i) {
+    if (const int failed = writes[i]->commit()) {
+      err << program << ": cannot write " << shownName((dir / files[i].name).string()) << ": "
+          << whyNotWritten(failed) << "\n";
+      return kUnreadable;
+    }
+  }
+  for (const ZoneWorkFile& f : files) {
+    out << shownName((dir / f.name).string()) << ": " << f.summary << "\n";
   }
   return kClean;
 }

@@ -83,6 +83,10 @@ bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::st
 // failure leaves whatever was there.
 bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, std::string& why);
 
+// Why a file could not be written, from what the one writer gave: "it is a directory", "it is
+// not a regular file", or the system's words for the errno value.
+std::string whyNotWritten(int failure);
+
 // Lines as the kit reads a text file: CR LF or LF (a CR at the very end, of a line cut
 // short, goes too), a Ctrl-Z byte ends the file. A file read whole to give back every byte
 // of its texts keeps its Ctrl-Z bytes as they are: `ctrlZEnds` false.
@@ -144,6 +148,15 @@ struct BlockCompile {
                      std::string& entries, std::string& why)>
       entriesOf;
 };
+// A work file's lines for a module's --compile, or false with the reason when they are
+// another module's (`ownHeader` is the module's own first line).
+bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
+                      std::vector<std::string>& lines, std::string& why);
+// A server file's text without its end line and that line's end.
+std::string withoutEndLine(std::string text, std::string_view lineEnd);
+// The zone work file line an import reports: "work file of zone 30, 2 mobiles".
+std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string_view one,
+                                std::string_view many);
 struct CompiledFile {
   bool written = false;  // false: the run ends here, what stopped it said and counted
   std::string name;      // the file written, as messages name it

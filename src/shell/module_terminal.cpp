@@ -8,6 +8,7 @@
 namespace qm {
 
 ModuleTerminal::ModuleTerminal(const char* program) : terminal_(Terminal::openOrExit(program)) {
+  terminal_->keepEndingSignals();
   prepareDriveC(kitDataDir(runningProgramDir()));
 }
 

@@ -14,6 +14,7 @@
 
 #include "console/terminal.h"
 #include "console/whole_file.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -45,7 +46,17 @@ int runModuleProgram(const char* program, int argc, char** argv, ModuleOptions o
   ModuleTerminal terminal(program);
   Module m(terminal.console());
   terminal.connect(m);
-  return runToEnd([&] { startUp(m); });
+  int status = 0;
+  int signal = 0;
+  try {
+    status = runToEnd([&] { startUp(m); });
+  } catch (const EndingSignal& ending) {
+    signal = ending.signal;
+  }
+  // However it ends, what no work file holds is kept in the recovery file first.
+  writeRecoveryFile(m);
+  if (signal != 0) terminal.console().endBySignal(signal);
+  return status;
 }
 
 }  // namespace qm

@@ -54,14 +54,22 @@ void drawOtherOptions(Shell& m) {
                serverLineEnds(s) == LineEnds::lf ? "LF" : "CR LF");
 }
 
-// `which` is "Program" or "Work". Whatever key comes is the drive letter: the drive
-// screens check nothing.
+// `which` is "Program" or "Work". A drive is a letter: any other key is refused with a
+// beep (when beeps are on) and the screen waits for one; ESC keeps the drive there was.
 void changeDrive(Shell& m, const std::string& which, std::string& drive) {
   drawOptionsTitle(m);
   printSetting(m, 8, "Old " + which + " DRIVE= ", drive);
   m.con.locate(6, 1);
   m.con.printLine("New " + which + " DRIVE: ");
-  drive = waitKey(m) + ":";
+  for (;;) {
+    const std::string key = waitKey(m);
+    if (key == "\x1b") return;
+    if (key.size() == 1 && key[0] >= 'A' && key[0] <= 'Z') {
+      drive = key + ":";
+      return;
+    }
+    if (m.settings.beepOption == 1) m.con.beep();
+  }
 }
 
 // Drive, path and name are joined as they are, so a path must start and end with "\".

@@ -110,12 +110,10 @@ void saveSettings(Shell& m, int variant) {
   }
   m.scratchText = s.programDrive + s.programPath + (variant == 2 ? "qmw.cfg" : "QMW.CFG");
   if (!m.opened(m.files.openWrite(kConfigFile, m.scratchText))) {
-    if (variant == 1) {
-      applyDefaultSettings(m);
-    } else {
-      m.files.close(kConfigFile);
-      pause(m);
-    }
+    // The trap has said why; the settings in memory stay as they were, whichever screen
+    // saved them (the defaults would put the zone back to 100 without a word).
+    m.files.close(kConfigFile);
+    if (variant == 2) pause(m);
     return;
   }
   float base = (variant == 2 && s.vnumBase == 0) ? 100 : s.vnumBase;

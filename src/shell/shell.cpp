@@ -2,6 +2,8 @@
 // gives one) and how a module leaves it (the chain back to the launcher).
 #include "shell/shell.h"
 
+#include "shell/recovery.h"
+
 #ifndef QMW_MAINTAINER_CONTACT
 #define QMW_MAINTAINER_CONTACT "the kit's maintainer"
 #endif
@@ -16,6 +18,8 @@ Shell::Shell(Console& console) : con(console), maintainerContact(QMW_MAINTAINER_
 }
 
 void quitToLauncher(Shell& m) {
+  // Q leaves without asking: what no work file holds goes into the recovery file.
+  writeRecoveryFile(m);
   ChainFailure failed = m.chainer("qmw.exe", "");
   errorTrap(m, failed.number);
   throw ModuleEnded{1};
@@ -25,6 +29,8 @@ void startModule(Shell& m, std::string_view title, std::string_view version) {
   m.programTitle = title;
   m.programVersion = version;
   loadSettings(m);
+  markZoneSaved(m);
+  noteRecoveryFile(m);
 }
 
 int runToEnd(const std::function<void()>& startUp) {

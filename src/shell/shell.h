@@ -78,6 +78,15 @@ struct Shell {
   std::function<std::string(int block)> blockWorkFile;
   std::string blockFileExtension;
 
+  // The zone as its work file holds it, line by line, and the first of those lines that holds
+  // its entries (the lines before say whose file it is and its zone's number); with the name
+  // of the module's recovery file in the work directory. No recovery file without them.
+  std::function<std::vector<std::string>()> workFileLines;
+  std::size_t firstEntryLine = 0;
+  std::string recoveryName;
+  // The entries' lines as the last work file saved or loaded holds them.
+  std::vector<std::string> savedEntries;
+
   // Chains to a program file with a command tail; returns only when the chain failed.
   std::function<ChainFailure(std::string_view target, std::string_view tail)> chainer;
 
@@ -226,7 +235,8 @@ std::string compiledByItsOwner(const WorkFileOwner& owner);
 bool looksLikeWorldFile(std::string_view bytes);
 // The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
 // nothing when it cannot be read. Nothing is reported.
-std::optional<std::string> hostFileBytes(std::string_view fullName);
+// With `failure`, the failure number of a name that cannot be read (0 when it could).
+std::optional<std::string> hostFileBytes(std::string_view fullName, int* failure = nullptr);
 
 // Reports a page at a time from row 5 under the current title, then "Press <ENTER> to
 // continue." on the row below. A line's grade ("error") stands in the highlight colour

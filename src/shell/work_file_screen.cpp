@@ -6,6 +6,7 @@
 #include <iterator>
 
 #include "console/input.h"
+#include "console/whole_file.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
 
@@ -52,8 +53,10 @@ void loadWorkFileWhole(Shell& m,
   // Opened for the trap's report of a name that is not there; then read whole.
   if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
   m.files.close(kWorkFile);
-  const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
-  if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
+  int failure = 0;
+  const std::optional<std::string> bytes = hostFileBytes(m.scratchText, &failure);
+  // A read that fails on its way (a device's I/O error) is reported as every failure is.
+  if (!bytes) return errorTrap(m, failure);
   if (looksLikeWorldFile(*bytes)) return import(name, *bytes);
   load(cli::textLines(*bytes, false));
 }
@@ -142,15 +145,18 @@ bool looksLikeWorldFile(std::string_view bytes) {
   return false;
 }
 
-std::optional<std::string> hostFileBytes(std::string_view fullName) {
+std::optional<std::string> hostFileBytes(std::string_view fullName, int* failure) {
   const ResolvedName resolved = resolveName(fullName);
-  if (resolved.failure) return std::nullopt;
-  std::error_code ec;
-  if (!std::filesystem::is_regular_file(resolved.path, ec)) return std::nullopt;
-  std::ifstream in(resolved.path, std::ios::binary);
-  if (!in) return std::nullopt;
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (in.bad()) return std::nullopt;
+  int err = resolved.failure;
+  std::string bytes;
+  if (err == 0) {
+    const int read = readWholeFile(resolved.path, bytes);
+    err = read == 0 ? 0
+          : read == kNotARegularFile || read == EISDIR ? failure::kAccessError
+                                                       : failureForErrno(read);
+  }
+  if (failure) *failure = err;
+  if (err != 0) return std::nullopt;
   return bytes;
 }
 

@@ -17,7 +17,7 @@ constexpr std::size_t kLongestList = 100;  // the server's MAX_SHOP_OBJ
 constexpr int kLastItemType = 23;
 constexpr long long kKnownShopBits = 1 | 2;   // WILL_START_FIGHT, WILL_BANK_MONEY
 constexpr long long kKnownWithWho = 127;      // good ... warriors
-constexpr char kLogged[] = "; the server logs it and goes on";
+constexpr char kStops[] = "; the server stops at this line";
 
 // The extra-flag names a keyword expression tests instead of an alias, in bit order.
 constexpr std::array<std::string_view, 17> kExtraFlagNames = {
@@ -367,6 +367,16 @@ void checkAcross(const ShopFile& file, const Shop& s, std::map<long long, std::p
   }
 }
 
+// The server's boot ends at a file's first error: only that one says it stops there.
+void sayWhereTheServerStops(std::vector<Diagnostic>& out) {
+  bool first = true;
+  for (Diagnostic& d : out) {
+    if (d.grade != Grade::error) continue;
+    if (!first && d.text.ends_with(kStops)) d.text.resize(d.text.size() - (sizeof kStops - 1));
+    first = false;
+  }
+}
+
 }  // namespace
 
 std::string expressionComplaint(std::string_view expression) {
@@ -439,6 +449,7 @@ std::vector<Diagnostic> checkShopFiles(const std::vector<ShopFile>& files) {
     }
     std::stable_sort(out.begin(), out.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    sayWhereTheServerStops(out);
     all.insert(all.end(), out.begin(), out.end());
   }
   return all;

@@ -171,7 +171,7 @@ class Reader {
   // fread_string: pieces of a line up to the first ~, each piece without one keeping all
   // but its last byte and then CR LF. False when the file ends first.
   bool readText(Text& t) {
-    t.line = pending_ ? pending_->line : in_.line();
+    t.line = pending_ ? pending_->line : in_.atEnd() ? in_.lastLine() : in_.line();
     bool tooLong = false;
     Piece p;
     while (piece(kTextBuffer, p)) {
@@ -286,8 +286,8 @@ class Reader {
   [[noreturn]] void notANumber(const NumericLine& line, const std::string& field,
                                const char* conversion) {
     std::string text = quoteBytes(line.text) + " is not a number (the server's \"Error in shop #" +
-                       std::to_string(number_.value_or(0)) + ", near '...' with '" + conversion +
-                       "'\")";
+                       std::to_string(number_.value_or(0)) + ", near " +
+                       quoteBytes(line.text, '\'') + " with '" + conversion + "'\")";
     std::size_t length = 0;
     if (number_ && !v3_ && typeNamed(line.text, length) >= 0) text += kOldFormat;
     problem(Grade::error, line.line, field, text + kStops);

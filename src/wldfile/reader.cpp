@@ -1,5 +1,6 @@
 #include "wldfile/reader.h"
 
+#include <algorithm>
 #include <cstdint>
 #include <optional>
 #include <utility>
@@ -147,30 +148,20 @@ bool Reader::readText(std::string& out, int& line, const char* field) {
 // The loader's reading of a flag word: digits alone are a decimal sum; else a to z are the bits
 // 0 to 25 and A to F the bits 26 to 31, and nothing else counts.
 std::uint64_t Reader::flagBits(std::string_view word, int line) {
-  std::uint64_t bits = 0;
-  bool digits = false, letters = false, others = false;
-  for (char c : word) {
-    if (c >= 'a' && c <= 'z') {
-      bits |= std::uint64_t{1} << (c - 'a');
-      letters = true;
-    } else if (c >= 'A' && c <= 'F') {
-      bits |= std::uint64_t{1} << (26 + (c - 'A'));
-      letters = true;
-    } else if (c >= '0' && c <= '9') {
-      digits = true;
-    } else {
-      others = true;
-    }
-  }
-  if (digits && !letters && !others) {
-    const ScanResult r = scanLine(word, "%d");
-    if (r.fields[0].value > 0xFFFFFFFFLL) {
+  const worldfile::FlagWord w = worldfile::flagWord(word);
+  // Capitals past F stand for no flag: they set a bit only by the shift's wrapping round.
+  const bool others = !w.ignored.empty() || !w.wrapped.empty();
+  const bool letters = std::any_of(word.begin(), word.end(), [](char c) {
+    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'F');
+  });
+  if (w.digits && w.digitsOnly) {
+    if (w.number > 0xFFFFFFFFLL) {
       problem(Grade::warning, line, "room flags",
               quoteBytes(word) + " is a sum too large for the server's flags");
     }
-    return static_cast<std::uint64_t>(r.fields[0].value);
+    return w.bits;
   }
-  if (digits && letters) {
+  if (w.digits && letters) {
     problem(Grade::warning, line, "room flags",
             quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
   } else if (others) {
@@ -179,7 +170,7 @@ std::uint64_t Reader::flagBits(std::string_view word, int line) {
                 " holds characters that are not flag letters (a to z, A to F): the server "
                 "ignores them or may read them as any bits");
   }
-  return bits;
+  return w.bits;
 }
 
 bool Reader::readRoomLine(RoomEntry& e) {

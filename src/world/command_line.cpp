@@ -61,18 +61,14 @@ class Run : public cli::ModuleRun {
                         std::string& entries, std::string& why) {
     auto table = std::make_unique<RoomTable>();
     WorkFileProblem problem;
-    const std::vector<std::string> lines = cli::textLines(bytes, false);
-    if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
-        owner && lines.front() != kRoomWorkFileHeader) {
-      why = compiledByItsOwner(*owner);
-      return false;
-    }
+    std::vector<std::string> lines;
+    if (!cli::ownWorkFileLines(bytes, kRoomWorkFileHeader, lines, why)) return false;
     if (!parseRoomWorkFile(lines, vnumBase, *table, problem)) {
       why = roomProblemLine(problem);
       return false;
     }
-    entries = wldfile::roomFileText(presentRooms(vnumBase, *table), lineEnd);
-    entries.resize(entries.size() - 1 - lineEnd.size());  // without its end line
+    entries = cli::withoutEndLine(
+        wldfile::roomFileText(presentRooms(vnumBase, *table), lineEnd), lineEnd);
     return true;
   }
 
@@ -87,11 +83,10 @@ class Run : public cli::ModuleRun {
     const RoomImport plan = planRoomImport(file);
     cli::ImportedZones zones{{}, plan.belowZero, "no rooms"};
     for (const RoomZone& zone : plan.zones) {
-      const std::size_t n = zone.vnums.size();
-      zones.files.push_back({roomZoneWorkFileName(zone.zone),
-                             roomWorkFileLines(static_cast<float>(zone.zone), *zone.table),
-                             "work file of zone " + std::to_string(zone.zone) + ", " +
-                                 std::to_string(n) + (n == 1 ? " room" : " rooms")});
+      zones.files.push_back(
+          {roomZoneWorkFileName(zone.zone),
+           roomWorkFileLines(static_cast<float>(zone.zone), *zone.table),
+           cli::zoneWorkFileSummary(zone.zone, zone.vnums.size(), "room", "rooms")});
     }
     return cli::finishImportOf(out_, err_, o_, kProgram, totals_,
                                roomImportProblems(file, plan), zones);

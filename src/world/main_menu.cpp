@@ -13,7 +13,8 @@ void worldMainMenu(WorldModule& m) {
   static const KeyAction<WorldModule> keys[] = {
       {"L", thenStay<loadRoomWorkFile>}, {"S", thenStay<saveRoomWorkFile>},
       {"E", thenStay<browseRooms>},      {"O", thenStay<optionsMenu>},
-      {"C", thenStay<compileRoomFile>},  {"Q", thenLeave<quitToLauncher>},
+      {"C", thenStay<compileRoomFile>},  {"B", thenStay<compileRoomBlocks>},
+      {"Q", thenLeave<quitToLauncher>},
   };
   runModuleMenu(m, keys);
 }

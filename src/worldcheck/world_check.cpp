@@ -90,7 +90,7 @@ class WorldChecker {
   std::array<std::string, 5> indexShown_;
   std::unordered_map<std::string, std::size_t> fileOrder_;  // shown name -> place in the boot
   std::vector<Diagnostic> out_;
-  bool anyMissing_ = false;  // an index names a file that is not there
+  bool anyMissing_ = false;  // an index, or a file an index names, is not there
 
   std::vector<zonfile::ZoneFile> zones_;
   std::vector<wldfile::RoomFile> rooms_;
@@ -113,6 +113,7 @@ class WorldChecker {
     if (index.status == FileRead::Status::missing) {
       out_.push_back({Grade::error, shownIndex, 0, std::nullopt, "",
                       "there is no index of the " + std::string(kindName(k)) + kStops});
+      anyMissing_ = true;
       return listed;
     }
     if (index.status == FileRead::Status::unreadable) {

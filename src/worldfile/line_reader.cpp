@@ -21,7 +21,9 @@ bool LineReader::piece(std::size_t buffer, Piece& out) {
   out.line = line_;
   out.split = !lf && window == most && end < bytes_.size();
   out.bytes = bytes_.substr(pos_, end - pos_);
-  out.nul = out.bytes.find('\0');
+  const void* nul = std::memchr(out.bytes.data(), '\0', out.bytes.size());
+  out.nul = nul ? static_cast<std::size_t>(static_cast<const char*>(nul) - out.bytes.data())
+                : std::string_view::npos;
   pos_ = end;
   if (lf) {
     ++line_;

@@ -12,8 +12,9 @@ namespace {
 
 // Options may change the vnum base, which is the zone's number.
 void zoneOptions(ZoneModule& m) {
-  optionsMenu(m);
   m.zone.number = static_cast<int>(m.settings.vnumBase);
+  optionsMenu(m);
+  setZoneNumber(m, static_cast<int>(m.settings.vnumBase));
 }
 
 }  // namespace

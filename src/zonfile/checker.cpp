@@ -138,6 +138,12 @@ class ZoneCheck {
       return;
     }
     const auto [a1, a2, a3] = c.args;
+    if (i == 0 && c.ifFlag != 0) {
+      say(Grade::warning, i,
+          "if-flag " + num(c.ifFlag) +
+              " on the zone's first command: a reset starts as if the command before had "
+              "failed, so the server never runs it");
+    }
     if (dependsOnPrevious(c.letter) && c.ifFlag == 0) {
       say(c.letter == 'P' ? Grade::note : Grade::warning, i,
           c.letter == 'P'

@@ -105,6 +105,27 @@ TEST(LineEditor, EditingKeys) {
   }
 }
 
+// Control characters are no part of an answer, typed alone or pasted among letters: each
+// edge of the C0 and C1 ranges, and the characters just beside them, which are kept.
+TEST(LineEditor, ControlCharactersTypedOrPastedAreRefused) {
+  struct Case {
+    std::string key;
+    std::string line;
+  } cases[] = {
+      {"\x07", ""},             {"\x01", ""},         {"\x1f", ""},
+      {"\x1a", ""},             {"\x7f", ""},         {" ", " "},
+      {"~", "~"},                {"\t", "\t"},         {"\xc2\x80", ""},
+      {"\xc2\x9f", ""},         {"\xc2\xa0", "\xc2\xa0"}, {"\x80", "\x80"},
+      {"ab\x07" "c\x1b[2Jd", "abc[2Jd"}, {"x\xc2\x85" "y", "xy"},
+  };
+  for (const auto& c : cases) {
+    ScriptedConsole con;
+    con.key(c.key).key(keys::kEnter);
+    EXPECT_EQ(readLine(con), c.line) << testing::PrintToString(c.key);
+    EXPECT_EQ(con.screen().rowText(1).find('\x07'), std::string::npos);
+  }
+}
+
 TEST(LineEditor, EchoErasesOnScreenAndEnterMovesToNextRow) {
   ScriptedConsole con;
   con.cls();

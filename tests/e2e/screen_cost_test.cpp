@@ -36,7 +36,7 @@ struct ScreenCost : ::testing::Test {
 // in reading order): not whole rows again, nor a colour per cell. The aim is at most a fifth
 // over that bound. What stands above it today is ncurses': it never moves down a row with a
 // line feed (CR and a row address instead, 3 bytes more each time), and it ends every update
-// in the plain look (11 bytes), about 1.35 times the bound in all. The guard holds it there,
+// in the plain look (11 bytes), about 1.32 times the bound in all. The guard holds it there,
 // so that anything sending more (whole rows, a colour per cell, a repaint at 17 times the
 // bound) fails. No step may cost less than its bound, or the bound is not one.
 TEST_F(ScreenCost, BytesOverTheJourneyStayNearTheBound) {

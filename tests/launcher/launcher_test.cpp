@@ -272,6 +272,46 @@ TEST(LauncherUnixOptions, HelpAndVersionAloneAnswerADashIsAnOptionAndTheRestIsTh
   }
 }
 
+// --check DIR and --werror in either order; what does not fit them is a mistake, status 2.
+TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
+  const std::string clean = std::string(QMW_FIXTURE_DIR) + "/world/clean/lib";
+  const std::string mistakes = std::string(QMW_FIXTURE_DIR) + "/world/mistakes/lib";
+  struct Case {
+    std::vector<std::string> args;
+    int status;
+    std::string lastLine;  // of the output
+    std::string error;
+  } cases[] = {
+      {{"--check", clean}, 0, "checked 7 files: 0 errors, 0 warnings, 0 notes", ""},
+      {{"--check", mistakes}, 0, "checked 9 files: 0 errors, 15 warnings, 2 notes", ""},
+      {{"--check", mistakes, "--werror"}, 1,
+       "checked 9 files: 0 errors, 15 warnings, 2 notes (warnings count as errors)", ""},
+      {{"--werror", "--check", mistakes}, 1,
+       "checked 9 files: 0 errors, 15 warnings, 2 notes (warnings count as errors)", ""},
+      {{"--check"}, 2, "", "qmw: --check needs a world directory (DIR)\nTry 'qmw --help'.\n"},
+      {{"--check", "--werror"}, 2, "",
+       "qmw: --check needs a world directory (DIR)\nTry 'qmw --help'.\n"},
+      {{"--werror"}, 2, "", "qmw: --werror goes with --check\nTry 'qmw --help'.\n"},
+      {{"--check", clean, clean}, 2, "",
+       "qmw: unexpected " + clean + " after --check DIR\nTry 'qmw --help'.\n"},
+      {{"--check", clean, "--check", clean}, 2, "",
+       "qmw: unknown option --check\nTry 'qmw --help'.\n"},
+      {{"--check", clean, "-x"}, 2, "", "qmw: unknown option -x\nTry 'qmw --help'.\n"},
+      {{"--help", "--check", clean}, 2, "", "qmw: --help stands alone\nTry 'qmw --help'.\n"},
+  };
+  for (const Case& c : cases) {
+    std::vector<const char*> argv{"qmw"};
+    for (const std::string& a : c.args) argv.push_back(a.c_str());
+    SCOPED_TRACE(commandTail(static_cast<int>(argv.size()), argv.data()));
+    std::ostringstream out, err;
+    EXPECT_EQ(answerUnixOption(static_cast<int>(argv.size()), argv.data(), out, err), c.status);
+    std::string text = out.str();
+    if (!text.empty()) text.pop_back();
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine);
+    EXPECT_EQ(err.str(), c.error);
+  }
+}
+
 TEST(LauncherUnixOptions, VersionNamesTheCopyrightAndTheLicence) {
   const char* argv[] = {"qmw", "--version"};
   std::ostringstream out, err;

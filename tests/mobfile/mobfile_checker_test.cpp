@@ -205,6 +205,8 @@ const std::vector<Case>& cases() {
       {"StrAddAbove100", section({"StrAdd: 101"}), Grade::warning, 13, "strength add"},
       {"AttackAbove99", section({"BareHandAttack: 100"}), Grade::warning, 13, "bare-hand attack"},
       {"AbilityNotANumber", section({"Dex: high"}), Grade::warning, 13, "dexterity"},
+      {"AbilityWithAFraction", section({"Dex: 12.5"}), Grade::warning, 13, "dexterity"},
+      {"AbilityWithWordsRightAfterIt", section({"Dex: 12points"}), Grade::warning, 13, "dexterity"},
       {"AbilityEmpty", section({"Con:"}), Grade::warning, 13, "constitution"},
       {"AbilityBeyondTheServersNumbers", section({"Wis: 99999999999"}), Grade::warning, 13,
        "wisdom"},
@@ -229,6 +231,7 @@ const std::vector<Case>& cases() {
       {"SexAbove2", bakerWith(12, {"8 8 3"}), Grade::note, 12, "sex"},
       {"AttackWithoutAName", section({"BareHandAttack: 15"}), Grade::note, 13, "bare-hand attack"},
       {"AbilityGivenTwice", section({"Str: 12", "Str: 13"}), Grade::note, 14, "strength"},
+      {"AbilityWithWordsAfterIt", section({"Dex: 12 (quick)"}), Grade::note, 13, "dexterity"},
       {"ReservedGroupAffect", bakerWith(9, {"ablno di 900 S"}), Grade::note, 9, "affect flags"},
       {"UnusedAffectLetter", bakerWith(9, {"ablno du 900 S"}), Grade::note, 9, "affect flags"},
       {"LongDescriptionWithoutItsLineBreak", bakerWith(4, {"The baker looks at you calmly.~"}, 2),
@@ -565,8 +568,13 @@ namespace {
 TEST(MobileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFilesSay) {
   std::vector<std::string> files = test::fuzzCorpus("mobfile_reader");
   // Entries of both kinds one after the other: nothing of one stays with the next.
-  const std::vector<std::string> enhanced = {"ablno d 900 E", "33 0 -10 1d1+30000 2d8+18",
-                                             "100 160000", "8 8 1", "Str: 30", "Bogus: 1", "E"};
+  const std::vector<std::string> enhanced = {"ablno d 900 E",
+                                             "33 0 -10 1d1+30000 2d8+18",
+                                             "100 160000",
+                                             "8 8 1",
+                                             "Str: 30",
+                                             "Bogus: 1",
+                                             "E"};
   std::vector<std::string> three = kBaker;
   three.pop_back();
   three.erase(three.begin() + 8, three.end());
@@ -576,8 +584,8 @@ TEST(MobileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFilesSay) {
     three.insert(three.end(), kBaker.begin() + 1, kBaker.end() - 1);
   }
   files.push_back(joined(three) + "$\n");
-  files.push_back(bakerWith(9, {"aGb1 d- 900 S x", std::string(300, '3') + " 0 -10 1d1+3 2d8",
-                                "100 1.5", "8 8 1 9"}, 4));
+  files.push_back(bakerWith(
+      9, {"aGb1 d- 900 S x", std::string(300, '3') + " 0 -10 1d1+3 2d8", "100 1.5", "8 8 1 9"}, 4));
   files.push_back(bakerWith(2, {std::string("ba\0ker", 6) + std::string(700, 'k') + "~"}));
   files.push_back(bakerWith(13, {"$", "#3002", "x~"}) + "#99999\n");
   files.push_back(bakerWith(1, {"#99999"}) + joined(kBaker));
@@ -586,8 +594,8 @@ TEST(MobileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFilesSay) {
   for (const std::string& whole : files) {
     for (std::size_t cut = 0; cut <= whole.size(); ++cut) {
       const std::string bytes = whole.substr(0, cut);
-      const std::vector<Diagnostic> expected = checkMobileFiles(
-          {readMobileFile(before, "29.mob"), readMobileFile(bytes, "30.mob")});
+      const std::vector<Diagnostic> expected =
+          checkMobileFiles({readMobileFile(before, "29.mob"), readMobileFile(bytes, "30.mob")});
       worldfile::VnumOrder order;
       std::vector<Diagnostic> got = checkMobileBytes(before, "29.mob", order);
       const std::vector<Diagnostic> second = checkMobileBytes(bytes, "30.mob", order);

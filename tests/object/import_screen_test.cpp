@@ -1,4 +1,5 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <filesystem>
 #include <string>
@@ -180,6 +181,33 @@ TEST_F(LoadObjectFile, AWorkFileStillLoadsAsItDid) {
   loadWorkFile(m);
   EXPECT_EQ(m.settings.vnumBase, 31);
   EXPECT_EQ(m.table[7], ObjectRecord{});
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// Reads that fail, or would wait: a device's I/O error (the kernel's own file of this process's
+// memory gives one at its start) is reported as every failure is and L goes on; an affects file
+// that is a FIFO is refused at once instead of holding L in its open.
+TEST_F(LoadObjectFile, AReadThatFailsOrWouldWaitIsReportedAndNothingChanges) {
+  const ObjectTable before = m.table;
+  fs::create_symlink("/proc/self/mem", drive.workDir() / "mem");
+  con.answer("mem");
+  EXPECT_NO_THROW(loadWorkFile(m));
+  EXPECT_TRUE(con.everShowed(5, "Device I/O error"));
+  EXPECT_EQ(m.table, before);
+
+  // two_zones.obj's first item keeps its affects in 3000.obe.
+  ASSERT_EQ(::mkfifo((drive.workDir() / "3000.obe").c_str(), 0644), 0);
+  con.answer("two_zones.obj").key("Y");
+  EXPECT_NO_THROW(loadWorkFile(m));
+  EXPECT_TRUE(con.everShowed(9, kQuestion));
+  EXPECT_TRUE(con.everShowed(5, "Path/File access error"));
+  EXPECT_EQ(m.table, before);
+  EXPECT_TRUE(fs::is_fifo(drive.workDir() / "3000.obe"));
 }
 
 }  // namespace

@@ -13,6 +13,7 @@
 #include "objfile/checker.h"
 #include "objfile/reader.h"
 #include "support/command_run.h"
+#include "support/file_size_limit.h"
 #include "support/test_drive.h"
 
 namespace qm {
@@ -498,6 +499,50 @@ TEST_F(ImportOption, LfImportAndCompileWriteTheServersFilesWithLfAndReadBackTheS
   const ObjectFile back = objfile::readObjectFile(bytes, "30.obj");
   ASSERT_EQ(back.entries.size(), 4u);
   for (std::size_t i = 1; i < 4; ++i) expectSameEntry(back.entries[i], source.entries[i]);
+}
+
+}  // namespace
+}  // namespace qm
+
+namespace qm {
+namespace {
+
+// A disk that fills part-way through an import: every file of it is written, or none, so no
+// work file names an affects file that is not there.
+TEST_F(ImportCommandTest, AnImportThatCannotWriteEveryFileWritesNone) {
+  // Item 3001's affects file is larger than the work file written before it.
+  const std::string text(6000, 'x');
+  TestDrive::writeFile(source, "#3000\nlamp~\na lamp~\nA lamp.~\n~\n1 0 1\n0 0 -1 0\n1 1 1\n"
+                               "#3001\nsign~\na sign~\nA sign.~\n~\n12 0 0\n0 0 0 0\n1 1 1\n"
+                               "E\nsign~\n" + text + "\n~\n$\n");
+  {
+    test::FileSizeLimit limit(5000);
+    const Import r = runImport(source, dir);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, "oqmw: " + (dir / "3001.obe").string() +
+                         ": cannot be written: File too large; nothing imported\n");
+  }
+  EXPECT_EQ(filesIn(dir), std::vector<std::string>{});
+  const Import again = runImport(source, dir);
+  EXPECT_EQ(again.status, 0) << again.err;
+  EXPECT_EQ(filesIn(dir), (std::vector<std::string>{"3001.obe", "zone30"}));
+}
+
+// Names from the command line and from the disk reach the terminal with their control bytes
+// shown, never as they are.
+TEST_F(ImportCommandTest, NamesAreShownWithoutTheirControlBytes) {
+  const fs::path odd = drive.root() / "odd\x1b[2J\a.obj";
+  fs::copy_file(source, odd);
+  const Import r = runImport(odd, dir);
+  EXPECT_EQ(r.status, 0) << r.err;
+  EXPECT_EQ(r.out.find('\x1b'), std::string::npos) << r.out;
+  EXPECT_EQ(r.out.find('\a'), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("odd\\x1B[2J\\x07.obj"), std::string::npos) << r.out;
+  const Import missing = runImport(drive.root() / "gone\x1b.obj", dir);
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("gone\\x1B.obj: cannot be read"), std::string::npos) << missing.err;
+  const Import nowhere = runImport(source, drive.root() / "no\adir");
+  EXPECT_EQ(nowhere.err.find('\a'), std::string::npos) << nowhere.err;
 }
 
 }  // namespace

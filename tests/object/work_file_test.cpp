@@ -162,21 +162,45 @@ TEST_F(WorkFile, ShortFileIsReportedOnceAndChangesNothing) {
   m.settings.vnumBase = 30;
   const ObjectTable before = m.table;
 
-  for (std::size_t lines : {0, 1, 2, 800, 1600}) {
-    SCOPED_TRACE(lines);
+  // Where it ends is said, with the record it ends in; nothing is asked.
+  const struct {
+    std::size_t lines;
+    const char* where;
+  } cases[] = {{0, "it is empty"},
+               {1, "it ends after line 1, in the record of item 1"},
+               {2, "it ends after line 2, in the record of item 1"},
+               {17, "it ends after line 17, in the record of item 2"},
+               {800, "it ends after line 800, in the record of item 50"},
+               {1600, "it ends after line 1600, in the record of item 100"}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.lines);
     std::size_t end = 0;
-    for (std::size_t i = 0; i < lines; ++i) end = full.find("\r\n", end) + 2;
+    for (std::size_t i = 0; i < c.lines; ++i) end = full.find("\r\n", end) + 2;
     test::TestDrive::writeFile(workPath("short"), full.substr(0, end));
     con.delays.clear();
-    con.answer("short").answer("");  // the name, then ENTER at the trap's prompt: once
+    con.answer("short").answer("");  // the name, then ENTER under the report
     loadWorkFile(m);
-    EXPECT_EQ(con.screen().rowText(5).rfind("UnDefined Error. Contact ", 0), 0u);
-    EXPECT_EQ(con.screen().rowText(6), "ErrorLevel=  62");
-    EXPECT_EQ(con.delays.size(), 1u);
+    std::string shown;
+    for (int row = 5; row <= 8; ++row) {
+      std::string text = con.screen().rowText(row);
+      text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+      shown += (shown.empty() || text.empty() ? "" : " ") + text;
+    }
+    EXPECT_NE(shown.find("C:\\QMW\\WORK\\short is not a whole work file: " + std::string(c.where) +
+                         "; a work file has 1,601 lines."),
+              std::string::npos)
+        << shown;
+    EXPECT_FALSE(con.everShowed(6, "ErrorLevel=  62"));
+    EXPECT_EQ(con.keysLeft(), 0u);
     EXPECT_EQ(m.table, before);
     EXPECT_EQ(m.settings.vnumBase, 30);
     EXPECT_FALSE(m.files.isOpen(1));
   }
+  // The whole file, one line more than the last row, loads.
+  test::TestDrive::writeFile(workPath("short"), full);
+  con.answer("short");
+  loadWorkFile(m);
+  EXPECT_EQ(m.settings.vnumBase, 31);
 }
 
 TEST_F(WorkFile, SaveThatFailsHalfWayKeepsTheEarlierFile) {

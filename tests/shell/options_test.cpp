@@ -164,24 +164,37 @@ TEST_F(Options, UnknownKeysGoBackToTheOptionsScreenUnchanged) {
   EXPECT_FALSE(con.everShowed(10, "Saving your configuration."));
 }
 
-TEST_F(Options, DriveTakesAnyKeyAsItsLetter) {
+// A drive is a letter: a digit, ENTER or a function key is refused with a beep and the screen
+// waits for a letter; ESC keeps the drive there was.
+TEST_F(Options, DriveTakesALetterAndRefusesAnyOtherKey) {
   struct Case {
     std::string key;
     const char* which;
     std::string drive;
-  } cases[] = {{"d", "Work", "D:"},           {"5", "Work", "5:"},
-               {"a", "Program", "A:"},        {"Z", "Program", "Z:"},
-               {keys::kEnter, "Work", "\r:"}, {keys::f(1), "Program", keys::f(1) + ":"}};
+    int beeps;
+  } cases[] = {{"d", "Work", "D:", 0},
+               {"5", "Work", "Q:", 1},
+               {"a", "Program", "A:", 0},
+               {"Z", "Program", "Z:", 0},
+               {"@", "Work", "Q:", 1},  // the key before A
+               {"[", "Program", "Q:", 1},  // the key after Z
+               {keys::kEnter, "Work", "Q:", 1},
+               {keys::f(1), "Program", "Q:", 1},
+               {keys::kEscape, "Work", "C:", 0}};
   for (const auto& c : cases) {
     OptionsRun t;
+    t.m.settings.beepOption = 1;
     bool work = std::string(c.which) == "Work";
     t.con.type(work ? "3" : "1").key(c.key);
+    if (c.beeps > 0) t.con.key("q");
+    t.con.beeps = 0;
     otherOptions(t.m);
     EXPECT_EQ(work ? t.m.settings.workDrive : t.m.settings.programDrive, c.drive) << c.key;
     EXPECT_EQ(work ? t.m.settings.programDrive : t.m.settings.workDrive, "C:");
     EXPECT_EQ(t.row(6), std::string("New ") + c.which + " DRIVE:");
     EXPECT_EQ(t.row(8), std::string("Old ") + c.which + " DRIVE= C:");
     EXPECT_NE(t.row(3).find(kOptionsTitle), std::string::npos);
+    EXPECT_EQ(t.con.beeps, c.beeps) << c.key;
   }
 }
 
@@ -292,15 +305,17 @@ TEST_F(Options, SavedSettingsComeBackAtTheNextStart) {
 }
 
 // The program drive's path names a directory that is not there.
-TEST_F(Options, FailedSaveOnQuitFallsBackToTheDefaults) {
+// A save that fails (a drive that is read-only, a directory not there) is reported, and the
+// settings in memory stay as they were changed: the zone is not put back to 100.
+TEST_F(Options, FailedSaveOnQuitKeepsTheChanges) {
   m.settings.programPath = "\\NOPE\\";
   runOptions("V30\rO3dO6\r9\rQ");
   EXPECT_TRUE(con.everShowed(5, "Path NOT found"));
-  EXPECT_EQ(row(6), "Configuration File Not Found or Error In File! Using Defaults!");
-  EXPECT_EQ(m.settings.programPath, "\\QMW\\");
-  EXPECT_EQ(m.settings.workDrive, "C:");
-  EXPECT_EQ(m.settings.vnumBase, 100);
-  EXPECT_EQ(m.settings.defaultColor, 3);
+  EXPECT_FALSE(con.everShowed(6, "Configuration File Not Found or Error In File! Using Defaults!"));
+  EXPECT_EQ(m.settings.programPath, "\\NOPE\\");
+  EXPECT_EQ(m.settings.workDrive, "D:");
+  EXPECT_EQ(m.settings.vnumBase, 30);
+  EXPECT_EQ(m.settings.defaultColor, 9);
   EXPECT_FALSE(std::filesystem::exists(drive.programDir() / "QMW.CFG"));
   EXPECT_FALSE(std::filesystem::exists(drive.drive('C') / "NOPE"));
 }

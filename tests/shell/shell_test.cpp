@@ -239,7 +239,9 @@ TEST_F(Shell, SaveSettingsWritesBothVariantsByteForByte) {
   EXPECT_EQ(m.settings.vnumBase, 0);
 }
 
-TEST_F(Shell, FailedSavesFallBackOrKeepTheChanges) {
+// Whichever screen saves them, settings that cannot be saved stay in memory as they were: a
+// zone of 42 is not put back to 100 without a word.
+TEST_F(Shell, FailedSavesKeepTheChanges) {
   m.settings.programPath = "\\NOPE\\";
   m.settings.vnumBase = 42;
   saveSettings(m, 2);
@@ -247,10 +249,13 @@ TEST_F(Shell, FailedSavesFallBackOrKeepTheChanges) {
   EXPECT_EQ(m.settings.programPath, "\\NOPE\\");
   EXPECT_EQ(m.settings.vnumBase, 42);
 
+  con.frames.clear();
+  con.cls();
   saveSettings(m, 1);
-  EXPECT_TRUE(con.everShowed(6, "Configuration File Not Found or Error In File! Using Defaults!"));
-  EXPECT_EQ(m.settings.programPath, "\\QMW\\");
-  EXPECT_EQ(m.settings.vnumBase, 100);
+  EXPECT_TRUE(con.everShowed(5, "Path NOT found"));
+  EXPECT_FALSE(con.everShowed(6, "Configuration File Not Found or Error In File! Using Defaults!"));
+  EXPECT_EQ(m.settings.programPath, "\\NOPE\\");
+  EXPECT_EQ(m.settings.vnumBase, 42);
 }
 
 TEST_F(Shell, SaveThatRunsOutOfRoomKeepsTheEarlierFileAndTheSettings) {
@@ -275,7 +280,7 @@ TEST_F(Shell, SaveThatRunsOutOfRoomKeepsTheEarlierFileAndTheSettings) {
 }
 
 TEST_F(Shell, SaveToADriveThatDoesNotExistIsReportedOnce) {
-  // A drive such as "5:" (any key is taken as a drive) has no directory: the trap asks
+  // A drive such as "5:" (written into QMW.CFG by hand) has no directory: the trap asks
   // about it once, and the save gives up as for any open that failed.
   for (int variant : {1, 2}) {
     ModuleFixture f;
@@ -284,7 +289,7 @@ TEST_F(Shell, SaveToADriveThatDoesNotExistIsReportedOnce) {
     saveSettings(f.m, variant);
     EXPECT_EQ(f.con.keysLeft(), 0u) << variant;
     EXPECT_TRUE(f.con.everShowed(6, "ErrorLevel=  68")) << variant;
-    EXPECT_EQ(f.m.settings.programDrive, variant == 1 ? "C:" : "5:") << variant;
+    EXPECT_EQ(f.m.settings.programDrive, "5:") << variant;  // the settings stay as they were
   }
 }
 

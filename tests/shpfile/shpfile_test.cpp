@@ -189,7 +189,7 @@ const Case kRules[] = {
      "to the ~ on line 11"},
     {"closing $ without its ~", shopWith(28, "$"), Grade::error, 28, "",
      "the closing $ has no ~"},
-    {"no closing line", shopUpTo(27), Grade::error, 28, "", "without the closing $~"},
+    {"no closing line", shopUpTo(27), Grade::error, 27, "", "without the closing $~"},
     {"file ends inside the shop", shopUpTo(20), Grade::error, 20, "with who",
      "ends inside the shop"},
     {"file ends inside the buy-type list", shopUpTo(9), Grade::error, 9, "buy types",
@@ -345,6 +345,9 @@ TEST(ShopChecker, PicksUpAtTheNextShopAfterOneThatStopsTheServer) {
   EXPECT_EQ(ds[1].line, 47);
   EXPECT_EQ(ds[1].vnum, 4202);
   EXPECT_EQ(ds[1].field, "with who");
+  // The server never reads past the first: only that one says it stops there.
+  EXPECT_TRUE(ds[0].text.ends_with("; the server stops at this line")) << ds[0].text;
+  EXPECT_FALSE(ds[1].text.ends_with("; the server stops at this line")) << ds[1].text;
   ASSERT_EQ(f.shops.size(), 2u);
   EXPECT_EQ(f.shops[1].keeper.value, 4202);
   EXPECT_EQ(f.endLine, 54);
@@ -360,7 +363,7 @@ TEST(ShopChecker, SaysWhereABlankLineHidesAShop) {
             "42.shp:29: warning: the server never reads this shop: it is part of the text that "
             "begins on line 28, and a shop's # must stand first in its text (nothing, not even a "
             "blank line, before it)\n"
-            "42.shp:53: error: the file ends without the closing $~ (\"fread_string: format "
+            "42.shp:52: error: the file ends without the closing $~ (\"fread_string: format "
             "error\"); the server stops at this line\n");
 }
 

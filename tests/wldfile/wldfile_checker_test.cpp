@@ -232,7 +232,12 @@ TEST(RoomChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
 
 // The values at each limit of the rules above, which must stay clean.
 TEST(RoomChecker, EveryLimitItselfIsClean) {
-  const std::vector<std::pair<const char*, std::string>> clean = {
+  struct Clean {
+    const char* name;
+    std::string file;
+    CheckContext context = {};
+  };
+  const std::vector<Clean> clean = {
       {"FlagsUpToGodroom", with(6, {"42 abcdefghijk 0"})},
       {"FlagsUpToGodroomInDigits", with(6, {"42 2047 0"})},
       {"SectorNine", with(6, {"42 ad 9"})},
@@ -244,10 +249,16 @@ TEST(RoomChecker, EveryLimitItselfIsClean) {
       {"TextLineOfTheServersPieceLessItsLineEnd", with(3, {std::string(510, 'x')})},
       {"NumericLineOfTheServersPiece", with(6, {"42 ad 0" + std::string(248, ' ')})},
       {"TextAtTheServersLimit", descriptionOf(8191)},
+      {"WordsAfterTheSectorAreIgnored", with(6, {"42 ad 0 and more"})},
+      {"TheZoneNumberIsIgnored", with(6, {"-7 ad 0"})},
+      {"RoomsAtTheBottomAndTopOfTheirZone", joined(kLanding), zones({{42, 4210, 4211}})},
+      {"RoomsInTwoZonesOneAfterTheOther", joined(kLanding),
+       zones({{41, 4100, 4210}, {42, 4211, 4299}})},
+      {"KeyOfTypeKey", joined(kLanding), keys({{4299, kKeyType}})},
   };
-  for (const auto& [name, file] : clean) {
-    SCOPED_TRACE(name);
-    EXPECT_EQ(text(check(file)), "");
+  for (const Clean& c : clean) {
+    SCOPED_TRACE(c.name);
+    EXPECT_EQ(text(check(c.file, c.context)), "");
   }
 }
 

@@ -140,6 +140,32 @@ TEST(RoomReader, AVnumOf99999EndsTheFile) {
   EXPECT_EQ(f.endLine, 6);
 }
 
+TEST(RoomReader, FlagWordsAsTheServerTurnsThemIntoBits) {
+  struct Case {
+    const char* word;
+    std::uint64_t flags;
+    bool warned;
+  };
+  const Case cases[] = {
+      {"ad", 1 | 8, false},
+      {"F", std::uint64_t{1} << 31, false},    // the last letter with a bit of its own
+      {"G", 1, true},                          // its shift wraps round to a
+      {"4294967295", 0xFFFFFFFFu, false},      // the most the server's flags hold
+      {"4294967296", 4294967296u, true},       // one past
+      {"a1", 1, true},
+  };
+  for (const Case& c : cases) {
+    std::vector<std::string> file = kTower;
+    file[6] = std::string("42 ") + c.word + " 1";
+    const RoomFile f = readRoomFile(joined(file), "42.wld");
+    ASSERT_FALSE(f.entries.empty()) << c.word;
+    EXPECT_EQ(f.entries[0].room.flags, c.flags) << c.word;
+    bool warned = false;
+    for (const auto& d : f.problems) warned |= d.line == 7 && d.field == "room flags";
+    EXPECT_EQ(warned, c.warned) << c.word;
+  }
+}
+
 TEST(RoomWriter, WritesTheServersFormat) {
   EXPECT_EQ(roomFileText({gate()}),
             "#4200\nThe Tower Gate~\nA gate of black iron.\nIt stands open.\n~\n42 ad 1\n"

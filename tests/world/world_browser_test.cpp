@@ -1,8 +1,11 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "support/screen_text.h"
 #include "world/editor/editor.h"
 #include "world/store/store.h"
+#include "world/store/world_files.h"
 #include "world/world.h"
 #include "world_fixture.h"
 
@@ -101,6 +104,21 @@ TEST_F(RoomBrowserTest, DescriptionLinesTheServerCannotHoldAreRefused) {
   EXPECT_EQ(wldfile::serverTextLength(expected), 8191u);
 }
 
+TEST_F(RoomBrowserTest, TheFieldMenuGoToAndCopyWorkOnRooms) {
+  // F on the landing: the name kept by ENTER alone, then its north exit made to lead nowhere.
+  con.type("F1\r5-1\r@\rPQ");
+  // G to the cellar by its vnum, C copies it onto place 10 (#4209), which the browser shows.
+  con.type("G4201\rC4209\rQ");
+  browseRooms(m);
+  EXPECT_EQ(m.table[1].name, "The Mossy Landing");
+  EXPECT_EQ(wldfile::exitTo(m.table[1], 0)->toRoom, -1);
+  EXPECT_EQ(m.currentRoom, 10);
+  RoomRecord copy = m.table[10];
+  EXPECT_EQ(copy, m.table[2]);
+  EXPECT_NE(con.screen().rowText(24).find("F Fields"), std::string::npos)
+      << con.screen().rowText(24);
+}
+
 TEST_F(RoomBrowserTest, DeleteAsksFirst) {
   con.type("DNDYQ");
   browseRooms(m);
@@ -122,6 +140,28 @@ TEST_F(RoomBrowserTest, CompileWritesTheZonesRoomFileExactly) {
             "D5\r\n~\r\ntrapdoor~\r\n1 4299 4201\r\nE\r\nstone~\r\nGrey.\r\n~\r\nS\r\n"
             "#4201\r\nThe Cellar~\r\nDamp.\r\n~\r\n42 0 0\r\n"
             "D4\r\n~\r\ntrapdoor~\r\n1 4299 4200\r\nS\r\n$\r\n");
+}
+
+TEST_F(RoomBrowserTest, BCompilesTheZonesOtherBlocksWithTheOneInMemory) {
+  m.table = RoomTable{};
+  m.table[1] = room("The Landing", "Worn stone.\n");
+  wldfile::setExit(m.table[1], test::exitTo(1, 4300));
+  RoomTable next;
+  next[1] = room("Beyond", "Far.\n");
+  wldfile::setExit(next[1], test::exitTo(3, 4200));
+  std::string bytes;
+  for (const auto& line : roomWorkFileLines(43, next)) bytes += line + "\r\n";
+  test::TestDrive::writeFile(drive.workDir() / "wld43", bytes);
+  compileRoomBlocks(m);
+  EXPECT_EQ(test::TestDrive::readFile(drive.programDir() / "42.wld"),
+            "#4200\r\nThe Landing~\r\nWorn stone.\r\n~\r\n42 0 0\r\nD1\r\n~\r\n~\r\n0 -1 4300\r\n"
+            "S\r\n#4300\r\nBeyond~\r\nFar.\r\n~\r\n43 0 0\r\nD3\r\n~\r\n~\r\n0 -1 4200\r\n"
+            "S\r\n$\r\n");
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 2 rooms, 0 errors, 0 warnings.");
+  // Without another block's work file, B is no key of the menu.
+  std::filesystem::remove(drive.workDir() / "wld43");
+  compileRoomBlocks(m);
+  EXPECT_EQ(con.screen().rowText(20), "Invalid Option! Please choose another!");
 }
 
 }  // namespace

@@ -194,6 +194,35 @@ TEST(WorldCheck, NamesEachShopReferenceOnceAtItsLine) {
   }
 }
 
+// A vnum of one file used again in a later file of the same index: said once, at the later
+// one, which the server does not find.
+TEST(WorldCheck, NamesAVnumUsedTwiceAcrossFilesAtItsSecondPlace) {
+  const struct {
+    const char* kind;
+    std::string index;
+    std::string file;
+    std::string bytes;
+  } cases[] = {
+      {"rooms", "12.wld\n30.wld\n31.wld\n$\n", "wld/31.wld",
+       "#3063\nAgain~\nThe donation room again.\n~\n30 d 0\nS\n$\n"},
+      {"mobiles", "30.mob\n31.mob\n$\n", "mob/31.mob",
+       "#3001\nguard~\nthe guard~\nA guard.\n~\nBored.\n~\nbd 0 0 S\n1 20 10 1d1+1 1d1+0\n0 0\n"
+       "8 8 1\n$\n"},
+      {"objects", "30.obj\n31.obj\n$\n", "obj/31.obj",
+       "#3002\ncake~\na cake~\nA cake lies here.~\n~\n19 0 a\n12 0 0 0\n1 8 1\n$\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.kind);
+    World w = cleanWorld();
+    w[c.file.substr(0, 4) + "index"] = c.index;
+    w[c.file] = c.bytes;
+    const std::vector<std::string> got = fileLines(checked(w));
+    ASSERT_EQ(got.size(), 1u) << checked(w);
+    EXPECT_EQ(got[0].substr(0, 23), "lib/world/" + c.file + ":1:");
+    EXPECT_NE(got[0].find("warning"), std::string::npos);
+  }
+}
+
 TEST(WorldCheck, SaysWhatTheIndexesLackAtTheirLines) {
   World w = cleanWorld();
   w["wld/index"] = "12.wld\n31.wld\n30.wld\n$\n";
@@ -203,6 +232,18 @@ TEST(WorldCheck, SaysWhatTheIndexesLackAtTheirLines) {
             "open it and stops its boot\n"
             "lib/world/shp/index: error: there is no index of the shops; the server stops its "
             "boot\n");
+}
+
+TEST(WorldCheck, SaysAMissingIndexOnce) {
+  World w = cleanWorld();
+  w.erase("mob/index");
+  // The zone's M commands lose their mobiles, and the shop its keeper, as they would.
+  const std::string report = checked(w);
+  EXPECT_NE(report.find("lib/world/mob/index: error: there is no index of the mobiles; the "
+                        "server stops its boot\n"),
+            std::string::npos)
+      << report;
+  EXPECT_EQ(report.find("mob/index: error: the index names no file"), std::string::npos) << report;
 }
 
 TEST(WorldCheck, StopsAtAKindWithNothingToLoadButShops) {

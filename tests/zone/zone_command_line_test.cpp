@@ -123,6 +123,28 @@ TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
   EXPECT_NE(nowhere.err.find("no such directory"), std::string::npos);
 }
 
+// A zon directory stands for the files its index names, checked in that order: here the
+// second zone's range comes below the first's.
+TEST_F(ZoneCommandLine, AnIndexIsCheckedInItsOrder) {
+  const fs::path zon = here() / "zon";
+  fs::create_directories(zon);
+  test::TestDrive::writeFile(zon / "index", "31.zon\n30.zon\n$\n");
+  test::TestDrive::writeFile(zon / "30.zon", "#30\nA~\n3000 3099 30 2\nS\n$\n");
+  test::TestDrive::writeFile(zon / "31.zon", "#31\nB~\n3100 3199 30 2\nS\n$\n");
+  const auto checked = run({"--check", zon.string()});
+  EXPECT_EQ(checked.status, 0);
+  EXPECT_NE(checked.out.find((zon / "30.zon").string() +
+                             ":3: warning: #30: bottom room: rooms 3000 to 3099 do not come "
+                             "after zone 31's"),
+            std::string::npos)
+      << checked.out;
+  EXPECT_NE(checked.out.find("checked 2 files: 0 errors, 1 warning"), std::string::npos)
+      << checked.out;
+  test::TestDrive::writeFile(zon / "index", "30.zon\n31.zon\n$\n");
+  EXPECT_NE(run({"--check", zon.string()}).out.find("checked 2 files: 0 errors, 0 warnings"),
+            std::string::npos);
+}
+
 TEST_F(ZoneCommandLine, ImportRefusesWhatTheServerWouldNotLoadAndReplacesOnlyWithForce) {
   const fs::path bad = here() / "bad.zon";
   test::TestDrive::writeFile(bad, "#30\nBad~\n3100 3099 30 2\nS\n$\n");

@@ -132,6 +132,11 @@ const Rule kResetRules[] = {
     {"P with if-flag 0", zoneWith(8, "P 0 3031 5 3030"), Grade::note, 8, "newest copy"},
     {"G before any M", zoneWithBefore(4, {"G 1 3010 10"}), Grade::warning, 4,
      "no M comes before it"},
+    {"if-flag 1 on the first command", zoneWith(4, "M 1 3000 1 3001"), Grade::warning, 4,
+     "the server never runs it"},
+    {"if-flag 1 on the second command", zoneWithBefore(4, {"O 0 3030 1 3005"}).replace(
+         zoneWithBefore(4, {"O 0 3030 1 3005"}).find("M 0 3000"), 3, "M 1"),
+     std::nullopt, 0, "never runs"},
     {"E before any M", zoneWithBefore(4, {"E 0 3020 10 16"}), Grade::warning, 4,
      "trying to equip non-existant mob"},
     {"G after a failed M", zoneWithBefore(4, {"M 0 3000 0 3001", "G 0 3010 10"}),

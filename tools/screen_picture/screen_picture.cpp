@@ -26,6 +26,10 @@
 #include "screen_svg.h"
 #include "world/editor/editor.h"
 #include "world/world.h"
+#include "zone/editor/editor.h"
+#include "zone/store/store.h"
+#include "zone/store/zone_files.h"
+#include "zone/zone.h"
 
 namespace fs = std::filesystem;
 
@@ -269,6 +273,56 @@ Screen worldMapScreen() {
   return p.con.screen();
 }
 
+// The zone module after start-up on a small zone: a keeper by a gate, given his bread and
+// wielding his sword, a chest in the store with a coin in it, the yard door locked from both
+// sides, and the names of the world files known.
+Screen zoneCommandsScreen() {
+  PictureDrive drive;
+  ScriptedConsole con;
+  ZoneModule m{con};
+  m.programTitle = "Quillmere Workshop: Zone Module";
+  m.programVersion = "v1.0";
+  runUntilWaiting([&] { runZoneModule(m); });
+  m.settings.vnumBase = 30;
+  m.zone = freshZone(30);
+  m.zone.name = "The Test Grounds";
+  const auto add = [&](char letter, int ifFlag, int a1, int a2, int a3) {
+    zonfile::Command c;
+    c.letter = letter;
+    c.ifFlag = ifFlag;
+    c.args = {a1, a2, a3};
+    m.zone.commands.push_back(c);
+  };
+  add('M', 0, 3000, 1, 3001);
+  add('G', 1, 3010, 10, 0);
+  add('E', 1, 3020, 10, 16);
+  add('E', 1, 3021, 5, 6);
+  add('O', 0, 3030, 1, 3005);
+  add('P', 1, 3031, 5, 3030);
+  add('R', 0, 3005, 3032, 0);
+  add('O', 0, 3032, 1, 3005);
+  add('D', 0, 3001, 0, 2);
+  add('D', 0, 3002, 2, 2);
+  add('M', 0, 3001, 3, 3002);
+  add('G', 1, 3011, 1, 0);
+  zonfile::addRoom(m.known, 3001, {"The Gate", {}});
+  zonfile::addRoom(m.known, 3002, {"The Yard", {}});
+  zonfile::addRoom(m.known, 3005, {"The Store", {}});
+  m.known.mobiles.emplace();
+  (*m.known.mobiles)[3000] = {"the keeper"};
+  (*m.known.mobiles)[3001] = {"a yard dog"};
+  m.known.objects.emplace();
+  for (const auto& [vnum, name] : std::vector<std::pair<int, const char*>>{
+           {3010, "a loaf"}, {3020, "a long sword"}, {3021, "an iron helmet"},
+           {3030, "a chest"}, {3031, "a coin"}, {3032, "a bone"}, {3011, "a juicy bone"}}) {
+    (*m.known.objects)[vnum] = {name, 0, 0};
+  }
+  m.knownRead = true;
+  m.currentCommand = 2;
+  runUntilWaiting([&] { browseCommands(m); });
+  return con.screen();
+}
+
 const std::vector<Picture>& pictures() {
   static const std::vector<Picture> all = {
       {"launcher", "qmw: the start menu", launcherScreen, 3, "Welcome to the Quillmere Workshop!"},
@@ -286,6 +340,8 @@ const std::vector<Picture>& pictures() {
       {"world-browser", "wqmw: the browser on a room with its exits", worldBrowserScreen, 7,
        "Name: The Mossy Landing"},
       {"world-map", "wqmw: the map around the room in view", worldMapScreen, 3, ": Map"},
+      {"zone-commands", "zqmw: the command list of a zone", zoneCommandsScreen, 3,
+       ": Zone Commands"},
   };
   return all;
 }

@@ -8,6 +8,7 @@
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/mobile_module.h"
 #include "mobile/store/store.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -67,6 +68,10 @@ std::string mobileZoneWorkFileName(long long zone) { return "mob" + std::to_stri
 MobileModule::MobileModule(Console& console) : Shell(console) {
   blockWorkFile = [](int block) { return mobileZoneWorkFileName(block); };
   blockFileExtension = ".mob";
+  workFileLines = [this] { return mobileWorkFileLines(settings.vnumBase, table); };
+  firstEntryLine = 2;
+  recoveryName = "mob.recovered";
+  markZoneSaved(*this);
 }
 
 std::string leftOutLine(const MobileZone& zone) {

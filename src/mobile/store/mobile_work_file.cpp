@@ -9,6 +9,7 @@
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
 #include "shell/command_line.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 #include "shell/work_file_lines.h"
 
@@ -122,6 +123,7 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
   if (parseMobileWorkFile(lines, vnumBase, *table, problem)) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
+    markZoneSaved(m);
   } else if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
              owner && !isMobileWorkFileHeader(lines.front())) {
     refuseToLoad(m, {otherModulesWorkFile(m.scratchText, *owner)});
@@ -138,6 +140,7 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
 
 void saveMobileWorkFile(MobileModule& m) {
   if (!saveWorkFileLines(m, mobileWorkFileLines(m.settings.vnumBase, m.table))) return;
+  markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
   m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +

@@ -5,6 +5,7 @@
 #include <map>
 
 #include "console/number_form.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 #include "object/store/affects_sections.h"
 
@@ -176,6 +177,10 @@ std::string zoneWorkFileName(long long zone) { return "zone" + std::to_string(zo
 ObjectModule::ObjectModule(Console& console) : Shell(console) {
   blockWorkFile = [](int block) { return zoneWorkFileName(block); };
   blockFileExtension = ".obj";
+  workFileLines = [this] { return qm::workFileLines(settings.vnumBase, table); };
+  firstEntryLine = 1;
+  recoveryName = "zone.recovered";
+  markZoneSaved(*this);
 }
 
 bool looksLikeObjectFile(std::string_view bytes) { return looksLikeWorldFile(bytes); }

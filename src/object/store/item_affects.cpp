@@ -1,7 +1,5 @@
 #include "object/store/item_affects.h"
 
-#include <fstream>
-#include <iterator>
 #include <system_error>
 
 #include "object/store/affects_sections.h"
@@ -86,19 +84,12 @@ bool writeItemAffects(ObjectModule& m, int item, const std::string& bareName, in
 
 bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
                       const std::vector<std::string>& lines) {
-  const ResolvedName resolved = resolveName(fullName(m, bareName));
-  if (resolved.failure) return false;
-  std::ifstream in(resolved.path, std::ios::binary);
-  std::string bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
-  if (!in.good() && !in.eof()) return false;
-  // The same lines are the same file, whichever line ends it was written with.
+  // Read without waiting: a FIFO of that name holds nothing of the kit's.
+  const std::optional<std::string> bytes = hostFileBytes(fullName(m, bareName));
+  if (!bytes) return false;
   std::string expected;
-  for (const std::string& line : lines) expected += line + "\n";
-  std::string found;
-  for (std::size_t i = 0; i < bytes.size(); ++i) {
-    if (!(bytes[i] == '\r' && i + 1 < bytes.size() && bytes[i + 1] == '\n')) found += bytes[i];
-  }
-  return found == expected;
+  for (const std::string& line : lines) expected += line + "\r\n";
+  return *bytes == expected;
 }
 
 }  // namespace qm

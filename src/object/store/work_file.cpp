@@ -5,6 +5,7 @@
 
 #include "console/input.h"
 #include "console/number_form.h"
+#include "shell/recovery.h"
 #include "shell/shell.h"
 #include "object/store/import.h"
 #include "object/store/store.h"
@@ -32,17 +33,46 @@ bool writeWorkFile(ObjectModule& m) {
   return true;
 }
 
-bool readNumberLine(ObjectModule& m, float& number) {
-  std::string line;
-  if (!m.files.readLine(kWorkFile, line)) return false;
-  number = parseNumber(line);
-  return true;
-}
+// Reads a work file line by line, counting, so that a file that ends early is named by where
+// it ends, not left to the trap's "read past the end".
+class WorkFileLines {
+ public:
+  explicit WorkFileLines(ObjectModule& m) : m_(m) {}
 
-bool readRecord(ObjectModule& m, ObjectRecord& record) {
-  if (!readNumberLine(m, record.inUse)) return false;
+  // The next line; false when the file ended (said here) or could not be read (said by the
+  // trap, which closed it).
+  bool next(std::string& line, int item) {
+    if (m_.files.atEnd(kWorkFile)) {
+      if (m_.files.isOpen(kWorkFile)) endedEarly(item);
+      return false;
+    }
+    if (!m_.files.readLine(kWorkFile, line)) return false;
+    ++read_;
+    return true;
+  }
+
+ private:
+  void endedEarly(int item) {
+    m_.files.close(kWorkFile);
+    const std::string where =
+        read_ == 0 ? "it is empty"
+                   : "it ends after line " + std::to_string(read_) +
+                         (item > 0 ? ", in the record of item " + std::to_string(item) : "");
+    showReport(m_, {{"", m_.scratchText + " is not a whole work file: " + where +
+                             "; a work file has 1,601 lines."},
+                    {"", "Nothing was loaded."}});
+  }
+
+  ObjectModule& m_;
+  int read_ = 0;
+};
+
+bool readRecord(WorkFileLines& in, ObjectRecord& record, int item) {
+  std::string line;
+  if (!in.next(line, item)) return false;
+  record.inUse = parseNumber(line);
   for (auto text : kRecordTexts) {
-    if (!m.files.readLine(kWorkFile, record.*text)) return false;
+    if (!in.next(record.*text, item)) return false;
   }
   return true;
 }
@@ -54,17 +84,18 @@ void refuseOtherWorkFile(ObjectModule& m, const WorkFileOwner& owner) {
   showReport(m, {{"", otherModulesWorkFile(m.scratchText, owner)}, {"", "Nothing was loaded."}});
 }
 
-// The first line that is missing has been reported and the file closed by the trap.
+// A line that is missing, or could not be read, has been reported and the file closed.
 bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
+  WorkFileLines in(m);
   std::string first;
-  if (!m.files.readLine(kWorkFile, first)) return false;
+  if (!in.next(first, 0)) return false;
   if (const WorkFileOwner* owner = workFileOwner(first)) {
     refuseOtherWorkFile(m, *owner);
     return false;
   }
   vnumBase = parseNumber(first);
   for (int item = 1; item <= kItems; ++item) {
-    if (!readRecord(m, table[item])) return false;
+    if (!readRecord(in, table[item], item)) return false;
   }
   return true;
 }
@@ -122,6 +153,7 @@ void saveWorkFile(ObjectModule& m) {
   if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
   // Only a file written whole is put in place: a failure on the way keeps the one there.
   if (!writeWorkFile(m) || !m.files.close(kWorkFile)) return;
+  markZoneSaved(m);
   int present = 0;
   for (int item = 1; item <= kItems; ++item) present += m.table[item].inUse != 0 ? 1 : 0;
   m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
@@ -150,6 +182,7 @@ void loadWorkFile(ObjectModule& m) {
   m.files.close(kWorkFile);
   m.table = std::move(*table);
   m.settings.vnumBase = vnumBase;
+  markZoneSaved(m);
 }
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 
 #include "console/key_menu.h"
 #include "console/screen.h"
+#include "shell/entry_browser.h"
 #include "shell/shell.h"
 #include "wldfile/writer.h"
 #include "world/editor/editor.h"
@@ -94,6 +95,29 @@ void extrasOfShown(WorldModule& m) {
   editRoomExtras(m, m.currentRoom);
 }
 void deleteShown(WorldModule& m) { deleteRoom(m, m.currentRoom); }
+
+// The table as the browser's common keys see it.
+BrowsedTable roomTable(WorldModule& m) {
+  BrowsedTable t;
+  t.noun = "Room";
+  t.current = &m.currentRoom;
+  t.size = kRooms;
+  t.vnum = [&m](int n) { return static_cast<double>(roomVnum(m.settings.vnumBase, n)); };
+  t.inUse = [&m](int n) { return m.table[n].inUse; };
+  t.listText = [&m](int n) { return m.table[n].name; };
+  t.listKind = [&m](int n) {
+    return m.table[n].inUse ? std::string(wldfile::sectorName(m.table[n].sector)) : "";
+  };
+  t.kindHeading = "Sector";
+  t.copy = [&m](int from, int to) {
+    // A room is its record: the copy takes every field, its exits leading where the
+    // original's do (one way, until the rooms they lead to are given exits back).
+    m.table[to] = m.table[from];
+    return true;
+  };
+  t.fieldMenu = [&m] { roomFieldMenu(m, m.currentRoom); };
+  return t;
+}
 void drawShown(WorldModule& m) { drawRoom(m, m.currentRoom); }
 
 // The browser's keys: each acts on the room in view, and stepping stops at either end.
@@ -120,7 +144,7 @@ void drawRoomHeader(WorldModule& m) { drawScreenHeader(m, kEditRoomTitle); }
 
 void browseRooms(WorldModule& m) {
   m.currentRoom = 1;
-  runKeyScreen(m, kRoomBrowserKeys, drawShown);
+  runBrowser(m, kRoomBrowserKeys, drawShown, roomTable(m));
 }
 
 void deleteRoom(WorldModule& m, int n) {

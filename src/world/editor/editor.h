@@ -31,6 +31,10 @@ void editRoomName(WorldModule& m, int n);
 void editRoomDescription(WorldModule& m, int n);
 void editRoomFlags(WorldModule& m, RoomRecord& r);
 void editRoomSector(WorldModule& m, RoomRecord& r);
+// The name's screen with the name held offered: ENTER alone keeps it.
+void editRoomNameKeeping(WorldModule& m, int n);
+// F: every field of room n under its key, the six exits each under one of their own.
+void roomFieldMenu(WorldModule& m, int n);
 // X: the extra descriptions, one at a time.
 void editRoomExtras(WorldModule& m, int n);
 

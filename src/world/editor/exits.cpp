@@ -2,10 +2,12 @@
 // exit is one half of a way between two rooms; a door is closed and locked from both sides
 // only when both halves are doors that lead back, so the editor offers to make or update the
 // reverse half in the same step, and to take it away with the exit.
+#include <functional>
 #include <string>
 
 #include "console/input.h"
 #include "console/number_form.h"
+#include "shell/field_menu.h"
 #include "shell/shell.h"
 #include "world/editor/editor.h"
 
@@ -57,31 +59,41 @@ void drawExitsScreen(WorldModule& m, int n) {
   m.con.locate(15, 1);
 }
 
+// One answer on row 6 under an example on row 7, asked again with the refusal on row 8.
+std::string askExitField(WorldModule& m, const std::string& prompt, const std::string& example,
+                         const std::function<std::string(const std::string&)>& judge) {
+  return askUntilAccepted(
+      m,
+      [&] {
+        drawRoomHeader(m);
+        m.con.locate(7, 1);
+        m.con.printLine(example);
+        m.con.locate(6, 1);
+      },
+      [&] { return inputLine(m.con, prompt); }, judge);
+}
+
+bool blank(const std::string& answer) {
+  return answer.find_first_not_of(' ') == std::string::npos;
+}
+
+// A vnum the server holds, or -1.
+std::string vnumRefusal(const std::string& answer, std::string_view what) {
+  const std::optional<long long> v = wholeNumberOf(answer);
+  if (v && *v >= -1 && *v <= wldfile::kHighestVnum) return "";
+  return "Type " + std::string(what) + " vnum from 0 to 32767, or -1.";
+}
+
 // The room an exit leads to: a vnum, -1 for nowhere, or nothing (blank) for no exit.
-std::optional<int> askTarget(WorldModule& m, int n, int direction, bool& none) {
-  bool refused = false;
-  for (;;) {
-    drawRoomHeader(m);
-    m.con.locate(7, 1);
-    m.con.printLine("Example: " + std::to_string(roomVnum(m.settings.vnumBase, n) + 1) +
-                    "  (-1 leads nowhere; blank: no exit " +
-                    std::string(wldfile::directionName(direction)) + ")");
-    if (refused) {
-      m.con.locate(8, 1);
-      useHighlightColor(m);
-      m.con.printLine("Type a room vnum from 0 to 32767, -1, or nothing.");
-      useDefaultColor(m);
-    }
-    m.con.locate(6, 1);
-    const std::string answer =
-        inputLine(m.con, "Exit " + std::string(wldfile::directionName(direction)) +
-                             " leads to room: ");
-    none = answer.find_first_not_of(' ') == std::string::npos;
-    if (none) return std::nullopt;
-    const std::optional<long long> v = wholeNumberOf(answer);
-    if (v && *v >= -1 && *v <= wldfile::kHighestVnum) return static_cast<int>(*v);
-    refused = true;
-  }
+std::optional<int> askTarget(WorldModule& m, int n, int direction) {
+  const std::string way(wldfile::directionName(direction));
+  const std::string answer = askExitField(
+      m, "Exit " + way + " leads to room: ",
+      "Example: " + std::to_string(roomVnum(m.settings.vnumBase, n) + 1) +
+          "  (-1 leads nowhere; blank: no exit " + way + ")",
+      [](const std::string& a) { return blank(a) ? "" : vnumRefusal(a, "a room"); });
+  if (blank(answer)) return std::nullopt;
+  return static_cast<int>(*wholeNumberOf(answer));
 }
 
 int askDoorKind(WorldModule& m) {
@@ -99,44 +111,21 @@ int askDoorKind(WorldModule& m) {
 }
 
 std::string askKeywords(WorldModule& m) {
-  bool refused = false;
-  for (;;) {
-    drawRoomHeader(m);
-    m.con.locate(7, 1);
-    m.con.printLine("Example: door gate  (the words open, close, lock and unlock take)");
-    if (refused) {
-      m.con.locate(8, 1);
-      useHighlightColor(m);
-      m.con.printLine("A door needs a keyword: without one, \"open door\" fails on the server.");
-      useDefaultColor(m);
-    }
-    m.con.locate(6, 1);
-    const std::string answer = inputLine(m.con, "Door keywords: ");
-    if (answer.find_first_not_of(' ') != std::string::npos && answer.find('~') == std::string::npos &&
-        answer.size() <= wldfile::kTextLineLimit) {
-      return answer;
-    }
-    refused = true;
-  }
+  return askExitField(
+      m, "Door keywords: ", "Example: door gate  (the words open, close, lock and unlock take)",
+      [](const std::string& a) -> std::string {
+        if (blank(a)) return "A door needs a keyword: without one, \"open door\" fails on the server.";
+        if (a.find('~') != std::string::npos) return "Not kept: a ~ would end the keywords there.";
+        return "";
+      });
 }
 
 int askKey(WorldModule& m) {
-  bool refused = false;
-  for (;;) {
-    drawRoomHeader(m);
-    m.con.locate(7, 1);
-    m.con.printLine("Example: 4299  (-1: no keyhole, only gods lock or unlock it)");
-    if (refused) {
-      m.con.locate(8, 1);
-      useHighlightColor(m);
-      m.con.printLine("Type an object vnum from 0 to 32767, or -1.");
-      useDefaultColor(m);
-    }
-    m.con.locate(6, 1);
-    const std::optional<long long> v = wholeNumberOf(inputLine(m.con, "Key object vnum: "));
-    if (v && *v >= -1 && *v <= wldfile::kHighestVnum) return static_cast<int>(*v);
-    refused = true;
-  }
+  const std::string answer =
+      askExitField(m, "Key object vnum: ",
+                   "Example: 4299  (-1: no keyhole, only gods lock or unlock it)",
+                   [](const std::string& a) { return vnumRefusal(a, "an object"); });
+  return static_cast<int>(*wholeNumberOf(answer));
 }
 
 std::string askExitDescription(WorldModule& m, int direction) {
@@ -217,9 +206,8 @@ std::string exitSides(const WorldModule& m, int n, int direction) {
 }
 
 void editExit(WorldModule& m, int n, int direction) {
-  bool none = false;
-  const std::optional<int> target = askTarget(m, n, direction, none);
-  if (none) return deleteExit(m, n, direction);
+  const std::optional<int> target = askTarget(m, n, direction);
+  if (!target) return deleteExit(m, n, direction);
   Exit x;
   x.direction = direction;
   x.toRoom = *target;

@@ -4,6 +4,7 @@
 
 #include "console/input.h"
 #include "console/number_form.h"
+#include "shell/field_menu.h"
 #include "shell/flag_editor.h"
 #include "shell/shell.h"
 #include "world/editor/editor.h"
@@ -22,7 +23,7 @@ constexpr Flag kRoomFlagTable[] = {
 };
 constexpr std::uint64_t kBuilderFlags = (std::uint64_t{1} << wldfile::kNamedFlags) - 1;
 
-void showRefusal(WorldModule& m, int row, const std::string& refusal) {
+void sayRefusal(WorldModule& m, int row, const std::string& refusal) {
   if (refusal.empty()) return;
   m.con.locate(row, 1);
   useHighlightColor(m);
@@ -47,7 +48,7 @@ std::string askName(WorldModule& m, std::string_view prompt, std::string_view ex
     drawRoomHeader(m);
     m.con.locate(7, 1);
     m.con.printLine(example);
-    showRefusal(m, 8, refusal);
+    sayRefusal(m, 8, refusal);
     m.con.locate(6, 1);
     const std::string text = inputLine(m.con, prompt);
     refusal = lineRefusal(text);
@@ -68,7 +69,7 @@ int askWhole(WorldModule& m, std::string_view prompt, std::string_view example, 
     m.con.locate(7, 1);
     m.con.printLine(example);
     if (refused) {
-      showRefusal(m, 8,
+      sayRefusal(m, 8,
                   "Type a whole number from " + std::to_string(low) + " to " +
                       std::to_string(high) + ".");
     }
@@ -111,6 +112,29 @@ void editRoomName(WorldModule& m, int n) {
   m.table[n].name = askName(m, "Name: ", "Example: The Mossy Landing", false);
 }
 
+void editRoomNameKeeping(WorldModule& m, int n) {
+  std::string& name = m.table[n].name;
+  const std::string held = name;
+  name = askUntilAccepted(
+      m,
+      [&m] {
+        drawRoomHeader(m);
+        m.con.locate(7, 1);
+        m.con.printLine("Example: The Mossy Landing");
+        m.con.locate(24, 1);
+        m.con.print(kKeptValueHelp);
+        m.con.locate(6, 1);
+      },
+      [&m, &held] { return askKeepingLine(m, "Name: ", held); },
+      [](const std::string& answer) -> std::string {
+        if (const std::string refusal = lineRefusal(answer); !refusal.empty()) {
+          return "Not kept: " + refusal + ".";
+        }
+        if (answer.empty()) return "It cannot be empty: the server shows an empty one as \"(null)\".";
+        return "";
+      });
+}
+
 void editRoomDescription(WorldModule& m, int n) {
   std::string refusal;
   for (;;) {
@@ -120,7 +144,7 @@ void editRoomDescription(WorldModule& m, int n) {
     m.con.printLine("Example: You stand on a landing of worn stone.  Steps lead down.");
     m.con.printLine(
         "Line by line; @ alone ends it. The server holds 8,191 bytes (a line break is 3).");
-    showRefusal(m, 9, refusal);
+    sayRefusal(m, 9, refusal);
     m.con.locate(10, 1);
     m.table[n].description = typeTextLines(m, "the description");
     if (!m.table[n].description.empty()) return;

@@ -20,5 +20,8 @@ void importRoomFile(WorldModule& m, const std::string& name, const std::string& 
 
 // The main menu's C: the zone's room file for the server, then the checker's report.
 void compileRoomFile(WorldModule& m);
+// The main menu's B, when the work directory holds the work files of the zone's other blocks
+// (the menu offers it then): those blocks and the one in memory into one room file.
+void compileRoomBlocks(WorldModule& m);
 
 }  // namespace qm

@@ -34,6 +34,7 @@ std::vector<wldfile::Room> presentRooms(float vnumBase, const RoomTable& table);
 // The compiled file's bytes (CR LF line ends) and what the checker finds in them, the exits
 // judged against the zone's own rooms.
 std::string roomFileText(float vnumBase, const RoomTable& table);
+std::string roomFileTextOf(float vnumBase, const RoomTable& table, std::string_view eol);
 std::vector<wldfile::Diagnostic> checkCompiledRooms(const std::string& bytes,
                                                     const std::string& name);
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <map>
 
+#include "shell/recovery.h"
 #include "shell/shell.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
@@ -67,6 +68,15 @@ std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& fil
 }
 
 std::string roomZoneWorkFileName(long long zone) { return "wld" + std::to_string(zone); }
+
+WorldModule::WorldModule(Console& console) : Shell(console) {
+  blockWorkFile = [](int block) { return roomZoneWorkFileName(block); };
+  blockFileExtension = ".wld";
+  workFileLines = [this] { return roomWorkFileLines(settings.vnumBase, table); };
+  firstEntryLine = 2;
+  recoveryName = "wld.recovered";
+  markZoneSaved(*this);
+}
 
 std::string roomsLeftOutLine(const RoomZone& zone) {
   return leftOutLine("room", "rooms", zone.zone, zone.vnums);

@@ -2,13 +2,18 @@
 // own, the zone's table of rooms with the one the browser shows.
 #pragma once
 
+#include "shell/recovery.h"
 #include "shell/shell.h"
+#include "world/store/world_files.h"
 #include "world/store/room_table.h"
 
 namespace qm {
 
 struct WorldModule : Shell {
-  explicit WorldModule(Console& console) : Shell(console) {}
+  // Its work files are named after their blocks (wld42), for the main menu's offer of a
+  // zone's other blocks; what no work file holds when the module is told to end goes into
+  // its recovery file.
+  explicit WorldModule(Console& console);
 
   RoomTable table;  // the whole zone, 100 places, empty until edited or loaded
   // The place in view: 1 on entering the browser, moved by its + and - and by the map, and

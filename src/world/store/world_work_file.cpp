@@ -126,6 +126,7 @@ void loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
   if (parseRoomWorkFile(lines, vnumBase, *table, problem)) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
+    markZoneSaved(m);
   } else if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front())) {
     refuseToLoad(m, {otherModulesWorkFile(m.scratchText, *owner)});
   } else if (problem.line == 1) {
@@ -142,6 +143,7 @@ void loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
 
 void saveRoomWorkFile(WorldModule& m) {
   if (!saveWorkFileLines(m, roomWorkFileLines(m.settings.vnumBase, m.table))) return;
+  markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kRooms; ++n) present += m.table[n].inUse ? 1 : 0;
   m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +

@@ -50,10 +50,9 @@ std::function<std::string(long long)> knownVnum(ZoneModule& m, char kind, long l
                                      : (!w.rooms || w.room(vnum) || vnum == -1);
     if (known || refused == v) return "";
     refused = v;
-    const char* noun = kind == 'm' ? "Mobile " : kind == 'o' ? "Object " : "Room ";
-    return noun + std::to_string(v) +
-           " is in none of the world files known; the server would disable the command. "
-           "Type it again to keep it.";
+    const char* noun = kind == 'm' ? "mobile " : kind == 'o' ? "object " : "room ";
+    return std::string("No world file known holds ") + noun + std::to_string(v) +
+           ": type it again to keep it.";
   };
 }
 
@@ -87,7 +86,7 @@ std::optional<std::size_t> pickNumbered(ZoneModule& m, std::string_view heading,
                        label});
   }
   const std::size_t at = current >= 0 && current < count ? static_cast<std::size_t>(current) : 0;
-  return pickChoice(m, heading, prompt, choices, at);
+  return pickChoice(m, kTitle, heading, prompt, choices, at);
 }
 
 // What is known of a room's exit, after the direction's name.
@@ -197,12 +196,12 @@ int askZoneNumber(ZoneModule& m, std::string_view title, std::string_view headin
   return static_cast<int>(*wholeNumber(answer));
 }
 
-std::optional<std::size_t> pickChoice(ZoneModule& m, std::string_view heading,
-                                      std::string_view prompt, const std::vector<Choice>& choices,
-                                      std::size_t current) {
+std::optional<std::size_t> pickChoice(ZoneModule& m, std::string_view title,
+                                      std::string_view heading, std::string_view prompt,
+                                      const std::vector<Choice>& choices, std::size_t current) {
   std::string refusal;
   for (;;) {
-    drawHeading(m, kTitle, heading);
+    drawHeading(m, title, heading);
     m.con.locate(6, 1);
     m.con.print(fittedText(prompt, 80));
     m.con.locate(7, 1);
@@ -236,13 +235,13 @@ bool askCommand(ZoneModule& m, Command& c, bool fresh, std::string_view heading)
   Command d = c;
   std::size_t kind = 0;
   while (kind < kKinds.size() && kKinds[kind].key[0] != d.letter) ++kind;
-  const auto picked = pickChoice(m, heading, "Which kind of command?", kKinds,
+  const auto picked = pickChoice(m, kTitle, heading, "Which kind of command?", kKinds,
                                  kind < kKinds.size() ? kind : 0);
   if (!picked) return false;
   d.letter = kKinds[*picked].key[0];
   const bool sound = zonfile::dependsOnPrevious(d.letter);
   const bool offered = fresh || d.letter != c.letter ? sound : c.ifFlag != 0;
-  const auto waits = pickChoice(m, heading, "Only if the command before it succeeded?", kYesNo,
+  const auto waits = pickChoice(m, kTitle, heading, "Only if the command before it succeeded?", kYesNo,
                                 offered ? 0 : 1);
   if (!waits) return false;
   d.ifFlag = *waits == 0 ? 1 : 0;

@@ -101,7 +101,11 @@ std::string editMarked(ZoneModule& m) {
   if (count(m) == 0) return "No command to edit.";
   const int n = m.currentCommand;
   Command c = m.zone.commands[static_cast<std::size_t>(n)];
-  if (!askCommand(m, c, false, "Command " + std::to_string(n + 1))) return "Nothing changed.";
+  std::string sentence = commandSentence(c, knownWorld(m).names());
+  sentence.erase(0, sentence.find_first_not_of(' '));
+  if (!askCommand(m, c, false, "Command " + std::to_string(n + 1) + ": " + sentence)) {
+    return "Nothing changed.";
+  }
   Command& kept = m.zone.commands[static_cast<std::size_t>(n)];
   // A comment written for what the command loaded would name the wrong thing now.
   if (!c.sameAs(kept)) c.comment.clear();
@@ -112,10 +116,9 @@ std::string editMarked(ZoneModule& m) {
 std::string deleteMarked(ZoneModule& m) {
   if (count(m) == 0) return "No command to delete.";
   const int n = m.currentCommand;
-  const std::string question =
-      "Delete command " + std::to_string(n + 1) + ", " +
-      commandSentence(m.zone.commands[static_cast<std::size_t>(n)], knownWorld(m).names()) + "?";
-  if (!confirmed(m, ": Delete Command", fittedText(question, 68) + " (Y/N) ")) return "";
+  if (!confirmed(m, ": Delete Command", "Delete command " + std::to_string(n + 1) + "? (Y/N) ")) {
+    return "";
+  }
   Command gone = m.zone.commands[static_cast<std::size_t>(n)];
   m.zone.commands.erase(m.zone.commands.begin() + n);
   // Its comment lines stay with the commands that follow.

@@ -58,14 +58,14 @@ int askZoneNumber(ZoneModule& m, std::string_view title, std::string_view headin
 // The number an answer is when it is a whole number (blanks around it allowed), else none.
 std::optional<long long> wholeNumber(std::string_view answer);
 
-// A choice from a list of names, one key each, on the screen under `heading`: the key of the
-// choice, or nothing at ESC. ENTER alone keeps `current`.
+// A choice from a list of names, one key each, on a screen of its own (`title`) under
+// `heading`: the place of the choice, or nothing at ESC. ENTER alone keeps `current`.
 struct Choice {
   std::string key;  // "1", "M"
   std::string label;
 };
-std::optional<std::size_t> pickChoice(ZoneModule& m, std::string_view heading,
-                                      std::string_view prompt, const std::vector<Choice>& choices,
-                                      std::size_t current);
+std::optional<std::size_t> pickChoice(ZoneModule& m, std::string_view title,
+                                      std::string_view heading, std::string_view prompt,
+                                      const std::vector<Choice>& choices, std::size_t current);
 
 }  // namespace qm

@@ -3,6 +3,7 @@
 #include "shell/field_menu.h"
 #include "shell/shell.h"
 #include "zone/editor/editor.h"
+#include "zone/store/store.h"
 #include "zonfile/zone.h"
 
 namespace qm {
@@ -21,13 +22,7 @@ void editNumber(ZoneModule& m) {
       {"Zone number", 0, kHighestRoom / 100, {},
        "The zone's number is also its vnum base: its rooms are usually number x 100 to x 100 + 99."},
       old);
-  m.settings.vnumBase = static_cast<float>(n);
-  m.zone.number = n;
-  // A range that was the old number's hundred moves with the number.
-  if (m.zone.bottom == old * 100 && m.zone.top == old * 100 + 99) {
-    m.zone.bottom = n * 100;
-    m.zone.top = n * 100 + 99;
-  }
+  setZoneNumber(m, n);
 }
 
 std::string nameRefusal(const std::string& name) {
@@ -95,7 +90,7 @@ void editResetMode(ZoneModule& m) {
     choices.push_back({std::to_string(mode), std::string(modeName(mode))});
   }
   const int now = m.zone.resetMode;
-  const auto picked = pickChoice(m, heading(m), "When does the zone reset?", choices,
+  const auto picked = pickChoice(m, kTitle, heading(m), "When does the zone reset?", choices,
                                  now >= 0 && now <= 2 ? static_cast<std::size_t>(now) : 2);
   if (picked) m.zone.resetMode = static_cast<int>(*picked);
 }
@@ -120,9 +115,9 @@ void editZoneHeader(ZoneModule& m) {
           {'4', "Top Room", [&] { return std::to_string(m.zone.top); }, [&] { editTop(m); },
            true},
           {'5', "Lifespan", [&] { return std::to_string(m.zone.lifespan) + " minutes"; },
-           [&] { editLifespan(m); }, true},
+           [&] { editLifespan(m); }},
           {'6', "Reset Mode", [&] { return modeText(m.zone.resetMode); },
-           [&] { editResetMode(m); }, true},
+           [&] { editResetMode(m); }},
       }};
   runFieldMenu(m, menu);
 }

@@ -1,5 +1,7 @@
 // The view of one room's commands: what loads there (mobiles, objects, doors, removals), and
 // under each mobile the objects it is given and equipped with.
+#include <algorithm>
+
 #include "shell/field_menu.h"
 #include "shell/shell.h"
 #include "zone/editor/editor.h"
@@ -54,10 +56,15 @@ std::vector<std::string> roomCommandLines(const zonfile::Zone& zone, int room,
 }
 
 void showRoomCommands(ZoneModule& m) {
+  // The room of the marked command, or of the nearest before it that names one.
   int offered = m.zone.bottom;
-  if (m.currentCommand < static_cast<int>(m.zone.commands.size())) {
-    const int r = roomOf(m.zone.commands[static_cast<std::size_t>(m.currentCommand)]);
-    if (r >= 0) offered = r;
+  for (int i = std::min(m.currentCommand, static_cast<int>(m.zone.commands.size()) - 1); i >= 0;
+       --i) {
+    const int r = roomOf(m.zone.commands[static_cast<std::size_t>(i)]);
+    if (r >= 0) {
+      offered = r;
+      break;
+    }
   }
   const int room = askZoneNumber(m, ": Room Commands", "The commands of one room",
                                  {"Room vnum", 0, 32767}, offered);
@@ -65,7 +72,10 @@ void showRoomCommands(ZoneModule& m) {
   std::vector<std::string> lines = roomCommandLines(m.zone, room, names);
   m.screenTitle = ": Room " + std::to_string(room);
   std::vector<ReportLine> report;
-  report.push_back({"", fittedText("Room " + std::to_string(room) + ": " + names.roomName(room), 80)});
+  const std::optional<std::string> name = names.room ? names.room(room) : std::nullopt;
+  report.push_back({"", fittedText("Room " + std::to_string(room) +
+                                       (name ? ": " + zonfile::oneLine(*name) : std::string()),
+                                   80)});
   if (lines.empty()) report.push_back({"", "No command loads anything there."});
   for (std::string& l : lines) report.push_back({"", fittedText(l, 80)});
   showReport(m, report);

@@ -11,6 +11,9 @@ namespace qm {
 
 // The zone begun afresh for the vnum base of the settings.
 void beginZone(ZoneModule& m);
+// A new zone number, which is also the vnum base: a room range that was the old number's
+// hundred rooms moves with it.
+void setZoneNumber(ZoneModule& m, int number);
 
 // The main menu's S: the zone into a work file.
 void saveZoneWorkFile(ZoneModule& m);

@@ -3,14 +3,22 @@
 // The zone's number is the shell's vnum base, as in every module.
 #pragma once
 
+#include "shell/recovery.h"
 #include "shell/shell.h"
+#include "zone/store/zone_files.h"
 #include "zonfile/world_facts.h"
 #include "zonfile/zone.h"
 
 namespace qm {
 
 struct ZoneModule : Shell {
-  explicit ZoneModule(Console& console) : Shell(console) {}
+  // What no work file holds when the module is told to end goes into its recovery file.
+  explicit ZoneModule(Console& console) : Shell(console) {
+    workFileLines = [this] { return zoneWorkFileLines(zone); };
+    firstEntryLine = 2;
+    recoveryName = "zon.recovered";
+    markZoneSaved(*this);
+  }
 
   zonfile::Zone zone;
   // The command the list marks, from 0; the list keeps it within the commands.

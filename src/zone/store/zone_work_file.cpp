@@ -109,7 +109,8 @@ class WorkFileReader {
 
   bool lines(std::vector<std::string>& out, const char* what) {
     std::size_t n = 0;
-    if (!count(n, lines_.size() - at_, what)) return false;
+    if (!count(n, lines_.size(), what)) return false;
+    if (n > lines_.size() - at_) return fail(std::string("the file ends inside ") + what);
     out.assign(lines_.begin() + static_cast<long>(at_), lines_.begin() + static_cast<long>(at_ + n));
     at_ += n;
     return true;
@@ -183,9 +184,20 @@ bool parseZoneWorkFile(const std::vector<std::string>& lines, Zone& zone,
   return true;
 }
 
+void setZoneNumber(ZoneModule& m, int number) {
+  const int old = m.zone.number;
+  m.settings.vnumBase = static_cast<float>(number);
+  m.zone.number = number;
+  if (m.zone.bottom == old * 100 && m.zone.top == old * 100 + 99) {
+    m.zone.bottom = number * 100;
+    m.zone.top = number * 100 + 99;
+  }
+}
+
 void beginZone(ZoneModule& m) {
   m.zone = freshZone(static_cast<int>(m.settings.vnumBase));
   m.currentCommand = 0;
+  markZoneSaved(m);  // a fresh zone holds nothing to lose
 }
 
 namespace {
@@ -216,7 +228,9 @@ void saveZoneWorkFile(ZoneModule& m) {
   for (const std::string& line : zoneWorkFileLines(m.zone)) {
     if (!m.files.writeLine(kWorkFile, line)) return;
   }
-  if (m.files.close(kWorkFile)) m.menuMessage = "Saved " + cli::shownName(m.scratchText) + ".";
+  if (!m.files.close(kWorkFile)) return;
+  markZoneSaved(m);
+  m.menuMessage = "Saved " + cli::shownName(m.scratchText) + ".";
 }
 
 void loadZoneWorkFile(ZoneModule& m) {
@@ -238,6 +252,7 @@ void loadZoneWorkFile(ZoneModule& m) {
                             problemLine(problem) + "."});
   }
   takeZone(m, std::move(zone));
+  markZoneSaved(m);
 }
 
 std::vector<zonfile::Diagnostic> importProblems(const zonfile::ZoneFile& file,

@@ -1,0 +1,28 @@
+// The recovery file. When a module ends with changes to its zone that no work file holds (a
+// hang-up, SIGTERM, SIGINT, or the main menu's Q, which leaves without asking), it writes the
+// zone as a work file of a name of its own in the work directory, the way every work file is
+// written; its next start says in one line where the file is, and L loads it like any other.
+//
+// Layer: the shell. A module tells what its work file holds and names the file.
+#pragma once
+
+#include <string>
+#include <vector>
+
+#include "shell/shell.h"
+
+namespace qm {
+
+// The zone as it stands now is what its work file holds: there is nothing to recover.
+void markZoneSaved(Shell& m);
+// Whether the zone holds changes that no work file has.
+bool zoneHasUnsavedChanges(const Shell& m);
+// The recovery file written when there is something to recover: false when there was
+// nothing, or when it could not be written (nothing is shown or asked either way).
+bool writeRecoveryFile(Shell& m);
+// The start-up's line when a recovery file is in the work directory, for the main menu.
+void noteRecoveryFile(Shell& m);
+// The full name of the module's recovery file.
+std::string recoveryFileName(const Shell& m);
+
+}  // namespace qm

@@ -1,0 +1,263 @@
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "console/keys.h"
+#include "zone/editor/editor.h"
+#include "zone/store/store.h"
+#include "zone/store/zone_files.h"
+#include "zone/zone_module_fixture.h"
+
+namespace qm {
+namespace {
+
+using zonfile::Command;
+
+class ZoneScreens : public ::testing::Test, public test::ZoneFixture {
+ protected:
+  void run() {
+    try {
+      browseCommands(m);
+    } catch (const ScriptExhausted&) {
+      ADD_FAILURE() << "the list waited for more keys";
+    }
+  }
+  std::string row(int r) const { return con.screen().rowText(r); }
+};
+
+Command cmd(char letter, int ifFlag, int a1, int a2, int a3 = 0) {
+  Command c;
+  c.letter = letter;
+  c.ifFlag = ifFlag;
+  c.args = {a1, a2, a3};
+  return c;
+}
+
+TEST_F(ZoneScreens, TheListSaysEachCommandWithTheNamesOfTheWorldFilesKnown) {
+  placeWorld();
+  loadGrounds();
+  m.zone.commands.push_back(cmd('G', 0, 3099, 1));
+  m.currentCommand = 1;
+  con.key(keys::kUp).type("Q");
+  // The marked row is drawn as the list is left: the first command.
+  con.type("");
+  run();
+  const std::vector<std::string> expected = {
+      "Zone 30, The Test Grounds: rooms 3000 to 3099, 11 commands",
+      ">   1 Load mobile 3000 (the keeper), at most 1, in room 3001 (The Gate)",
+      "    2   give it 3010 (a loaf), at most 10",
+      "    3   equip it with 3020 (a long sword): wielded, at most 10",
+      "    4 Load object 3030 (a chest), at most 1, in room 3005 (The Store)",
+      "    5   put 3031 (a coin) in 3030 (a chest), at most 5",
+      "    6 Remove 3032 (a bone) from room 3005 (The Store)",
+      "    7 Load object 3032 (a bone), at most 1, in room 3005 (The Store)",
+      "    8 Door north of room 3001 (The Gate): closed and locked",
+      "    9 Door south of room 3002 (The Yard): closed and locked",
+      "   10   Load mobile 3000 (the keeper), at most 2, in room 3002 (The Yard)",
+      "   11 Give it 3099, at most 1, even if the one before failed",
+  };
+  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row(5 + static_cast<int>(i)), expected[i]);
+  EXPECT_EQ(con.screen().colorAt(6, 2), 4);  // the marked command in the highlight colour
+  EXPECT_EQ(con.screen().colorAt(7, 2), 3);
+  EXPECT_EQ(row(23), "I Insert  A Add  E Edit  D Delete  M Move  H Header  R Room  G Go to  Q Quit");
+}
+
+TEST_F(ZoneScreens, APageHoldsSixteenCommandsAndThePageKeysStopAtTheEnds) {
+  for (int i = 0; i < 40; ++i) m.zone.commands.push_back(cmd('R', 0, 3000 + i, 3100));
+  struct Step {
+    std::string key;
+    int marked;   // the command marked after it, from 0
+    int firstRow; // the command shown on row 6, from 1
+  } steps[] = {
+      {keys::kPgDn, 16, 17}, {keys::kPgDn, 32, 33}, {keys::kPgDn, 39, 33},
+      {keys::kUp, 38, 33},   {keys::kHome, 0, 1},   {keys::kUp, 0, 1},
+      {keys::kEnd, 39, 33},  {keys::kPgUp, 23, 17},
+  };
+  for (const Step& s : steps) {
+    SCOPED_TRACE(s.key);
+    con.key(s.key).type("Q");
+    run();
+    EXPECT_EQ(m.currentCommand, s.marked);
+    EXPECT_EQ(row(6).substr(1, 4), (s.firstRow < 10 ? "   " : "  ") + std::to_string(s.firstRow));
+  }
+}
+
+TEST_F(ZoneScreens, AMobileGivenAndEquippedIsTypedFieldByFieldWithTheSoundIfFlags) {
+  placeWorld();
+  m.zone.commands.clear();
+  con.type("A").type("M").key(keys::kEnter);  // the if-flag offered: no
+  con.answer("3000").answer("1").answer("3001");
+  con.type("A").type("G").key(keys::kEnter);  // offered: yes
+  con.answer("3010").answer("10");
+  con.type("A").type("E").key(keys::kEnter).answer("3020").answer("10").type("G");
+  con.type("A").type("D").type("N").answer("3001").type("0").type("2");
+  con.type("Q");
+  run();
+  ASSERT_EQ(m.zone.commands.size(), 4u);
+  EXPECT_TRUE(m.zone.commands[0].sameAs(cmd('M', 0, 3000, 1, 3001)));
+  EXPECT_TRUE(m.zone.commands[1].sameAs(cmd('G', 1, 3010, 10, 0)));
+  EXPECT_TRUE(m.zone.commands[2].sameAs(cmd('E', 1, 3020, 10, 16)));
+  EXPECT_TRUE(m.zone.commands[3].sameAs(cmd('D', 0, 3001, 0, 2)));
+  EXPECT_TRUE(con.everShowed(7, "Press its key; ENTER keeps N; ESC gives up."));
+  EXPECT_TRUE(con.everShowed(7, "Press its key; ENTER keeps Y; ESC gives up."));
+  EXPECT_TRUE(con.everShowed(6, "Only if the command before it succeeded?"));
+  // The door's directions say what the room file holds there.
+  EXPECT_TRUE(con.everShowed(10, "0  north (a door to 3002)"));
+  EXPECT_TRUE(con.everShowed(11, "1  east (a passage to 3005)"));
+  EXPECT_TRUE(con.everShowed(12, "2  south (no exit)"));
+}
+
+TEST_F(ZoneScreens, EscAtAPickListGivesTheCommandUpAndChangesNothing) {
+  m.zone.commands = {cmd('M', 0, 3000, 1, 3001)};
+  con.type("E").key(keys::kEscape).type("A").type("E").key(keys::kEnter).answer("3020")
+      .answer("1").key(keys::kEscape).type("Q");
+  run();
+  ASSERT_EQ(m.zone.commands.size(), 1u);
+  EXPECT_TRUE(m.zone.commands[0].sameAs(cmd('M', 0, 3000, 1, 3001)));
+}
+
+// Each number asked at its limits: the last value taken and the first refused.
+TEST_F(ZoneScreens, NumbersAreCheckedAsTypedAtTheirLimits) {
+  struct Case {
+    const char* what;
+    std::vector<std::string> answers;  // typed in turn, the last one taken
+    std::string refusal;               // said on row 8 for the answers before it
+    Command made;
+  } cases[] = {
+      {"vnum 32767", {"32767", "1", "0"}, "", cmd('M', 0, 32767, 1, 0)},
+      {"vnum 32768", {"32768", "3000", "1", "0"}, "32768 is not a whole number from 0 to 32767.",
+       cmd('M', 0, 3000, 1, 0)},
+      {"vnum -1", {"-1", "3000", "1", "0"}, "-1 is not a whole number from 0 to 32767.",
+       cmd('M', 0, 3000, 1, 0)},
+      {"max 0", {"3000", "0", "1", "0"}, "0 is not a whole number from 1 to 32767.",
+       cmd('M', 0, 3000, 1, 0)},
+      {"max 32768", {"3000", "32768", "32767", "0"}, "32768 is not a whole number from 1 to 32767.",
+       cmd('M', 0, 3000, 32767, 0)},
+      {"a word", {"3000", "many", "2", "0"}, "Type a whole number from 1 to 32767.",
+       cmd('M', 0, 3000, 2, 0)},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.zone.commands.clear();
+    con.frames.clear();
+    con.type("A").type("M").key(keys::kEnter);
+    for (const std::string& a : c.answers) con.answer(a);
+    con.type("Q");
+    run();
+    ASSERT_EQ(m.zone.commands.size(), 1u);
+    EXPECT_TRUE(m.zone.commands[0].sameAs(c.made));
+    if (!c.refusal.empty()) {
+      EXPECT_TRUE(con.everShowed(8, c.refusal));
+    }
+  }
+}
+
+TEST_F(ZoneScreens, AVnumNoWorldFileHoldsIsRefusedOnceAndTakenWhenTypedAgain) {
+  placeWorld();
+  m.zone.commands.clear();
+  con.type("A").type("O").key(keys::kEnter);
+  con.answer("3099").answer("3099").answer("1").answer("-2").answer("-1");
+  con.type("Q");
+  run();
+  ASSERT_EQ(m.zone.commands.size(), 1u);
+  EXPECT_TRUE(m.zone.commands[0].sameAs(cmd('O', 0, 3099, 1, -1)));
+  EXPECT_TRUE(con.everShowed(8, "No world file known holds object 3099: type it again to keep it."));
+  EXPECT_TRUE(con.everShowed(8, "-2 is not a whole number from -1 to 32767."));
+  EXPECT_TRUE(con.everShowed(7, "A room vnum, or -1 for nowhere"));
+}
+
+TEST_F(ZoneScreens, DeleteAfterYesMoveToAPlaceAndGoTo) {
+  m.zone.commands = {cmd('R', 0, 1, 1), cmd('R', 0, 2, 2), cmd('R', 0, 3, 3)};
+  m.zone.commands[1].commentLines = {"* the second"};
+  con.type("D").type("N");                       // asked, and kept
+  con.type("G").answer("2").type("M").answer("3");  // the second becomes the third
+  con.type("G").answer("3").type("D").type("Y");  // and goes, its comment to the end
+  con.type("G").answer("9").type("Q");             // no such place: the mark stays
+  run();
+  ASSERT_EQ(m.zone.commands.size(), 2u);
+  EXPECT_EQ(m.zone.commands[0].args[0], 1);
+  EXPECT_EQ(m.zone.commands[1].args[0], 3);
+  EXPECT_EQ(m.zone.endComments, std::vector<std::string>{"* the second"});
+  EXPECT_EQ(m.currentCommand, 1);
+  EXPECT_TRUE(con.everShowed(6, "Delete command 1? (Y/N)"));
+}
+
+TEST_F(ZoneScreens, EditingACommandDropsTheCommentThatNamedWhatItLoaded) {
+  m.zone.commands = {cmd('M', 0, 3000, 1, 3001), cmd('G', 1, 3010, 10)};
+  m.zone.commands[0].comment = "the keeper";
+  m.zone.commands[1].comment = "his loaf";
+  m.currentCommand = 1;
+  // The G kept as it was; the M given another mobile.
+  con.type("E").key(keys::kEnter).key(keys::kEnter).key(keys::kEnter).key(keys::kEnter);
+  con.key(keys::kUp).type("E").key(keys::kEnter).key(keys::kEnter).answer("3001")
+      .key(keys::kEnter).key(keys::kEnter).type("Q");
+  run();
+  EXPECT_EQ(m.zone.commands[1].comment, "his loaf");
+  EXPECT_EQ(m.zone.commands[0].args[0], 3001);
+  EXPECT_EQ(m.zone.commands[0].comment, "");
+}
+
+TEST_F(ZoneScreens, AFullZoneTakesNoMoreCommands) {
+  m.zone.commands.assign(kMaxCommands - 1, cmd('R', 0, 3000, 3100));
+  con.type("A").type("R").key(keys::kEnter).answer("3001").answer("3101");
+  con.type("A").type("Q");
+  run();
+  ASSERT_EQ(m.zone.commands.size(), static_cast<std::size_t>(kMaxCommands));
+  EXPECT_EQ(m.zone.commands[1].args[0], 3001);
+  EXPECT_EQ(row(22), "The zone holds 1000 commands, the most a work file holds.");
+}
+
+TEST_F(ZoneScreens, TheHeaderIsCheckedAsTyped) {
+  m.zone.name = "Old";
+  con.type("H");
+  con.type("3").answer("3100").answer("3050");   // above the top: refused
+  con.type("4").answer("3049").answer("3060");   // below the bottom: refused
+  con.type("2").answer("a~b").answer("*x").answer("The Grounds");
+  con.type("5").answer("0").answer("1");
+  con.type("6").type("1");
+  con.type("Q").type("Q");
+  run();
+  EXPECT_EQ(m.zone.bottom, 3050);
+  EXPECT_EQ(m.zone.top, 3060);
+  EXPECT_EQ(m.zone.name, "The Grounds");
+  EXPECT_EQ(m.zone.lifespan, 1);
+  EXPECT_EQ(m.zone.resetMode, 1);
+  EXPECT_TRUE(con.everShowed(8, "The bottom may not be above the top room, 3099"));
+  EXPECT_TRUE(con.everShowed(8, "The top may not be below the bottom room, 3050"));
+  EXPECT_TRUE(con.everShowed(8, "A ~ would end the name there for the server."));
+  EXPECT_TRUE(con.everShowed(8, "A name that starts with * is read by the server as a comment."));
+  EXPECT_TRUE(con.everShowed(8, "0 is not a whole number from 1 to 32767."));
+}
+
+TEST_F(ZoneScreens, TheZoneNumberIsTheVnumBaseAndTakesItsHundredRoomsAlong) {
+  con.type("H").type("1").answer("327").type("Q");
+  con.type("H").type("1").answer("328").answer("31").type("Q").type("Q");
+  run();
+  EXPECT_EQ(m.settings.vnumBase, 31);
+  EXPECT_EQ(m.zone.number, 31);
+  EXPECT_EQ(m.zone.bottom, 3100);
+  EXPECT_EQ(m.zone.top, 3199);
+  EXPECT_TRUE(con.everShowed(8, "328 is not a whole number from 0 to 327."));
+}
+
+TEST_F(ZoneScreens, ARoomsViewShowsWhatLoadsThereAndWhatItsMobilesAreGiven) {
+  placeWorld();
+  loadGrounds();
+  const zonfile::WorldFacts& world = knownWorld(m);
+  EXPECT_EQ(roomCommandLines(m.zone, 3001, world.names()),
+            (std::vector<std::string>{
+                "   1 Load mobile 3000 (the keeper), at most 1, in room 3001 (The Gate)",
+                "   2   give it 3010 (a loaf), at most 10",
+                "   3   equip it with 3020 (a long sword): wielded, at most 10",
+                "   8 Door north of room 3001 (The Gate): closed and locked",
+            }));
+  EXPECT_EQ(roomCommandLines(m.zone, 3005, world.names()).size(), 4u);
+  m.currentCommand = 2;  // the E: the room offered is its mobile's
+  con.type("R").key(keys::kEnter).key(keys::kEnter).type("Q");
+  run();
+  EXPECT_TRUE(con.everShowed(5, "Room 3001: The Gate"));
+}
+
+}  // namespace
+}  // namespace qm
