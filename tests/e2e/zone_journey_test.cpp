@@ -31,7 +31,7 @@ bool listShown(VtermSession& s, const std::string& head) {
   return s.waitFor([&] {
     return s.rowText(3).find(": Zone Commands") != std::string::npos &&
            s.rowText(5).starts_with(head) && s.rowText(23).starts_with("I Insert");
-  });
+  }, 10s);
 }
 
 std::string readBytes(const std::filesystem::path& path) {

@@ -119,6 +119,17 @@ TEST_F(RoomBrowserTest, TheFieldMenuGoToAndCopyWorkOnRooms) {
       << con.screen().rowText(24);
 }
 
+TEST_F(RoomBrowserTest, ExtraDescriptionsAreAddedKeptAndDeleted) {
+  // 2 edited: its keywords kept by ENTER, its text by ENTER alone; then one added, whose empty
+  // keywords are asked again; then the first deleted.
+  con.type("2\r\r\r");
+  con.type("A\r\rwell dark\rA dry well.\r@\r");
+  con.type("D1\r\r");
+  editRoomExtras(m, 1);
+  EXPECT_EQ(m.table[1].extras, (std::vector<wldfile::ExtraDescription>{
+                                   {"moss", "Green.\n"}, {"well dark", "A dry well.\n"}}));
+}
+
 TEST_F(RoomBrowserTest, DeleteAsksFirst) {
   con.type("DNDYQ");
   browseRooms(m);

@@ -40,8 +40,9 @@ void editRoomExtras(WorldModule& m, int n);
 
 // Several lines typed at the cursor until a line holding only @; a line that would make the
 // text one the server cannot hold is refused with the reason and typed again. `what` names
-// the text in the refusal ("the description").
-std::string typeTextLines(WorldModule& m, std::string_view what);
+// the text in the refusal ("the description"). With a text held, ENTER alone on the first line
+// keeps it.
+std::string typeTextLines(WorldModule& m, std::string_view what, const std::string& held = "");
 
 // The exit editor: the room's exits, then one direction at a time until ENTER.
 void editExits(WorldModule& m, int n);

@@ -88,10 +88,11 @@ int askWhole(WorldModule& m, std::string_view prompt, std::string_view example, 
 
 }  // namespace
 
-std::string typeTextLines(WorldModule& m, std::string_view what) {
+std::string typeTextLines(WorldModule& m, std::string_view what, const std::string& held) {
   std::string text;
-  for (;;) {
+  for (bool first = true;; first = false) {
     std::string line = readLine(m.con);
+    if (first && line.empty() && !held.empty()) return held;
     if (line == "@") return text;
     std::string refusal = lineRefusal(line);
     if (refusal.empty() && wldfile::serverTextLength(text + line + "\n") >= wldfile::kTextLimit) {
@@ -197,20 +198,38 @@ void drawExtrasList(WorldModule& m, const RoomRecord& r) {
 }
 
 // One extra description: its keywords (blank takes it out), then its text.
+// One extra description: its keywords (the ones held offered; never empty: the server crashes
+// on looking at a word in a room with an empty list), then its text (ENTER alone on the first
+// line keeps the text held).
 void editExtra(WorldModule& m, RoomRecord& r, std::size_t i) {
-  const std::string keywords =
-      askName(m, "Keywords (blank to delete): ", "Example: steps stair", true);
-  if (keywords.find_first_not_of(' ') == std::string::npos) {
-    r.extras.erase(r.extras.begin() + static_cast<std::ptrdiff_t>(i));
-    return;
-  }
+  const std::string held = r.extras[i].keywords;
+  const std::string keywords = askUntilAccepted(
+      m,
+      [&m] {
+        drawRoomHeader(m);
+        m.con.locate(7, 1);
+        m.con.printLine("Example: steps stair");
+        m.con.locate(6, 1);
+      },
+      [&m, &held] { return askKeepingLine(m, "Keywords: ", held); },
+      [](const std::string& answer) -> std::string {
+        if (answer.find_first_not_of(' ') == std::string::npos) {
+          return "Keywords cannot be empty: the server crashes when a player looks at a word here.";
+        }
+        if (const std::string refusal = lineRefusal(answer); !refusal.empty()) {
+          return "Not kept: " + refusal + ".";
+        }
+        return "";
+      });
   r.extras[i].keywords = keywords;
   drawRoomHeader(m);
   m.con.locate(6, 1);
   m.con.printLine("Text shown by look at " + keywords.substr(0, 50) + ":");
-  m.con.printLine("Line by line; @ alone ends it.");
+  m.con.printLine(r.extras[i].description.empty()
+                      ? "Line by line; @ alone ends it."
+                      : "Line by line; @ alone ends it; ENTER alone first keeps the text held.");
   m.con.locate(9, 1);
-  r.extras[i].description = typeTextLines(m, "the text");
+  r.extras[i].description = typeTextLines(m, "the text", r.extras[i].description);
 }
 
 }  // namespace
@@ -220,13 +239,18 @@ void editRoomExtras(WorldModule& m, int n) {
   for (;;) {
     drawExtrasList(m, r);
     const std::string answer =
-        inputLine(m.con, "Number to edit, A to add, or ENTER to end: ");
-    const std::optional<long long> number = wholeNumberOf(answer);
+        inputLine(m.con, "Number to edit, A to add, D and a number to delete, ENTER to end: ");
     if (answer.empty()) return;
+    const bool drop = answer.front() == 'D' || answer.front() == 'd';
+    const std::optional<long long> number = wholeNumberOf(drop ? answer.substr(1) : answer);
+    const bool listed =
+        number && *number >= 1 && *number <= static_cast<long long>(r.extras.size());
     if (answer == "A" || answer == "a") {
       r.extras.emplace_back();
       editExtra(m, r, r.extras.size() - 1);
-    } else if (number && *number >= 1 && *number <= static_cast<long long>(r.extras.size())) {
+    } else if (listed && drop) {
+      r.extras.erase(r.extras.begin() + static_cast<std::ptrdiff_t>(*number - 1));
+    } else if (listed) {
       editExtra(m, r, static_cast<std::size_t>(*number - 1));
     }
   }
