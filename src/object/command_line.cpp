@@ -229,12 +229,12 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
   Options o;
   auto app = makeApp(o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  if (const std::string stray = cli::strayFlagComplaint(o); !stray.empty()) {
+    return cli::usageError(err, kProgram, stray);
+  }
   if (!o.import.empty()) {
     return runImportCommand(
         {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror, o.lf}, out, err);
-  }
-  if (o.check.empty() && o.compile.empty()) {
-    return cli::usageError(err, kProgram, "--werror goes with --check, --compile or --import");
   }
   Run run(o, out, err);
   return o.check.empty() ? run.compile() : run.check();

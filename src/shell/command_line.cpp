@@ -138,6 +138,15 @@ bool anyOption(const std::vector<std::string>& args) {
   return std::any_of(args.begin(), args.end(), [](const auto& a) { return a.starts_with('-'); });
 }
 
+std::string strayFlagComplaint(const CommonOptions& o) {
+  const bool work = !o.check.empty() || !o.compile.empty() || !o.import.empty();
+  // The line ends are those of files written: --check writes none.
+  if (o.lf && o.compile.empty() && o.import.empty()) return "--lf goes with --compile or --import";
+  if (work) return "";
+  if (o.werror) return "--werror goes with --check, --compile or --import";
+  return "nothing to do: give --check, --compile or --import";
+}
+
 namespace {
 
 // The flags, which take no value, first: CLI11 gives an option the values it needs before

@@ -62,6 +62,10 @@ int usageError(std::ostream& err, std::string_view program, std::string_view wha
 // Arguments that all stand in a launcher's command tail ("/SLOW") are no options.
 bool anyOption(const std::vector<std::string>& args);
 
+// What is wrong when the options parsed name no work, or a flag that the work named does not
+// take ("--lf goes with --compile or --import"); empty when nothing is.
+std::string strayFlagComplaint(const CommonOptions& o);
+
 // Parses the arguments after the program's name. The exit status when the parse ends the run:
 // --help and --version printed (0), a wrong option told on `err` in one line (2). Arguments
 // after "--" are file names of the option before it, even when they begin with a dash.
@@ -234,11 +238,13 @@ std::optional<int> runModuleOptions(const ModuleOptionWords& w,
   CommonOptions o;
   auto app = moduleOptions(w, o);
   if (auto ended = parseOptions(*app, args, out, err, w.program)) return ended;
+  if (const std::string stray = strayFlagComplaint(o); !stray.empty()) {
+    return usageError(err, w.program, stray);
+  }
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();
-  if (!o.import.empty()) return run.import();
-  return usageError(err, w.program, "--werror goes with --check, --compile or --import");
+  return run.import();
 }
 
 }  // namespace qm::cli

@@ -28,8 +28,12 @@ std::string lowerNoun(const BrowsedTable& t) {
 
 std::string vnumDigits(const BrowsedTable& t, int n) { return wholeNumberText(t.vnum(n)); }
 
+// The entry as its browser's row 6 names it ("Item#  3021": the number in its printed form,
+// a blank or the minus sign before the digits), so that a question about it reads the same.
 std::string shownEntry(const BrowsedTable& t, int n) {
-  return std::string(t.noun) + "# " + vnumDigits(t, n);
+  std::string number = printedWholeNumber(t.vnum(n));
+  number.pop_back();
+  return std::string(t.noun) + "# " + number;
 }
 
 // A whole number, blanks around it allowed; nothing for anything else.

@@ -151,13 +151,14 @@ void showRefusal(Shell& m, int row, std::string_view refusal) {
 
 std::string askUntilAccepted(Shell& m, const std::function<void()>& draw,
                              const std::function<std::string()>& ask,
-                             const std::function<std::string(const std::string&)>& judge) {
+                             const std::function<std::string(const std::string&)>& judge,
+                             std::string_view help) {
   std::string refusal;
   for (;;) {
     draw();
     const int row = m.con.screen().row(), col = m.con.screen().col();
     m.con.locate(24, 1);
-    m.con.print(kKeptValueHelp);
+    m.con.print(help);
     showRefusal(m, 8, refusal);
     m.con.locate(row, col);
     std::string answer = ask();

@@ -69,9 +69,11 @@ void showRefusal(Shell& m, int row, std::string_view refusal);
 // One field's screen asked until its answer is accepted: `draw` draws the screen and leaves
 // the cursor where the prompt goes, `ask` reads the answer (offering what it likes), and
 // `judge` says why an answer is refused ("" accepts it); the refusal stands on row 8 the
-// next time round. Returns the accepted answer.
+// next time round. Row 24 says `help`: how the prompt takes its answer. Returns the accepted
+// answer.
 std::string askUntilAccepted(Shell& m, const std::function<void()>& draw,
                              const std::function<std::string()>& ask,
-                             const std::function<std::string(const std::string&)>& judge);
+                             const std::function<std::string(const std::string&)>& judge,
+                             std::string_view help = kKeptValueHelp);
 
 }  // namespace qm

@@ -192,6 +192,13 @@ std::string askWorkFileName(Shell& m, std::string_view title);
 // The main menu's S of a module whose work file is lines: the name asked, then the lines
 // written whole (a failure on the way keeps the file that was there); true when it was.
 bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
+// A work file of that full name that another module keeps: its kind ("object", "mobile",
+// "room"), for S to refuse to replace it with this module's. `ownHeader` is the first line of
+// this module's work files, empty for the object module's (which start with the zone's
+// number). Empty when there is no such file, or it is this module's, or no work file at all.
+std::string otherModulesWorkFileKind(std::string_view fullName, std::string_view ownHeader);
+// S's refusal of such a file: what it is, and "Nothing was saved."
+void refuseToReplace(Shell& m, std::string_view kind);
 // Its L: the name asked and the file read whole, so that every byte of a text comes back as
 // it was saved; a server's file goes to `import` (with the name as typed), a work file's lines
 // to `load`. The full name is in scratchText meanwhile.

@@ -1,5 +1,6 @@
 // What the work files of every module share: the screen that asks for a name, the full name
 // it gives, and how a file tells which module's work file it is.
+#include <algorithm>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -29,6 +30,12 @@ bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines) {
   const std::string name = askWorkFileName(m, ": Save File");
   if (name.empty()) return false;
   m.scratchText = workFileName(m, name);
+  const std::string kind =
+      otherModulesWorkFileKind(m.scratchText, lines.empty() ? "" : lines.front());
+  if (!kind.empty()) {
+    refuseToReplace(m, kind);
+    return false;
+  }
   if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return false;
   for (const std::string& line : lines) {
     if (!m.files.writeLine(kWorkFile, line)) return false;
@@ -59,6 +66,41 @@ void refuseToLoad(Shell& m, const std::vector<std::string>& why) {
   for (const std::string& line : why) lines.push_back({"", line});
   lines.push_back({"", "Nothing was loaded."});
   showReport(m, lines);
+}
+
+namespace {
+
+// A line of a number alone, blanks around it, as an object work file's first two lines are
+// (" 30 ", then the first item's in-use " 1 ").
+bool numberAlone(std::string_view line) {
+  const std::size_t start = line.find_first_not_of(' ');
+  if (start == std::string_view::npos) return false;
+  line = line.substr(start, line.find_last_not_of(' ') - start + 1);
+  return std::all_of(line.begin(), line.end(), [](char c) {
+           return (c >= '0' && c <= '9') || c == '-' || c == '+' || c == '.' || c == 'E';
+         }) &&
+         std::any_of(line.begin(), line.end(), [](char c) { return c >= '0' && c <= '9'; });
+}
+
+}  // namespace
+
+std::string otherModulesWorkFileKind(std::string_view fullName, std::string_view ownHeader) {
+  const std::optional<std::string> bytes = hostFileBytes(fullName);
+  if (!bytes) return "";
+  const std::vector<std::string> lines = cli::textLines(bytes->substr(0, 512), false);
+  if (lines.empty()) return "";
+  if (const WorkFileOwner* owner = workFileOwner(lines.front())) {
+    return owner->header == ownHeader ? "" : std::string(owner->kind);
+  }
+  const bool object = lines.size() >= 2 && numberAlone(lines[0]) && numberAlone(lines[1]);
+  return object && !ownHeader.empty() ? "object" : "";
+}
+
+void refuseToReplace(Shell& m, std::string_view kind) {
+  const std::string article = kind.starts_with('o') ? "an " : "a ";
+  showReport(m, {{"", m.scratchText + " is " + article + std::string(kind) +
+                          " work file: saving here would replace it."},
+                 {"", "Nothing was saved."}});
 }
 
 std::string workFileName(const Shell& m, std::string_view name) {

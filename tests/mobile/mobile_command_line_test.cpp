@@ -90,6 +90,9 @@ TEST_F(MobileCommandLine, AWrongOptionGivesOneLineAndTwo) {
       {"--werror"},
       {"--import", path("ok.mob"), "--force", "extra", "more"},
       {"--check", path("ok.mob"), "--compile", "w"},
+      {"--lf"},
+      {"--lf", "--check", path("ok.mob")},
+      {"--"},
   };
   for (const auto& args : cases) {
     SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
@@ -102,6 +105,18 @@ TEST_F(MobileCommandLine, AWrongOptionGivesOneLineAndTwo) {
     EXPECT_TRUE(r.err.ends_with("\nTry 'mqmw --help'.\n")) << r.err;
     EXPECT_EQ(r.out, "");
   }
+}
+
+TEST_F(MobileCommandLine, AFlagWithoutItsWorkIsTheFlagNamed) {
+  write("ok.mob", kBakerFile);
+  EXPECT_EQ(run({"--lf"}).err,
+            "mqmw: --lf goes with --compile or --import\nTry 'mqmw --help'.\n");
+  EXPECT_EQ(run({"--check", path("ok.mob"), "--lf"}).err,
+            "mqmw: --lf goes with --compile or --import\nTry 'mqmw --help'.\n");
+  EXPECT_EQ(run({"--werror"}).err,
+            "mqmw: --werror goes with --check, --compile or --import\nTry 'mqmw --help'.\n");
+  EXPECT_EQ(run({"--"}).err,
+            "mqmw: nothing to do: give --check, --compile or --import\nTry 'mqmw --help'.\n");
 }
 
 TEST_F(MobileCommandLine, CheckPrintsEachProblemASummaryAndItsStatus) {

@@ -163,6 +163,17 @@ TEST_F(MobileFieldMenu, AnEmptyPlaceBecomesPresentOnlyWhenAFieldChanges) {
   EXPECT_EQ(m.table[2].aliasList, "guard");
 }
 
+// The copy's prompt and question name the mobiles as the browser's row 6 names them.
+TEST_F(MobileFieldMenu, TheCopyNamesMobilesAsTheBrowserDoes) {
+  m.table[50] = baker();
+  con.type("C").answer("3049").type("n").type("Q");
+  browseMobiles(m);
+  EXPECT_EQ(con.screen().rowText(6), "Mobile#  3000");
+  EXPECT_TRUE(con.everShowed(6, "Copy Mobile#  3000 onto? "));
+  EXPECT_TRUE(con.everShowed(
+      6, "Mobile#  3049 is in use: replace it with a copy of Mobile#  3000? (y/n)"));
+}
+
 TEST_F(MobileFieldMenu, TheBrowserGoesToCopiesAndListsWithLevels) {
   m.table[43] = baker();
   m.table[43].level = 12;

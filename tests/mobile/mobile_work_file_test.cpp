@@ -263,6 +263,53 @@ TEST_F(MobileWorkFile, EachModuleRefusesTheOthersWorkFile) {
   EXPECT_EQ(con.keysLeft(), 0u);
 }
 
+// S under the name of the other module's work file would replace a zone's work with
+// another kind's: each module refuses, and the file stays as it was. Its own work file, and a
+// file that is no work file, are replaced as before.
+TEST_F(MobileWorkFile, EachModuleRefusesToSaveOverTheOthersWorkFile) {
+  ObjectModule objects(con);
+  objects.settings = m.settings;
+  objects.table[1].inUse = 1;
+  objects.table[1].aliasList = "sword";
+  con.answer("zone30");
+  saveWorkFile(objects);
+  m.table[1] = test::baker();
+  save("mob30");
+  const std::string objectBytes = workBytes("zone30");
+  const std::string mobileBytes = workBytes("mob30");
+
+  // The name is matched as the kit matches names, whatever its letter case.
+  con.answer("ZONE30").answer("");
+  saveMobileWorkFile(m);
+  EXPECT_TRUE(con.everShowed(
+      5, "C:\\QMW\\WORK\\ZONE30 is an object work file: saving here would replace it."));
+  EXPECT_TRUE(con.everShowed(6, "Nothing was saved."));
+  EXPECT_EQ(workBytes("zone30"), objectBytes);
+
+  con.answer("mob30").answer("");
+  saveWorkFile(objects);
+  EXPECT_TRUE(con.everShowed(
+      5, "C:\\QMW\\WORK\\mob30 is a mobile work file: saving here would replace it."));
+  EXPECT_EQ(workBytes("mob30"), mobileBytes);
+  EXPECT_EQ(objects.menuMessage, "Saved C:\\QMW\\WORK\\zone30: 1 object.");  // the first save's
+  EXPECT_EQ(con.keysLeft(), 0u);
+
+  // Its own kind, and a file of neither kind, are replaced.
+  m.table[2] = test::guard();
+  save("mob30");
+  EXPECT_NE(workBytes("mob30"), mobileBytes);
+  test::TestDrive::writeFile(workPath("notes"), "30\r\nnot a work file\r\n");
+  save("notes");
+  EXPECT_TRUE(workBytes("notes").starts_with(std::string(kMobileWorkFileHeader)));
+  objects.menuMessage.clear();
+  con.answer("zone30");
+  saveWorkFile(objects);
+  EXPECT_EQ(workBytes("zone30"), objectBytes);
+  EXPECT_EQ(objects.menuMessage, "Saved C:\\QMW\\WORK\\zone30: 1 object.");
+  EXPECT_FALSE(m.files.isOpen(1));
+  EXPECT_FALSE(objects.files.isOpen(1));
+}
+
 TEST_F(MobileWorkFile, SaveThatFailsHalfWayKeepsTheEarlierFile) {
   save("zone30");
   const std::string earlier = workBytes("zone30");

@@ -95,6 +95,9 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
       {{"--force", "--compile", "w"}, 2, false, true},
       {{"--check", "a.obj", "--compile", "w"}, 2, false, true},
       {{"--compile", "w", "-o", "x.obj", "stray"}, 2, false, true},
+      {{"--lf"}, 2, false, true},                    // no file to write
+      {{"--lf", "--check", "a.obj"}, 2, false, true},  // a check writes nothing
+      {{"--"}, 2, false, true},                      // no work at all
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -122,6 +125,27 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
   const Ran help = run({"--help"});
   EXPECT_EQ(help.out.find("Needs:"), std::string::npos) << help.out;
   EXPECT_EQ(help.out.find("Excludes:"), std::string::npos) << help.out;
+}
+
+// A flag without the work it goes with is named as given, not as another flag.
+TEST_F(CommandLine, AFlagWithoutItsWorkIsTheFlagNamed) {
+  const struct {
+    std::vector<std::string> args;
+    const char* complaint;
+  } cases[] = {
+      {{"--werror"}, "oqmw: --werror goes with --check, --compile or --import\n"},
+      {{"--lf"}, "oqmw: --lf goes with --compile or --import\n"},
+      {{"--lf", "--werror"}, "oqmw: --lf goes with --compile or --import\n"},
+      {{"--check", "a.obj", "--lf"}, "oqmw: --lf goes with --compile or --import\n"},
+      {{"--"}, "oqmw: nothing to do: give --check, --compile or --import\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.front());
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string(c.complaint) + "Try 'oqmw --help'.\n");
+    EXPECT_EQ(r.out, "");
+  }
 }
 
 TEST_F(CommandLine, CheckPrintsEachProblemAsCompilersDoAndExitsByTheWorst) {

@@ -238,10 +238,40 @@ TEST_F(FieldMenuTest, AtMostSixAffects) {
   std::string bytes;
   for (const std::string& l : lines) bytes += l + "\r\n";
   TestDrive::writeFile(drive.workDir() / "3000.obe", bytes);
-  // The sixth is added; a seventh is not asked for.
+  // The sixth is added; a seventh is not asked for, and the list says why.
+  const std::string full = "6 affects: the server takes no more. Delete one first, or change one.";
   con.type("F").type("A").answer("6").answer("1").type("A").type("Q");
   menu("");
   EXPECT_EQ(file(), bytes + "A\r\n6 1\r\n");
+  bool said = false;
+  for (const Screen& s : con.frames) {
+    if (s.rowText(21) != full) continue;
+    said = true;
+    EXPECT_EQ(s.rowText(13), " 6) Location 6, modify by 1");  // only once the list is full
+  }
+  EXPECT_TRUE(said);
+}
+
+// Row 24 of an affect's screen says how its prompts take answers: a change offers the affect
+// as it stands, an add offers nothing to keep.
+TEST_F(FieldMenuTest, AnAffectsRowTwentyFourSaysWhatEnterDoesThere) {
+  con.type("F").type("1").key(keys::kEnter).key(keys::kEnter);
+  con.type("A").answer("17").answer("-2").type("Q");
+  menu("");
+  bool changeSaid = false, addSaid = false;
+  for (const Screen& s : con.frames) {
+    const std::string help = s.rowText(24);
+    if (s.rowText(7).starts_with("Change Affect")) {
+      EXPECT_EQ(help, "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it.");
+      changeSaid = true;
+    }
+    if (s.rowText(7).starts_with("Add Affect")) {
+      EXPECT_EQ(help, "Type the number and press ENTER; ENTER alone at Location Value adds none.");
+      addSaid = true;
+    }
+  }
+  EXPECT_TRUE(changeSaid);
+  EXPECT_TRUE(addSaid);
 }
 
 TEST_F(FieldMenuTest, ExtraDescriptionsOpenFromTheMenu) {
@@ -276,6 +306,18 @@ TEST_F(FieldMenuTest, ACopyHasItsOwnAffectsFile) {
   std::filesystem::create_directory(drive.workDir() / "3002.obe");
   EXPECT_FALSE(copyItem(m, 3, 70));
   EXPECT_EQ(m.table[70], ObjectRecord{});
+}
+
+// The copy's prompt and question name the items as the browser's row 6 names them.
+TEST_F(FieldMenuTest, TheCopyNamesItemsAsTheBrowserDoes) {
+  m.table[50] = sword();
+  m.table[50].affectsFile.clear();
+  con.type("C").answer("3049").type("n").type("Q");
+  browseObjects(m);
+  EXPECT_EQ(con.screen().rowText(6), "Item#  3000");
+  EXPECT_TRUE(con.everShowed(6, "Copy Item#  3000 onto? "));
+  EXPECT_TRUE(
+      con.everShowed(6, "Item#  3049 is in use: replace it with a copy of Item#  3000? (y/n)"));
 }
 
 TEST_F(FieldMenuTest, TheBrowserCopiesGoesToAndListsItems) {

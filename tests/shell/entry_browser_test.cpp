@@ -223,7 +223,7 @@ TEST_F(Browsing, CopyOntoAnEntryInUseOnlyAfterY) {
     EXPECT_EQ(q.names[50], replaced ? "a long sword" : "a round shield");
     EXPECT_EQ(q.current, replaced ? 50 : 1);
     EXPECT_TRUE(sc.everShowed(
-        6, "Item# 3049 is in use: replace it with a copy of Item# 3000? (y/n)"));
+        6, "Item#  3049 is in use: replace it with a copy of Item#  3000? (y/n)"));
   }
 }
 

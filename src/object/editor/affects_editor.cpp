@@ -19,6 +19,13 @@ constexpr int kAffectsFile = 1;
 constexpr int kEarlierFile = 2;
 constexpr int kMaxAffects = 6;
 
+// An add offers no value to keep, so its row 24 says how the prompts take their answers.
+constexpr std::string_view kAddAffectHelp =
+    "Type the number and press ENTER; ENTER alone at Location Value adds none.";
+// A on a full list: the server's boot stops at a seventh affect.
+constexpr std::string_view kAffectsFull =
+    "6 affects: the server takes no more. Delete one first, or change one.";
+
 // One pass: the screen, then the two answers. False when the editor ends: by the
 // builder's choice, or because the record could not be written (`written` is then false).
 bool addAffect(ObjectModule& m, int pass, bool& written) {
@@ -69,7 +76,8 @@ std::pair<std::string, std::string> affectWords(const std::string& line) {
   return {line.substr(start, gap - start), second == std::string::npos ? "" : line.substr(second)};
 }
 
-void drawAffectsList(ObjectModule& m, int item, const AffectsSections& s) {
+void drawAffectsList(ObjectModule& m, int item, const AffectsSections& s,
+                     std::string_view notice = {}) {
   drawScreenHeader(m, ": Affects");
   m.con.locate(6, 1);
   m.con.print("Item# ");
@@ -93,6 +101,7 @@ void drawAffectsList(ObjectModule& m, int item, const AffectsSections& s) {
     m.con.print(modifier);
     useDefaultColor(m);
   }
+  if (!notice.empty()) showRefusal(m, 21, notice);
   m.con.locate(23, 1);
   m.con.print("Press A to Add, 1-6 to Change one, D to Delete by number, or Q to Quit.");
 }
@@ -123,16 +132,19 @@ bool askAffect(ObjectModule& m, int item, const AffectsSections& s,
     }
     return itemRefusal(m, item, m.table[item], field, affectsLines(probe));
   };
+  const std::string_view help = adding ? kAddAffectHelp : kKeptValueHelp;
   location = askUntilAccepted(
       m, draw, [&] { return askKeepingText(m, "Location Value: ", location); },
       [&](const std::string& answer) -> std::string {
         if (adding && answer.empty()) return "";
         return judge(answer + " " + (modifier.empty() ? "0" : modifier), "affect location");
-      });
+      },
+      help);
   if (adding && location.empty()) return false;
   modifier = askUntilAccepted(
       m, draw, [&] { return askKeepingText(m, "Modify by Value: ", modifier); },
-      [&](const std::string& answer) { return judge(location + " " + answer, "affect modifier"); });
+      [&](const std::string& answer) { return judge(location + " " + answer, "affect modifier"); },
+      help);
   line = location + " " + modifier;
   return true;
 }
@@ -156,14 +168,19 @@ void editAffectsOneByOne(ObjectModule& m, int item) {
   offerUnnamedAffectsFile(m, item);
   if (readItemAffects(m, item, kAffectsFile, lines) == AffectsRead::failed) return;
   AffectsSections sections = splitAffectsLines(lines);
+  std::string_view notice;
   for (;;) {
-    drawAffectsList(m, item, sections);
+    drawAffectsList(m, item, sections, notice);
+    notice = {};
     const std::string key = waitKey(m);
     const std::vector<AffectAt> affects = affectsIn(sections);
     AffectsSections changed = sections;
     if (key == "Q" || key == keys::kEscape) return;
     if (key == "A") {
-      if (affects.size() >= kMaxAffects) continue;
+      if (affects.size() >= kMaxAffects) {
+        notice = kAffectsFull;
+        continue;
+      }
       std::string line;
       if (!askAffect(m, item, sections, std::nullopt, line)) continue;
       changed.others.push_back("A");

@@ -147,6 +147,9 @@ void saveWorkFile(ObjectModule& m) {
   std::string name = askWorkFileName(m, ": Save File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);
+  if (const std::string kind = otherModulesWorkFileKind(m.scratchText, ""); !kind.empty()) {
+    return refuseToReplace(m, kind);
+  }
   if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
   // Only a file written whole is put in place: a failure on the way keeps the one there.
   if (!writeWorkFile(m) || !m.files.close(kWorkFile)) return;
