@@ -118,6 +118,19 @@ TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
   const auto strict =
       run({"--check", zone.string(), "--world", (kFixtures / "world").string(), "--werror"});
   EXPECT_EQ(strict.status, 1);
+  // The order the usage shows, and the one-word form: the same check, the same report.
+  const std::string world = (kFixtures / "world").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check", "--world", world, zone.string()},
+        {"--world", world, "--check", zone.string()},
+        {"--check", "--world=" + world, "--werror", zone.string()},
+        {"--check", "--world", world, "--", zone.string()}}) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    const auto ordered = run(args);
+    EXPECT_EQ(ordered.err, "");
+    EXPECT_EQ(ordered.out.substr(0, ordered.out.find("\nchecked")),
+              checked.out.substr(0, checked.out.find("\nchecked")));
+  }
   const auto nowhere = run({"--check", zone.string(), "--world", (here() / "none").string()});
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_NE(nowhere.err.find("no such directory"), std::string::npos);
