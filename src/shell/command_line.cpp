@@ -33,7 +33,13 @@ class KitFormatter : public CLI::Formatter {
  public:
   explicit KitFormatter(std::string usage) : usage_(std::move(usage)) {}
   std::string make_help(const CLI::App* app, std::string, CLI::AppFormatMode) const override {
-    return usage_ + "\n" + make_description(app) + make_groups(app, CLI::AppFormatMode::Normal) +
+    std::string usage = usage_;
+    // A module that checks against a world as well says so where --check is shown.
+    if (app->get_option_no_throw("--world") != nullptr) {
+      const std::size_t at = usage.find("--check [--werror]");
+      if (at != std::string::npos) usage.insert(at + 8, "[--world DIR] ");
+    }
+    return usage + "\n" + make_description(app) + make_groups(app, CLI::AppFormatMode::Normal) +
            "\n" + make_footer(app);
   }
   std::string make_option_opts(const CLI::Option* opt) const override {

@@ -123,10 +123,15 @@ TEST(ZoneJourney, FromTheLauncherAMobileItsGearAndADoorCompiledAndCheckedAgainst
   // The shared report: the command that names what is not there.
   ASSERT_TRUE(s.waitForText(5, "Checked 30.zon: 0 errors, 1 warning, 0 notes.", 10s))
       << s.screenDump();
-  std::string report;
-  for (int row = 5; row <= 24; ++row) report += s.rowText(row) + "\n";
-  EXPECT_NE(report.find("command 2 (G): object 3011 exists in none of the files given"),
-            std::string::npos)
+  // The rows below the head may still be on their way: wait for the line looked for.
+  const auto reportHolds = [&](const std::string& text) {
+    std::string report;
+    for (int row = 5; row <= 24; ++row) report += s.rowText(row) + "\n";
+    return report.find(text) != std::string::npos;
+  };
+  EXPECT_TRUE(s.waitFor(
+      [&] { return reportHolds("command 2 (G): object 3011 exists in none of the files given"); },
+      10s))
       << s.screenDump();
   EXPECT_EQ(readBytes(drive.programDir() / "30.zon"),
             "#30\r\n"

@@ -283,7 +283,9 @@ TEST(MobileReader, ALineOfMegabytesIsReadInTimeOfItsLength) {
     const auto start = std::chrono::steady_clock::now();
     const MobileFile f = readMobileFile(bytes, "30.mob");
     const auto spent = std::chrono::steady_clock::now() - start;
-    EXPECT_LT(spent, std::chrono::seconds(1)) << c.what;
+    // Linear, it takes a fraction of a second (a few under the sanitizers on a busy machine);
+    // looking for the line's end from every piece takes minutes.
+    EXPECT_LT(spent, std::chrono::seconds(20)) << c.what;
     // Everything after the line is still read.
     ASSERT_EQ(f.entries.size(), 2u) << c.what;
     EXPECT_EQ(f.entries[1].mobile.vnum, 3002) << c.what;
