@@ -20,6 +20,17 @@ if [ -n "$wide" ]; then
   status=1
 fi
 
+# SEE ALSO names every other page of the kit.
+see_also=$(sed -n '/^\.SH SEE ALSO/,/^\.SH /p' "$page")
+for other in "$(dirname "$page")"/*.1; do
+  name=$(basename "$other" .1)
+  [ "$other" = "$page" ] && continue
+  if ! echo "$see_also" | grep -qE "^\.BR $name \(1\)"; then
+    echo "$page: SEE ALSO does not name $name(1)"
+    status=1
+  fi
+done
+
 if [ -n "$program" ]; then
   help=$("$program" --help) || { echo "$program --help failed"; exit 1; }
   text=$(groff -man -Tascii -P-cbou "$page" 2>/dev/null)

@@ -108,14 +108,18 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
   std::stable_sort(problems.begin(), problems.end(),
                    [](const auto& a, const auto& b) { return a.line < b.line; });
   const objfile::Tally t = objfile::tally(problems);
+  // The same summary line as every module's import, and after it the verdict.
+  cli::CheckTotals totals;
+  totals.files = 1;
+  totals.errors = t.errors;
+  totals.warnings = t.warnings;
+  totals.notes = t.notes;
   if (t.errors > 0 || (command.werror && t.warnings > 0)) {
     printProblems(problems, out, command.werror ? objfile::Grade::warning : objfile::Grade::error);
-    out << cli::shownName(command.objectFile)
-        << (t.errors > 0 ? ": not imported: the server would not load it\n"
-                         : ": not imported: --werror counts its warnings as errors\n");
-    return 1;
+    return cli::finishImport(out, totals, command.werror, command.objectFile);
   }
   printProblems(problems, out, objfile::Grade::note);
+  out << cli::summaryLine(totals, command.werror) << '\n';
 
   std::error_code ec;
   if (!fs::is_directory(command.directory, ec)) {

@@ -194,6 +194,46 @@ TEST_F(FieldMenuTest, FlagsStartMarkedAndValuesOfferedAsHeld) {
   EXPECT_EQ(m.table[1], sword());
 }
 
+// A whole number past the server's 32-bit integers is refused in the digits typed, at either
+// end of the range, on the weight, cost and rent screens as on a value's.
+TEST_F(FieldMenuTest, ANumberPastTheServersIntegersIsRefusedByTheDigitsTyped) {
+  const struct {
+    const char* key;
+    const char* typed;
+    const char* refusal;  // "" when the number is taken
+  } cases[] = {
+      {"D", "2147483647", ""},
+      {"D", "2147483648", "cost: 2147483648 does not fit the server's 32-bit numbers"},
+      {"D", "-2147483648", ""},
+      {"D", "-2147483649", "cost: -2147483649 does not fit the server's 32-bit numbers"},
+      {"C", "2147483648", "weight: 2147483648 does not fit the server's 32-bit numbers"},
+      {"E", "99999999999", "rent: 99999999999 does not fit the server's 32-bit numbers"},
+      {"9", "2147483647", ""},
+      {"9", "2147483648", "value 1: 2147483648 does not fit the server's 32-bit numbers"},
+      {"A", "-2147483649", "value 2: -2147483649 does not fit the server's 32-bit numbers"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + c.typed);
+    ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    f.m.table[1] = sword();
+    f.m.table[1].affectsFile.clear();
+    f.con.type(c.key).key(keys::kEscape).answer(c.typed);
+    if (*c.refusal) f.con.key(keys::kEnter);  // asked again: ENTER keeps what was there
+    f.con.type("Q");
+    objectFieldMenu(f.m, 1);
+    EXPECT_EQ(f.con.keysLeft(), 0u);
+    bool refused = false;
+    for (const Screen& s : f.con.frames) refused = refused || s.rowText(8).starts_with(c.refusal);
+    if (*c.refusal) {
+      EXPECT_TRUE(refused);
+      EXPECT_EQ(f.m.table[1], [] { ObjectRecord r = sword(); r.affectsFile.clear(); return r; }());
+    } else {
+      EXPECT_NE(f.m.table[1], [] { ObjectRecord r = sword(); r.affectsFile.clear(); return r; }());
+    }
+  }
+}
+
 TEST_F(FieldMenuTest, AnEmptyItemBecomesPresentOnlyWhenAFieldChanges) {
   ModuleFixture f;
   f.con.type("2").key(keys::kEnter).type("Q");

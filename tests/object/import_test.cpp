@@ -329,7 +329,8 @@ TEST_F(ImportCommandTest, WritesOneWorkFileAZoneAndTheAffectsFiles) {
   EXPECT_EQ(r.out,
             source.string() +
                 ":7: note: #3000: action description: 2 lines joined: a work file holds one line "
-                "a text\n" +
+                "a text\n"
+                "checked 1 file: 0 errors, 0 warnings, 1 note\n" +
                 d + "zone30: work file of zone 30, 4 objects\n" + d + "3000.obe: affects file\n" +
                 d + "3002.obe: affects file\n" + d + "3099.obe: affects file\n" + d +
                 "zone31: work file of zone 31, 1 object\n"

@@ -51,6 +51,7 @@ class ZoneBlocks : public ::testing::Test, public test::ModuleFixture {
 TEST_F(ZoneBlocks, ImportSaysHowTheBlocksBecomeOneFileAgain) {
   EXPECT_EQ(imported.status, 0) << imported.err;
   EXPECT_EQ(imported.out,
+            "checked 1 file: 0 errors, 0 warnings, 0 notes\n"
             "WORK/zone40: work file of zone 40, 3 objects\n"
             "WORK/4000.obe: affects file\n"
             "WORK/4001.obe: affects file\n"

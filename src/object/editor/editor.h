@@ -59,6 +59,11 @@ void editAffectsOneByOne(ObjectModule& m, int item);
 // file's lines to judge with it.
 std::string itemRefusal(const ObjectModule& m, int item, const ObjectRecord& probe,
                         std::string_view field, const std::vector<std::string>& sections = {});
+// A number typed on a field's screen in the form the checker is to judge it: a whole number
+// past the server's 32-bit integers by the digits typed (stored, it takes the exponent form,
+// and the refusal would name an exponent nobody typed), else `stored` as it is. `stored`
+// says by its leading blank whether the field keeps one.
+std::string judgedNumberText(std::string_view typed, const std::string& stored);
 
 // Lists a reference table of the program directory ("Affects.txt", "spells.txt",
 // "weapons.txt", "Drinks.txt") at the cursor.

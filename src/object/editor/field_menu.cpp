@@ -2,6 +2,7 @@
 // field edited through the screens E uses with its value offered; and what the server would
 // make of an answer, judged by the object-file checker on the item as it would be compiled.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -169,6 +170,12 @@ std::string itemRefusal(const ObjectModule& m, int item, const ObjectRecord& pro
     if (!stopped) return "";
   }
   return "";
+}
+
+std::string judgedNumberText(std::string_view typed, const std::string& stored) {
+  const std::optional<long long> n = wholeNumberOf(typed);
+  if (!n || (*n >= INT32_MIN && *n <= INT32_MAX)) return stored;
+  return (*n >= 0 && stored.starts_with(' ') ? " " : "") + std::to_string(*n);
 }
 
 void objectFieldMenu(ObjectModule& m, int item) {

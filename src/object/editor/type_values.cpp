@@ -214,6 +214,7 @@ void askKeptValue(ObjectModule& m, int item, const ValueScreen& s) {
   std::string& field = valueField(m.table[item], s.value);
   if (s.kind == ValueKind::kContainerFlags) return editContainerFlagsFrom(m, item);
   const std::string fieldName = "value " + std::to_string(s.value);
+  std::string typed;
   field = askUntilAccepted(
       m,
       [&] {
@@ -222,9 +223,9 @@ void askKeptValue(ObjectModule& m, int item, const ValueScreen& s) {
         drawValueScreen(m, s);
       },
       [&] {
-        const std::string answer = askKeepingText(m, s.prompt, field);
-        if (answer == field || s.kind == ValueKind::kLightText) return answer;
-        return valueText(answer, s.zero);
+        typed = askKeepingText(m, s.prompt, field);
+        if (typed == field || s.kind == ValueKind::kLightText) return typed;
+        return valueText(typed, s.zero);
       },
       [&](const std::string& answer) -> std::string {
         if (answer == field) return "";
@@ -235,7 +236,7 @@ void askKeptValue(ObjectModule& m, int item, const ValueScreen& s) {
           return "Type a liquid of the table, from 0 to 15.";
         }
         ObjectRecord probe = m.table[item];
-        valueField(probe, s.value) = answer;
+        valueField(probe, s.value) = judgedNumberText(typed, answer);
         return itemRefusal(m, item, probe, fieldName);
       });
 }

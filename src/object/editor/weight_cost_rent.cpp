@@ -50,16 +50,17 @@ void editWeightCostRentField(ObjectModule& m, int item, int which) {
   std::string& field = m.table[item].*s.field;
   // The field is offered as the builder reads it, without the number form's blank.
   const std::string shown = !field.empty() && field.front() == ' ' ? field.substr(1) : field;
+  std::string typed;
   field = askUntilAccepted(
       m, [&] { drawScreen(m, s); },
       [&] {
-        const std::string answer = askKeepingText(m, s.prompt, shown);
-        return answer == shown ? field : typedNumberText(answer);
+        typed = askKeepingText(m, s.prompt, shown);
+        return typed == shown ? field : typedNumberText(typed);
       },
       [&](const std::string& answer) -> std::string {
         if (answer == field) return "";
         ObjectRecord probe = m.table[item];
-        probe.*s.field = answer;
+        probe.*s.field = judgedNumberText(typed, answer);
         return itemRefusal(m, item, probe, s.checked);
       });
 }
