@@ -31,6 +31,15 @@ void toMainMenu(VtermSession& s) {
   ASSERT_TRUE(s.waitForText(11, "(Q)uit", 10s)) << s.screenDump();
 }
 
+// The menu drawn whole with no message below the vnum base: curses leaves the cursor on the
+// row after it only once the frame is out, so the rows below are read as drawn, not as they
+// were before.
+bool menuWithoutMessage(VtermSession& s, const char* vnumBase) {
+  return s.waitFor([&] {
+    return s.rowText(13) == vnumBase && s.cursor() == std::pair{14, 1};
+  });
+}
+
 void load(VtermSession& s, const char* name) {
   s.send("l");
   ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
@@ -57,6 +66,7 @@ TEST_P(Recovery, AZoneNotSavedIsKeptWhenTheModuleIsToldToEnd) {
     {
       VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
       toMainMenu(s);
+      ASSERT_TRUE(menuWithoutMessage(s, "VNum Base=  100")) << s.screenDump();
       EXPECT_EQ(s.rowText(15), "");  // no recovery file yet
       load(s, "40.obj");
       ASSERT_TRUE(s.waitForText(13, "VNum Base=  40")) << s.screenDump();
@@ -79,7 +89,9 @@ TEST_P(Recovery, AZoneNotSavedIsKeptWhenTheModuleIsToldToEnd) {
       EXPECT_EQ(ending->exited, c.ending.exited);
       EXPECT_EQ(ending->code, c.ending.code);
       EXPECT_EQ(ending->signal, c.ending.signal);
-      if (c.way != Way::hangUp) EXPECT_EQ(s.restorationProblems(), "");
+      if (c.way != Way::hangUp) {
+        EXPECT_EQ(s.restorationProblems(), "");
+      }
     }
     ASSERT_TRUE(std::filesystem::exists(work / "zone.recovered"));
     const std::string recovered = readBytes(work / "zone.recovered");
@@ -88,10 +100,12 @@ TEST_P(Recovery, AZoneNotSavedIsKeptWhenTheModuleIsToldToEnd) {
     // The next start says where it is, for one key; L loads it as any work file.
     VtermSession again(drive.launch(drive.aloneCopyOf("oqmw")));
     toMainMenu(again);
-    EXPECT_EQ(again.rowText(15),
-              "Changes a run did not save are in C:\\QMW\\WORK\\zone.recovered: L loads it.");
+    const char* where =
+        "Changes a run did not save are in C:\\QMW\\WORK\\zone.recovered: L loads it.";
+    ASSERT_TRUE(again.waitForText(15, where)) << again.screenDump();
+    EXPECT_EQ(again.rowText(15), where);
     load(again, "zone.recovered");
-    ASSERT_TRUE(again.waitForText(13, "VNum Base=  40")) << again.screenDump();
+    ASSERT_TRUE(menuWithoutMessage(again, "VNum Base=  40")) << again.screenDump();
     EXPECT_EQ(again.rowText(15), "");
     // Loaded, nothing is left unsaved: Ctrl-C ends it and the file is as it was.
     again.send("\x03");
