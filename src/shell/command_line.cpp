@@ -65,8 +65,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   const std::string program(w.program);
   auto app = std::make_unique<CLI::App>(
       "The " + module +
-          " module of the Quillmere kit. Without an option it starts the kit on the\n"
-          "terminal; the options do the work that needs no screen.",
+          " module of the Quillmere kit. Without an option it starts the kit\n"
+          "on the terminal; the options do the work that needs no screen.",
       program);
   const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
   app->formatter(std::make_shared<KitFormatter>(
@@ -77,9 +77,9 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
   auto* check = app->add_option("--check", o.check,
-                                "Check " + module + " files in the order given; a " +
+                                "Check " + module + " files in the order given; a\n" +
                                     std::string(w.indexDir) +
-                                    "\ndirectory or its index checks the files the index names");
+                                    " directory or its index checks\nthe files the index names");
   check->type_name(fileType)
       ->option_text(fileType + "...")
       ->expected(1, CLI::detail::expected_max_vector_size);
@@ -103,11 +103,10 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
       ->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
   app->add_flag("--lf", o.lf,
-                "Write the files for the server with LF line ends, as a Unix world\n"
-                "has them (else CR LF)");
+                "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
-      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.\n"
+      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong\noption.\n"
       "Arguments after -- are file names, even when they begin with a dash.");
   return app;
 }
