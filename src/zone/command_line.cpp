@@ -194,30 +194,6 @@ class Run {
   }
 };
 
-// "--world DIR" first, wherever it was typed: CLI11 hands --check the words after it
-// before it looks at them, so "--check --world DIR 42.zon", the order the usage shows, would
-// check files named "--world" and DIR. Nothing after "--" moves: those are file names.
-std::vector<std::string> worldFirst(const std::vector<std::string>& args) {
-  std::vector<std::string> first, rest;
-  for (std::size_t i = 0; i < args.size(); ++i) {
-    const std::string& a = args[i];
-    if (a == "--") {
-      rest.insert(rest.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
-      break;
-    }
-    if (a == "--world" && i + 1 < args.size()) {
-      first.push_back(a);
-      first.push_back(args[++i]);
-    } else if (a.starts_with("--world=")) {
-      first.push_back(a);
-    } else {
-      rest.push_back(a);
-    }
-  }
-  first.insert(first.end(), rest.begin(), rest.end());
-  return first;
-}
-
 }  // namespace
 
 std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std::ostream& out,
@@ -226,11 +202,10 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   Options o;
   auto app = cli::moduleOptions(kWords, o);
   app->add_option("--world", o.world,
-                  "Check the commands against the rooms, mobiles and objects of\na world "
-                  "directory (its wld, mob and obj) or a directory\nof world files")
+                  "Check the commands against the rooms, mobiles and\nobjects of a world directory (its wld, mob and\nobj) or a directory of world files")
       ->type_name("DIR")
       ->option_text("DIR");
-  if (auto ended = cli::parseOptions(*app, worldFirst(args), out, err, kProgram)) return ended;
+  if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();

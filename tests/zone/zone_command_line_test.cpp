@@ -46,6 +46,11 @@ TEST_F(ZoneCommandLine, ImportThenCompileGivesTheSameCommandsAndACleanCheck) {
     const fs::path compiled = dir / "again.zon";
     const auto made = run({"--compile", work.string(), "-o", compiled.string()});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
+    // -o typed before the work file writes the same file.
+    const fs::path first = dir / "first.zon";
+    const auto oFirst = run({"--compile", "-o", first.string(), work.string()});
+    ASSERT_EQ(oFirst.status, 0) << oFirst.out << oFirst.err;
+    EXPECT_EQ(test::TestDrive::readFile(first), test::TestDrive::readFile(compiled));
     const zonfile::ZoneFile after =
         zonfile::readZoneFile(test::TestDrive::readFile(compiled), "again.zon");
     EXPECT_TRUE(after.diagnostics.empty());
