@@ -7,6 +7,7 @@
 #include <string>
 
 #include "worldfile/scan.h"
+#include "worldfile/text_lines.h"
 #include "worldfile/world_index.h"
 
 namespace qm::mobfile {
@@ -131,6 +132,11 @@ void Judge::texts() {
       {Field::detailedDescription, &m_.detailedDescription}};
   for (const auto& [field, text] : all) {
     if (!fromFile(field)) writtenText(field, *text);
+    if (!fromFile(field) || finished(field)) {
+      if (auto c = worldfile::firstControlByte(*text, e_.lineOf(field))) {
+        say(Grade::warning, field, std::move(c->text), c->line);
+      }
+    }
   }
 }
 
