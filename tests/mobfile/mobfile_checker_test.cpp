@@ -549,6 +549,31 @@ TEST(MobileChecker, AnEditedTextIsJudgedAtTheServersLimits) {
   }
 }
 
+// Every part of the dice the server stores otherwise is said, not only the first.
+TEST(MobileChecker, EachPartOfTheDiceIsJudged) {
+  Mobile m;
+  m.vnum = 3001;
+  m.aliasList = "cook";
+  m.shortDescription = "the cook";
+  m.longDescription = "A cook stirs a pot.";
+  m.level = 1;
+  m.hitPoints = {32768, 65536, -32769};
+  m.bareHandDamage = {256, 255, -129};
+  std::string said;
+  for (const auto& d : checkMobile(m, "30.mob")) {
+    const bool dice = d.field == "hit points" || d.field == "bare-hand damage";
+    if (dice && d.text.find(": the server stores") != std::string::npos) {
+      said += d.field + ": " + d.text.substr(0, d.text.find(" (")) + "\n";
+    }
+  }
+  EXPECT_EQ(said,
+            "hit points: 32768: the server stores -32768\n"
+            "hit points: 65536: the server stores 0\n"
+            "hit points: -32769: the server stores 32767\n"
+            "bare-hand damage: 256: the server stores 0\n"
+            "bare-hand damage: -129: the server stores 127\n");
+}
+
 TEST(MobileChecker, AMobileBeingEditedIsJudgedAsItWouldBeWritten) {
   Mobile m;
   m.vnum = 3001;
