@@ -37,8 +37,8 @@ std::unique_ptr<CLI::App> makeApp(Options& o) {
        .compileHelp = "Compile the work files of one zone's blocks as the C key\n"
                       "does (their affects files beside them) into one object\n"
                       "file in vnum order, and check it",
-       .importHelp = "Import an object file: a work file zoneNN for each zone of its\n"
-                     "entries and their affects files, into DIR (else here)",
+       .importHelp = "Import an object file: a work file zoneNN for each\n"
+                     "zone of its entries and their affects files, into\nDIR (else here)",
        .forceHelp = "Let --import replace files that are there",
        .columnWidth = 24},
       o);

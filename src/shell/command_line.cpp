@@ -65,8 +65,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   const std::string program(w.program);
   auto app = std::make_unique<CLI::App>(
       "The " + module +
-          " module of the Quillmere kit. Without an option it starts the kit on the\n"
-          "terminal; the options do the work that needs no screen.",
+          " module of the Quillmere kit. Without an option it starts the kit\n"
+          "on the terminal; the options do the work that needs no screen.",
       program);
   const std::string indent(std::string("Usage: ").size() + program.size(), ' ');
   app->formatter(std::make_shared<KitFormatter>(
@@ -77,9 +77,9 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
   auto* check = app->add_option("--check", o.check,
-                                "Check " + module + " files in the order given; a " +
+                                "Check " + module + " files in the order given; a\n" +
                                     std::string(w.indexDir) +
-                                    "\ndirectory or its index checks the files the index names");
+                                    " directory or its index checks\nthe files the index names");
   check->type_name(fileType)
       ->option_text(fileType + "...")
       ->expected(1, CLI::detail::expected_max_vector_size);
@@ -103,11 +103,10 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
       ->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
   app->add_flag("--lf", o.lf,
-                "Write the files for the server with LF line ends, as a Unix world\n"
-                "has them (else CR LF)");
+                "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
-      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong option.\n"
+      "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong\noption.\n"
       "Arguments after -- are file names, even when they begin with a dash.");
   return app;
 }
@@ -159,6 +158,45 @@ std::vector<std::string> flagsFirst(std::vector<std::string> args) {
   return args;
 }
 
+// An option that takes one value (-o FILE, --world DIR) typed right after an option that takes
+// files, before its first file, goes in front of it, for the same reason: "--compile -o 30.zon
+// zon30" would give --compile the work files "-o" and "30.zon", and "--check --world DIR
+// 30.zon" would check "--world" and DIR. Anywhere else it stays, so a word after its value is
+// still a stray one. Nothing from "--" on moves: those are file names.
+std::vector<std::string> valuesFirst(const std::vector<std::string>& args) {
+  std::vector<std::string> out;
+  constexpr std::size_t kNone = std::string::npos;
+  std::size_t waiting = kNone;  // where the option still without a file stands in out
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    if (a == "--") {
+      out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
+      break;
+    }
+    const bool valued = (a == "-o" || a == "--world") && i + 1 < args.size() && args[i + 1] != "--";
+    if (waiting != kNone && (valued || a.starts_with("--world=") || a.starts_with("-o="))) {
+      const auto at = out.begin() + static_cast<std::ptrdiff_t>(waiting);
+      if (valued) {
+        out.insert(at, {a, args[i + 1]});
+        ++i;
+        waiting += 2;
+      } else {
+        out.insert(at, a);
+        ++waiting;
+      }
+      continue;
+    }
+    if (a == "--check" || a == "--compile" || a == "--import") {
+      waiting = out.size();
+    } else if (a != "--werror" && a != "--force" && a != "--lf") {
+      waiting = kNone;
+    }
+    out.push_back(a);
+    if (valued) out.push_back(args[++i]);
+  }
+  return out;
+}
+
 const char* notAFile(mode_t mode) {
   return S_ISDIR(mode) ? "it is a directory" : "it is not a regular file";
 }
@@ -199,7 +237,7 @@ std::string complaint(const CLI::ParseError& e) {
 std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& args,
                                 std::ostream& out, std::ostream& err, std::string_view program) {
   try {
-    const std::vector<std::string> ordered = flagsFirst(namesAfterTheEnd(args));
+    const std::vector<std::string> ordered = flagsFirst(namesAfterTheEnd(valuesFirst(args)));
     std::vector<std::string> reversed(ordered.rbegin(), ordered.rend());  // as CLI11 takes them
     app.parse(reversed);
   } catch (const CLI::CallForHelp&) {

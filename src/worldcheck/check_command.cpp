@@ -74,6 +74,12 @@ std::string kindSummaryLine(const KindSummary& k) {
 }
 
 int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::ostream& err) {
+  std::error_code ec;
+  if (!fs::is_directory(given, ec)) {
+    err << "qmw: " << cli::shownName(given.string())
+        << (fs::exists(given, ec) ? ": not a directory\n" : ": no such directory\n");
+    return cli::kUnreadable;
+  }
   const std::optional<fs::path> world = worldDirectory(given);
   if (!world) {
     err << "qmw: " << cli::shownName(given.string())

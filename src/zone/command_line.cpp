@@ -202,8 +202,7 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   Options o;
   auto app = cli::moduleOptions(kWords, o);
   app->add_option("--world", o.world,
-                  "Check the commands against the rooms, mobiles and objects of\na world "
-                  "directory (its wld, mob and obj) or a directory\nof world files")
+                  "Check the commands against the rooms, mobiles and\nobjects of a world directory (its wld, mob and\nobj) or a directory of world files")
       ->type_name("DIR")
       ->option_text("DIR");
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;

@@ -361,7 +361,13 @@ TEST(TerminalWaiting, NoWakeUpWhileWaitingForAKeyOrInADelay) {
 TEST(TerminalScreen, TheSameScreenDrawnAgainSendsNothing) {
   VtermSession s(probe());
   ASSERT_TRUE(ready(s)) << s.screenDump();
-  const std::size_t before = s.output().size();
+  // The first screen's last bytes may still be on their way: count from when nothing more
+  // has come for a tenth of a second.
+  std::size_t before = 0;
+  do {
+    before = s.output().size();
+    s.waitFor([] { return false; }, std::chrono::milliseconds(100));
+  } while (s.output().size() != before);
   s.send("rb");  // the redraw, then a beep to tell when it is over
   ASSERT_TRUE(s.waitFor([&] { return s.bells() == 1; })) << s.screenDump();
   const std::string sent = s.output().substr(before);

@@ -388,6 +388,17 @@ TEST_F(WorldCheckCommand, GivesTheModulesStatuses) {
   const CheckRun none = run(dir_ / "world" / "wld", false);
   EXPECT_EQ(none.status, 2);
   EXPECT_NE(none.err.find("is no world directory"), std::string::npos);
+  // A mistyped name, or a file where the directory belongs: said as such, not as a
+  // directory that lacks the world's parts.
+  for (const fs::path& wrong : {dir_ / "wrold", dir_ / "world/zon/30.zon"}) {
+    SCOPED_TRACE(wrong.string());
+    const CheckRun missing = run(wrong, false);
+    EXPECT_EQ(missing.status, 2);
+    EXPECT_EQ(missing.err.find("it holds none"), std::string::npos) << missing.err;
+    EXPECT_NE(missing.err.find(fs::exists(wrong) ? ": not a directory" : ": no such directory"),
+              std::string::npos)
+        << missing.err;
+  }
 }
 
 TEST_F(WorldCheckCommand, RefusesWhatIsNoRegularFileWithoutWaiting) {

@@ -46,6 +46,11 @@ TEST_F(ZoneCommandLine, ImportThenCompileGivesTheSameCommandsAndACleanCheck) {
     const fs::path compiled = dir / "again.zon";
     const auto made = run({"--compile", work.string(), "-o", compiled.string()});
     ASSERT_EQ(made.status, 0) << made.out << made.err;
+    // -o typed before the work file writes the same file.
+    const fs::path first = dir / "first.zon";
+    const auto oFirst = run({"--compile", "-o", first.string(), work.string()});
+    ASSERT_EQ(oFirst.status, 0) << oFirst.out << oFirst.err;
+    EXPECT_EQ(test::TestDrive::readFile(first), test::TestDrive::readFile(compiled));
     const zonfile::ZoneFile after =
         zonfile::readZoneFile(test::TestDrive::readFile(compiled), "again.zon");
     EXPECT_TRUE(after.diagnostics.empty());
@@ -118,6 +123,19 @@ TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
   const auto strict =
       run({"--check", zone.string(), "--world", (kFixtures / "world").string(), "--werror"});
   EXPECT_EQ(strict.status, 1);
+  // The order the usage shows, and the one-word form: the same check, the same report.
+  const std::string world = (kFixtures / "world").string();
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--check", "--world", world, zone.string()},
+        {"--world", world, "--check", zone.string()},
+        {"--check", "--world=" + world, "--werror", zone.string()},
+        {"--check", "--world", world, "--", zone.string()}}) {
+    SCOPED_TRACE(args[1] + " " + args[2]);
+    const auto ordered = run(args);
+    EXPECT_EQ(ordered.err, "");
+    EXPECT_EQ(ordered.out.substr(0, ordered.out.find("\nchecked")),
+              checked.out.substr(0, checked.out.find("\nchecked")));
+  }
   const auto nowhere = run({"--check", zone.string(), "--world", (here() / "none").string()});
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_NE(nowhere.err.find("no such directory"), std::string::npos);
