@@ -67,37 +67,15 @@ class Run : public cli::ModuleRun {
 
   static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
                         std::string& entries, std::string& why) {
-    auto table = std::make_unique<MobileTable>();
-    WorkFileProblem problem;
-    std::vector<std::string> lines;
-    if (!cli::ownWorkFileLines(bytes, kMobileWorkFileHeader, lines, why)) return false;
-    if (!parseMobileWorkFile(lines, vnumBase, *table, problem)) {
-      why = problemLine(problem);
-      return false;
-    }
-    entries = cli::withoutEndLine(
-        mobfile::mobileFileText(presentMobiles(vnumBase, *table), lineEnd), lineEnd);
-    return true;
+    const cli::WorkFileForm<MobileTable> form{kMobileWorkFileHeader, parseMobileWorkFile,
+                                              problemLine, mobileFileTextOf};
+    return cli::tableEntriesOf(form, bytes, lineEnd, vnumBase, entries, why);
   }
 
   int import() {
-    const std::string& source = o_.import.front();
-    std::string bytes, why;
-    if (!cli::readHostFile(source, bytes, why)) {
-      cannotRead(source, why);
-      return finish();
-    }
-    const mobfile::MobileFile file = mobfile::readMobileFile(bytes, cli::shownName(source));
-    const MobileImport plan = planMobileImport(file);
-    cli::ImportedZones zones{{}, plan.belowZero, "no mobiles"};
-    for (const MobileZone& zone : plan.zones) {
-      zones.files.push_back(
-          {mobileZoneWorkFileName(zone.zone),
-           mobileWorkFileLines(static_cast<float>(zone.zone), *zone.table),
-           cli::zoneWorkFileSummary(zone.zone, zone.vnums.size(), "mobile", "mobiles")});
-    }
-    return cli::finishImportOf(out_, err_, o_, kProgram, totals_, importProblems(file, plan),
-                               zones);
+    const cli::ZoneWorkFileForm<MobileTable> form{mobileZoneWorkFileName, mobileWorkFileLines,
+                                                  "mobile", "mobiles", "no mobiles"};
+    return importZones(mobfile::readMobileFile, planMobileImport, importProblems, form);
   }
 };
 

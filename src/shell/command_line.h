@@ -20,6 +20,10 @@ class App;
 class Option;
 }  // namespace CLI
 
+namespace qm {
+struct WorkFileProblem;  // shell/work_file_lines.h
+}  // namespace qm
+
 namespace qm::cli {
 
 constexpr int kClean = 0;
@@ -157,6 +161,33 @@ std::string withoutEndLine(std::string text, std::string_view lineEnd);
 // The zone work file line an import reports: "work file of zone 30, 2 mobiles".
 std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string_view one,
                                 std::string_view many);
+// How --compile reads a module's work file of one zone: its first line, the parse into the
+// module's table, the words of a line that does not fit, and the table's present entries as
+// the server's file spells them.
+template <class Table, class Problem = WorkFileProblem>
+struct WorkFileForm {
+  std::string_view header;
+  bool (*parse)(const std::vector<std::string>& lines, float& vnumBase, Table& table,
+                Problem& problem);
+  std::string (*problemLine)(const Problem& problem);
+  std::string (*fileText)(float vnumBase, const Table& table, std::string_view lineEnd);
+};
+// A BlockCompile's reading of one work file, for a module whose work file is such a table.
+template <class Table, class Problem>
+bool tableEntriesOf(const WorkFileForm<Table, Problem>& form, const std::string& bytes,
+                    std::string_view lineEnd, float& vnumBase, std::string& entries,
+                    std::string& why) {
+  auto table = std::make_unique<Table>();
+  Problem problem;
+  std::vector<std::string> lines;
+  if (!ownWorkFileLines(bytes, form.header, lines, why)) return false;
+  if (!form.parse(lines, vnumBase, *table, problem)) {
+    why = form.problemLine(problem);
+    return false;
+  }
+  entries = withoutEndLine(form.fileText(vnumBase, *table, lineEnd), lineEnd);
+  return true;
+}
 struct CompiledFile {
   bool written = false;  // false: the run ends here, what stopped it said and counted
   std::string name;      // the file written, as messages name it
@@ -200,6 +231,29 @@ int finishImportOf(std::ostream& out, std::ostream& err, const CommonOptions& o,
   return writeImport(out, err, o, program, totals, zones);
 }
 
+// How --import makes the work file of one zone a module's import plan holds: the name and
+// lines of a zone's work file, and the words for one entry and many ("mobile", "mobiles").
+template <class Table>
+struct ZoneWorkFileForm {
+  std::string (*name)(long long zone);
+  std::vector<std::string> (*lines)(float vnumBase, const Table& table);
+  std::string_view one;
+  std::string_view many;
+  std::string_view nothing;  // "no mobiles"
+};
+// The work files of a plan's zones (each with its `zone`, `table` and `vnums`), with the
+// vnums below zero the plan left out.
+template <class Table, class Plan>
+ImportedZones importedZonesOf(const ZoneWorkFileForm<Table>& form, const Plan& plan) {
+  ImportedZones zones{{}, plan.belowZero, form.nothing};
+  for (const auto& zone : plan.zones) {
+    zones.files.push_back({form.name(zone.zone),
+                           form.lines(static_cast<float>(zone.zone), *zone.table),
+                           zoneWorkFileSummary(zone.zone, zone.vnums.size(), form.one, form.many)});
+  }
+  return zones;
+}
+
 // After the work files of several blocks of one server file: how they become that file again.
 void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
                    const std::vector<ZoneWorkFile>& files, std::string_view source);
@@ -220,6 +274,24 @@ class ModuleRun {
     cli::cannotRead(err_, program_, file, why, totals_);
   }
   int finish() { return finishCheck(out_, totals_, o_.werror); }
+  // --import of a module that reads the server's file whole and plans it into zones: the file
+  // read, its plan made, and the plan's problems and work files handed on; the exit status.
+  template <class Table, class File, class Plan, class Problems>
+  int importZones(File (*read)(std::string_view bytes, std::string name),
+                  Plan (*plan)(const File& file),
+                  Problems (*problems)(const File& file, const Plan& plan),
+                  const ZoneWorkFileForm<Table>& form) {
+    const std::string& source = o_.import.front();
+    std::string bytes, why;
+    if (!readHostFile(source, bytes, why)) {
+      cannotRead(source, why);
+      return finish();
+    }
+    const File file = read(bytes, shownName(source));
+    const Plan planned = plan(file);
+    return finishImportOf(out_, err_, o_, program_, totals_, problems(file, planned),
+                          importedZonesOf(form, planned));
+  }
 
   std::string_view program_;
   const CommonOptions& o_;

@@ -104,4 +104,13 @@ std::string blocksOfferText(const Shell& m) {
          m.blockFileExtension;
 }
 
+void compileWithNeighbourBlocks(
+    Shell& m, const std::function<void(const std::vector<NeighbourBlock>& others)>& compile) {
+  const std::optional<int> block = blockOf(m.settings.vnumBase);
+  const std::vector<NeighbourBlock> others =
+      block ? neighbourBlocks(m, *block) : std::vector<NeighbourBlock>{};
+  if (others.empty()) return refuseMenuKey(m);
+  compile(others);
+}
+
 }  // namespace qm

@@ -9,6 +9,7 @@
 // of its entries.
 #pragma once
 
+#include <functional>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -53,6 +54,11 @@ struct NeighbourBlock {
   std::string name;  // the bare name in the work directory
 };
 std::vector<NeighbourBlock> neighbourBlocks(const Shell& m, int block);
+
+// The main menu's key that compiles the zone's other blocks with the one in memory: the
+// module's compile handed the blocks beside it, or the key refused when there are none.
+void compileWithNeighbourBlocks(
+    Shell& m, const std::function<void(const std::vector<NeighbourBlock>& others)>& compile);
 
 // The main menu's row of the offer, when there is something to offer; empty otherwise.
 std::string blocksOfferText(const Shell& m);

@@ -59,37 +59,15 @@ class Run : public cli::ModuleRun {
 
   static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
                         std::string& entries, std::string& why) {
-    auto table = std::make_unique<RoomTable>();
-    WorkFileProblem problem;
-    std::vector<std::string> lines;
-    if (!cli::ownWorkFileLines(bytes, kRoomWorkFileHeader, lines, why)) return false;
-    if (!parseRoomWorkFile(lines, vnumBase, *table, problem)) {
-      why = roomProblemLine(problem);
-      return false;
-    }
-    entries = cli::withoutEndLine(
-        wldfile::roomFileText(presentRooms(vnumBase, *table), lineEnd), lineEnd);
-    return true;
+    const cli::WorkFileForm<RoomTable> form{kRoomWorkFileHeader, parseRoomWorkFile,
+                                            roomProblemLine, roomFileTextOf};
+    return cli::tableEntriesOf(form, bytes, lineEnd, vnumBase, entries, why);
   }
 
   int import() {
-    const std::string& source = o_.import.front();
-    std::string bytes, why;
-    if (!cli::readHostFile(source, bytes, why)) {
-      cannotRead(source, why);
-      return finish();
-    }
-    const wldfile::RoomFile file = wldfile::readRoomFile(bytes, cli::shownName(source));
-    const RoomImport plan = planRoomImport(file);
-    cli::ImportedZones zones{{}, plan.belowZero, "no rooms"};
-    for (const RoomZone& zone : plan.zones) {
-      zones.files.push_back(
-          {roomZoneWorkFileName(zone.zone),
-           roomWorkFileLines(static_cast<float>(zone.zone), *zone.table),
-           cli::zoneWorkFileSummary(zone.zone, zone.vnums.size(), "room", "rooms")});
-    }
-    return cli::finishImportOf(out_, err_, o_, kProgram, totals_,
-                               roomImportProblems(file, plan), zones);
+    const cli::ZoneWorkFileForm<RoomTable> form{roomZoneWorkFileName, roomWorkFileLines, "room",
+                                                "rooms", "no rooms"};
+    return importZones(wldfile::readRoomFile, planRoomImport, roomImportProblems, form);
   }
 };
 

@@ -59,6 +59,10 @@ std::vector<mobfile::Mobile> presentMobiles(float vnumBase, const MobileTable& t
   return mobiles;
 }
 
+std::string mobileFileTextOf(float vnumBase, const MobileTable& table, std::string_view eol) {
+  return mobfile::mobileFileText(presentMobiles(vnumBase, table), eol);
+}
+
 namespace {
 
 std::string plural(int n, const char* word) {
@@ -153,11 +157,7 @@ void compileBlocks(MobileModule& m, const std::vector<NeighbourBlock>& others) {
 void compileMobileFile(MobileModule& m) { compileBlocks(m, {}); }
 
 void compileMobileZoneBlocks(MobileModule& m) {
-  const std::optional<int> block = blockOf(m.settings.vnumBase);
-  const std::vector<NeighbourBlock> others =
-      block ? neighbourBlocks(m, *block) : std::vector<NeighbourBlock>{};
-  if (others.empty()) return refuseMenuKey(m);
-  compileBlocks(m, others);
+  compileWithNeighbourBlocks(m, [&](const auto& others) { compileBlocks(m, others); });
 }
 
 }  // namespace qm

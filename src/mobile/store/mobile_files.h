@@ -32,6 +32,8 @@ std::string mobileFileName(float vnumBase);
 // The present mobiles of the table with their vnums, in vnum order, as the server's file
 // holds them.
 std::vector<mobfile::Mobile> presentMobiles(float vnumBase, const MobileTable& table);
+// Those mobiles as the server's file spells them, each line ended by `eol`.
+std::string mobileFileTextOf(float vnumBase, const MobileTable& table, std::string_view eol);
 
 // A zone a mobile file brings in: its table with the entries in their places.
 struct MobileZone {

@@ -238,11 +238,7 @@ objfile::EntryFields entryFields(const ObjectRecord& r, float vnumBase, int item
 void compileObjectFile(ObjectModule& m) { compileBlocks(m, {}); }
 
 void compileZoneBlocks(ObjectModule& m) {
-  const std::optional<int> block = blockOf(m.settings.vnumBase);
-  const std::vector<NeighbourBlock> others =
-      block ? neighbourBlocks(m, *block) : std::vector<NeighbourBlock>{};
-  if (others.empty()) return refuseMenuKey(m);
-  compileBlocks(m, others);
+  compileWithNeighbourBlocks(m, [&](const auto& others) { compileBlocks(m, others); });
 }
 
 }  // namespace qm

@@ -117,11 +117,7 @@ void compileBlocks(WorldModule& m, const std::vector<NeighbourBlock>& others) {
 void compileRoomFile(WorldModule& m) { compileBlocks(m, {}); }
 
 void compileRoomBlocks(WorldModule& m) {
-  const std::optional<int> block = blockOf(m.settings.vnumBase);
-  const std::vector<NeighbourBlock> others =
-      block ? neighbourBlocks(m, *block) : std::vector<NeighbourBlock>{};
-  if (others.empty()) return refuseMenuKey(m);
-  compileBlocks(m, others);
+  compileWithNeighbourBlocks(m, [&](const auto& others) { compileBlocks(m, others); });
 }
 
 }  // namespace qm
