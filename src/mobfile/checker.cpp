@@ -7,6 +7,7 @@
 #include <string>
 
 #include "worldfile/scan.h"
+#include "worldfile/text_lines.h"
 #include "worldfile/world_index.h"
 
 namespace qm::mobfile {
@@ -131,6 +132,11 @@ void Judge::texts() {
       {Field::detailedDescription, &m_.detailedDescription}};
   for (const auto& [field, text] : all) {
     if (!fromFile(field)) writtenText(field, *text);
+    if (!fromFile(field) || finished(field)) {
+      if (auto c = worldfile::firstControlByte(*text, e_.lineOf(field))) {
+        say(Grade::warning, field, std::move(c->text), c->line);
+      }
+    }
   }
 }
 
@@ -222,10 +228,11 @@ void Judge::notNegative(Field f, const Dice& d) {
 }
 
 void Judge::dice(Field f, const Dice& d, Width count, Width bonus, std::string_view bonusName) {
-  const bool whole = fits(f, d.number, count, "the number of dice") &
-                     fits(f, d.size, count, "the size of the dice") &
-                     fits(f, d.bonus, bonus, bonusName);
-  if (whole) notNegative(f, d);
+  // Each part is judged, so that every one the server stores otherwise is said.
+  const bool numberFits = fits(f, d.number, count, "the number of dice");
+  const bool sizeFits = fits(f, d.size, count, "the size of the dice");
+  const bool bonusFits = fits(f, d.bonus, bonus, bonusName);
+  if (numberFits && sizeFits && bonusFits) notNegative(f, d);
 }
 
 // A mobile shows its long description in the room only in its default position.

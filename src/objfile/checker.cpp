@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "objfile/reader.h"
+#include "worldfile/text_lines.h"
 
 namespace qm::objfile {
 
@@ -65,6 +66,7 @@ class EntryChecker {
       : file_(file), e_(e), out_(out) {}
 
   void run() {
+    checkTexts();
     checkType();
     checkFlags();
     checkWeightAndRent();
@@ -79,6 +81,24 @@ class EntryChecker {
 
   void problem(Grade grade, int line, std::string field, std::string text) {
     out_.push_back({grade, file_.name, line, e_.vnum, std::move(field), std::move(text)});
+  }
+
+  void checkText(const TextField& f, const char* field) {
+    if (!f.read) return;
+    if (auto c = worldfile::firstControlByte(f.value, f.line)) {
+      problem(Grade::warning, c->line, field, std::move(c->text));
+    }
+  }
+
+  void checkTexts() {
+    checkText(e_.aliasList, "alias list");
+    checkText(e_.shortDescription, "short description");
+    checkText(e_.longDescription, "long description");
+    checkText(e_.actionDescription, "action description");
+    for (const ExtraDescription& x : e_.extras) {
+      checkText(x.keywords, "extra description keywords");
+      checkText(x.description, "extra description");
+    }
   }
 
   // The type the server goes by, which is the one it stores.

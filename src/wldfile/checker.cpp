@@ -4,6 +4,7 @@
 #include <string>
 
 #include "wldfile/writer.h"
+#include "worldfile/text_lines.h"
 
 namespace qm::wldfile {
 
@@ -42,6 +43,7 @@ class Judge {
   void vnum();
   void texts();
   void writtenText(int line, const std::string& field, const std::string& text);
+  void controls(int line, const std::string& field, const std::string& text);
   void flags();
   void sector();
   void exits();
@@ -90,6 +92,12 @@ void Judge::writtenText(int line, const std::string& field, const std::string& t
   }
 }
 
+void Judge::controls(int line, const std::string& field, const std::string& text) {
+  if (auto c = worldfile::firstControlByte(text, line)) {
+    say(Grade::warning, c->line, field, std::move(c->text));
+  }
+}
+
 void Judge::texts() {
   const bool nameRead = !fromFile() || e_.descriptionLine > 0;
   const bool descriptionRead = !fromFile() || e_.roomLine > 0;
@@ -99,6 +107,20 @@ void Judge::texts() {
   if (descriptionRead && r_.description.empty()) {
     say(Grade::warning, e_.descriptionLine, "description",
         "empty; the server shows players \"(null)\"");
+  }
+  controls(e_.nameLine, "name", r_.name);
+  controls(e_.descriptionLine, "description", r_.description);
+  for (std::size_t i = 0; i < r_.exits.size(); ++i) {
+    const Exit& x = r_.exits[i];
+    const ExitLines* at = i < e_.exitLines.size() ? &e_.exitLines[i] : nullptr;
+    controls(at ? at->description : 0, exitField(x) + " description", x.description);
+    controls(at ? at->keywords : 0, exitField(x) + " keywords", x.keywords);
+  }
+  for (std::size_t i = 0; i < r_.extras.size(); ++i) {
+    const ExtraDescription& x = r_.extras[i];
+    const ExtraLines* at = i < e_.extraLines.size() ? &e_.extraLines[i] : nullptr;
+    controls(at ? at->keywords : 0, "extra description keywords", x.keywords);
+    controls(at ? at->description : 0, "extra description", x.description);
   }
   if (fromFile()) return;
   writtenText(0, "name", r_.name);

@@ -1,5 +1,8 @@
 #include "worldfile/text_lines.h"
 
+#include <array>
+#include <cstdio>
+
 namespace qm::worldfile {
 
 void addServerText(std::vector<std::string>& out, std::string_view text) {
@@ -13,6 +16,85 @@ void addServerText(std::vector<std::string>& out, std::string_view text) {
     out.emplace_back(text.substr(start, lf - start));
     start = lf + 1;
   }
+}
+
+namespace {
+
+constexpr std::array<const char*, 32> kC0Names = {
+    "NUL", "SOH", "STX", "ETX", "EOT", "ENQ", "ACK", "BEL", "BS",  "HT",  "LF",
+    "VT",  "FF",  "CR",  "SO",  "SI",  "DLE", "DC1", "DC2", "DC3", "DC4", "NAK",
+    "SUB", "ETB", "CAN", "EM",  "SS",  "ESC", "FS",  "GS",  "RS",  "US"};
+
+std::string hex(unsigned char c) {
+  char out[8];
+  std::snprintf(out, sizeof out, "0x%02X", c);
+  return out;
+}
+
+// The length of the control at `i` (0 when there is none there), and its name.
+std::size_t controlAt(std::string_view text, std::size_t i, std::string& name) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c == '\t' || c == '\n') return 0;
+  if (c == '\r') {
+    // Part of a line break when only CRs stand between it and the LF.
+    const std::size_t after = text.find_first_not_of('\r', i);
+    if (after != std::string_view::npos && text[after] == '\n') return 0;
+  }
+  if (c < 0x20) {
+    name = std::string(kC0Names[c]) + " (" + hex(c) + ")";
+    return 1;
+  }
+  if (c == 0x7F) {
+    name = "DEL (0x7F)";
+    return 1;
+  }
+  if (c == 0xC2 && i + 1 < text.size()) {
+    const auto next = static_cast<unsigned char>(text[i + 1]);
+    if (next >= 0x80 && next <= 0x9F) {
+      char code[8];
+      std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(next));
+      name = std::string("U+") + code + " (0xC2 " + hex(next) + ")";
+      return 2;
+    }
+  }
+  return 0;
+}
+
+}  // namespace
+
+std::optional<ControlByte> firstControlByte(std::string_view text, int firstLine) {
+  std::optional<ControlByte> found;
+  std::size_t more = 0;
+  int breaks = 0;
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] == '\0') {
+      // The server's string ends here; what follows on the line is not sent.
+      i = text.find('\n', i);
+      if (i == std::string_view::npos) break;
+    }
+    if (text[i] == '\n') {
+      ++breaks;
+      continue;
+    }
+    std::string name;
+    const std::size_t length = controlAt(text, i, name);
+    if (length == 0) continue;
+    if (!found) {
+      found = ControlByte{firstLine > 0 ? firstLine + breaks : 0, std::move(name)};
+    } else {
+      ++more;
+    }
+    i += length - 1;
+  }
+  if (!found) return found;
+  const char* them = more == 0 ? "it" : "them";
+  found->text = "holds " + found->text +
+                (more == 0   ? std::string(", a control byte")
+                 : more == 1 ? std::string(" and 1 more control byte")
+                             : " and " + std::to_string(more) + " more control bytes") +
+                ": the server keeps " + them + " and sends " + them +
+                (more == 0 ? " to players' terminals as it is" : " to players' terminals as they are");
+  return found;
 }
 
 }  // namespace qm::worldfile

@@ -210,6 +210,14 @@ const std::vector<Case>& cases() {
       {"AbilityEmpty", section({"Con:"}), Grade::warning, 13, "constitution"},
       {"AbilityBeyondTheServersNumbers", section({"Wis: 99999999999"}), Grade::warning, 13,
        "wisdom"},
+      {"EscapeSequenceInTheLongDescription",
+       bakerWith(4, {"The baker \x1B[5mlooks\x1B[0m at you calmly."}), Grade::warning, 4,
+       "long description"},
+      {"BellOnTheDetailedDescriptionsSecondLine", bakerWith(7, {"But you can see scars.\a"}),
+       Grade::warning, 7, "detailed description"},
+      {"C1ControlInTheShortDescription", bakerWith(3, {"the \xC2\x9B" "1mbaker~"}),
+       Grade::warning, 3, "short description"},
+      {"DelInTheAliasList", bakerWith(2, {"bak\x7F" "er~"}), Grade::warning, 2, "alias list"},
 
       // What loads, but is probably not meant.
       {"LevelAboveTheStockGame", bakerWith(10, {"35 0 -10 1d1+30000 2d8+18"}), Grade::note, 10,
@@ -265,6 +273,13 @@ struct Limit {
 };
 
 std::string stats(const std::string& line) { return bakerWith(10, {line}); }
+
+// The file with CR LF line ends.
+std::string crlf(const std::string& file) {
+  std::string out;
+  for (char c : file) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
 
 // A text of `lines` lines of 500 bytes and a last line of `last` bytes before its ~: the
 // server counts each full line with CR LF over its LF, the last up to the ~.
@@ -375,6 +390,10 @@ const std::vector<Limit>& limits() {
        "reads at most 255"},
       {"NothingAfterTheDollar", joined(kBaker) + "\n\n", joined(kBaker) + "#3002\n", Grade::warning,
        "", "loses the entry after it"},
+      {"PrintableBytesAndTabsInCRLFLines",
+       crlf(bakerWith(6, {"A fat,\tnice looking\xC2\xA0" "baker~", "But you can see scars."})),
+       bakerWith(6, {"A fat, nice looking baker.\x7F"}), Grade::warning, "detailed description",
+       "DEL (0x7F), a control byte: the server keeps it and sends it to players' terminals"},
   };
   return all;
 }
@@ -510,6 +529,8 @@ TEST(MobileChecker, AnEditedTextIsJudgedAtTheServersLimits) {
       {"a text of 8,192 bytes", text16(144), Grade::error, "8,192 bytes", true},
       {"a line of 509", std::string(509, 'x') + "\n", Grade::warning, "longer than the 509", false},
       {"a line of 510", std::string(510, 'x') + "\n", Grade::warning, "longer than the 509", true},
+      {"a tab", "Scars\tshow.\n", Grade::warning, "control byte", false},
+      {"an escape", "Scars\x1B[1m show.\n", Grade::warning, "ESC (0x1B), a control byte", true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.what);
@@ -526,6 +547,31 @@ TEST(MobileChecker, AnEditedTextIsJudgedAtTheServersLimits) {
     });
     EXPECT_EQ(found, c.found) << text(ds);
   }
+}
+
+// Every part of the dice the server stores otherwise is said, not only the first.
+TEST(MobileChecker, EachPartOfTheDiceIsJudged) {
+  Mobile m;
+  m.vnum = 3001;
+  m.aliasList = "cook";
+  m.shortDescription = "the cook";
+  m.longDescription = "A cook stirs a pot.";
+  m.level = 1;
+  m.hitPoints = {32768, 65536, -32769};
+  m.bareHandDamage = {256, 255, -129};
+  std::string said;
+  for (const auto& d : checkMobile(m, "30.mob")) {
+    const bool dice = d.field == "hit points" || d.field == "bare-hand damage";
+    if (dice && d.text.find(": the server stores") != std::string::npos) {
+      said += d.field + ": " + d.text.substr(0, d.text.find(" (")) + "\n";
+    }
+  }
+  EXPECT_EQ(said,
+            "hit points: 32768: the server stores -32768\n"
+            "hit points: 65536: the server stores 0\n"
+            "hit points: -32769: the server stores 32767\n"
+            "bare-hand damage: 256: the server stores 0\n"
+            "bare-hand damage: -129: the server stores 127\n");
 }
 
 TEST(MobileChecker, AMobileBeingEditedIsJudgedAsItWouldBeWritten) {

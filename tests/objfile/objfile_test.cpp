@@ -198,6 +198,21 @@ const Case kRules[] = {
      Grade::warning, 2, "alias list", "must name its liquid"},
     {"scroll spell the server has no name for", item("scroll", "2 0 1", "10 52 -1 -1"),
      Grade::warning, 7, "value 1 (spell)", "52 is a number the server has no spell for"},
+    // What reaches the players' terminals as it stands.
+    {"escape sequence in a text", swordWith(3, "a \x1B[1mlong\x1B[0m sword~"), Grade::warning, 3,
+     "short description", "ESC (0x1B) and 1 more control byte: the server keeps them"},
+    {"DEL in the alias list", swordWith(2, "sword\x7F long~"), Grade::warning, 2, "alias list",
+     "DEL (0x7F)"},
+    {"C1 control in the action description", swordWith(5, "\xC2\x9B" "1m~"), Grade::warning, 5,
+     "action description", "U+009B (0xC2 0x9B)"},
+    {"bell on an extra description's second line",
+     swordWithBefore(9, {"E", "glint~", "It glints.", "It rings\a.~"}), Grade::warning, 12,
+     "extra description", "BEL (0x07)"},
+    {"control byte in extra description keywords", swordWithBefore(9, {"E", "gl\x1Bint~", "It glints.~"}),
+     Grade::warning, 10, "extra description keywords", "ESC (0x1B)"},
+    {"control byte in a file of CR LF lines", lines(kSword, "\r\n").replace(
+         lines(kSword, "\r\n").find("A long"), 6, "A lo\x1Bng"), Grade::warning, 4,
+     "long description", "ESC (0x1B)"},
     {"potion spell 0", item("potion", "10 0 1", "10 -1 0 -1"), Grade::warning, 7, "value 2 (spell)",
      "0 is a number the server has no spell for"},
     {"wand spell among the unused", item("wand", "3 0 1", "10 3 3 100"), Grade::warning, 7,
@@ -350,6 +365,12 @@ const Limit kLimits[] = {
      "long description", "8,192 bytes"},
     {"nothing after the $", lines(kSword) + "\n* the end\n", lines(kSword) + "#3001\n",
      Grade::warning, "", "loses the entry after it"},
+    {"printable bytes and tabs in CR LF lines",
+     lines({"#3000", "sword\tlong~", "a long sword~", "A long sword lies here,", "ca\xC3\xA9 ~",
+            "~", "5 0 8193", "0 3 6 11", "15 5000 100", "$"},
+           "\r\n"),
+     swordWith(4, "A long sword lies \x1F here.~"), Grade::warning, "long description",
+     "US (0x1F)"},
 };
 
 TEST(ObjectFileChecker, EachLimitIsCleanAtItAndGradedJustPastIt) {

@@ -66,6 +66,13 @@ std::string upTo(int last) {
   return joined(std::vector<std::string>(kLanding.begin(), kLanding.begin() + last));
 }
 
+// The file with CR LF line ends.
+std::string crlf(const std::string& file) {
+  std::string out;
+  for (char c : file) out += c == '\n' ? std::string("\r\n") : std::string(1, c);
+  return out;
+}
+
 // A room of its own, without exits.
 std::string lone(const std::string& vnum) { return "#" + vnum + "\nA room~\nBare.\n~\n42 0 0\nS\n$\n"; }
 
@@ -199,6 +206,21 @@ const std::vector<Case>& cases() {
       {"KeyThatIsNoKey", joined(kLanding), Grade::warning, 7, "exit down", true,
        keys({{4299, 9}})},
 
+      // What reaches the players' terminals as it stands.
+      {"EscapeSequenceInTheName", with(2, {"The \x1B[32mMossy\x1B[0m Landing~"}), Grade::warning,
+       2, "name"},
+      {"BellOnTheDescriptionsSecondLine", with(4, {"stone.\a  Steps lead down."}),
+       Grade::warning, 4, "description"},
+      {"C1ControlInAnExitDescription", with(8, {"The steps \xC2\x85vanish into darkness."}),
+       Grade::warning, 8, "exit down description"},
+      {"DelInTheExitKeywords", with(10, {"trap\x7F" "door hatch~"}), Grade::warning, 10,
+       "exit down keywords"},
+      {"ControlInTheExtraKeywords", with(13, {"steps\x1Bstair~"}), Grade::warning, 13,
+       "extra description keywords"},
+      {"ControlInTheExtraDescription", with(14, {"The steps are slick\x08 with moss."}),
+       Grade::warning, 14, "extra description"},
+      {"ControlInTheSecondRoomsName", with(18, {"The\x1B Cellar~"}), Grade::warning, 18, "name"},
+
       // What loads, but is probably not meant.
       {"KeywordsOnAPassage", with(11, {"0 -1 4211"}), Grade::note, 7, "exit down", false},
       {"DoorOnOneSideOnly", with(22, {}, 4), Grade::note, 7, "exit down"},
@@ -255,6 +277,8 @@ TEST(RoomChecker, EveryLimitItselfIsClean) {
       {"RoomsInTwoZonesOneAfterTheOther", joined(kLanding),
        zones({{41, 4100, 4210}, {42, 4211, 4299}})},
       {"KeyOfTypeKey", joined(kLanding), keys({{4299, kKeyType}})},
+      {"PrintableTextsAndTabsInCRLFLines",
+       crlf(with(3, {"You stand\ton a landing of\xC2\xA0worn", "stone.\t Steps lead down."}, 2))},
   };
   for (const Clean& c : clean) {
     SCOPED_TRACE(c.name);
@@ -327,6 +351,11 @@ TEST(RoomChecker, ARoomBeingEditedIsJudgedAsTheWriterWouldPutIt) {
   r.description = std::string(kTextLineLimit, 'x') + "\n";
   EXPECT_EQ(text(checkRoom(r, "42.wld")),
             "42.wld:0: error: #4210: name: holds a ~, where the server would end the text\n");
+  r.name = "Land\x1Bing";
+  r.description = "A landing.\n";
+  EXPECT_EQ(text(checkRoom(r, "42.wld")),
+            "42.wld:0: warning: #4210: name: holds ESC (0x1B), a control byte: the server keeps "
+            "it and sends it to players' terminals as it is\n");
   r.name = "Landing";
   r.description = std::string(kTextLineLimit + 1, 'x') + "\n";
   EXPECT_EQ(text(checkRoom(r, "42.wld")),

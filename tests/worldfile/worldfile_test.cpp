@@ -8,6 +8,7 @@
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/text_lines.h"
 #include "worldfile/world_index.h"
 
 namespace qm::worldfile {
@@ -497,6 +498,66 @@ TEST(VnumOrder, SaysWhereEachVnumStandsAcrossFiles) {
   EXPECT_FALSE(up.same);
   // A vnum placed only out of order is not among the rising ones.
   EXPECT_FALSE(order.place(3001, "32.mob", 1).same);
+}
+
+struct ControlCase {
+  const char* what;
+  std::string text;
+  int line;           // where the first control stands (the text from line 10); 0: clean
+  const char* words;  // a part of the warning
+};
+
+const ControlCase kControls[] = {
+    {"printable ASCII and a tab", "A lantern\tof brass, {worn} ~!", 0, ""},
+    {"UTF-8 letters and a no-break space", "caf\xC3\xA9\xC2\xA0" "au lait", 0, ""},
+    {"LF line breaks", "one\ntwo\n", 0, ""},
+    {"CR LF line breaks", "one\r\ntwo\r\n", 0, ""},
+    {"a CR LF line read from a CR LF file", "one\r\r\ntwo", 0, ""},
+    {"a space, the first printable byte", " ", 0, ""},
+    {"US, the last C0 byte", "a\x1F", 10, "US (0x1F), a control byte"},
+    {"SOH, the first C0 byte after NUL", "\x01", 10, "SOH (0x01)"},
+    {"ESC of a colour sequence", "a \x1B[1;31mred\x1B[0m lamp", 10,
+     "ESC (0x1B) and 1 more control byte: the server keeps them and sends them"},
+    {"BEL", "ring\a", 10, "BEL (0x07), a control byte: the server keeps it and sends it"},
+    {"DEL", "rub\x7F", 10, "DEL (0x7F)"},
+    {"~, the last printable byte", "\x7E", 0, ""},
+    {"a CR inside a line", "over\rwrite", 10, "CR (0x0D)"},
+    {"a CR at the end of the text", "end\r", 10, "CR (0x0D)"},
+    {"VT and FF", "a\vb\fc", 10, "VT (0x0B) and 1 more"},
+    {"U+0080, the first C1", "\xC2\x80", 10, "U+0080 (0xC2 0x80)"},
+    {"U+009F, the last C1", "\xC2\x9F", 10, "U+009F (0xC2 0x9F)"},
+    {"CSI in UTF-8", "\xC2\x9B" "31m", 10, "U+009B"},
+    {"U+00A0 is past the C1 controls", "\xC2\xA0", 0, ""},
+    {"a lone 0x9B is no UTF-8 control", "\x9B", 0, ""},
+    {"on the third line", "one\ntwo\nth\x1Bree\n", 12, "ESC"},
+    {"three lines of CR LF", "one\r\ntwo\r\nth\x1Bree", 12, "ESC"},
+    {"after a NUL on its line, never sent", std::string("a\0\x1B", 3) + "b", 0, ""},
+    {"after a NUL, on the next line", std::string("a\0\x1B\n\x07", 5), 11, "BEL"},
+};
+
+TEST(ControlBytes, FoundWhereATerminalWouldTakeThemAsCommands) {
+  for (const ControlCase& c : kControls) {
+    SCOPED_TRACE(c.what);
+    const std::optional<ControlByte> found = firstControlByte(c.text, 10);
+    if (c.line == 0) {
+      EXPECT_FALSE(found) << found->text;
+      continue;
+    }
+    ASSERT_TRUE(found);
+    EXPECT_EQ(found->line, c.line);
+    EXPECT_NE(found->text.find(c.words), std::string::npos) << found->text;
+    EXPECT_TRUE(found->text.starts_with("holds ")) << found->text;
+    EXPECT_NE(found->text.find("to players' terminals as"), std::string::npos) << found->text;
+  }
+}
+
+TEST(ControlBytes, ATextFromNoFileHasNoLine) {
+  const std::optional<ControlByte> found = firstControlByte("one\ntwo\x1B", 0);
+  ASSERT_TRUE(found);
+  EXPECT_EQ(found->line, 0);
+  EXPECT_EQ(found->text,
+            "holds ESC (0x1B), a control byte: the server keeps it and sends it to players' "
+            "terminals as it is");
 }
 
 }  // namespace
