@@ -104,4 +104,17 @@ void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& c
   showReport(m, lines);
 }
 
+std::vector<ReportLine> reportLinesOf(const std::vector<worldfile::Diagnostic>& problems) {
+  std::vector<ReportLine> lines;
+  for (const auto& d : problems) {
+    lines.push_back({worldfile::gradeName(d.grade), ": " + worldfile::reportLine(d)});
+  }
+  return lines;
+}
+
+ProblemCounts problemCountsOf(const std::vector<worldfile::Diagnostic>& problems) {
+  const worldfile::Tally t = worldfile::tally(problems);
+  return {t.errors, t.warnings, t.notes};
+}
+
 }  // namespace qm

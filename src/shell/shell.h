@@ -19,6 +19,7 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "console/key_menu.h"
+#include "worldfile/diagnostic.h"
 
 namespace qm {
 
@@ -254,6 +255,10 @@ void showReport(Shell& m, const std::vector<ReportLine>& lines);
 // A check's report on a file: the counts, the problems, and whether the server loads it.
 void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& counts,
                      const std::vector<ReportLine>& problems);
+// A check's problems as the report has them, each its grade and ": " and its line, and their
+// counts.
+std::vector<ReportLine> reportLinesOf(const std::vector<worldfile::Diagnostic>& problems);
+ProblemCounts problemCountsOf(const std::vector<worldfile::Diagnostic>& problems);
 
 // Options screens.
 void optionsMenu(Shell& m);

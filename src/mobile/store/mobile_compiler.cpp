@@ -34,18 +34,7 @@ bool writeLines(MobileModule& m, const std::vector<std::string>& lines, std::str
   return true;
 }
 
-ProblemCounts countsOf(const std::vector<mobfile::Diagnostic>& problems) {
-  const mobfile::Tally t = mobfile::tally(problems);
-  return {t.errors, t.warnings, t.notes};
-}
 
-std::vector<ReportLine> reportLinesOf(const std::vector<mobfile::Diagnostic>& problems) {
-  std::vector<ReportLine> lines;
-  for (const auto& d : problems) {
-    lines.push_back({mobfile::gradeName(d.grade), ": " + mobfile::reportLine(d)});
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -140,7 +129,7 @@ void compileBlocks(MobileModule& m, const std::vector<NeighbourBlock>& others) {
   if (!m.files.close(kMobileFile)) return abortCompile(m);
   // What the server will make of the file, read as it reads it.
   const auto problems = mobfile::checkMobileFile(mobfile::readMobileFile(written, fileName));
-  const ProblemCounts counts = countsOf(problems);
+  const ProblemCounts counts = problemCountsOf(problems);
   if (counts.errors > 0 || counts.warnings > 0)
     showCheckReport(m, fileName, counts, reportLinesOf(problems));
   m.menuMessage = "Compiled " + fullNameShown(fileName) + ": " + plural(mobiles, "mobile") + ", " +

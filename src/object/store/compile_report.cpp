@@ -11,13 +11,8 @@ namespace qm {
 
 void showCompileReport(Shell& m, const std::string& fileName,
                        const std::vector<objfile::Diagnostic>& problems) {
-  const objfile::Tally t = objfile::tally(problems);
-  std::vector<ReportLine> lines;
-  for (const auto& d : problems) {
-    lines.push_back({objfile::gradeName(d.grade), ": " + objfile::reportLine(d)});
-  }
   m.screenTitle = ": CompileFile";
-  showCheckReport(m, fileName, {t.errors, t.warnings, t.notes}, lines);
+  showCheckReport(m, fileName, problemCountsOf(problems), reportLinesOf(problems));
 }
 
 }  // namespace qm

@@ -23,13 +23,6 @@ constexpr int kRoomFile = 1;
 // the file was given up, so nothing more can go into it.
 void abortCompile(WorldModule& m) { m.con.printLine("Error! Aborting Compile"); }
 
-std::vector<ReportLine> reportLinesOf(const std::vector<wldfile::Diagnostic>& problems) {
-  std::vector<ReportLine> lines;
-  for (const auto& d : problems) {
-    lines.push_back({wldfile::gradeName(d.grade), ": " + wldfile::reportLine(d)});
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -102,10 +95,8 @@ void compileBlocks(WorldModule& m, const std::vector<NeighbourBlock>& others) {
   if (!m.files.close(kRoomFile)) return abortCompile(m);
   // What the server will make of the file, read as it reads it.
   const auto problems = checkCompiledRooms(joined.text, fileName);
-  const wldfile::Tally t = wldfile::tally(problems);
-  if (t.errors > 0 || t.warnings > 0) {
-    showCheckReport(m, fileName, {t.errors, t.warnings, t.notes}, reportLinesOf(problems));
-  }
+  const ProblemCounts t = problemCountsOf(problems);
+  if (t.errors > 0 || t.warnings > 0) showCheckReport(m, fileName, t, reportLinesOf(problems));
   m.menuMessage = "Compiled " + fullNameShown(fileName) + ": " + std::to_string(rooms) +
                   (rooms == 1 ? " room, " : " rooms, ") + std::to_string(t.errors) +
                   (t.errors == 1 ? " error, " : " errors, ") + std::to_string(t.warnings) +

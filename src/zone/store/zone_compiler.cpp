@@ -30,18 +30,7 @@ std::string lowerExtension(const fs::path& p) {
   return ext;
 }
 
-ProblemCounts countsOf(const std::vector<zonfile::Diagnostic>& problems) {
-  const zonfile::Tally t = zonfile::tally(problems);
-  return {t.errors, t.warnings, t.notes};
-}
 
-std::vector<ReportLine> reportLinesOf(const std::vector<zonfile::Diagnostic>& problems) {
-  std::vector<ReportLine> lines;
-  for (const auto& d : problems) {
-    lines.push_back({zonfile::gradeName(d.grade), ": " + zonfile::reportLine(d)});
-  }
-  return lines;
-}
 
 }  // namespace
 
@@ -109,7 +98,7 @@ void compileZoneFile(ZoneModule& m) {
                   cli::shownName(fullNameShown(fileName)) + ".";
   // What the server will make of the file, read as it reads it.
   const auto problems = zonfile::checkZoneFile(zonfile::readZoneFile(written, fileName), world);
-  const ProblemCounts counts = countsOf(problems);
+  const ProblemCounts counts = problemCountsOf(problems);
   if (counts.errors > 0 || counts.warnings > 0) {
     showCheckReport(m, fileName, counts, reportLinesOf(problems));
   }
