@@ -143,7 +143,8 @@ class Run {
     const fs::path dir(o_.world);
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-      err_ << kProgram << ": " << cli::shownName(dir.string()) << ": no such directory\n";
+      err_ << kProgram << ": " << cli::shownName(dir.string())
+           << (fs::exists(dir, ec) ? ": not a directory\n" : ": no such directory\n");
       totals_.unreadable = true;
       return false;
     }
@@ -171,7 +172,8 @@ class Run {
   int writeWorkFile(const zonfile::Zone& zone, const fs::path& dir) {
     std::error_code ec;
     if (!fs::is_directory(dir, ec)) {
-      err_ << kProgram << ": " << cli::shownName(dir.string()) << ": no such directory\n";
+      err_ << kProgram << ": " << cli::shownName(dir.string())
+           << (fs::exists(dir, ec) ? ": not a directory\n" : ": no such directory\n");
       return cli::kUnreadable;
     }
     const fs::path path = dir / zoneWorkFileName(zone.number);

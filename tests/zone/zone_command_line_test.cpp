@@ -139,6 +139,14 @@ TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
   const auto nowhere = run({"--check", zone.string(), "--world", (here() / "none").string()});
   EXPECT_EQ(nowhere.status, 2);
   EXPECT_NE(nowhere.err.find("no such directory"), std::string::npos);
+  // A world file given where its directory belongs is said to be no directory.
+  const auto aFile =
+      run({"--check", zone.string(), "--world", (kFixtures / "world" / "30.wld").string()});
+  EXPECT_EQ(aFile.status, 2);
+  EXPECT_NE(aFile.err.find("30.wld: not a directory"), std::string::npos) << aFile.err;
+  const auto intoAFile = run({"--import", zone.string(), zone.string()});
+  EXPECT_EQ(intoAFile.status, 2);
+  EXPECT_NE(intoAFile.err.find("30.zon: not a directory"), std::string::npos) << intoAFile.err;
 }
 
 // A zon directory stands for the files its index names, checked in that order: here the
