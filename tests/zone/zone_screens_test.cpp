@@ -239,6 +239,8 @@ TEST_F(ZoneScreens, TheZoneNumberIsTheVnumBaseAndTakesItsHundredRoomsAlong) {
   EXPECT_EQ(m.zone.bottom, 3100);
   EXPECT_EQ(m.zone.top, 3199);
   EXPECT_TRUE(con.everShowed(8, "328 is not a whole number from 0 to 327."));
+  // The hint under the question is there to its end, within the 80 columns.
+  EXPECT_TRUE(con.everShowed(7, "x 100 + 99.")) << row(7);
 }
 
 TEST_F(ZoneScreens, ARoomsViewShowsWhatLoadsThereAndWhatItsMobilesAreGiven) {

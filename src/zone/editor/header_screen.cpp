@@ -20,7 +20,7 @@ void editNumber(ZoneModule& m) {
   const int n = askZoneNumber(
       m, kTitle, heading(m),
       {"Zone number", 0, kHighestRoom / 100, {},
-       "The zone's number is also its vnum base: its rooms are usually number x 100 to x 100 + 99."},
+       "Also the vnum base: the rooms are usually number x 100 to x 100 + 99."},
       old);
   setZoneNumber(m, n);
 }
