@@ -1,19 +1,12 @@
 #include "mobile/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
-#include <memory>
-#include <system_error>
 
 #include "mobfile/checker.h"
 #include "mobfile/reader.h"
-#include "mobfile/writer.h"
 #include "mobile/store/mobile_files.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
-#include "shell/zone_blocks.h"
-
-namespace fs = std::filesystem;
 
 namespace qm {
 

@@ -137,6 +137,14 @@ std::string askKeepingText(Shell& m, std::string_view prompt, const std::string&
   return line == offered ? current : textItem(line);
 }
 
+void drawKeptValuePrompt(Shell& m, std::string_view example) {
+  m.con.locate(7, 1);
+  m.con.printLine(example);
+  m.con.locate(24, 1);
+  m.con.print(kKeptValueHelp);
+  m.con.locate(6, 1);
+}
+
 void showRefusal(Shell& m, int row, std::string_view refusal) {
   if (refusal.empty()) return;
   // A reason longer than its row goes on over the row below: it is said whole.

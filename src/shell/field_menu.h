@@ -51,6 +51,11 @@ inline constexpr std::string_view kFieldMenuKeys =
 inline constexpr std::string_view kKeptValueHelp =
     "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it.";
 
+// A field screen's rows under its header for a prompt that offers the value held: `example`
+// on row 7, what the prompt does with ENTER and typing on row 24, and the cursor on row 6
+// where the prompt goes.
+void drawKeptValuePrompt(Shell& m, std::string_view example);
+
 // At most `columns` characters of the text as the screen shows them.
 std::string fittedText(std::string_view text, std::size_t columns);
 

@@ -1,17 +1,12 @@
 #include "world/command_line.h"
 
 #include <CLI/CLI.hpp>
-#include <filesystem>
-#include <memory>
 
 #include "shell/command_line.h"
 #include "shell/shell.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
-#include "wldfile/writer.h"
 #include "world/store/world_files.h"
-
-namespace fs = std::filesystem;
 
 namespace qm {
 

@@ -150,11 +150,7 @@ void viewExtraDescription(ObjectModule& m, const ExtraSection& section) {
 // typed are added until @. False when the keywords were emptied (nothing changes).
 bool editExtraDescription(ObjectModule& m, ExtraSection& section) {
   drawHeader(m);
-  m.con.locate(7, 1);
-  m.con.printLine("Example: sign wooden");
-  m.con.locate(24, 1);
-  m.con.print(kKeptValueHelp);
-  m.con.locate(6, 1);
+  drawKeptValuePrompt(m, "Example: sign wooden");
   std::string keywords;
   for (;;) {
     keywords = askKeepingLine(m, "Keywords: ", sectionKeywords(section));

@@ -120,11 +120,7 @@ void editRoomNameKeeping(WorldModule& m, int n) {
       m,
       [&m] {
         drawRoomHeader(m);
-        m.con.locate(7, 1);
-        m.con.printLine("Example: The Mossy Landing");
-        m.con.locate(24, 1);
-        m.con.print(kKeptValueHelp);
-        m.con.locate(6, 1);
+        drawKeptValuePrompt(m, "Example: The Mossy Landing");
       },
       [&m, &held] { return askKeepingLine(m, "Name: ", held); },
       [](const std::string& answer) -> std::string {
