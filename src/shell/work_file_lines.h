@@ -8,6 +8,7 @@
 
 #include <charconv>
 #include <cstddef>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -49,6 +50,23 @@ std::string belowZeroLine(long long vnum);
 // "Left out: 2 mobiles of zone 31 (#3100 to #3105); a work file holds one zone."
 std::string leftOutLine(std::string_view one, std::string_view many, long long zone,
                         const std::vector<long long>& vnums);
+
+// A zone an import of a server file brings in: its table with the entries in their places.
+template <class Table>
+struct ImportZone {
+  long long zone = 0;  // the work file's vnumBase
+  std::unique_ptr<Table> table = std::make_unique<Table>();
+  std::vector<long long> vnums;  // of its entries, in file order
+};
+// The zones of a server file, in the order of their first entries.
+template <class Table, class Diagnostic>
+struct ImportPlan {
+  std::vector<ImportZone<Table>> zones;
+  std::vector<long long> belowZero;  // vnums no zone holds, left out
+  // What the work files cannot hold as the file has it (a vnum twice: one place for two
+  // entries), as errors.
+  std::vector<Diagnostic> problems;
+};
 
 // Reads the lines of a work file in order, saying where the first that does not fit is.
 class WorkFileReader {

@@ -35,21 +35,9 @@ std::vector<mobfile::Mobile> presentMobiles(float vnumBase, const MobileTable& t
 // Those mobiles as the server's file spells them, each line ended by `eol`.
 std::string mobileFileTextOf(float vnumBase, const MobileTable& table, std::string_view eol);
 
-// A zone a mobile file brings in: its table with the entries in their places.
-struct MobileZone {
-  long long zone = 0;  // the work file's vnumBase
-  std::unique_ptr<MobileTable> table = std::make_unique<MobileTable>();
-  std::vector<long long> vnums;  // of its entries, in file order
-};
-
-// The zones of a file, in the order of their first entries.
-struct MobileImport {
-  std::vector<MobileZone> zones;
-  std::vector<long long> belowZero;  // vnums no zone holds, left out
-  // What the work files cannot hold as the file has it (a vnum twice: one place for two
-  // mobiles), as errors.
-  std::vector<mobfile::Diagnostic> problems;
-};
+// The zones a mobile file brings in.
+using MobileZone = ImportZone<MobileTable>;
+using MobileImport = ImportPlan<MobileTable, mobfile::Diagnostic>;
 MobileImport planMobileImport(const mobfile::MobileFile& file);
 // The checker's word on the file and the import's own, in the order of their lines: any
 // error keeps the file out.

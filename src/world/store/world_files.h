@@ -38,21 +38,10 @@ std::string roomFileTextOf(float vnumBase, const RoomTable& table, std::string_v
 std::vector<wldfile::Diagnostic> checkCompiledRooms(const std::string& bytes,
                                                     const std::string& name);
 
-// A zone a room file brings in: its table with the rooms in their places.
-struct RoomZone {
-  long long zone = 0;  // the work file's vnumBase
-  std::unique_ptr<RoomTable> table = std::make_unique<RoomTable>();
-  std::vector<long long> vnums;  // of its rooms, in file order
-};
-
-// The zones of a file, in the order of their first rooms.
-struct RoomImport {
-  std::vector<RoomZone> zones;
-  std::vector<long long> belowZero;  // vnums no zone holds, left out
-  // What the work files cannot hold as the file has it (a vnum twice, an exit the server
-  // never keeps), as errors.
-  std::vector<wldfile::Diagnostic> problems;
-};
+// The zones a room file brings in; among the plan's problems also an exit the server never
+// keeps.
+using RoomZone = ImportZone<RoomTable>;
+using RoomImport = ImportPlan<RoomTable, wldfile::Diagnostic>;
 RoomImport planRoomImport(const wldfile::RoomFile& file);
 // The checker's word on the file and the import's own, in the order of their lines: any error
 // keeps the file out.
