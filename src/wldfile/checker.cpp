@@ -432,8 +432,8 @@ void WorldJudge::wholeWorld(std::vector<Diagnostic>& out) {
        {std::pair{3063, "donation room"}, std::pair{3030, "dump"}, std::pair{3031, "pet shop"}}) {
     missing(vnum, Grade::warning,
             "no room #" + std::to_string(vnum) + ", the " + what +
-                " the server's own code names; it logs \"Attempt to assign spec to "
-                "non-existant room\"");
+                " the server's own code names; it logs that it cannot give that room's special "
+                "procedure to a room that does not exist");
   }
 }
 

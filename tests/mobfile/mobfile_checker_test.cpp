@@ -418,7 +418,7 @@ TEST(MobileChecker, EachLimitIsCleanAtItAndGradedJustPastIt) {
 
 // What the reader takes from a line as the server does, where the checker's words depend on it.
 TEST(MobileReader, TakesWhatTheServerTakes) {
-  // Capitals past F wrap round: L is AGGRESSIVE (f), G is SPEC (a).
+  // Capitals past F wrap round: L is AGGRESSIVE (f), G the special-procedure flag (a).
   EXPECT_EQ(readMobileFile(bakerWith(9, {"bL G 900 S"}), "30.mob").entries[0].mobile.actionFlags,
             2u + 32u);
   EXPECT_EQ(readMobileFile(bakerWith(9, {"bL G 900 S"}), "30.mob").entries[0].mobile.affectFlags,
