@@ -136,7 +136,7 @@ class Run {
 
   int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 
-  std::string_view lineEnd() const { return lineEndText(o_.lf ? LineEnds::lf : LineEnds::crlf); }
+  std::string_view lineEnd() const { return cli::serverLineEnd(o_.lf); }
 
   // A work file read and known for one by its first lines; false when it was said why not.
   bool readWorkFile(const std::string& workFile, float& vnumBase, ObjectTable& table) {

@@ -402,7 +402,7 @@ std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string
 
 CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,
                            CheckTotals& totals) {
-  const std::string_view lineEnd = o.lf ? "\n" : "\r\n";
+  const std::string_view lineEnd = serverLineEnd(o.lf);
   std::vector<BlockPart> parts;
   std::string single;  // one work file's own name for the file, whatever its zone number
   for (const std::string& workFile : o.compile) {

@@ -15,6 +15,8 @@
 #include <string_view>
 #include <vector>
 
+#include "console/files.h"
+
 namespace CLI {
 class App;
 class Option;
@@ -53,6 +55,11 @@ struct CommonOptions {
   bool force = false;
   bool lf = false;  // the files for the server with LF line ends, not CR LF
 };
+
+// The line end of the files written for the server, as --lf chooses it.
+inline std::string_view serverLineEnd(bool lf) {
+  return lineEndText(lf ? LineEnds::lf : LineEnds::crlf);
+}
 
 // A module's options: the description, --version, --check, --compile, -o, --werror, --import
 // and --force, and the footer.

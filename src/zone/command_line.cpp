@@ -86,7 +86,7 @@ class Run {
       totals_.unreadable = true;
       return finish();
     }
-    const std::string text = zonfile::zoneFileText(zone, world_.names(), o_.lf ? "\n" : "\r\n");
+    const std::string text = zonfile::zoneFileText(zone, world_.names(), cli::serverLineEnd(o_.lf));
     if (!cli::writeHostFile(target, text, why)) {
       err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
            << "\n";
