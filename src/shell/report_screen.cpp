@@ -117,4 +117,9 @@ ProblemCounts problemCountsOf(const std::vector<worldfile::Diagnostic>& problems
   return {t.errors, t.warnings, t.notes};
 }
 
+ReportLine worldUnreadLine(std::string_view why) {
+  return {"note", ": the world cannot be read (" + std::string(why) +
+                      "): references into other zones could not be checked"};
+}
+
 }  // namespace qm

@@ -136,3 +136,17 @@ LineEnds serverLineEnds(const Settings& s) {
 }
 
 }  // namespace qm
+
+namespace qm {
+
+std::optional<std::filesystem::path> settingDirectory(std::string_view setting) {
+  if (setting.empty()) return std::nullopt;
+  if (setting.size() >= 2 && setting[1] == ':') {
+    const ResolvedName r = resolveName(setting);
+    if (r.failure) return std::nullopt;
+    return r.path;
+  }
+  return std::filesystem::path(setting);
+}
+
+}  // namespace qm

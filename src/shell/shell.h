@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -31,6 +32,10 @@ struct Settings {
   float beepOption = 0;
   float spareNumber1 = 0;  // the line ends of the files for the server: 1 LF, else CR LF
   float spareNumber2 = 0;
+  // Lines 8 and 9, each read as the whole line so that a comma in a name stays: the world
+  // directory the kit builds for (empty: none, and every check judges only the files at
+  // hand), and the server's source directory whose tables name the vnums its code gives
+  // procedures to (empty: the stock server's).
   std::string spareText1;
   std::string spareText2;
   float spareNumber3 = 0;
@@ -40,6 +45,16 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+// Where the configuration file holds those two, counted from 0.
+inline constexpr std::size_t kWorldLine = 7;
+inline constexpr std::size_t kServerSourceLine = 8;
+inline const std::string& worldSetting(const Settings& s) { return s.spareText1; }
+inline const std::string& serverSourceSetting(const Settings& s) { return s.spareText2; }
+// The host directory a world or source setting names: a name with a drive ("C:\MUD\LIB")
+// through the drives, any other as the host's own path (relative to the current directory).
+// None for an empty setting or a drive that cannot be mapped.
+std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
 
 // Ends the module at once (the builder typed END at the trap's prompt, or a chain failed).
 struct ModuleEnded {
@@ -259,6 +274,9 @@ void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& c
 // counts.
 std::vector<ReportLine> reportLinesOf(const std::vector<worldfile::Diagnostic>& problems);
 ProblemCounts problemCountsOf(const std::vector<worldfile::Diagnostic>& problems);
+// The report's first line when the world directory set cannot be read: what was wrong, and
+// that the references were judged without it.
+ReportLine worldUnreadLine(std::string_view why);
 
 // Options screens.
 void optionsMenu(Shell& m);

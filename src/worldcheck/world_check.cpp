@@ -175,6 +175,7 @@ class WorldChecker {
     world.rooms.emplace();
     world.mobiles.emplace();
     world.objects.emplace();
+    world.wholeWorld = true;
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
     for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
     for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);

@@ -62,6 +62,18 @@ TEST_F(Shell, MainMenuRowsAndColours) {
   EXPECT_EQ(menu.colorAt(13, 1), 3);
   EXPECT_EQ(menu.colorAt(13, 13), 4);
   EXPECT_EQ(menu.colorAt(13, 14), 4);
+  EXPECT_EQ(menu.rowText(14), "");  // no world set: the menu as it always was
+}
+
+// The world the kit builds for, when one is set, under the vnum base.
+TEST_F(Shell, MainMenuShowsTheWorldSet) {
+  m.settings.spareText1 = "lib/world";
+  con.type("q");
+  EXPECT_THROW(mainMenu(m), ModuleEnded);
+  const Screen& menu = con.frames.at(1);
+  EXPECT_EQ(menu.rowText(14), "World= lib/world");
+  EXPECT_EQ(menu.colorAt(14, 1), 3);
+  EXPECT_EQ(menu.colorAt(14, 8), 4);
 }
 
 TEST_F(Shell, QuitChainsToTheLauncherAndReportsWhenItIsMissing) {

@@ -12,6 +12,7 @@
 #include "wldfile/writer.h"
 #include "world/store/store.h"
 #include "world/store/world_files.h"
+#include "worldcheck/known_world.h"
 
 namespace qm {
 
@@ -45,8 +46,21 @@ std::string roomFileTextOf(float vnumBase, const RoomTable& table, std::string_v
 }
 
 std::vector<wldfile::Diagnostic> checkCompiledRooms(const std::string& bytes,
-                                                    const std::string& name) {
-  return wldfile::checkRoomFile(wldfile::readRoomFile(bytes, name));
+                                                    const std::string& name,
+                                                    const wldfile::CheckContext& context) {
+  return wldfile::checkRoomFile(wldfile::readRoomFile(bytes, name), context);
+}
+
+wldfile::CheckContext roomContextOf(std::string_view worldSetting,
+                                    const std::vector<std::string>& fileNames, std::string& why) {
+  wldfile::CheckContext context;
+  const worldcheck::WorldOfSetting w = worldcheck::worldOfSetting(worldSetting);
+  if (w.world) {
+    worldcheck::addToRoomContext(*w.world, context, worldcheck::fileNamesOf(fileNames));
+  } else {
+    why = w.why;
+  }
+  return context;
 }
 
 namespace {
@@ -94,9 +108,14 @@ void compileBlocks(WorldModule& m, const std::vector<NeighbourBlock>& others) {
   }
   if (!m.files.close(kRoomFile)) return abortCompile(m);
   // What the server will make of the file, read as it reads it.
-  const auto problems = checkCompiledRooms(joined.text, fileName);
+  std::string worldWhy;
+  const wldfile::CheckContext context =
+      roomContextOf(worldSetting(m.settings), {fileName}, worldWhy);
+  const auto problems = checkCompiledRooms(joined.text, fileName, context);
   const ProblemCounts t = problemCountsOf(problems);
-  if (t.errors > 0 || t.warnings > 0) showCheckReport(m, fileName, t, reportLinesOf(problems));
+  std::vector<ReportLine> lines = reportLinesOf(problems);
+  if (!worldWhy.empty()) lines.insert(lines.begin(), worldUnreadLine(worldWhy));
+  if (t.errors > 0 || t.warnings > 0 || !worldWhy.empty()) showCheckReport(m, fileName, t, lines);
   m.menuMessage = "Compiled " + fullNameShown(fileName) + ": " + std::to_string(rooms) +
                   (rooms == 1 ? " room, " : " rooms, ") + std::to_string(t.errors) +
                   (t.errors == 1 ? " error, " : " errors, ") + std::to_string(t.warnings) +

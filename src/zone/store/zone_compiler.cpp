@@ -11,6 +11,7 @@
 #include "shell/shell.h"
 #include "wldfile/reader.h"
 #include "zone/store/store.h"
+#include "worldcheck/known_world.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
 #include "zonfile/writer.h"
@@ -58,12 +59,20 @@ void addWorldFilesOf(zonfile::WorldFacts& world, const fs::path& dir) {
 const zonfile::WorldFacts& knownWorld(ZoneModule& m) {
   if (m.knownRead) return m.known;
   m.known = {};
+  m.knownWhy.clear();
+  m.knownRead = true;
+  // The world set is the whole world; one that cannot be read is said on the report.
+  const worldcheck::WorldOfSetting w = worldcheck::worldOfSetting(worldSetting(m.settings));
+  if (w.world) {
+    m.known = worldcheck::worldFacts(*w.world);
+    return m.known;
+  }
+  m.knownWhy = w.why;
   const ResolvedName work = resolveName(m.settings.workDrive + m.settings.workPath);
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
   if (!work.failure) addWorldFilesOf(m.known, work.path);
   if (!ec && (work.failure || !fs::equivalent(work.path, here, ec))) addWorldFilesOf(m.known, here);
-  m.knownRead = true;
   return m.known;
 }
 
@@ -99,8 +108,10 @@ void compileZoneFile(ZoneModule& m) {
   // What the server will make of the file, read as it reads it.
   const auto problems = zonfile::checkZoneFile(zonfile::readZoneFile(written, fileName), world);
   const ProblemCounts counts = problemCountsOf(problems);
-  if (counts.errors > 0 || counts.warnings > 0) {
-    showCheckReport(m, fileName, counts, reportLinesOf(problems));
+  std::vector<ReportLine> reported = reportLinesOf(problems);
+  if (!m.knownWhy.empty()) reported.insert(reported.begin(), worldUnreadLine(m.knownWhy));
+  if (counts.errors > 0 || counts.warnings > 0 || !m.knownWhy.empty()) {
+    showCheckReport(m, fileName, counts, reported);
   }
 }
 
