@@ -32,7 +32,7 @@ void drawModuleMenu(Shell& m) {
     m.con.locate(kWorldRow, 1);
     m.con.print("World= ");
     useHighlightColor(m);
-    m.con.print(worldSetting(m.settings).substr(0, 73));
+    m.con.print(fittedName(worldSetting(m.settings), 73));
     useDefaultColor(m);
   }
   if (!m.menuMessage.empty()) {

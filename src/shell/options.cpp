@@ -53,7 +53,7 @@ void drawOtherOptions(Shell& m) {
   printSetting(m, 17, "      8) Server Files' Line Ends= ",
                serverLineEnds(s) == LineEnds::lf ? "LF" : "CR LF");
   printSetting(m, 18, "      9) World Directory= ",
-               worldSetting(s).empty() ? "(none)" : worldSetting(s));
+               worldSetting(s).empty() ? "(none)" : fittedName(worldSetting(s), 54));
 }
 
 // The world the kit builds for: a directory as the host names it (or with a drive), taken
@@ -61,7 +61,7 @@ void drawOtherOptions(Shell& m) {
 void changeWorld(Shell& m) {
   drawOptionsTitle(m);
   printSetting(m, 8, "Old World DIRECTORY= ",
-               worldSetting(m.settings).empty() ? "(none)" : worldSetting(m.settings));
+               worldSetting(m.settings).empty() ? "(none)" : fittedName(worldSetting(m.settings), 59));
   m.con.locate(6, 1);
   m.settings.spareText1 = inputLine(m.con, "New World DIRECTORY (ENTER for none): ");
 }

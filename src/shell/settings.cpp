@@ -149,4 +149,10 @@ std::optional<std::filesystem::path> settingDirectory(std::string_view setting) 
   return std::filesystem::path(setting);
 }
 
+std::string fittedName(std::string_view name, std::size_t width) {
+  if (name.size() <= width) return std::string(name);
+  if (width <= 3) return std::string(width, '.');
+  return "..." + std::string(name.substr(name.size() - (width - 3)));
+}
+
 }  // namespace qm

@@ -55,6 +55,9 @@ inline const std::string& serverSourceSetting(const Settings& s) { return s.spar
 // through the drives, any other as the host's own path (relative to the current directory).
 // None for an empty setting or a drive that cannot be mapped.
 std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
+// A directory's name in at most `width` columns: a longer one keeps its end (the part that
+// tells one world from another) after "...".
+std::string fittedName(std::string_view name, std::size_t width);
 
 // Ends the module at once (the builder typed END at the trap's prompt, or a chain failed).
 struct ModuleEnded {

@@ -76,6 +76,21 @@ TEST_F(Shell, MainMenuShowsTheWorldSet) {
   EXPECT_EQ(menu.colorAt(14, 8), 4);
 }
 
+// A name longer than its place keeps its end, where one world differs from another.
+TEST(FittedName, ALongNameKeepsItsEnd) {
+  const struct {
+    std::string name;
+    std::size_t width;
+    std::string shown;
+  } cases[] = {
+      {"lib/world", 9, "lib/world"},           // at its width: whole
+      {"/lib/world", 9, ".../world"},          // one past it: its end
+      {"/home/b/lib/world", 15, ".../b/lib/world"},
+      {"abcdef", 3, "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fittedName(c.name, c.width), c.shown) << c.name;
+}
+
 TEST_F(Shell, QuitChainsToTheLauncherAndReportsWhenItIsMissing) {
   for (const char* key : {"Q", "q"}) {
     ModuleFixture f;
