@@ -87,6 +87,8 @@ struct Shell {
   std::string recoveryName;
   // The entries' lines as the last work file saved or loaded holds them.
   std::vector<std::string> savedEntries;
+  // Q was told that the changes could not be kept in a recovery file: the next Q leaves.
+  bool unkeptChangesTold = false;
 
   // Chains to a program file with a command tail; returns only when the chain failed.
   std::function<ChainFailure(std::string_view target, std::string_view tail)> chainer;
@@ -114,8 +116,8 @@ void showField(Shell& m, int row, std::string_view label, std::string_view value
 // A text of several lines on a record's screen: the label and its count of lines on `row` (or
 // nothing after the label when `present` is false), then its first lines on the `rows` rows
 // below, each cut to the screen, the last saying how many more there are when they do not fit.
-void showTextStart(Shell& m, int row, std::string_view label, const std::string& text,
-                   int rows, bool present);
+void showTextStart(Shell& m, int row, std::string_view label, const std::string& text, int rows,
+                   bool present);
 // Row 6 of a record's screen: the label, then the vnum printed as whole numbers are printed
 // (never in an exponent form), in the highlight colour.
 void showVnumRow(Shell& m, std::string_view label, double vnum);
@@ -137,6 +139,8 @@ void listProgramFile(Shell& m, std::string_view fileName, std::string_view shown
 
 // The one failure handler; the file layer calls it with the failure number.
 void errorTrap(Shell& m, int number);
+// The trap's words for a failure number ("Disk Full").
+std::string failureText(int number);
 
 // Settings and the configuration file.
 void loadSettings(Shell& m);
@@ -147,7 +151,14 @@ void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Op
 LineEnds serverLineEnds(const Settings& s);
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
-void quitToLauncher(Shell& m);
+// Q of the main menu: what no work file holds goes into a recovery file, then the chain to the
+// launcher. False when it stays: the changes could not be kept, which it says on the menu (a
+// second Q leaves without them).
+bool quitToLauncher(Shell& m);
+template <class Module>
+MenuStep quitKey(Module& m) {
+  return quitToLauncher(m) ? MenuStep::kLeave : MenuStep::kStay;
+}
 
 // A module's start-up before its main menu: its titles, then its configuration read.
 void startModule(Shell& m, std::string_view title, std::string_view version);
