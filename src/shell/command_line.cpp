@@ -296,7 +296,11 @@ bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& wh
 std::string whyNotWritten(int failure) {
   return failure == EISDIR             ? "it is a directory"
          : failure == kNotARegularFile ? "it is not a regular file"
-                                       : std::strerror(failure);
+         : failure == kUntrustedLink
+             ? "a link on the way to it belongs to another user, who may have planted it to pick "
+               "the file replaced (only your own links, root's, and in a sticky directory its "
+               "owner's, are followed)"
+             : std::strerror(failure);
 }
 
 std::string shownName(std::string_view name) {
