@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
@@ -141,6 +142,8 @@ class Reader {
   std::optional<long long> number_;  // the shop being read, for the problems
   long long lastNumber_ = 0;         // what a line of blanks leaves in the server's variable
   bool endedInShop_ = false;
+  // The `*` lines passed over since the last field that kept them.
+  Comments comments_;
 
   struct Stop {};  // the server stops its boot inside the shop
 
@@ -210,6 +213,7 @@ class Reader {
 
   void readShop(const Text& t) {
     Shop& s = file_.shops.emplace_back();
+    comments_.clear();
     s.line = t.line;
     s.v3 = v3_;
     const ScanResult n = scanLine(t.value, "#%d");
@@ -238,14 +242,15 @@ class Reader {
   }
 
   void readBody(Shop& s) {
-    readList(s.products, "products", 5);
+    readList(s.products, s.productsEnd, "products", 5);
     s.buyFactor = readFactor("buy factor");
     s.sellFactor = readFactor("sell factor");
     if (s.v3) {
       readTypeList(s);
     } else {
       std::vector<ListEntry> types;
-      readList(types, "buy types", 5);
+      Comments none;
+      readList(types, none, "buy types", 5);
       for (const ListEntry& e : types) {
         s.buyTypes.push_back({static_cast<int>(e.value), "", e.line, false});
       }
@@ -264,7 +269,7 @@ class Reader {
     s.keeper = readNumber("keeper");
     s.keeper.value = static_cast<std::int16_t>(s.keeper.value);
     s.withWho = readNumber("with who", true);
-    readList(s.rooms, "rooms", 1);
+    readList(s.rooms, s.roomsEnd, "rooms", 1);
     const char* hours[] = {"open 1", "close 1", "open 2", "close 2"};
     for (std::size_t i = 0; i < 4; ++i) s.hours[i] = readNumber(hours[i]);
   }
@@ -278,7 +283,10 @@ class Reader {
 
   NumericLine numericLine(const std::string& field) {
     NumericLine line;
-    if (!in_.numericLine(line)) fileEnds(field);
+    const auto keepComment = [this](const Piece& p) {
+      if (p.bytes.front() == '*') comments_.emplace_back(withoutLineEnd(p.visible()));
+    };
+    if (!in_.numericLine(line, keepComment)) fileEnds(field);
     lastPieceEnded_ = !line.split;
     if (line.split) {
       problem(Grade::warning, line.line, field,
@@ -299,10 +307,13 @@ class Reader {
     throw Stop{};
   }
 
+  Comments takeComments() { return std::exchange(comments_, {}); }
+
   // read_line with %d: a line of blanks gives the server no number and no complaint.
   Number readNumber(const std::string& field, bool digitsOnly = false) {
     const NumericLine line = numericLine(field);
     Number n;
+    n.comments = takeComments();
     n.line = line.line;
     n.text = std::string(trimmed(line.text));
     const ScanResult r = scanLine(line.text, "%d");
@@ -328,6 +339,7 @@ class Reader {
   Factor readFactor(const std::string& field) {
     const NumericLine line = numericLine(field);
     Factor f;
+    f.comments = takeComments();
     f.line = line.line;
     f.text = std::string(trimmed(line.text));
     if (trimmed(line.text).empty()) {
@@ -345,11 +357,20 @@ class Reader {
 
   // A v3 list ends at its first negative number; an older one has exactly `slots` lines,
   // -1 marking an unused one.
-  void readList(std::vector<ListEntry>& list, const std::string& field, int slots) {
+  // The comments before an older list's unused slot go with the line that follows it.
+  void readList(std::vector<ListEntry>& list, Comments& endComments, const std::string& field,
+                int slots) {
     for (int i = 0; !v3_ ? i < slots : true; ++i) {
-      const Number n = readNumber(field);
-      if (v3_ && n.value < 0) return;
-      if (n.value != -1) list.push_back({n.value, n.line});
+      Number n = readNumber(field);
+      if (v3_ && n.value < 0) {
+        endComments = std::move(n.comments);
+        return;
+      }
+      if (n.value != -1) {
+        list.push_back({n.value, n.line, std::move(n.comments)});
+      } else {
+        comments_ = std::move(n.comments);
+      }
     }
   }
 

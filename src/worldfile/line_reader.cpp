@@ -33,16 +33,6 @@ bool LineReader::piece(std::size_t buffer, Piece& out) {
   return true;
 }
 
-bool LineReader::numericLine(NumericLine& out) {
-  Piece p;
-  if (!numericLine(out.text, p)) return false;
-  out.line = p.line;
-  // A rest of nothing but the line end is skipped as a blank line.
-  out.split = !p.endsLine() && !lineEndsHere();
-  out.hasNul = p.hasNul();
-  return true;
-}
-
 std::string_view LineReader::currentLine() const {
   std::string_view s = bytes_.substr(lineStart_);
   s = s.substr(0, s.find('\n'));

@@ -75,8 +75,12 @@ class LineReader {
     return numericLine(out, raw, [](const Piece&) {});
   }
   // get_line with what a reader reports of it: `split` only when more than the line end is
-  // left of the line.
-  bool numericLine(NumericLine& out);
+  // left of the line. `skipped`, when given, sees every piece passed over on the way.
+  bool numericLine(NumericLine& out) {
+    return numericLine(out, [](const Piece&) {});
+  }
+  template <class Skipped>
+  bool numericLine(NumericLine& out, Skipped&& skipped);
 
   Mark mark() const { return {pos_, line_, lineStart_}; }
   void rewind(Mark m) { pos_ = m.pos, line_ = m.line, lineStart_ = m.lineStart; }
@@ -113,6 +117,17 @@ bool LineReader::numericLine(std::string_view& out, Piece& raw, Skipped&& skippe
     skipped(raw);
   }
   out = withoutLineEnd(raw.visible());
+  return true;
+}
+
+template <class Skipped>
+bool LineReader::numericLine(NumericLine& out, Skipped&& skipped) {
+  Piece p;
+  if (!numericLine(out.text, p, skipped)) return false;
+  out.line = p.line;
+  // A rest of nothing but the line end is skipped as a blank line.
+  out.split = !p.endsLine() && !lineEndsHere();
+  out.hasNul = p.hasNul();
   return true;
 }
 
