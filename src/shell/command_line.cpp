@@ -15,6 +15,7 @@
 #include "console/number_form.h"
 #include "console/whole_file.h"
 #include "shell/shell.h"
+#include "shell/work_file_kinds.h"
 #include "shell/work_file_lines.h"
 #include "shell/zone_blocks.h"
 #include "worldfile/world_index.h"
@@ -387,7 +388,7 @@ void readCheckedFiles(const std::vector<std::string>& given, std::ostream& err,
 bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
                       std::vector<std::string>& lines, std::string& why) {
   lines = textLines(bytes, false);
-  const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+  const WorkFileOwner* owner = workFileOwner(lines);
   if (!owner || owner->header == ownHeader) return true;
   why = compiledByItsOwner(*owner);
   return false;

@@ -5,6 +5,7 @@
 #include <cerrno>
 
 #include "console/whole_file.h"
+#include "shell/work_files.h"
 
 namespace qm {
 
