@@ -178,12 +178,9 @@ class WorldChecker {
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
     for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
     for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);
-    for (Diagnostic& d : zonfile::checkZoneFiles(zones_, world)) {
-      // The zone checker's own walk of the rooms says it without their lines; the rooms'
-      // checker says the same at each room's line, where the builder looks for it.
-      if (d.line == 0 && d.field.empty()) continue;
-      out_.push_back(std::move(d));
-    }
+    // The rooms' checker walks the rooms through the zones, each at its room's line.
+    world.roomOrder.clear();
+    add(zonfile::checkZoneFiles(zones_, world));
   }
 
   // The zones' ranges in index order, as the server gives rooms to them.
