@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include "console/keys.h"
 #include "support/screen_text.h"
 #include "world/editor/editor.h"
 #include "world_fixture.h"
@@ -72,28 +73,34 @@ TEST_F(ExitsTest, AVnumOutsideWhatTheServerHoldsIsAskedAgain) {
   EXPECT_EQ(exitOf(1, 2)->key, -1);
 }
 
+// An exit goes when its room is erased (ESC, then ENTER on the blank); its reverse goes with it
+// only on Y: ENTER, the usual answer, keeps the other room's way back.
 TEST_F(ExitsTest, DeletingAnExitOffersToDeleteTheReverseThatLeadsBack) {
-  wldfile::setExit(m.table[1], test::exitTo(1, 4201));
-  wldfile::setExit(m.table[2], test::exitTo(3, 4200));
-  con.type("\r\r");  // no room: the exit goes; ENTER: its reverse too
-  editExit(m, 1, 1);
-  EXPECT_EQ(exitOf(1, 1), nullptr);
-  EXPECT_EQ(exitOf(2, 3), nullptr);
-
-  wldfile::setExit(m.table[1], test::exitTo(1, 4201));
-  wldfile::setExit(m.table[2], test::exitTo(3, 4200));
-  con.type("\rN");
-  editExit(m, 1, 1);
-  EXPECT_EQ(exitOf(1, 1), nullptr);
-  EXPECT_NE(exitOf(2, 3), nullptr);
-  EXPECT_EQ(exitSides(m, 2, 3), "one way");
+  struct Case {
+    const char* answer;
+    bool reverseGone;
+  };
+  for (const Case& c : {Case{"Y", true}, Case{"\r", false}, Case{"N", false}}) {
+    SCOPED_TRACE(c.answer);
+    wldfile::setExit(m.table[1], test::exitTo(1, 4201));
+    wldfile::setExit(m.table[2], test::exitTo(3, 4200));
+    con.key(keys::kEscape).type(std::string("\r") + c.answer);
+    editExit(m, 1, 1);
+    EXPECT_EQ(exitOf(1, 1), nullptr);
+    EXPECT_EQ(exitOf(2, 3) == nullptr, c.reverseGone);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    if (!c.reverseGone) {
+      EXPECT_EQ(exitSides(m, 2, 3), "one way");
+    }
+  }
 
   // A reverse that leads elsewhere is not the exit's: nothing is asked about it.
   wldfile::setExit(m.table[1], test::exitTo(1, 4201));
   m.table[3] = room("Elsewhere");
   wldfile::setExit(m.table[2], test::exitTo(3, 4202));
-  con.type("\r");
+  con.key(keys::kEscape).type("\r");
   editExit(m, 1, 1);
+  EXPECT_EQ(exitOf(1, 1), nullptr);
   EXPECT_EQ(exitOf(2, 3)->toRoom, 4202);
 }
 
