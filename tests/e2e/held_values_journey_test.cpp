@@ -30,11 +30,11 @@ bool mainMenuShown(VtermSession& s) { return s.waitForText(11, "(Q)uit", 10s); }
 std::string compile(VtermSession& s, const std::filesystem::path& file) {
   std::filesystem::remove(file);
   s.send("c");
-  const auto reported = [&] { return s.screenDump().find("Press <ENTER>") != std::string::npos; };
-  EXPECT_TRUE(s.waitFor([&] {
-    return std::filesystem::exists(file) && (s.rowText(11) == "(Q)uit" || reported());
-  })) << s.screenDump();
-  if (reported()) s.send("\r");
+  EXPECT_TRUE(s.waitFor([&] { return std::filesystem::exists(file); })) << s.screenDump();
+  // The report of the check, when there is one, stands until ENTER.
+  if (s.waitFor([&] { return s.screenDump().find("Press <ENTER>") != std::string::npos; }, 1500ms)) {
+    s.send("\r");
+  }
   EXPECT_TRUE(mainMenuShown(s)) << s.screenDump();
   return readBytes(file);
 }
@@ -77,7 +77,7 @@ TEST(HeldValuesJourney, EnterKeepsARoomsExitAndFlagsAndTheReverseOfAnExitTakenAw
   // The flags start from the ones held: SPACE alone keeps them, l and p too.
   s.send("3");
   ASSERT_TRUE(s.waitForText(9, "A) *  DARK")) << s.screenDump();
-  EXPECT_EQ(s.rowText(12), "D) *  INDOORS");
+  ASSERT_TRUE(s.waitForText(12, "D) *  INDOORS")) << s.screenDump();
   s.send(" ");
   ASSERT_TRUE(s.waitForText(8, "3) Room Flags: 34825 (adlp) DARK INDOORS")) << s.screenDump();
   s.send("qq");
@@ -93,7 +93,7 @@ TEST(HeldValuesJourney, EnterKeepsARoomsExitAndFlagsAndTheReverseOfAnExitTakenAw
   s.send("\r");
   ASSERT_TRUE(s.waitForText(12, "A) Exit Down: -")) << s.screenDump();
   s.send("q+f");
-  ASSERT_TRUE(s.waitForText(6, "Room#  4201")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(5, "Room#  4201")) << s.screenDump();
   ASSERT_TRUE(s.waitForText(12, "9) Exit Up: #4200 door, one way")) << s.screenDump();
   s.send("qq");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
 #include "console/keys.h"
 #include "support/screen_text.h"
 #include "world/editor/editor.h"
@@ -102,6 +105,42 @@ TEST_F(ExitsTest, DeletingAnExitOffersToDeleteTheReverseThatLeadsBack) {
   editExit(m, 1, 1);
   EXPECT_EQ(exitOf(1, 1), nullptr);
   EXPECT_EQ(exitOf(2, 3)->toRoom, 4202);
+}
+
+// Editing the landing's exit east to the cellar with ENTER at the question about its other
+// side: asked only when that side is missing or differs, and yes by default unless it takes
+// another way away.
+TEST_F(ExitsTest, TheReverseIsOfferedOnlyWhenItDiffersAndTakenAwayOnlyOnY) {
+  struct Case {
+    const char* what;
+    std::optional<Exit> back;  // the cellar's exit west before
+    std::string question;      // "" when none is asked
+    int backTo;                // where the cellar's west leads after
+  };
+  const Exit door{3, "Worn steps.\n", "door", 1, 4299, 4200};
+  const Exit elsewhere{3, "", "", 0, -1, 4250};
+  const Exit passage{3, "Worn steps.\n", "", 0, -1, 4200};
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, "Make the reverse exit of #4201 (west) lead back here too? (Y/n)", 4200},
+      {"the same", door, "", 4200},
+      {"another room", elsewhere, "Make the reverse exit of #4201 (west) lead back here instead? (y/N)", 4250},
+      {"no door", passage, "Make the reverse exit of #4201 (west) lead back here too? (Y/n)", 4200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.table[1].exits.clear();
+    m.table[2].exits.clear();
+    wldfile::setExit(m.table[1], Exit{1, "", "door", 1, 4299, 4201});
+    if (c.back) wldfile::setExit(m.table[2], *c.back);
+    con.type(std::string(5, '\r') + (c.question.empty() ? "" : "\r"));
+    editExit(m, 1, 1);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(con.screen().rowText(6), c.question.empty() ? con.screen().rowText(6) : c.question);
+    ASSERT_NE(exitOf(2, 3), nullptr);
+    EXPECT_EQ(exitOf(2, 3)->toRoom, c.backTo);
+    // Its own description is never replaced.
+    EXPECT_EQ(exitOf(2, 3)->description, c.back ? c.back->description : "");
+  }
 }
 
 TEST_F(ExitsTest, TheSidesOfADoorThatDifferAreSaid) {

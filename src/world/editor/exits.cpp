@@ -183,29 +183,33 @@ void offerReverseExit(WorldModule& m, int n, const Exit& x) {
   const Exit* back = wldfile::exitTo(m.table[place], wldfile::reverseDirection(x.direction));
   const Exit made = reverseExitOf(m, n, x);
   if (back && *back == made) return;
-  const std::string side = "The exit " + reverseName(x) + " of " + vnumText(x.toRoom);
+  const std::string question =
+      "Make the reverse exit of " + vnumText(x.toRoom) + " (" + reverseName(x) + ") lead back here";
+  const std::string kept = back && !back->description.empty() ? "; its description stays" : "";
   drawRoomHeader(m);
-  m.con.locate(6, 1);
+  m.con.locate(7, 1);
+  bool yes = false;
   if (!back) {
-    m.con.printLine(vnumText(x.toRoom) + " has no exit " + reverseName(x) + ".");
-    if (yesByDefault(m, "Make one lead back here, as this one is? (Y/n)")) setReverseExit(m, n, x);
-    return;
+    m.con.printLine(vnumText(x.toRoom) + " has no exit " + reverseName(x) +
+                    ": one is made, with this exit's door, key and keywords.");
+    m.con.locate(6, 1);
+    yes = yesByDefault(m, question + " too? (Y/n)");
+  } else if (back->toRoom != roomVnum(m.settings.vnumBase, n)) {
+    m.con.printLine("It leads to " +
+                    (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) +
+                    ": that way goes" + kept + ".");
+    m.con.locate(6, 1);
+    yes = noByDefault(m, question + " instead? (y/N)");
+  } else {
+    m.con.printLine(fittedText("It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
+                                   (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
+                                   (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
+                                   ": it takes this exit's door, key and keywords" + kept + ".",
+                               kCols));
+    m.con.locate(6, 1);
+    yes = yesByDefault(m, question + " too? (Y/n)");
   }
-  const std::string kept = back->description.empty() ? "" : " (its description stays)";
-  if (back->toRoom != roomVnum(m.settings.vnumBase, n)) {
-    m.con.printLine(side + " leads to " +
-                    (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) + ".");
-    if (noByDefault(m, "Make it lead back here instead, as this one is" + kept + "? (y/N)")) {
-      setReverseExit(m, n, x);
-    }
-    return;
-  }
-  m.con.printLine(side + " leads back here as " + std::string(wldfile::doorKindName(back->doorFlag)) +
-                  (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
-                  (back->keywords.empty() ? "" : ", '" + back->keywords + "'") + ".");
-  if (yesByDefault(m, "Give it this side's door, key and keywords" + kept + "? (Y/n)")) {
-    setReverseExit(m, n, x);
-  }
+  if (yes) setReverseExit(m, n, x);
 }
 
 int exitPlace(const WorldModule& m, const Exit& exit) {
