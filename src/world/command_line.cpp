@@ -1,9 +1,11 @@
 #include "world/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 #include "shell/command_line.h"
 #include "shell/shell.h"
+#include "shell/work_file_kinds.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/world_files.h"
@@ -29,8 +31,7 @@ using Options = cli::CommonOptions;
 
 class Run : public cli::ModuleRun {
  public:
-  Run(const Options& o, std::ostream& out, std::ostream& err)
-      : ModuleRun(kProgram, o, out, err) {}
+  Run(const Options& o, std::ostream& out, std::ostream& err) : ModuleRun(kProgram, o, out, err) {}
 
   int check() {
     std::vector<wldfile::RoomFile> files;
@@ -43,7 +44,9 @@ class Run : public cli::ModuleRun {
     wldfile::CheckContext context;
     if (!worldContext(names, context)) return finish();
     // Together, so that vnums and exits are judged across the files as the server reads its
-    // index.
+    // index. An index is all the rooms the server has: the rooms it looks up must be there.
+    context.wholeWorld = std::any_of(o_.check.begin(), o_.check.end(),
+                                     [](const std::string& g) { return cli::namesAnIndex(g); });
     cli::reportProblems(out_, wldfile::checkRoomFiles(files, context), totals_);
     totals_.files = static_cast<int>(files.size());
     return finish();
@@ -69,8 +72,8 @@ class Run : public cli::ModuleRun {
 
   static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
                         std::string& entries, std::string& why) {
-    const cli::WorkFileForm<RoomTable> form{kRoomWorkFileHeader, parseRoomWorkFile,
-                                            roomProblemLine, roomFileTextOf};
+    const cli::WorkFileForm<RoomTable> form{kRoomWorkFileHeader, parseRoomWorkFile, roomProblemLine,
+                                            roomFileTextOf};
     return cli::tableEntriesOf(form, bytes, lineEnd, vnumBase, entries, why);
   }
 

@@ -9,6 +9,7 @@
 #include "shell/command_line.h"
 #include "wldfile/reader.h"
 #include "worldcheck/check_command.h"
+#include "worldcheck/world_check.h"
 #include "worldcheck/known_world.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
@@ -40,6 +41,11 @@ class Run {
   Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   int check() {
+    if (!o_.world.empty()) {
+      if (const std::optional<fs::path> world = worldcheck::worldDirectory(o_.world)) {
+        return checkWithinWorld(*world);
+      }
+    }
     if (!readWorld()) return finish();
     std::vector<zonfile::ZoneFile> files;
     for (const std::string& given : o_.check) {
@@ -58,6 +64,37 @@ class Run {
     return finish();
   }
 
+  // The zones given as the boot judges them with the rest of the world: the world's other
+  // zones reset before and after them, its rooms given to the zones in the index's order.
+  int checkWithinWorld(const fs::path& world) {
+    std::vector<worldcheck::GivenFile> given;
+    for (const std::string& g : o_.check) {
+      for (const fs::path& path : cli::filesOf(g, err_, kProgram, totals_.unreadable)) {
+        std::string bytes, why;
+        if (!cli::readHostFile(path, bytes, why)) {
+          cannotRead(path.string(), why);
+          continue;
+        }
+        given.push_back({path.string(), std::move(bytes)});
+      }
+    }
+    std::string prefix = world.string();
+    if (!prefix.ends_with('/')) prefix += '/';
+    const worldcheck::WorldReport report = worldcheck::checkWithinWorld(
+        worldcheck::hostWorldFiles(world), cli::shownName(prefix), worldcheck::Kind::zones, given);
+    for (const std::string& u : report.unreadable) {
+      err_ << kProgram << ": cannot read " << cli::shownName(u) << "\n";
+      totals_.unreadable = true;
+    }
+    for (const auto& d : report.problems) out_ << worldcheck::problemLine(d) << "\n";
+    const auto t = worldfile::tally(report.problems);
+    totals_.errors += t.errors;
+    totals_.warnings += t.warnings;
+    totals_.notes += t.notes;
+    totals_.files = static_cast<int>(given.size());
+    return finish();
+  }
+
   int compile() {
     if (o_.compile.size() > 1) {
       return cli::usageError(err_, kProgram, "--compile takes one zone work file");
@@ -70,7 +107,12 @@ class Run {
     }
     zonfile::Zone zone;
     ZoneWorkFileProblem problem;
-    if (!parseZoneWorkFile(cli::textLines(bytes, false), zone, problem)) {
+    std::vector<std::string> lines;
+    if (!cli::ownWorkFileLines(bytes, kZoneWorkFileHeader, lines, why)) {
+      cannotRead(workFile, why);
+      return finish();
+    }
+    if (!parseZoneWorkFile(lines, zone, problem)) {
       cannotRead(workFile, cli::shownName(problemLine(problem)));
       return finish();
     }
@@ -80,7 +122,8 @@ class Run {
     } else if (!readWorld()) {
       return finish();
     }
-    const fs::path target = o_.output.empty() ? fs::path(zoneFileName(zone.number)) : fs::path(o_.output);
+    const fs::path target =
+        o_.output.empty() ? fs::path(zoneFileName(zone.number)) : fs::path(o_.output);
     if (const std::string clash = cli::outputClash(target, o_.compile); !clash.empty()) {
       err_ << kProgram << ": " << clash << "\n";
       totals_.unreadable = true;
@@ -179,8 +222,7 @@ class Run {
     std::string bytes, why;
     for (const auto& line : zoneWorkFileLines(zone)) bytes += line + "\r\n";
     if (!cli::writeHostFile(path, bytes, why)) {
-      err_ << kProgram << ": cannot write " << cli::shownName(path.string()) << ": " << why
-           << "\n";
+      err_ << kProgram << ": cannot write " << cli::shownName(path.string()) << ": " << why << "\n";
       return cli::kUnreadable;
     }
     const std::size_t n = zone.commands.size();
@@ -203,7 +245,8 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();
   if (!o.import.empty()) return run.import();
-  return cli::usageError(err, kProgram, "--werror and --world go with --check, --compile or --import");
+  return cli::usageError(err, kProgram,
+                         "--werror and --world go with --check, --compile or --import");
 }
 
 }  // namespace qm

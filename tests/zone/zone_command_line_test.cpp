@@ -5,6 +5,8 @@
 
 #include "support/command_run.h"
 #include "support/test_drive.h"
+#include "world_generator.h"
+#include "worldfile/world_index.h"
 #include "zone/command_line.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/reader.h"
@@ -188,6 +190,27 @@ TEST_F(ZoneCommandLine, AnIndexIsCheckedInItsOrder) {
             std::string::npos);
 }
 
+// Each zone file of a world that boots, checked alone within that world, is judged with the
+// rest of it: the rooms of the other zones are theirs, not above this zone's top.
+TEST_F(ZoneCommandLine, EachZoneOfABootingWorldIsCleanWithinIt) {
+  const fs::path world = here() / "world";
+  bench::writeGeneratedWorld(world, 1);
+  int zones = 0;
+  for (const std::string& name :
+       worldfile::indexNames(test::TestDrive::readFile(world / "zon/index"))) {
+    SCOPED_TRACE(name);
+    ++zones;
+    const auto r = run({"--check", (world / "zon" / name).string(), "--world", world.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find(": error: "), std::string::npos) << r.out;
+  }
+  EXPECT_GT(zones, 1);
+  // A copy outside the world stands for the index's file of its name.
+  const fs::path copy = here() / "30.zon";
+  test::TestDrive::writeFile(copy, test::TestDrive::readFile(world / "zon/30.zon"));
+  EXPECT_EQ(run({"--check", copy.string(), "--world", world.string()}).status, 0);
+}
+
 TEST_F(ZoneCommandLine, ImportRefusesWhatTheServerWouldNotLoadAndReplacesOnlyWithForce) {
   const fs::path bad = here() / "bad.zon";
   test::TestDrive::writeFile(bad, "#30\nBad~\n3100 3099 30 2\nS\n$\n");
@@ -215,7 +238,7 @@ TEST_F(ZoneCommandLine, HelpNamesTheWorldOptionAndAWorkFileThatIsNoneIsRefused) 
   test::TestDrive::writeFile(here() / "zon30", "Quillmere mobile work file\r\n");
   const auto compiled = run({"--compile", (here() / "zon30").string()});
   EXPECT_EQ(compiled.status, 2);
-  EXPECT_NE(compiled.err.find("its first line is not \"Quillmere zone work file\""),
+  EXPECT_NE(compiled.err.find("it is a mobile work file: mqmw --compile compiles it"),
             std::string::npos)
       << compiled.err;
   EXPECT_FALSE(run({"/SLOW"}).status.has_value());
