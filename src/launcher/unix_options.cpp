@@ -48,10 +48,17 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
   std::vector<std::string_view> args(argv + 1, argv + argc);
   bool werror = false;
   std::optional<std::string_view> dir;
+  std::optional<std::string> html;
   bool check = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--werror") {
       werror = true;
+    } else if (args[i] == "--html" && !html) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        err << "qmw: --html needs the name of the page to write\nTry 'qmw --help'.\n";
+        return 2;
+      }
+      html = std::string(args[++i]);
     } else if (args[i] == "--check" && !check) {
       check = true;
       if (i + 1 < args.size() && !args[i + 1].starts_with('-')) dir = args[++i];
@@ -66,14 +73,14 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
     }
   }
   if (!check) {
-    err << "qmw: --werror goes with --check\nTry 'qmw --help'.\n";
+    err << "qmw: " << (html ? "--html" : "--werror") << " goes with --check\nTry 'qmw --help'.\n";
     return 2;
   }
   if (!dir) {
     err << "qmw: --check needs a world directory (DIR)\nTry 'qmw --help'.\n";
     return 2;
   }
-  return worldcheck::runWorldCheck(std::string(*dir), werror, out, err);
+  return worldcheck::runWorldCheck(std::string(*dir), werror, out, err, html.value_or(""));
 }
 
 // --map-zone N or --map-world, --world DIR and -o FILE in any order.
@@ -128,7 +135,7 @@ bool asksForMap(int argc, const char* const argv[]) {
 bool asksForCheck(int argc, const char* const argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--check" || arg == "--werror") return true;
+    if (arg == "--check" || arg == "--werror" || arg == "--html") return true;
   }
   return false;
 }
