@@ -2,9 +2,11 @@
 
 #include <array>
 #include <cmath>
+#include <utility>
 
 #include "console/key_menu.h"
 #include "console/letter_case.h"
+#include "launcher/module_rows.h"
 
 #ifndef QMW_CREDIT_LINE
 #define QMW_CREDIT_LINE "Quillmere Workshop"
@@ -23,13 +25,16 @@ struct MenuEntry {
   std::string_view betaSlowTarget;
 };
 
-constexpr std::array<MenuEntry, 5> kModuleTable{{
-    {"W", "W)orld Quillmere", 3, "wqmw.pbc", "wqmw.pbc /SLOW"},
-    {"O", "O)bject Quillmere", 3, "oqmw.pbc", "oqmw.pbc /SLOW"},
-    {"Z", "Z)one Quillmere", 3, "zqmw.pbc", "zqmw.pbc /SLOW"},
-    {"M", "M)obile Quillmere", 3, "mqmw.pbc", "mqmw.pbc /SLOW"},
-    {"Q", "Q)uit", 3, "bqmw.pbc", "bqmw.PBC"},
-}};
+// The modules' rows as cmake/modules.cmake lists them, the beta build's slow targets with the
+// switch in their tail; then Q, which the quit module answers.
+template <std::size_t... I>
+constexpr std::array<MenuEntry, sizeof...(I) + 1> moduleTable(std::index_sequence<I...>) {
+  return {{{kModuleRows[I].key, kModuleRows[I].line, kModuleRows[I].color,
+            kModuleRows[I].programFile, kModuleRows[I].betaSlowTarget}...,
+           {"Q", "Q)uit", 3, "bqmw.pbc", "bqmw.PBC"}}};
+}
+
+constexpr auto kModuleTable = moduleTable(std::make_index_sequence<kModuleRows.size()>{});
 
 constexpr int kTitleRow = 3;
 constexpr int kFirstMenuRow = 7;

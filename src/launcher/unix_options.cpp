@@ -6,6 +6,7 @@
 
 #include "console/kit_version.h"
 #include "launcher/launcher.h"
+#include "launcher/module_rows.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_pictures.h"
 
@@ -37,8 +38,9 @@ constexpr std::string_view kUsage =
     "  -o FILE       with a map: write it to FILE (- the standard output)\n"
     "  -h, --help    show this text and end\n"
     "  --version     show the kit's version and end\n"
-    "\n"
-    "Keys: O the object module, W world, M mobile, Z zone, Q quit.\n"
+    "\n";
+// Then the keys, as the module list names them, and the drive.
+constexpr std::string_view kUsageEnd =
     "Drive C: is $QMW_DRIVE_C, else $QMW_DRIVES/C, else $HOME/.quillmere/C.\n"
     "See qmw(1).\n";
 
@@ -147,7 +149,7 @@ std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ost
   if (argc < 2) return std::nullopt;
   std::string_view option = argv[1];
   if (argc == 2 && (option == "--help" || option == "-h")) {
-    out << kUsage;
+    out << kUsage << "Keys: " << kModuleKeys << ", Q quit.\n" << kUsageEnd;
     return 0;
   }
   if (argc == 2 && option == "--version") {

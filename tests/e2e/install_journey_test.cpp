@@ -10,6 +10,8 @@
 #include <map>
 #include <random>
 #include <sstream>
+#include <string>
+#include <vector>
 
 #include "kit_drive.h"
 
@@ -87,11 +89,17 @@ std::string gunzipped(const fs::path& path, const fs::path& scratch) {
 
 // The programs a builder starts are on the PATH with their pages; the quit module, which only
 // the launcher starts, is with the kit's own programs.
-const char* const kUserPrograms[] = {"qmw", "oqmw", "mqmw"};
+// They are those of the module list, as the build names them.
+const std::vector<std::string> kUserPrograms = [] {
+  std::vector<std::string> programs;
+  std::istringstream words(QMW_USER_PROGRAMS);
+  for (std::string word; words >> word;) programs.push_back(word);
+  return programs;
+}();
 const fs::path kKitPrograms = fs::path("libexec") / "quillmere";
 
 TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
-  for (const char* program : kUserPrograms)
+  for (const std::string& program : kUserPrograms)
     if (!fs::exists(kBinDir / program)) GTEST_SKIP() << program << " is not built";
   ASSERT_TRUE(fs::exists(fs::path(QMW_BUILD_DIR) / kKitPrograms / "bqmw"))
       << "the build tree keeps the quit module where an installed kit has it";
@@ -99,7 +107,7 @@ TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
   std::string log;
   ASSERT_EQ(kit.install(log), 0) << log;
 
-  for (const char* program : kUserPrograms) {
+  for (const std::string& program : kUserPrograms) {
     EXPECT_TRUE(isExecutable(kit.usr() / "bin" / program)) << program;
     const std::string page = std::string(program) + ".1";
     EXPECT_FALSE(fs::exists(kit.usr() / "share" / "man" / "man1" / page)) << page;

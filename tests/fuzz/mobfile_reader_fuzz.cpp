@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "mobfile/mobfile.h"
+#include "terminal_bytes.h"
 
 namespace {
 
@@ -17,9 +18,7 @@ void checkProblems(const std::vector<Diagnostic>& problems) {
   for (const Diagnostic& d : problems) {
     // Every problem points into the file, and shows nothing that could steer a terminal.
     if (d.line < 1) std::abort();
-    for (char c : compilerLine(d)) {
-      if ((c >= 0 && c < 0x20) || c == 0x7F) std::abort();
-    }
+    if (!qm::fuzz::terminalSafe(compilerLine(d))) std::abort();
   }
 }
 

@@ -7,15 +7,16 @@
 
 #include "objfile/checker.h"
 #include "objfile/reader.h"
+#include "terminal_bytes.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);
   const qm::objfile::ObjectFile file = qm::objfile::readObjectFile(bytes, "fuzz.obj");
   const auto problems = qm::objfile::checkObjectFile(file);
   for (const auto& d : problems) {
-    // Every problem points into the file.
+    // Every problem points into the file, and shows nothing that could steer a terminal.
     if (d.line < 1) std::abort();
-    (void)qm::objfile::compilerLine(d);
+    if (!qm::fuzz::terminalSafe(qm::objfile::compilerLine(d))) std::abort();
   }
   // A file the server reads in full has its closing line; any other file has a problem.
   if (file.endLine == 0 && problems.empty()) std::abort();

@@ -7,6 +7,7 @@
 #include <string_view>
 #include <vector>
 
+#include "terminal_bytes.h"
 #include "zonfile/zonfile.h"
 
 namespace {
@@ -17,9 +18,7 @@ void checkProblems(const std::vector<Diagnostic>& problems) {
   for (const Diagnostic& d : problems) {
     // Every problem points into the file, and shows nothing that could steer a terminal.
     if (d.line < 1) std::abort();
-    for (char c : compilerLine(d)) {
-      if ((c >= 0 && c < 0x20) || c == 0x7F) std::abort();
-    }
+    if (!qm::fuzz::terminalSafe(compilerLine(d))) std::abort();
   }
 }
 
@@ -35,8 +34,8 @@ void checkRoundTrip(const ZoneFile& file) {
   if (!quiet(again.diagnostics)) std::abort();
   const Zone& a = file.zone;
   const Zone& b = again.zone;
-  if (a.number != b.number || a.bottom != b.bottom || a.top != b.top ||
-      a.lifespan != b.lifespan || a.resetMode != b.resetMode) {
+  if (a.number != b.number || a.bottom != b.bottom || a.top != b.top || a.lifespan != b.lifespan ||
+      a.resetMode != b.resetMode) {
     std::abort();
   }
   if (a.commands.size() != b.commands.size()) std::abort();
