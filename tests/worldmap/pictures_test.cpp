@@ -273,6 +273,14 @@ TEST(HtmlReport, GroupsTheProblemsByZoneAndFileWithTheirLinesAndBothEnds) {
   }
 }
 
+TEST(ReadmePictures, AreWhatTheKitDrawsOfTheTestWorldNow) {
+  const fs::path pictures = fs::path(QMW_SOURCE_DIR) / "docs/pictures";
+  EXPECT_EQ(fileBytes(pictures / "zone-map.svg"), *worldcheck::zoneMapOf(fixtureFiles(), 30))
+      << "make pictures draws it anew";
+  EXPECT_EQ(fileBytes(pictures / "world-zones.svg"), worldcheck::worldMapOf(fixtureFiles()))
+      << "make pictures draws it anew";
+}
+
 TEST(HtmlReport, ACleanWorldSaysSo) {
   const worldcheck::WorldReport clean;
   const std::string html = worldcheck::htmlReport(clean, fixtureFiles(), "", "w");
