@@ -274,7 +274,7 @@ TEST(HtmlReport, GroupsTheProblemsByZoneAndFileWithTheirLinesAndBothEnds) {
 }
 
 TEST(ReadmePictures, AreWhatTheKitDrawsOfTheTestWorldNow) {
-  const fs::path pictures = fs::path(QMW_SOURCE_DIR) / "docs/pictures";
+  const fs::path pictures = fs::path(QMW_SOURCE_DIR) / "docs/maps";
   EXPECT_EQ(fileBytes(pictures / "zone-map.svg"), *worldcheck::zoneMapOf(fixtureFiles(), 30))
       << "make pictures draws it anew";
   EXPECT_EQ(fileBytes(pictures / "world-zones.svg"), worldcheck::worldMapOf(fixtureFiles()))
