@@ -43,9 +43,9 @@ TEST(ZoneWorkFile, HoldsTheHeaderTheCommandsAndEveryCommentInLinesABuilderReads)
   z.endComments = {"* end"};
   EXPECT_EQ(zoneWorkFileLines(z),
             (std::vector<std::string>{"Quillmere zone work file", "30", "The Grounds",
-                                      "3000 3099 15 1", "1", "* top", "2", "M 0 3000 1 3001",
-                                      "2", "* the keeper", "* at the gate", "keeper",
-                                      "G 1 3010 10 0", "0", "", "1", "* end"}));
+                                      "3000 3099 15 1", "1", "* top", "2", "M 0 3000 1 3001", "2",
+                                      "* the keeper", "* at the gate", "keeper", "G 1 3010 10 0",
+                                      "0", "", "1", "* end"}));
 }
 
 TEST(ZoneWorkFile, ReadsBackWhatItWroteToTheLast) {
@@ -70,7 +70,7 @@ TEST(ZoneWorkFile, RefusesWhatSavingNeverWritesAndSaysWhere) {
     l[at] = text;
     return l;
   };
-  std::vector<std::string> full = {"Quillmere zone work file", "1", "Z", "100 199 30 2", "0",
+  std::vector<std::string> full = {"Quillmere zone work file",  "1", "Z", "100 199 30 2", "0",
                                    std::to_string(kMaxCommands)};
   for (int i = 0; i < kMaxCommands; ++i) full.insert(full.end(), {"R 0 100 5 0", "0", ""});
   full.insert(full.end(), {"0"});
@@ -96,11 +96,13 @@ TEST(ZoneWorkFile, RefusesWhatSavingNeverWritesAndSaysWhere) {
       {"a number beyond an int", with(7, "M 0 3000 1 9999999999"), 8, "the command"},
       {"cut short", std::vector<std::string>(sound.begin(), sound.begin() + 9), 10,
        "the file ends"},
-      {"more after the end", [&] {
+      {"more after the end",
+       [&] {
          auto l = sound;
          l.push_back("M 0 1 1 1");
          return l;
-       }(), static_cast<int>(sound.size()), "more follows"},
+       }(),
+       static_cast<int>(sound.size()), "more follows"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -176,7 +178,8 @@ TEST_F(ZoneStore, SaveThenLoadGivesTheZoneBackAndAZoneFileIsImported) {
 TEST_F(ZoneStore, AFileTheServerWouldNotLoadOrAnotherModulesWorkFileLeavesTheZone) {
   loadGrounds();
   const Zone before = m.zone;
-  test::TestDrive::writeFile(drive.workDir() / "bad.zon", "#30\nBad~\n3000 3099 30 2\n  M 0 1 1 1\nS\n$\n");
+  test::TestDrive::writeFile(drive.workDir() / "bad.zon",
+                             "#30\nBad~\n3000 3099 30 2\n  M 0 1 1 1\nS\n$\n");
   test::TestDrive::writeFile(drive.workDir() / "mob30", "Quillmere mobile work file\r\n30\r\n");
   con.answer("bad.zon").key("\r").answer("mob30").key("\r");
   loadZoneWorkFile(m);
