@@ -8,9 +8,9 @@
 
 #include "console/number_form.h"
 #include "console/scripted_console.h"
-#include "shell/shell.h"
 #include "object/store/object_module.h"
 #include "object/store/store.h"
+#include "shell/work_files.h"
 
 namespace fs = std::filesystem;
 

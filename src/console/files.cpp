@@ -391,6 +391,7 @@ bool Files::openWrite(int fileNo, std::string_view name) {
     if (err == kNotARegularFile || err == EISDIR || err == EEXIST) {
       return fail(failure::kAccessError);
     }
+    if (err == kUntrustedLink) return fail(failure::kPermissionDenied);
     return fail(failureForOpen(err, target));
   }
   file->writing = true;

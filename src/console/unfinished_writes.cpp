@@ -1,5 +1,6 @@
 #include "console/unfinished_writes.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <limits.h>
 #include <signal.h>
@@ -146,17 +147,24 @@ bool isMarked(const struct stat& st) {
   return S_ISREG(st.st_mode) && (st.st_mode & kWritingMark) != 0 && st.st_uid == ::geteuid();
 }
 
-void removeStale(const fs::path& dir) {
-  std::error_code ec;
-  const long self = ::getpid();
-  for (fs::directory_iterator it(dir.empty() ? "." : dir, ec), end; !ec && it != end;
-       it.increment(ec)) {
-    long pid = 0;
-    if (!isTemporaryName(it->path().filename().string(), pid) || pid == self) continue;
-    struct stat st {};
-    if (::lstat(it->path().c_str(), &st) != 0 || !isMarked(st)) continue;
-    if (!processExists(pid)) ::unlink(it->path().c_str());
+void removeStale(int dirFd) {
+  // A directory of its own to read, so that the held one stays where it is.
+  const int listed = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (listed < 0) return;
+  DIR* dir = ::fdopendir(listed);
+  if (!dir) {
+    ::close(listed);
+    return;
   }
+  const long self = ::getpid();
+  while (const dirent* entry = ::readdir(dir)) {
+    long pid = 0;
+    if (!isTemporaryName(entry->d_name, pid) || pid == self) continue;
+    struct stat st {};
+    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !isMarked(st)) continue;
+    if (!processExists(pid)) ::unlinkat(dirFd, entry->d_name, 0);
+  }
+  ::closedir(dir);
 }
 
 namespace {
@@ -184,20 +192,29 @@ unsigned gSerial = 0;
 
 unsigned lastSerial() { return gSerial; }
 
-int createTemporary(const fs::path& target, fs::path& temporary) {
+int createTemporary(int dirFd, const fs::path& target, unsigned mode, fs::path& temporary) {
   SignalsHeld held;
+  const mode_t umaskBefore = ::umask(0);
+  int result = -EEXIST;
   // A name that is taken (a file of the builder's, or one a dead process of the same number
   // left) is passed over, never removed: the next serial is tried.
   for (int attempt = 0; attempt < 100000; ++attempt) {
     temporary = temporaryName(target, ++gSerial);
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC, 0666);
+    const int fd = ::openat(dirFd, temporary.filename().c_str(),
+                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                            (mode & 0777) | kWritingMark);
     if (fd >= 0) {
       track(temporary);
-      return fd;
+      result = fd;
+      break;
     }
-    if (errno != EEXIST) return -errno;
+    if (errno != EEXIST) {
+      result = -errno;
+      break;
+    }
   }
-  return -EEXIST;
+  ::umask(umaskBefore);
+  return result;
 }
 
 void untrack(const fs::path& temporary) {

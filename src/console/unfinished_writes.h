@@ -25,14 +25,17 @@ constexpr unsigned kWritingMark = 01000;  // S_ISVTX
 // Whether a directory entry is a regular file of this user that carries the mark.
 bool isMarked(const struct stat& st);
 
-// Removes from `dir` the temporaries of the kit whose process no longer exists: only files
-// of the kit's naming that carry the mark, so that a builder's own file is never taken.
-void removeStale(const std::filesystem::path& dir);
+// Removes from the directory open as `dirFd` the temporaries of the kit whose process no
+// longer exists: only files of the kit's naming that carry the mark, so that a builder's own
+// file is never taken.
+void removeStale(int dirFd);
 
-// Creates a new temporary beside `target` for writing and keeps it to be removed if the
-// program ends before the write does: the file descriptor, or -errno (-EEXIST when no free
-// name was found).
-int createTemporary(const std::filesystem::path& target, std::filesystem::path& temporary);
+// Creates a new temporary for writing beside `target`, whose directory is open as `dirFd`,
+// with `mode` and the mark from its first moment (the umask takes nothing off, so no later
+// change widens it), and keeps it to be removed if the program ends before the write does:
+// the file descriptor, or -errno (-EEXIST when no free name was found).
+int createTemporary(int dirFd, const std::filesystem::path& target, unsigned mode,
+                    std::filesystem::path& temporary);
 // The serial of the last temporary's name (for the tests of names that are taken).
 unsigned lastSerial();
 // The write is over (put in place or dropped): the temporary is no longer ours to remove.

@@ -1,13 +1,17 @@
 #include "console/whole_file.h"
 
 #include <fcntl.h>
+#include <limits.h>
 #include <signal.h>
 #include <stdio.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <deque>
+#include <string>
 #include <system_error>
+#include <vector>
 
 #include "console/unfinished_writes.h"
 
@@ -17,26 +21,127 @@ namespace qm {
 
 namespace {
 
-// The file a chain of links ends at (the link itself when it is none); a link that names a
-// file not there yet ends at that name.
-fs::path throughLinks(const fs::path& target) {
-  fs::path p = target;
-  for (int hops = 0; hops < 40; ++hops) {
-    struct stat st {};
-    if (::lstat(p.c_str(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
-    std::error_code ec;
-    const fs::path next = fs::read_symlink(p, ec);
-    if (ec) break;
-    p = next.is_absolute() ? next : p.parent_path() / next;
+constexpr int kMostLinks = 40;  // as the kernel, before ELOOP
+
+int openRoot() { return ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC); }
+
+// Whether a link may be followed: a link that another user may have planted in a directory
+// they can write could name any file of the builder's, and a write through it would replace
+// that file. The builder's own links and root's are followed; in a sticky directory (as /tmp)
+// also the directory owner's, as the kernel's protected-symlinks rule has it.
+bool mayFollow(const struct stat& link, const struct stat& dir) {
+  if (link.st_uid == ::geteuid() || link.st_uid == 0) return true;
+  return (dir.st_mode & S_ISVTX) != 0 && link.st_uid == dir.st_uid;
+}
+
+std::vector<std::string> componentsOf(const std::string& path) {
+  std::vector<std::string> parts;
+  std::size_t start = 0;
+  while (start <= path.size()) {
+    std::size_t end = path.find('/', start);
+    if (end == std::string::npos) end = path.size();
+    if (end > start) parts.push_back(path.substr(start, end - start));
+    start = end + 1;
   }
+  return parts;
+}
+
+// Where a write lands: the directory that holds the target, held open so that nothing
+// renamed on the way after the look changes where the file goes, and the target's name in it.
+struct Place {
+  int dirFd = -1;
+  std::string name;
+  fs::path shown;  // the directory and the name, every link on the way resolved
+};
+
+// The directories of `names` from the root, each opened without following a link.
+int reopen(const std::vector<std::string>& names) {
+  int dir = openRoot();
+  for (const std::string& name : names) {
+    if (dir < 0) return dir;
+    const int next = ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+    const int err = errno;
+    ::close(dir);
+    dir = next;
+    errno = err;
+  }
+  return dir;
+}
+
+// Walks to the target one name at a time, following each link on the way (and the target's
+// own when `followLast`) if mayFollow allows it: 0, an errno value or kUntrustedLink.
+int findPlace(const fs::path& target, bool followLast, Place& place) {
   std::error_code ec;
-  const fs::path real = fs::weakly_canonical(p, ec);
-  return ec ? p : real;
+  const fs::path absolute = target.is_absolute() ? target : fs::current_path(ec) / target;
+  if (ec) return ec.value();
+  std::deque<std::string> todo;
+  for (auto& part : componentsOf(absolute.native())) todo.push_back(std::move(part));
+  std::vector<std::string> walked;  // the real directories from the root
+  int dir = openRoot();
+  if (dir < 0) return errno;
+  int links = 0;
+  auto give = [&](int err) {
+    ::close(dir);
+    return err;
+  };
+  while (!todo.empty()) {
+    const std::string name = std::move(todo.front());
+    todo.pop_front();
+    if (name == ".") continue;
+    if (name == "..") {
+      if (walked.empty()) continue;
+      walked.pop_back();
+      ::close(dir);
+      dir = reopen(walked);
+      if (dir < 0) return errno;
+      continue;
+    }
+    const bool last = todo.empty();
+    struct stat st {};
+    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
+      if (errno != ENOENT || !last) return give(errno);
+    } else if (S_ISLNK(st.st_mode) && (!last || followLast)) {
+      struct stat holder {};
+      if (::fstat(dir, &holder) != 0) return give(errno);
+      if (!mayFollow(st, holder)) return give(kUntrustedLink);
+      if (++links > kMostLinks) return give(ELOOP);
+      std::string text(PATH_MAX, '\0');
+      const ssize_t n = ::readlinkat(dir, name.c_str(), text.data(), text.size());
+      if (n < 0) return give(errno);
+      text.resize(static_cast<std::size_t>(n));
+      if (text.empty()) return give(ENOENT);
+      std::vector<std::string> parts = componentsOf(text);
+      todo.insert(todo.begin(), parts.begin(), parts.end());
+      if (text.front() == '/') {
+        walked.clear();
+        ::close(dir);
+        dir = openRoot();
+        if (dir < 0) return errno;
+      }
+      continue;
+    } else if (!last) {
+      if (!S_ISDIR(st.st_mode)) return give(ENOTDIR);
+      const int next = ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
+      if (next < 0) return give(errno);
+      ::close(dir);
+      dir = next;
+      walked.push_back(name);
+      continue;
+    }
+    place.dirFd = dir;
+    place.name = name;
+    place.shown = "/";
+    for (const std::string& w : walked) place.shown /= w;
+    place.shown /= name;
+    return 0;
+  }
+  // The path ends at a directory ("/", "dir/..").
+  return give(EISDIR);
 }
 
 // After the rename the directory entry itself must reach the disk for the save to last.
-void syncDirectory(const fs::path& dir) {
-  const int fd = ::open(dir.empty() ? "." : dir.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectory(int dirFd) {
+  const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -44,15 +149,19 @@ void syncDirectory(const fs::path& dir) {
 
 // The temporary into the target's place without replacing anything there: EEXIST if a file
 // came meanwhile.
-int putInPlaceAlone(const fs::path& temporary, const fs::path& target) {
-  if (::renameat2(AT_FDCWD, temporary.c_str(), AT_FDCWD, target.c_str(), RENAME_NOREPLACE) == 0) {
-    return 0;
-  }
+int putInPlaceAlone(int dirFd, const char* temporary, const char* target) {
+  if (::renameat2(dirFd, temporary, dirFd, target, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without the rename that refuses to replace: a hard link does the same.
-  if (::link(temporary.c_str(), target.c_str()) != 0) return errno;
-  ::unlink(temporary.c_str());
+  if (::linkat(dirFd, temporary, dirFd, target, 0) != 0) return errno;
+  ::unlinkat(dirFd, temporary, 0);
   return 0;
+}
+
+mode_t currentUmask() {
+  const mode_t mask = ::umask(0);
+  ::umask(mask);
+  return mask;
 }
 
 }  // namespace
@@ -62,32 +171,38 @@ WholeFileWrite::~WholeFileWrite() { drop(); }
 int WholeFileWrite::begin(const fs::path& target, Replace replace) {
   drop();
   replace_ = replace;
-  struct stat lst {};
-  if (replace == Replace::no && ::lstat(target.c_str(), &lst) == 0) return EEXIST;
-  target_ = replace == Replace::yes ? throughLinks(target) : target;
+  Place place;
+  if (const int err = findPlace(target, replace == Replace::yes, place)) return err;
+  dirFd_ = place.dirFd;
+  name_ = place.name;
+  target_ = place.shown;
   struct stat st {};
   bool exists = false;
-  if (::stat(target_.c_str(), &st) == 0) {
-    if (S_ISDIR(st.st_mode)) return EISDIR;
-    if (!S_ISREG(st.st_mode)) return kNotARegularFile;
-    exists = true;
+  if (::fstatat(dirFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+    if (replace == Replace::no) return closeDirectory(EEXIST);
+    if (S_ISDIR(st.st_mode)) return closeDirectory(EISDIR);
+    // A link left here is one that names nothing (findPlace followed every other).
+    if (!S_ISREG(st.st_mode) && !S_ISLNK(st.st_mode)) return closeDirectory(kNotARegularFile);
+    exists = S_ISREG(st.st_mode);
   } else if (errno != ENOENT) {
-    return errno;
+    return closeDirectory(errno);
   }
+  // The replacement keeps the old file's permissions; a new file gets the umask's.
+  finalMode_ = exists ? st.st_mode & 07777 & ~unfinished::kWritingMark : 0666 & ~currentUmask();
   // A hidden name beside the target, so the rename stays on one file system.
-  unfinished::removeStale(target_.parent_path());
-  const int fd = unfinished::createTemporary(target_, temporary_);
+  unfinished::removeStale(dirFd_);
+  const int fd = unfinished::createTemporary(dirFd_, target_, finalMode_, temporary_);
   if (fd < 0) {
     temporary_.clear();
-    return -fd;
+    return closeDirectory(-fd);
   }
   fd_ = fd;
-  // The replacement keeps the old file's permissions; a new file gets the umask's. Until it
-  // is in place it carries the mark of a temporary being written.
-  struct stat made {};
-  finalMode_ = exists ? st.st_mode & 07777 : (::fstat(fd_, &made) == 0 ? made.st_mode & 0777 : 0644);
-  ::fchmod(fd_, (finalMode_ & 0777) | unfinished::kWritingMark);
   return 0;
+}
+int WholeFileWrite::closeDirectory(int err) {
+  if (dirFd_ >= 0) ::close(dirFd_);
+  dirFd_ = -1;
+  return err;
 }
 
 int WholeFileWrite::write(std::string_view bytes) {
@@ -110,26 +225,31 @@ int WholeFileWrite::write(std::string_view bytes) {
 
 int WholeFileWrite::commit() {
   if (fd_ < 0) return EBADF;
+  // The temporary keeps its mark through every step until it is in place, so a kill or a
+  // power cut on the way leaves a file the next write knows for one to remove.
   int err = 0;
-  if (::fchmod(fd_, finalMode_) != 0) err = errno;
-  if (!err && ::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  const int fd = fd_;
-  fd_ = -1;
-  if (::close(fd) != 0 && !err && errno != EINTR) err = errno;
+  if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) err = errno;
+  const std::string temporaryName = temporary_.filename();
   if (!err) {
     if (replace_ == Replace::yes) {
-      if (::rename(temporary_.c_str(), target_.c_str()) != 0) err = errno;
+      if (::renameat(dirFd_, temporaryName.c_str(), dirFd_, name_.c_str()) != 0) err = errno;
     } else {
-      err = putInPlaceAlone(temporary_, target_);
+      err = putInPlaceAlone(dirFd_, temporaryName.c_str(), name_.c_str());
     }
   }
   if (err) {
-    ::unlink(temporary_.c_str());
+    ::unlinkat(dirFd_, temporaryName.c_str(), 0);
   } else {
-    syncDirectory(target_.parent_path());
+    // In place: the mark comes off, which only narrows the mode. The bytes are on the disk
+    // already, so a failure of this last step or of the close loses nothing.
+    ::fchmod(fd_, finalMode_);
+    syncDirectory(dirFd_);
   }
+  ::close(fd_);
+  fd_ = -1;
   unfinished::untrack(temporary_);
   temporary_.clear();
+  closeDirectory(0);
   return err;
 }
 
@@ -139,10 +259,15 @@ void WholeFileWrite::drop() {
     fd_ = -1;
   }
   if (!temporary_.empty()) {
-    ::unlink(temporary_.c_str());
+    if (dirFd_ >= 0) {
+      ::unlinkat(dirFd_, temporary_.filename().c_str(), 0);
+    } else {
+      ::unlink(temporary_.c_str());
+    }
     unfinished::untrack(temporary_);
     temporary_.clear();
   }
+  closeDirectory(0);
 }
 
 int writeWholeFile(const fs::path& target, std::string_view bytes, Replace replace) {

@@ -3,8 +3,11 @@
 // new (never through a link, never over a file that is there), with the target's mode; only
 // when every byte is on the disk is it renamed over the target. A failure on the way, or a
 // signal that ends the program, removes the temporary, so the earlier file stays as it was.
+// The temporary has the mode the file will have (never wider) from the moment it exists.
 // A target that is a symbolic link is written through: the file it names is replaced and the
-// link stays.
+// link stays. A link is followed only when no other user can have planted it to pick which of
+// the builder's files is replaced: the builder's own, root's, or in a sticky directory (as
+// /tmp) the directory owner's; any other link on the way refuses the write.
 #pragma once
 
 #include <filesystem>
@@ -16,6 +19,8 @@ namespace qm {
 // What begin() and writeWholeFile() give besides 0 and an errno value: the target is there
 // and is no regular file (a FIFO, a device; a directory gives EISDIR).
 constexpr int kNotARegularFile = -1;
+// ... and: a link on the way to the target belongs to another user (see above).
+constexpr int kUntrustedLink = -2;
 
 // Whether a write may replace a file that is there (the drive's preparation never does).
 enum class Replace { yes, no };
@@ -27,7 +32,8 @@ class WholeFileWrite {
   WholeFileWrite(const WholeFileWrite&) = delete;
   WholeFileWrite& operator=(const WholeFileWrite&) = delete;
 
-  // The temporary made for the target: 0, or an errno value, or kNotARegularFile. With
+  // The temporary made for the target: 0, or an errno value, kNotARegularFile or
+  // kUntrustedLink. With
   // Replace::no a target that is there (a link too, whatever it names) gives EEXIST.
   int begin(const std::filesystem::path& target, Replace replace = Replace::yes);
   // 0 or the errno value; after a failure the write is dropped.
@@ -44,14 +50,19 @@ class WholeFileWrite {
   const std::filesystem::path& temporary() const { return temporary_; }
 
  private:
+  int closeDirectory(int err);  // gives err back
+
   int fd_ = -1;
+  int dirFd_ = -1;    // the directory the temporary and the target are in, held from begin()
+  std::string name_;  // the target's name in it
   unsigned finalMode_ = 0644;
   Replace replace_ = Replace::yes;
   std::filesystem::path target_;
   std::filesystem::path temporary_;
 };
 
-// The whole of `bytes` as the file `target`: 0, an errno value, or kNotARegularFile.
+// The whole of `bytes` as the file `target`: 0, an errno value, kNotARegularFile or
+// kUntrustedLink.
 int writeWholeFile(const std::filesystem::path& target, std::string_view bytes,
                    Replace replace = Replace::yes);
 

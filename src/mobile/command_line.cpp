@@ -7,6 +7,7 @@
 #include "mobile/store/mobile_files.h"
 #include "shell/command_line.h"
 #include "shell/shell.h"
+#include "shell/work_file_kinds.h"
 
 namespace qm {
 
@@ -19,7 +20,8 @@ constexpr cli::ModuleOptionWords kWords{
     "mobile",
     "FILE.mob",
     "lib/world/mob",
-    "Compile the mobile work files of one zone's blocks as\nthe C key does into one mobile file in vnum order, and\ncheck it",
+    "Compile the mobile work files of one zone's blocks as\nthe C key does into one mobile file in "
+    "vnum order, and\ncheck it",
     "A mobile work file mobNN in DIR (else here) for every\nzone the file's entries fall in",
     "Let --import replace work files already there",
     26};
@@ -28,8 +30,7 @@ using Options = cli::CommonOptions;
 
 class Run : public cli::ModuleRun {
  public:
-  Run(const Options& o, std::ostream& out, std::ostream& err)
-      : ModuleRun(kProgram, o, out, err) {}
+  Run(const Options& o, std::ostream& out, std::ostream& err) : ModuleRun(kProgram, o, out, err) {}
 
   int check() {
     // One order over all the files, so that vnums are judged across them as the server
@@ -52,8 +53,8 @@ class Run : public cli::ModuleRun {
     const cli::BlockCompile c{kProgram, ".mob", "$", entriesOf};
     const cli::CompiledFile f = cli::compileBlocks(o_, c, err_, totals_);
     if (f.written) {
-      cli::reportProblems(
-          out_, mobfile::checkMobileFile(mobfile::readMobileFile(f.text, f.name)), totals_);
+      cli::reportProblems(out_, mobfile::checkMobileFile(mobfile::readMobileFile(f.text, f.name)),
+                          totals_);
     }
     return finish();
   }

@@ -6,16 +6,17 @@
 #include <memory>
 #include <system_error>
 
+#include "console/files.h"
 #include "console/number_form.h"
 #include "object/import_command.h"
-#include "console/files.h"
-#include "shell/command_line.h"
-#include "shell/shell.h"
-#include "shell/zone_blocks.h"
 #include "object/store/import.h"
 #include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
+#include "shell/command_line.h"
+#include "shell/shell.h"
+#include "shell/work_file_kinds.h"
+#include "shell/zone_blocks.h"
 
 namespace fs = std::filesystem;
 
@@ -89,7 +90,7 @@ class Run {
       totals_.unreadable = true;
       return finish();
     }
-    const fs::path target = !o_.output.empty()       ? fs::path(o_.output)
+    const fs::path target = !o_.output.empty()      ? fs::path(o_.output)
                             : !defaultName_.empty() ? fs::path(defaultName_)
                                                     : fs::path(joined.fileName);
     if (const std::string clash = cli::outputClash(target, o_.compile); !clash.empty()) {
@@ -146,11 +147,12 @@ class Run {
       return false;
     }
     const std::vector<std::string> lines = cli::textLines(bytes);
-    if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front())) {
+    if (const WorkFileOwner* owner = workFileOwner(lines); owner && owner != &kObjectWorkFiles) {
       cannotRead(workFile, compiledByItsOwner(*owner));
     } else if (looksLikeObjectFile(bytes)) {
-      cannotRead(workFile, "it is an object file of the server, not a work file (--import "
-                           "makes work files of it)");
+      cannotRead(workFile,
+                 "it is an object file of the server, not a work file (--import "
+                 "makes work files of it)");
     } else if (!startsAsWorkFile(lines)) {
       cannotRead(workFile, "it is not a work file: its first two lines are not numbers");
     } else if (!parseWorkFile(lines, vnumBase, table)) {

@@ -5,18 +5,18 @@
 #include <unistd.h>
 
 #include <CLI/CLI.hpp>
-
-#include "console/whole_file.h"
 #include <algorithm>
-#include <memory>
 #include <cerrno>
 #include <cstring>
+#include <memory>
 #include <system_error>
 
 #include "console/kit_version.h"
 #include "console/number_form.h"
-#include "shell/work_file_lines.h"
+#include "console/whole_file.h"
 #include "shell/shell.h"
+#include "shell/work_file_kinds.h"
+#include "shell/work_file_lines.h"
 #include "shell/zone_blocks.h"
 #include "worldfile/world_index.h"
 
@@ -102,8 +102,9 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
       ->excludes(check)
       ->excludes(compile);
   app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
-  app->add_flag("--lf", o.lf,
-                "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
+  app->add_flag(
+      "--lf", o.lf,
+      "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong\noption.\n"
@@ -295,7 +296,11 @@ bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& wh
 std::string whyNotWritten(int failure) {
   return failure == EISDIR             ? "it is a directory"
          : failure == kNotARegularFile ? "it is not a regular file"
-                                       : std::strerror(failure);
+         : failure == kUntrustedLink
+             ? "a link on the way to it belongs to another user, who may have planted it to pick "
+               "the file replaced (only your own links, root's, and in a sticky directory its "
+               "owner's, are followed)"
+             : std::strerror(failure);
 }
 
 std::string shownName(std::string_view name) {
@@ -383,7 +388,7 @@ void readCheckedFiles(const std::vector<std::string>& given, std::ostream& err,
 bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
                       std::vector<std::string>& lines, std::string& why) {
   lines = textLines(bytes, false);
-  const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
+  const WorkFileOwner* owner = workFileOwner(lines);
   if (!owner || owner->header == ownHeader) return true;
   why = compiledByItsOwner(*owner);
   return false;
@@ -456,7 +461,8 @@ int writeImport(std::ostream& out, std::ostream& err, const CommonOptions& o,
   const int status = writeZoneWorkFiles(out, err, program, dir, zones.files, o.force);
   if (status != kClean) return status;
   for (long long vnum : zones.belowZero) out << belowZeroLine(vnum) << "\n";
-  if (zones.files.empty()) out << shownName(source) << ": " << zones.nothing << "; nothing written\n";
+  if (zones.files.empty())
+    out << shownName(source) << ": " << zones.nothing << "; nothing written\n";
   sayBlocksJoin(out, program, dir, zones.files, source);
   return kClean;
 }

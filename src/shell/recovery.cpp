@@ -2,6 +2,8 @@
 
 #include <sys/stat.h>
 
+#include "shell/work_files.h"
+
 namespace qm {
 
 namespace {

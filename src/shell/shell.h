@@ -23,6 +23,8 @@
 
 namespace qm {
 
+struct WorkFileOwner;
+
 struct Settings {
   std::string programDrive;
   std::string programPath;
@@ -87,6 +89,11 @@ struct Shell {
   std::string recoveryName;
   // The entries' lines as the last work file saved or loaded holds them.
   std::vector<std::string> savedEntries;
+  // The module's own work files, for S to refuse to replace another module's; and the name,
+  // as typed, of the work file the zone in hand was last loaded from or saved to (or the one
+  // an import of a server file would give it), which S offers.
+  const WorkFileOwner* ownWorkFiles = nullptr;
+  std::string workFileInHand;
 
   // Chains to a program file with a command tail; returns only when the chain failed.
   std::function<ChainFailure(std::string_view target, std::string_view tail)> chainer;
@@ -114,8 +121,8 @@ void showField(Shell& m, int row, std::string_view label, std::string_view value
 // A text of several lines on a record's screen: the label and its count of lines on `row` (or
 // nothing after the label when `present` is false), then its first lines on the `rows` rows
 // below, each cut to the screen, the last saying how many more there are when they do not fit.
-void showTextStart(Shell& m, int row, std::string_view label, const std::string& text,
-                   int rows, bool present);
+void showTextStart(Shell& m, int row, std::string_view label, const std::string& text, int rows,
+                   bool present);
 // Row 6 of a record's screen: the label, then the vnum printed as whole numbers are printed
 // (never in an exponent form), in the highlight colour.
 void showVnumRow(Shell& m, std::string_view label, double vnum);
@@ -186,58 +193,6 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     }
   }
 }
-
-// Work files, whichever module's: the Save File and Load File screens' question (the whole
-// typed line; empty to cancel), and the full name in the work directory.
-std::string askWorkFileName(Shell& m, std::string_view title);
-// The main menu's S of a module whose work file is lines: the name asked, then the lines
-// written whole (a failure on the way keeps the file that was there); true when it was.
-bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
-// A work file of that full name that another module keeps: its kind ("object", "mobile",
-// "room"), for S to refuse to replace it with this module's. `ownHeader` is the first line of
-// this module's work files, empty for the object module's (which start with the zone's
-// number). Empty when there is no such file, or it is this module's, or no work file at all.
-std::string otherModulesWorkFileKind(std::string_view fullName, std::string_view ownHeader);
-// S's refusal of such a file: what it is, and "Nothing was saved."
-void refuseToReplace(Shell& m, std::string_view kind);
-// Its L: the name asked and the file read whole, so that every byte of a text comes back as
-// it was saved; a server's file goes to `import` (with the name as typed), a work file's lines
-// to `load`. The full name is in scratchText meanwhile.
-void loadWorkFileWhole(Shell& m,
-                       const std::function<void(const std::string&, const std::string&)>& import,
-                       const std::function<void(const std::vector<std::string>&)>& load);
-// What the Load File screen could not take, and "Nothing was loaded."
-void refuseToLoad(Shell& m, const std::vector<std::string>& why);
-std::string workFileName(const Shell& m, std::string_view name);
-// The first line of a mobile work file. An object work file starts with its zone's number,
-// so neither module takes the other's work file for its own.
-inline constexpr std::string_view kMobileWorkFileHeader = "Quillmere mobile work file";
-bool isMobileWorkFileHeader(std::string_view firstLine);
-// The first line of a room work file.
-inline constexpr std::string_view kRoomWorkFileHeader = "Quillmere room work file";
-// The module whose work file starts with this line, for the line that refuses it elsewhere:
-// "a mobile work file: the Mobile Module loads it", "mqmw --compile compiles it". None for a
-// line that starts no module's work file by a header (an object work file starts with its
-// zone's number).
-struct WorkFileOwner {
-  std::string_view header;
-  std::string_view kind;     // "mobile"
-  std::string_view module;   // "Mobile Module"
-  std::string_view program;  // "mqmw"
-};
-const WorkFileOwner* workFileOwner(std::string_view firstLine);
-// "NAME is a room work file: the World Module loads it."
-std::string otherModulesWorkFile(std::string_view name, const WorkFileOwner& owner);
-// "it is a room work file: wqmw --compile compiles it"
-std::string compiledByItsOwner(const WorkFileOwner& owner);
-// Whether the bytes are a server's world file (objects, mobiles) rather than a work file:
-// the first line that is neither blank nor a "*" comment starts with "#" or "$" (a "#" that
-// does not start its line is not the server's).
-bool looksLikeWorldFile(std::string_view bytes);
-// The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
-// nothing when it cannot be read. Nothing is reported.
-// With `failure`, the failure number of a name that cannot be read (0 when it could).
-std::optional<std::string> hostFileBytes(std::string_view fullName, int* failure = nullptr);
 
 // Reports a page at a time from row 5 under the current title, then "Press <ENTER> to
 // continue." on the row below. A line's grade ("error") stands in the highlight colour

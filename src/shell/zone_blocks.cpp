@@ -7,6 +7,7 @@
 #include <numeric>
 
 #include "console/files.h"
+#include "shell/work_files.h"
 
 namespace qm {
 

@@ -4,6 +4,7 @@
 
 #include "shell/command_line.h"
 #include "shell/shell.h"
+#include "shell/work_file_kinds.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/world_files.h"
@@ -28,8 +29,7 @@ using Options = cli::CommonOptions;
 
 class Run : public cli::ModuleRun {
  public:
-  Run(const Options& o, std::ostream& out, std::ostream& err)
-      : ModuleRun(kProgram, o, out, err) {}
+  Run(const Options& o, std::ostream& out, std::ostream& err) : ModuleRun(kProgram, o, out, err) {}
 
   int check() {
     std::vector<wldfile::RoomFile> files;
@@ -54,8 +54,8 @@ class Run : public cli::ModuleRun {
 
   static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
                         std::string& entries, std::string& why) {
-    const cli::WorkFileForm<RoomTable> form{kRoomWorkFileHeader, parseRoomWorkFile,
-                                            roomProblemLine, roomFileTextOf};
+    const cli::WorkFileForm<RoomTable> form{kRoomWorkFileHeader, parseRoomWorkFile, roomProblemLine,
+                                            roomFileTextOf};
     return cli::tableEntriesOf(form, bytes, lineEnd, vnumBase, entries, why);
   }
 

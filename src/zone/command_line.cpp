@@ -70,7 +70,12 @@ class Run {
     }
     zonfile::Zone zone;
     ZoneWorkFileProblem problem;
-    if (!parseZoneWorkFile(cli::textLines(bytes, false), zone, problem)) {
+    std::vector<std::string> lines;
+    if (!cli::ownWorkFileLines(bytes, kZoneWorkFileHeader, lines, why)) {
+      cannotRead(workFile, why);
+      return finish();
+    }
+    if (!parseZoneWorkFile(lines, zone, problem)) {
       cannotRead(workFile, cli::shownName(problemLine(problem)));
       return finish();
     }
@@ -80,7 +85,8 @@ class Run {
     } else if (!readWorld()) {
       return finish();
     }
-    const fs::path target = o_.output.empty() ? fs::path(zoneFileName(zone.number)) : fs::path(o_.output);
+    const fs::path target =
+        o_.output.empty() ? fs::path(zoneFileName(zone.number)) : fs::path(o_.output);
     if (const std::string clash = cli::outputClash(target, o_.compile); !clash.empty()) {
       err_ << kProgram << ": " << clash << "\n";
       totals_.unreadable = true;
@@ -185,8 +191,7 @@ class Run {
     std::string bytes, why;
     for (const auto& line : zoneWorkFileLines(zone)) bytes += line + "\r\n";
     if (!cli::writeHostFile(path, bytes, why)) {
-      err_ << kProgram << ": cannot write " << cli::shownName(path.string()) << ": " << why
-           << "\n";
+      err_ << kProgram << ": cannot write " << cli::shownName(path.string()) << ": " << why << "\n";
       return cli::kUnreadable;
     }
     const std::size_t n = zone.commands.size();
@@ -204,7 +209,8 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   Options o;
   auto app = cli::moduleOptions(kWords, o);
   app->add_option("--world", o.world,
-                  "Check the commands against the rooms, mobiles and\nobjects of a world directory (its wld, mob and\nobj) or a directory of world files")
+                  "Check the commands against the rooms, mobiles and\nobjects of a world directory "
+                  "(its wld, mob and\nobj) or a directory of world files")
       ->type_name("DIR")
       ->option_text("DIR");
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
@@ -212,7 +218,8 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();
   if (!o.import.empty()) return run.import();
-  return cli::usageError(err, kProgram, "--werror and --world go with --check, --compile or --import");
+  return cli::usageError(err, kProgram,
+                         "--werror and --world go with --check, --compile or --import");
 }
 
 }  // namespace qm

@@ -109,8 +109,7 @@ TEST_F(MobileCommandLine, AWrongOptionGivesOneLineAndTwo) {
 
 TEST_F(MobileCommandLine, AFlagWithoutItsWorkIsTheFlagNamed) {
   write("ok.mob", kBakerFile);
-  EXPECT_EQ(run({"--lf"}).err,
-            "mqmw: --lf goes with --compile or --import\nTry 'mqmw --help'.\n");
+  EXPECT_EQ(run({"--lf"}).err, "mqmw: --lf goes with --compile or --import\nTry 'mqmw --help'.\n");
   EXPECT_EQ(run({"--check", path("ok.mob"), "--lf"}).err,
             "mqmw: --lf goes with --compile or --import\nTry 'mqmw --help'.\n");
   EXPECT_EQ(run({"--werror"}).err,
@@ -213,7 +212,7 @@ TEST_F(MobileCommandLine, CompileOfWhatIsNoMobileWorkFileIsTwo) {
     std::string err;
   };
   const Case cases[] = {
-      {"objects", "line 1: its first line is not \"Quillmere mobile work file\""},
+      {"objects", "it is an object work file: oqmw --compile compiles it"},
       {"short", ", mobile 1: the file ends before the experience"},
       {"missing", "cannot read "},
   };

@@ -7,7 +7,7 @@
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "shell/shell.h"
+#include "shell/work_files.h"
 #include "support/mobile_store_fixture.h"
 
 namespace qm {

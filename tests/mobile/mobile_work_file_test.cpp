@@ -7,8 +7,8 @@
 
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "shell/shell.h"
 #include "object/store/store.h"
+#include "shell/work_files.h"
 #include "support/file_size_limit.h"
 #include "support/mobile_store_fixture.h"
 
@@ -282,14 +282,15 @@ TEST_F(MobileWorkFile, EachModuleRefusesToSaveOverTheOthersWorkFile) {
   con.answer("ZONE30").answer("");
   saveMobileWorkFile(m);
   EXPECT_TRUE(con.everShowed(
-      5, "C:\\QMW\\WORK\\ZONE30 is an object work file: saving here would replace it."));
-  EXPECT_TRUE(con.everShowed(6, "Nothing was saved."));
+      5, "C:\\QMW\\WORK\\ZONE30 is an object work file: the Object Module loads it."));
+  EXPECT_TRUE(con.everShowed(6, "Saving here would replace it."));
+  EXPECT_TRUE(con.everShowed(7, "Nothing was saved."));
   EXPECT_EQ(workBytes("zone30"), objectBytes);
 
   con.answer("mob30").answer("");
   saveWorkFile(objects);
-  EXPECT_TRUE(con.everShowed(
-      5, "C:\\QMW\\WORK\\mob30 is a mobile work file: saving here would replace it."));
+  EXPECT_TRUE(
+      con.everShowed(5, "C:\\QMW\\WORK\\mob30 is a mobile work file: the Mobile Module loads it."));
   EXPECT_EQ(workBytes("mob30"), mobileBytes);
   EXPECT_EQ(objects.menuMessage, "Saved C:\\QMW\\WORK\\zone30: 1 object.");  // the first save's
   EXPECT_EQ(con.keysLeft(), 0u);

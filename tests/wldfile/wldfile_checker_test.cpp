@@ -152,9 +152,11 @@ const std::vector<Case>& cases() {
       {"FileEndsBeforeTheDoorLine", upTo(10), Grade::error, 10, "door line"},
       {"FileEndsInsideTheExitDescription", upTo(8), Grade::error, 8, "exit description"},
       {"FileEndsInsideAnExtraDescription", upTo(14), Grade::error, 14, "extra description"},
-      {"TextJustOverTheServersLimit", descriptionOf(8192), Grade::error, 3, "description"},
+      // Said on the line where the text grows past the limit, as the server reads it.
+      {"TextJustOverTheServersLimit", descriptionOf(8192), Grade::error, 21, "description"},
       {"LineOfBlanksAmongTheSections", with(12, {"   ", "E"}), Grade::error, 12, "", false},
-      {"TextLineStartingWithANul", with(3, {std::string("\0worn", 5)}), Grade::error, 3,
+      // The server reads such a line as a bare line break and goes on.
+      {"TextLineStartingWithANul", with(3, {std::string("\0worn", 5)}), Grade::warning, 3,
        "description", false},
       {"DirectionSix", with(7, {"D6"}), Grade::error, 7, "exit D6"},
       {"DirectionMinusOne", with(7, {"D-1"}), Grade::error, 7, "exit D-1"},
@@ -175,7 +177,8 @@ const std::vector<Case>& cases() {
       {"ReservedHouseFlag", with(6, {"42 adl 0"}), Grade::warning, 6, "room flags"},
       {"ReservedBfsMarkFlag", with(6, {"42 32768 0"}), Grade::warning, 6, "room flags"},
       {"FlagLettersAndDigitsMixed", with(6, {"42 9ad 0"}), Grade::warning, 6, "room flags"},
-      {"FlagWordWithABar", with(6, {"42 a|d 0"}), Grade::warning, 6, "room flags"},
+      // The bar counts for nothing; the letters stand as written.
+      {"FlagWordWithABar", with(6, {"42 a|d 0"}), Grade::note, 6, "room flags"},
       {"SectorTen", with(6, {"42 ad 10"}), Grade::warning, 6, "sector"},
       {"SectorBelowZero", with(6, {"42 ad -1"}), Grade::warning, 6, "sector"},
       {"DoorFlagThree", with(11, {"3 4299 4211"}), Grade::warning, 7, "exit down", false},

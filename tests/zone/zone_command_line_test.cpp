@@ -199,7 +199,7 @@ TEST_F(ZoneCommandLine, HelpNamesTheWorldOptionAndAWorkFileThatIsNoneIsRefused) 
   test::TestDrive::writeFile(here() / "zon30", "Quillmere mobile work file\r\n");
   const auto compiled = run({"--compile", (here() / "zon30").string()});
   EXPECT_EQ(compiled.status, 2);
-  EXPECT_NE(compiled.err.find("its first line is not \"Quillmere zone work file\""),
+  EXPECT_NE(compiled.err.find("it is a mobile work file: mqmw --compile compiles it"),
             std::string::npos)
       << compiled.err;
   EXPECT_FALSE(run({"/SLOW"}).status.has_value());

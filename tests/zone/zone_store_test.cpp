@@ -186,7 +186,7 @@ TEST_F(ZoneStore, AFileTheServerWouldNotLoadOrAnotherModulesWorkFileLeavesTheZon
   EXPECT_TRUE(shown("is a zone file the server would not load"));
   EXPECT_TRUE(shown("it starts with a blank"));
   loadZoneWorkFile(m);
-  EXPECT_TRUE(shown("is not a zone work file:"));
+  EXPECT_TRUE(shown("mob30 is a mobile work file: the Mobile Module loads it."));
   EXPECT_EQ(zoneWorkFileLines(m.zone), zoneWorkFileLines(before));
 }
 

@@ -12,7 +12,7 @@
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
 #include "shell/command_line.h"
-#include "shell/shell.h"
+#include "shell/work_files.h"
 #include "shell/zone_blocks.h"
 
 namespace qm {
@@ -33,8 +33,6 @@ bool writeLines(MobileModule& m, const std::vector<std::string>& lines, std::str
   }
   return true;
 }
-
-
 
 }  // namespace
 
@@ -93,8 +91,8 @@ void compileBlocks(MobileModule& m, const std::vector<NeighbourBlock>& others) {
   if (!readBlocks(m, others, tables)) return;
   int lowest = blockOf(m.settings.vnumBase).value_or(0);
   for (const NeighbourBlock& other : others) lowest = std::min(lowest, other.block);
-  const std::string fileName = others.empty() ? mobileFileName(m.settings.vnumBase)
-                                              : std::to_string(lowest) + ".mob";
+  const std::string fileName =
+      others.empty() ? mobileFileName(m.settings.vnumBase) : std::to_string(lowest) + ".mob";
   m.scratchText = fileName;
   if (!m.opened(m.files.openWrite(kMobileFile, m.scratchText))) return abortCompile(m);
   m.files.setLineEnds(kMobileFile, serverLineEnds(m.settings));
@@ -132,13 +130,13 @@ void compileBlocks(MobileModule& m, const std::vector<NeighbourBlock>& others) {
   const ProblemCounts counts = problemCountsOf(problems);
   if (counts.errors > 0 || counts.warnings > 0)
     showCheckReport(m, fileName, counts, reportLinesOf(problems));
-  m.menuMessage = "Compiled " + fullNameShown(fileName) + ": " + plural(mobiles, "mobile") + ", " +
-                  (counts.errors + counts.warnings + counts.notes == 0
-                       ? std::string("no problems")
-                       : plural(counts.errors, "error") + ", " +
-                             plural(counts.warnings, "warning") + ", " +
-                             plural(counts.notes, "note")) +
-                  ".";
+  m.menuMessage =
+      "Compiled " + fullNameShown(fileName) + ": " + plural(mobiles, "mobile") + ", " +
+      (counts.errors + counts.warnings + counts.notes == 0
+           ? std::string("no problems")
+           : plural(counts.errors, "error") + ", " + plural(counts.warnings, "warning") + ", " +
+                 plural(counts.notes, "note")) +
+      ".";
 }
 
 }  // namespace

@@ -9,7 +9,7 @@
 #include "mobile/store/mobile_module.h"
 #include "mobile/store/store.h"
 #include "shell/recovery.h"
-#include "shell/shell.h"
+#include "shell/work_files.h"
 
 namespace qm {
 
@@ -63,7 +63,9 @@ std::vector<mobfile::Diagnostic> importProblems(const mobfile::MobileFile& file,
   return problems;
 }
 
-std::string mobileZoneWorkFileName(long long zone) { return "mob" + std::to_string(zone); }
+std::string mobileZoneWorkFileName(long long zone) {
+  return workFileOfZone(kMobileWorkFiles, zone);
+}
 
 MobileModule::MobileModule(Console& console) : Shell(console) {
   blockWorkFile = [](int block) { return mobileZoneWorkFileName(block); };
@@ -71,6 +73,7 @@ MobileModule::MobileModule(Console& console) : Shell(console) {
   workFileLines = [this] { return mobileWorkFileLines(settings.vnumBase, table); };
   firstEntryLine = 2;
   recoveryName = "mob.recovered";
+  ownWorkFiles = &kMobileWorkFiles;
   markZoneSaved(*this);
 }
 
@@ -78,7 +81,7 @@ std::string leftOutLine(const MobileZone& zone) {
   return qm::leftOutLine("mobile", "mobiles", zone.zone, zone.vnums);
 }
 
-void importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes) {
+bool importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes) {
   const mobfile::MobileFile file = mobfile::readMobileFile(bytes, name);
   MobileImport plan = planMobileImport(file);
   const std::vector<mobfile::Diagnostic> problems = importProblems(file, plan);
@@ -89,10 +92,13 @@ void importMobileFile(MobileModule& m, const std::string& name, const std::strin
         lines.push_back({"error", ": " + mobfile::reportLine(d)});
     }
     lines.push_back({"", "The server would not load this file: nothing was imported."});
-    return showReport(m, lines);
+    showReport(m, lines);
+    return false;
   }
-  if (plan.zones.empty())
-    return showReport(m, {{"", "The file holds no mobiles: nothing was imported."}});
+  if (plan.zones.empty()) {
+    showReport(m, {{"", "The file holds no mobiles: nothing was imported."}});
+    return false;
+  }
   MobileZone& zone = plan.zones.front();
   m.table = std::move(*zone.table);
   m.settings.vnumBase = static_cast<float>(zone.zone);
@@ -105,6 +111,7 @@ void importMobileFile(MobileModule& m, const std::string& name, const std::strin
     lines.push_back({"", leftOutLine(plan.zones[i])});
   for (long long vnum : plan.belowZero) lines.push_back({"", belowZeroLine(vnum)});
   if (!lines.empty()) showReport(m, lines);
+  return true;
 }
 
 }  // namespace qm

@@ -10,13 +10,12 @@
 #include "mobile/store/store.h"
 #include "shell/command_line.h"
 #include "shell/recovery.h"
-#include "shell/shell.h"
 #include "shell/work_file_lines.h"
+#include "shell/work_files.h"
 
 namespace qm {
 
 namespace {
-
 
 // The fields of a record after its in-use line, in the order of the file, each with the
 // words a problem names it by: the one list both saving and loading go through.
@@ -87,7 +86,7 @@ bool readRecord(WorkFileReader& in, MobileRecord& r) {
 
 bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase, MobileTable& table,
                          WorkFileProblem& problem) {
-  if (lines.empty() || !isMobileWorkFileHeader(lines.front())) {
+  if (lines.empty() || lines.front() != kMobileWorkFileHeader) {
     problem = {1, 0, "its first line is not \"" + std::string(kMobileWorkFileHeader) + "\""};
     return false;
   }
@@ -107,16 +106,7 @@ bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase,
 
 namespace {
 
-// An object work file starts with its zone's number.
-bool looksLikeObjectWorkFile(const std::vector<std::string>& lines) {
-  if (lines.empty()) return false;
-  std::string_view first = lines.front();
-  while (first.starts_with(' ')) first.remove_prefix(1);
-  return !first.empty() &&
-         (std::isdigit(static_cast<unsigned char>(first[0])) || first[0] == '-' || first[0] == '.');
-}
-
-void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
+bool loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
   auto table = std::make_unique<MobileTable>();
   float vnumBase = 0;
   WorkFileProblem problem;
@@ -124,16 +114,12 @@ void loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
     markZoneSaved(m);
-  } else if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front());
-             owner && !isMobileWorkFileHeader(lines.front())) {
-    refuseToLoad(m, {otherModulesWorkFile(m.scratchText, *owner)});
-  } else if (problem.line == 1 && looksLikeObjectWorkFile(lines)) {
-    refuseToLoad(m, {m.scratchText + " is an object work file: the Object Module loads it."});
-  } else {
-    refuseToLoad(m, {m.scratchText + " is not a" + (problem.line == 1 ? "" : " whole") +
-                         " mobile work file:",
-                     problemLine(problem) + "."});
+    return true;
   }
+  refuseToLoad(
+      m, {m.scratchText + " is not a" + (problem.line == 1 ? "" : " whole") + " mobile work file:",
+          problemLine(problem) + "."});
+  return false;
 }
 
 }  // namespace
@@ -149,8 +135,11 @@ void saveMobileWorkFile(MobileModule& m) {
 
 void loadMobileWorkFile(MobileModule& m) {
   loadWorkFileWhole(
-      m, [&](const std::string& name, const std::string& bytes) { importMobileFile(m, name, bytes); },
-      [&](const std::vector<std::string>& lines) { loadWorkFileLines(m, lines); });
+      m,
+      [&](const std::string& name, const std::string& bytes) {
+        return importMobileFile(m, name, bytes);
+      },
+      [&](const std::vector<std::string>& lines) { return loadWorkFileLines(m, lines); });
 }
 
 }  // namespace qm

@@ -15,8 +15,8 @@ void saveMobileWorkFile(MobileModule& m);
 void loadMobileWorkFile(MobileModule& m);
 // L's way in for a mobile file: the entries of the zone of its first entry replace the table
 // and vnumBase; the others are named as left out. A file the server would not load changes
-// nothing.
-void importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes);
+// nothing; false then.
+bool importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes);
 
 // The main menu's C: the zone's mobile file for the server, then the checker's report.
 void compileMobileFile(MobileModule& m);

@@ -5,11 +5,11 @@
 #include <vector>
 
 #include "console/number_form.h"
-#include "shell/shell.h"
-#include "shell/zone_blocks.h"
 #include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
+#include "shell/work_files.h"
+#include "shell/zone_blocks.h"
 
 namespace qm {
 
@@ -100,8 +100,8 @@ void reportUnread(ObjectModule& m, const std::string& fileName,
                   const std::vector<UnreadAffects>& unread) {
   std::vector<ReportLine> lines;
   for (const UnreadAffects& u : unread) {
-    lines.push_back({"error", ": #" + u.vnum + ": the affects file " + u.name + " cannot be read (" +
-                                  failureText(u.failure) + ")"});
+    lines.push_back({"error", ": #" + u.vnum + ": the affects file " + u.name +
+                                  " cannot be read (" + failureText(u.failure) + ")"});
   }
   lines.push_back({"", ""});
   lines.push_back({"", fileName + " was not written: without these its entries would lose their "
@@ -176,8 +176,8 @@ void compileBlocks(ObjectModule& m, const std::vector<NeighbourBlock>& others) {
     float vnumBase = 0;
     if (!readWorkFileAside(m, workFileName(m, other.name), vnumBase, *read.back())) return;
     if (blockOf(vnumBase) != other.block) {
-      showReport(m, {{"", other.name + " holds zone " + bareNumberText(vnumBase) +
-                              ", not block " + std::to_string(other.block) + "."},
+      showReport(m, {{"", other.name + " holds zone " + bareNumberText(vnumBase) + ", not block " +
+                              std::to_string(other.block) + "."},
                      {"", "Nothing was compiled."}});
       return;
     }

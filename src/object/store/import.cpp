@@ -5,9 +5,9 @@
 #include <map>
 
 #include "console/number_form.h"
-#include "shell/recovery.h"
-#include "shell/shell.h"
 #include "object/store/affects_sections.h"
+#include "shell/recovery.h"
+#include "shell/work_files.h"
 
 namespace qm {
 
@@ -172,7 +172,7 @@ std::vector<std::string> workFileLines(float vnumBase, const ObjectTable& table)
   return lines;
 }
 
-std::string zoneWorkFileName(long long zone) { return "zone" + std::to_string(zone); }
+std::string zoneWorkFileName(long long zone) { return workFileOfZone(kObjectWorkFiles, zone); }
 
 ObjectModule::ObjectModule(Console& console) : Shell(console) {
   blockWorkFile = [](int block) { return zoneWorkFileName(block); };
@@ -180,6 +180,7 @@ ObjectModule::ObjectModule(Console& console) : Shell(console) {
   workFileLines = [this] { return qm::workFileLines(settings.vnumBase, table); };
   firstEntryLine = 1;
   recoveryName = "zone.recovered";
+  ownWorkFiles = &kObjectWorkFiles;
   markZoneSaved(*this);
 }
 

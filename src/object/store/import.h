@@ -4,6 +4,7 @@
 #pragma once
 
 #include <memory>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -58,8 +59,9 @@ bool looksLikeObjectFile(std::string_view bytes);
 
 // The Load File screen's import: when the file of that full name is an object file, its
 // entries of the zone of its first entry replace the table and `vnumBase`, and their affects
-// files are written into the work directory. False when it is no object file: it is then
-// loaded as a work file.
-bool importIfObjectFile(ObjectModule& m, const std::string& name, const std::string& fullName);
+// files are written into the work directory; whether it was. Nothing when it is no object
+// file: it is then loaded as a work file.
+std::optional<bool> importIfObjectFile(ObjectModule& m, const std::string& name,
+                                       const std::string& fullName);
 
 }  // namespace qm

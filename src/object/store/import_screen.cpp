@@ -5,11 +5,11 @@
 
 #include "console/input.h"
 #include "console/screen.h"
-#include "shell/shell.h"
 #include "object/store/import.h"
 #include "object/store/item_affects.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
+#include "shell/work_files.h"
 
 namespace qm {
 
@@ -118,7 +118,7 @@ std::vector<std::string> importReport(const ImportPlan& plan,
   return lines;
 }
 
-void importBytes(ObjectModule& m, const std::string& name, const std::string& bytes) {
+bool importBytes(ObjectModule& m, const std::string& name, const std::string& bytes) {
   const objfile::ObjectFile file = objfile::readObjectFile(bytes, name);
   std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
   ImportPlan plan = planImport(file);
@@ -131,27 +131,31 @@ void importBytes(ObjectModule& m, const std::string& name, const std::string& by
       if (d.grade == objfile::Grade::error) lines.push_back(objfile::reportLine(d));
     }
     lines.push_back("The server would not load this file: nothing was imported.");
-    return showReport(m, lines);
+    showReport(m, lines);
+    return false;
   }
-  if (plan.zones.empty())
-    return showReport(m, {"The file holds no objects: nothing was imported."});
+  if (plan.zones.empty()) {
+    showReport(m, {"The file holds no objects: nothing was imported."});
+    return false;
+  }
   ImportedZone& zone = plan.zones.front();
-  if (const int n = affectsFilesInTheWay(m, zone); n > 0 && !askReplace(m, n)) return;
+  if (const int n = affectsFilesInTheWay(m, zone); n > 0 && !askReplace(m, n)) return false;
   // An affects file that cannot be written leaves the zone in memory as it was.
-  if (!writeAffectsFiles(m, zone)) return;
+  if (!writeAffectsFiles(m, zone)) return false;
   m.table = std::move(*zone.table);
   m.settings.vnumBase = static_cast<float>(zone.zone);
   const std::vector<std::string> report = importReport(plan, problems);
   if (!report.empty()) showReport(m, report);
+  return true;
 }
 
 }  // namespace
 
-bool importIfObjectFile(ObjectModule& m, const std::string& name, const std::string& fullName) {
+std::optional<bool> importIfObjectFile(ObjectModule& m, const std::string& name,
+                                       const std::string& fullName) {
   const std::optional<std::string> bytes = hostFileBytes(fullName);
-  if (!bytes || !looksLikeObjectFile(*bytes)) return false;
-  importBytes(m, name, *bytes);
-  return true;
+  if (!bytes || !looksLikeObjectFile(*bytes)) return std::nullopt;
+  return importBytes(m, name, *bytes);
 }
 
 }  // namespace qm

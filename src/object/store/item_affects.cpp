@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "object/store/affects_sections.h"
+#include "shell/work_files.h"
 
 namespace qm {
 

@@ -5,33 +5,16 @@
 
 #include "console/input.h"
 #include "console/number_form.h"
-#include "shell/recovery.h"
-#include "shell/shell.h"
 #include "object/store/import.h"
 #include "object/store/store.h"
+#include "shell/recovery.h"
+#include "shell/work_files.h"
 
 namespace qm {
 
 namespace {
 
 constexpr int kWorkFile = 1;
-
-// Each write that fails has been reported and its file given up: stop at the first.
-bool writeRecord(ObjectModule& m, const ObjectRecord& record) {
-  if (!m.files.writeLine(kWorkFile, printedNumber(record.inUse))) return false;
-  for (auto text : kRecordTexts) {
-    if (!m.files.writeLine(kWorkFile, record.*text)) return false;
-  }
-  return true;
-}
-
-bool writeWorkFile(ObjectModule& m) {
-  if (!m.files.writeLine(kWorkFile, printedNumber(m.settings.vnumBase))) return false;
-  for (int item = 1; item <= kItems; ++item) {
-    if (!writeRecord(m, m.table[item])) return false;
-  }
-  return true;
-}
 
 // Reads a work file line by line, counting, so that a file that ends early is named by where
 // it ends, not left to the trap's "read past the end".
@@ -89,7 +72,7 @@ bool readWorkFile(ObjectModule& m, float& vnumBase, ObjectTable& table) {
   WorkFileLines in(m);
   std::string first;
   if (!in.next(first, 0)) return false;
-  if (const WorkFileOwner* owner = workFileOwner(first)) {
+  if (const WorkFileOwner* owner = workFileOwnerByHeader(first)) {
     refuseOtherWorkFile(m, *owner);
     return false;
   }
@@ -109,8 +92,8 @@ bool isNumberLine(std::string_view line) {
   if (number.front() == '-' || number.front() == '+') number.remove_prefix(1);
   bool digit = false;
   std::size_t i = 0;
-  for (; i < number.size() && (std::isdigit(static_cast<unsigned char>(number[i])) ||
-                               number[i] == '.');
+  for (; i < number.size() &&
+         (std::isdigit(static_cast<unsigned char>(number[i])) || number[i] == '.');
        ++i) {
     digit = digit || number[i] != '.';
   }
@@ -144,15 +127,7 @@ bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, Objec
 }
 
 void saveWorkFile(ObjectModule& m) {
-  std::string name = askWorkFileName(m, ": Save File");
-  if (name.empty()) return;
-  m.scratchText = workFileName(m, name);
-  if (const std::string kind = otherModulesWorkFileKind(m.scratchText, ""); !kind.empty()) {
-    return refuseToReplace(m, kind);
-  }
-  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
-  // Only a file written whole is put in place: a failure on the way keeps the one there.
-  if (!writeWorkFile(m) || !m.files.close(kWorkFile)) return;
+  if (!saveWorkFileLines(m, workFileLines(m.settings.vnumBase, m.table))) return;
   markZoneSaved(m);
   int present = 0;
   for (int item = 1; item <= kItems; ++item) present += m.table[item].inUse != 0 ? 1 : 0;
@@ -173,7 +148,10 @@ void loadWorkFile(ObjectModule& m) {
   std::string name = askWorkFileName(m, ": Load File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);
-  if (importIfObjectFile(m, name, m.scratchText)) return;
+  if (const std::optional<bool> imported = importIfObjectFile(m, name, m.scratchText)) {
+    if (*imported) importedZoneInHand(m);
+    return;
+  }
   if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
   // Read aside, so that a file that ends early leaves the zone in memory as it was.
   auto table = std::make_unique<ObjectTable>();
@@ -183,6 +161,7 @@ void loadWorkFile(ObjectModule& m) {
   m.table = std::move(*table);
   m.settings.vnumBase = vnumBase;
   markZoneSaved(m);
+  workFileTaken(m, name);
 }
 
 }  // namespace qm

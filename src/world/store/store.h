@@ -15,8 +15,8 @@ void saveRoomWorkFile(WorldModule& m);
 void loadRoomWorkFile(WorldModule& m);
 // L's way in for a room file: the rooms of the zone of its first room replace the table and
 // vnumBase; the others are named as left out. A file the server would not load changes
-// nothing.
-void importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes);
+// nothing; false then.
+bool importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes);
 
 // The main menu's C: the zone's room file for the server, then the checker's report.
 void compileRoomFile(WorldModule& m);

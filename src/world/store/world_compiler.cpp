@@ -5,7 +5,7 @@
 #include "console/files.h"
 #include "console/number_form.h"
 #include "shell/command_line.h"
-#include "shell/shell.h"
+#include "shell/work_files.h"
 #include "shell/zone_blocks.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
@@ -22,7 +22,6 @@ constexpr int kRoomFile = 1;
 // Under the trap's report: the room file could not be created, or a write to it failed and
 // the file was given up, so nothing more can go into it.
 void abortCompile(WorldModule& m) { m.con.printLine("Error! Aborting Compile"); }
-
 
 }  // namespace
 
@@ -56,9 +55,9 @@ void compileBlocks(WorldModule& m, const std::vector<NeighbourBlock>& others) {
   m.screenTitle = ": CompileFile";
   drawTitleBar(m);
   const std::string_view eol = lineEndText(serverLineEnds(m.settings));
-  std::vector<BlockPart> parts = {{blockOf(m.settings.vnumBase).value_or(0),
-                                   "the zone in memory",
-                                   cli::withoutEndLine(roomFileTextOf(m.settings.vnumBase, m.table, eol), eol)}};
+  std::vector<BlockPart> parts = {
+      {blockOf(m.settings.vnumBase).value_or(0), "the zone in memory",
+       cli::withoutEndLine(roomFileTextOf(m.settings.vnumBase, m.table, eol), eol)}};
   int rooms = 0;
   for (int n = 1; n <= kRooms; ++n) rooms += m.table[n].inUse ? 1 : 0;
   for (const NeighbourBlock& other : others) {
@@ -73,14 +72,14 @@ void compileBlocks(WorldModule& m, const std::vector<NeighbourBlock>& others) {
       return;
     }
     if (blockOf(vnumBase) != other.block) {
-      showReport(m, {{"", other.name + " holds zone " + bareNumberText(vnumBase) +
-                              ", not block " + std::to_string(other.block) + "."},
+      showReport(m, {{"", other.name + " holds zone " + bareNumberText(vnumBase) + ", not block " +
+                              std::to_string(other.block) + "."},
                      {"", "Nothing was compiled."}});
       return;
     }
     for (int n = 1; n <= kRooms; ++n) rooms += (*table)[n].inUse ? 1 : 0;
-    parts.push_back({other.block, other.name,
-                     cli::withoutEndLine(roomFileTextOf(vnumBase, *table, eol), eol)});
+    parts.push_back(
+        {other.block, other.name, cli::withoutEndLine(roomFileTextOf(vnumBase, *table, eol), eol)});
   }
   const JoinedBlocks joined = joinBlocks(parts, ".wld", "$", eol);
   const std::string fileName = others.empty() ? roomFileName(m.settings.vnumBase) : joined.fileName;

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "shell/recovery.h"
-#include "shell/shell.h"
+#include "shell/work_files.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/store.h"
@@ -45,8 +45,7 @@ RoomImport planRoomImport(const wldfile::RoomFile& file) {
     }
     if (const auto seen = seenAt.find(vnum); seen != seenAt.end()) {
       plan.problems.push_back({wldfile::Grade::error, file.name, e.line, vnum, "",
-                               "the same vnum as the room on line " +
-                                   std::to_string(seen->second) +
+                               "the same vnum as the room on line " + std::to_string(seen->second) +
                                    "; a work file holds one room a vnum"});
       continue;
     }
@@ -67,7 +66,7 @@ std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& fil
   return problems;
 }
 
-std::string roomZoneWorkFileName(long long zone) { return "wld" + std::to_string(zone); }
+std::string roomZoneWorkFileName(long long zone) { return workFileOfZone(kRoomWorkFiles, zone); }
 
 WorldModule::WorldModule(Console& console) : Shell(console) {
   blockWorkFile = [](int block) { return roomZoneWorkFileName(block); };
@@ -75,6 +74,7 @@ WorldModule::WorldModule(Console& console) : Shell(console) {
   workFileLines = [this] { return roomWorkFileLines(settings.vnumBase, table); };
   firstEntryLine = 2;
   recoveryName = "wld.recovered";
+  ownWorkFiles = &kRoomWorkFiles;
   markZoneSaved(*this);
 }
 
@@ -82,7 +82,7 @@ std::string roomsLeftOutLine(const RoomZone& zone) {
   return leftOutLine("room", "rooms", zone.zone, zone.vnums);
 }
 
-void importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes) {
+bool importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes) {
   const wldfile::RoomFile file = wldfile::readRoomFile(bytes, name);
   RoomImport plan = planRoomImport(file);
   const std::vector<wldfile::Diagnostic> problems = roomImportProblems(file, plan);
@@ -93,10 +93,13 @@ void importRoomFile(WorldModule& m, const std::string& name, const std::string& 
         lines.push_back({"error", ": " + wldfile::reportLine(d)});
     }
     lines.push_back({"", "The server would not load this file: nothing was imported."});
-    return showReport(m, lines);
+    showReport(m, lines);
+    return false;
   }
-  if (plan.zones.empty())
-    return showReport(m, {{"", "The file holds no rooms: nothing was imported."}});
+  if (plan.zones.empty()) {
+    showReport(m, {{"", "The file holds no rooms: nothing was imported."}});
+    return false;
+  }
   RoomZone& zone = plan.zones.front();
   m.table = std::move(*zone.table);
   m.settings.vnumBase = static_cast<float>(zone.zone);
@@ -109,6 +112,7 @@ void importRoomFile(WorldModule& m, const std::string& name, const std::string& 
     lines.push_back({"", roomsLeftOutLine(plan.zones[i])});
   for (long long vnum : plan.belowZero) lines.push_back({"", belowZeroLine(vnum)});
   if (!lines.empty()) showReport(m, lines);
+  return true;
 }
 
 }  // namespace qm

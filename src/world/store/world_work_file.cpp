@@ -4,8 +4,8 @@
 
 #include "console/number_form.h"
 #include "shell/command_line.h"
-#include "shell/shell.h"
 #include "shell/work_file_lines.h"
+#include "shell/work_files.h"
 #include "world/store/store.h"
 #include "world/store/world_files.h"
 
@@ -47,8 +47,9 @@ bool readExit(WorkFileReader& in, wldfile::Exit& x) {
                    " is not 0 (north) to 5 (down)");
   }
   return in.text(x.description, "an exit's description") &&
-         in.text(x.keywords, "an exit's keywords") && in.number(x.doorFlag, "an exit's door flag") &&
-         in.number(x.key, "an exit's key") && in.number(x.toRoom, "an exit's room");
+         in.text(x.keywords, "an exit's keywords") &&
+         in.number(x.doorFlag, "an exit's door flag") && in.number(x.key, "an exit's key") &&
+         in.number(x.toRoom, "an exit's room");
 }
 
 bool readRecord(WorkFileReader& in, RoomRecord& r) {
@@ -119,7 +120,7 @@ bool parseRoomWorkFile(const std::vector<std::string>& lines, float& vnumBase, R
 
 namespace {
 
-void loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
+bool loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
   auto table = std::make_unique<RoomTable>();
   float vnumBase = 0;
   WorkFileProblem problem;
@@ -127,16 +128,12 @@ void loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
     m.table = std::move(*table);
     m.settings.vnumBase = vnumBase;
     markZoneSaved(m);
-  } else if (const WorkFileOwner* owner = lines.empty() ? nullptr : workFileOwner(lines.front())) {
-    refuseToLoad(m, {otherModulesWorkFile(m.scratchText, *owner)});
-  } else if (problem.line == 1) {
-    refuseToLoad(m, {m.scratchText + " is not a room work file (an object work file, or no "
-                                     "work file of the kit):",
-                     roomProblemLine(problem) + "."});
-  } else {
-    refuseToLoad(m, {m.scratchText + " is not a whole room work file:",
-                     roomProblemLine(problem) + "."});
+    return true;
   }
+  refuseToLoad(
+      m, {m.scratchText + " is not a" + (problem.line == 1 ? "" : " whole") + " room work file:",
+          roomProblemLine(problem) + "."});
+  return false;
 }
 
 }  // namespace
@@ -152,8 +149,11 @@ void saveRoomWorkFile(WorldModule& m) {
 
 void loadRoomWorkFile(WorldModule& m) {
   loadWorkFileWhole(
-      m, [&](const std::string& name, const std::string& bytes) { importRoomFile(m, name, bytes); },
-      [&](const std::vector<std::string>& lines) { loadWorkFileLines(m, lines); });
+      m,
+      [&](const std::string& name, const std::string& bytes) {
+        return importRoomFile(m, name, bytes);
+      },
+      [&](const std::vector<std::string>& lines) { return loadWorkFileLines(m, lines); });
 }
 
 }  // namespace qm

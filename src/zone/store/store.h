@@ -20,8 +20,8 @@ void saveZoneWorkFile(ZoneModule& m);
 // The main menu's L: a work file back, or a zone file imported.
 void loadZoneWorkFile(ZoneModule& m);
 // L's way in for a zone file: it replaces the zone and the vnum base when nothing keeps it
-// out; otherwise the report says why and nothing changes.
-void importZoneFile(ZoneModule& m, const std::string& name, const std::string& bytes);
+// out; otherwise the report says why, nothing changes and it is false.
+bool importZoneFile(ZoneModule& m, const std::string& name, const std::string& bytes);
 
 // The main menu's C: the zone file for the server, then the checker's report against the
 // world files known.

@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "shell/work_file_kinds.h"
 #include "zonfile/diagnostic.h"
 #include "zonfile/reader.h"
 #include "zonfile/world_facts.h"
@@ -16,8 +17,6 @@
 
 namespace qm {
 
-// The first line of a zone work file: neither the object nor the mobile module takes it.
-inline constexpr std::string_view kZoneWorkFileHeader = "Quillmere zone work file";
 // The most commands a zone holds (the largest stock zone has 401).
 inline constexpr int kMaxCommands = 1000;
 

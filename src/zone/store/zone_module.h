@@ -5,6 +5,7 @@
 
 #include "shell/recovery.h"
 #include "shell/shell.h"
+#include "shell/work_file_kinds.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/world_facts.h"
 #include "zonfile/zone.h"
@@ -17,6 +18,7 @@ struct ZoneModule : Shell {
     workFileLines = [this] { return zoneWorkFileLines(zone); };
     firstEntryLine = 2;
     recoveryName = "zon.recovered";
+    ownWorkFiles = &kZoneWorkFiles;
     markZoneSaved(*this);
   }
 

@@ -4,7 +4,7 @@
 #include <charconv>
 
 #include "shell/command_line.h"
-#include "shell/shell.h"
+#include "shell/work_files.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
@@ -24,11 +24,9 @@ zonfile::Zone freshZone(int number) {
 }
 
 std::string zoneFileName(int number) { return std::to_string(number) + ".zon"; }
-std::string zoneWorkFileName(int number) { return "zon" + std::to_string(number); }
+std::string zoneWorkFileName(int number) { return workFileOfZone(kZoneWorkFiles, number); }
 
 namespace {
-
-constexpr int kWorkFile = 1;
 
 void addLines(std::vector<std::string>& out, const std::vector<std::string>& lines) {
   out.push_back(std::to_string(lines.size()));
@@ -111,7 +109,8 @@ class WorkFileReader {
     std::size_t n = 0;
     if (!count(n, lines_.size(), what)) return false;
     if (n > lines_.size() - at_) return fail(std::string("the file ends inside ") + what);
-    out.assign(lines_.begin() + static_cast<long>(at_), lines_.begin() + static_cast<long>(at_ + n));
+    out.assign(lines_.begin() + static_cast<long>(at_),
+               lines_.begin() + static_cast<long>(at_ + n));
     at_ += n;
     return true;
   }
@@ -202,14 +201,6 @@ void beginZone(ZoneModule& m) {
 
 namespace {
 
-// What the Load File screen could not take; the zone is as it was.
-void refuseToLoad(ZoneModule& m, const std::vector<std::string>& why) {
-  std::vector<ReportLine> lines;
-  for (const std::string& line : why) lines.push_back({"", line});
-  lines.push_back({"", "Nothing was loaded."});
-  showReport(m, lines);
-}
-
 void takeZone(ZoneModule& m, Zone zone) {
   m.zone = std::move(zone);
   m.settings.vnumBase = static_cast<float>(m.zone.number);
@@ -219,51 +210,41 @@ void takeZone(ZoneModule& m, Zone zone) {
 }  // namespace
 
 void saveZoneWorkFile(ZoneModule& m) {
-  const std::string name = askWorkFileName(m, ": Save File");
-  if (name.empty()) return;
-  m.scratchText = workFileName(m, name);
   m.zone.number = static_cast<int>(m.settings.vnumBase);
-  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
-  // Only a file written whole is put in place: a failure on the way keeps the one there.
-  for (const std::string& line : zoneWorkFileLines(m.zone)) {
-    if (!m.files.writeLine(kWorkFile, line)) return;
-  }
-  if (!m.files.close(kWorkFile)) return;
+  if (!saveWorkFileLines(m, zoneWorkFileLines(m.zone))) return;
   markZoneSaved(m);
   m.menuMessage = "Saved " + cli::shownName(m.scratchText) + ".";
 }
 
 void loadZoneWorkFile(ZoneModule& m) {
-  const std::string name = askWorkFileName(m, ": Load File");
-  if (name.empty()) return;
-  m.scratchText = workFileName(m, name);
-  // Opened for the trap's report of a name that is not there; then read whole.
-  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return;
-  m.files.close(kWorkFile);
-  const std::optional<std::string> bytes = hostFileBytes(m.scratchText);
-  if (!bytes) return refuseToLoad(m, {m.scratchText + " cannot be read."});
-  if (looksLikeWorldFile(*bytes)) return importZoneFile(m, name, *bytes);
-  Zone zone;
-  ZoneWorkFileProblem problem;
-  const std::vector<std::string> lines = cli::textLines(*bytes, false);
-  if (!parseZoneWorkFile(lines, zone, problem)) {
-    return refuseToLoad(m, {cli::shownName(m.scratchText) + " is not a" +
-                                (problem.line == 1 ? "" : " whole") + " zone work file:",
-                            problemLine(problem) + "."});
-  }
-  takeZone(m, std::move(zone));
-  markZoneSaved(m);
+  loadWorkFileWhole(
+      m,
+      [&](const std::string& name, const std::string& bytes) {
+        return importZoneFile(m, name, bytes);
+      },
+      [&](const std::vector<std::string>& lines) {
+        Zone zone;
+        ZoneWorkFileProblem problem;
+        if (!parseZoneWorkFile(lines, zone, problem)) {
+          refuseToLoad(m, {cli::shownName(m.scratchText) + " is not a" +
+                               (problem.line == 1 ? "" : " whole") + " zone work file:",
+                           problemLine(problem) + "."});
+          return false;
+        }
+        takeZone(m, std::move(zone));
+        markZoneSaved(m);
+        return true;
+      });
 }
 
 std::vector<zonfile::Diagnostic> importProblems(const zonfile::ZoneFile& file,
                                                 const zonfile::WorldFacts& world) {
   std::vector<zonfile::Diagnostic> problems = zonfile::checkZoneFile(file, world);
   if (file.zone.commands.size() > static_cast<std::size_t>(kMaxCommands)) {
-    problems.push_back({zonfile::Grade::error, file.name, file.zone.commands.back().line,
-                        file.zone.number, "",
-                        std::to_string(file.zone.commands.size()) +
-                            " commands: a work file holds at most " +
-                            std::to_string(kMaxCommands)});
+    problems.push_back(
+        {zonfile::Grade::error, file.name, file.zone.commands.back().line, file.zone.number, "",
+         std::to_string(file.zone.commands.size()) + " commands: a work file holds at most " +
+             std::to_string(kMaxCommands)});
   }
   for (const zonfile::Command& c : file.zone.commands) {
     if (zonfile::isCommandLetter(c.letter)) continue;
@@ -277,7 +258,7 @@ std::vector<zonfile::Diagnostic> importProblems(const zonfile::ZoneFile& file,
   return problems;
 }
 
-void importZoneFile(ZoneModule& m, const std::string& name, const std::string& bytes) {
+bool importZoneFile(ZoneModule& m, const std::string& name, const std::string& bytes) {
   const zonfile::ZoneFile file = zonfile::readZoneFile(bytes, cli::shownName(name));
   const std::vector<zonfile::Diagnostic> problems = importProblems(file, knownWorld(m));
   if (zonfile::hasErrors(problems)) {
@@ -287,11 +268,13 @@ void importZoneFile(ZoneModule& m, const std::string& name, const std::string& b
     for (const auto& d : problems) {
       if (d.grade == zonfile::Grade::error) why.push_back(zonfile::compilerLine(d));
     }
-    return refuseToLoad(m, why);
+    refuseToLoad(m, why);
+    return false;
   }
   takeZone(m, file.zone);
   m.menuMessage = "Imported zone " + std::to_string(file.zone.number) + ": " +
                   std::to_string(file.zone.commands.size()) + " commands.";
+  return true;
 }
 
 }  // namespace qm

@@ -1,0 +1,55 @@
+// Work files on the screens, whichever module's: the Save File and Load File screens, the
+// full name in the work directory, and the refusals of a file another module keeps.
+//
+// Layer: the shell.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "shell/shell.h"
+#include "shell/work_file_kinds.h"
+
+namespace qm {
+
+// The Save File and Load File screens' question (the whole typed line; empty to cancel). With
+// a name offered, ENTER alone keeps it and typing replaces it.
+std::string askWorkFileName(Shell& m, std::string_view title, std::string_view offered = {});
+// The main menu's S of a module whose work file is lines: the name asked (the work file in
+// hand offered), then the lines written whole (a failure on the way keeps the file that was
+// there); true when they were, and then the full name is in scratchText. Another module's
+// work file of that name is refused, naming that module, and nothing is written.
+bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
+// The module that keeps the work file of that full name, when it is not this module (its
+// `ownWorkFiles`); none when there is no such file or no work file at all.
+const WorkFileOwner* otherModuleOfFile(const Shell& m, std::string_view fullName);
+// S's refusal of such a file: whose it is, and "Nothing was saved."
+void refuseToReplace(Shell& m, const WorkFileOwner& owner);
+// Its L: the name asked and the file read whole, so that every byte of a text comes back as
+// it was saved; a server's file goes to `import` (with the name as typed), a work file's lines
+// to `load`; each says whether it took the file. The full name is in scratchText meanwhile.
+// A work file taken becomes the one in hand; an import's zone takes the work file's name
+// its block would have, when the module names its blocks.
+void loadWorkFileWhole(Shell& m,
+                       const std::function<bool(const std::string&, const std::string&)>& import,
+                       const std::function<bool(const std::vector<std::string>&)>& load);
+// L's refusal of lines that are not this module's work file: another module's names that
+// module; true when it was refused so.
+bool refuseOtherModulesWorkFile(Shell& m, const std::vector<std::string>& lines);
+// What the Load File screen could not take, and "Nothing was loaded."
+void refuseToLoad(Shell& m, const std::vector<std::string>& why);
+// The name S offers after a work file of that name (as typed) was loaded: that name, or for
+// the recovery file the zone's own work file; and after an import of a server file: the work
+// file of the zone's block, as import names it.
+void workFileTaken(Shell& m, const std::string& name);
+void importedZoneInHand(Shell& m);
+std::string workFileName(const Shell& m, std::string_view name);
+// The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
+// nothing when it cannot be read. Nothing is reported.
+// With `failure`, the failure number of a name that cannot be read (0 when it could).
+std::optional<std::string> hostFileBytes(std::string_view fullName, int* failure = nullptr);
+
+}  // namespace qm
