@@ -150,6 +150,7 @@ struct ImportCase {
   int status;
   std::string out;
   std::vector<std::string> workFiles;
+  friend void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 const std::string kRoomA = "#4200\nThe Landing~\nWorn stone.\n~\n42 d 0\n";
@@ -180,8 +181,9 @@ INSTANTIATE_TEST_SUITE_P(
         ImportCase{"RoomBelowZero",
                    "#-5\nThe Void~\nNothing.\n~\n42 0 0\nS\n" + kRoomA + "S\n$\n",
                    1,
-                   "DIR/in.wld:1: error: #-5: vnum: below 0, under every zone; the server stops: "
-                   "\"Room #-5 is below zone 0.\"\n"
+                   "DIR/in.wld:1: error: #-5: vnum: below 0, under every zone; the server stops "
+                   "(\"Room #-5 is below zone K.\", K the place in the zone index of the zone the "
+                   "room before it went to)\n"
                    "checked 1 file: 1 error, 0 warnings, 0 notes\n"
                    "DIR/in.wld: not imported: the server would not load it\n",
                    {}},

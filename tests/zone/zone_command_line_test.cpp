@@ -236,6 +236,7 @@ struct ZoneImportCase {
   int status;
   std::string out;
   bool workFile;
+  friend void PrintTo(const ZoneImportCase& c, std::ostream* os) { *os << c.name; }
 };
 
 std::string resets(int n) {
