@@ -159,7 +159,7 @@ TEST_F(RoomBrowserTest, CompileWritesTheZonesRoomFileExactly) {
 // a room the world holds says nothing, one into a room it lacks is reported.
 TEST_F(RoomBrowserTest, CompileJudgesExitsIntoOtherZonesAgainstTheWorldSet) {
   m.settings.spareText1 = (std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures" /
-                           "world" / "three_zones" / "lib" / "world")
+                           "world" / "across_zones" / "lib" / "world")
                               .string();
   m.table = RoomTable{};
   m.table[1] = room("The Landing", "Worn stone.\n");
