@@ -4,9 +4,11 @@
 #include <cstdint>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/server_lines.h"
 
 namespace qm::shpfile {
 
@@ -23,7 +25,6 @@ using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
 using worldfile::Piece;
-using worldfile::TextPiece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 
@@ -100,11 +101,16 @@ class Reader {
   ShopFile run() {
     for (;;) {
       Text t;
-      if (!readText(t)) {
+      if (!pending_ && in_.atEnd()) {
         // A file that ended inside a shop has said so already.
-        if (!endedInShop_) endInsideText(t);
+        if (!endedInShop_) {
+          problem(Grade::error, in_.lastLine(), "",
+                  std::string("the file ends without the closing $~ (\"fread_string: format "
+                              "error\")") + kStops);
+        }
         return std::move(file_);
       }
+      if (!readText(t, nullptr)) return std::move(file_);
       if (t.value.empty()) {
         number_ = std::nullopt;
         problem(Grade::error, t.line, "",
@@ -136,6 +142,8 @@ class Reader {
   std::optional<long long> number_;  // the shop being read, for the problems
   long long lastNumber_ = 0;         // what a line of blanks leaves in the server's variable
   bool endedInShop_ = false;
+  // The `*` lines passed over since the last field that kept them.
+  Comments comments_;
 
   struct Stop {};  // the server stops its boot inside the shop
 
@@ -168,46 +176,44 @@ class Reader {
     }
   }
 
-  // fread_string: pieces of a line up to the first ~, each piece without one keeping all
-  // but its last byte and then CR LF. False when the file ends first.
-  bool readText(Text& t) {
-    t.line = pending_ ? pending_->line : in_.atEnd() ? in_.lastLine() : in_.line();
-    bool tooLong = false;
-    Piece p;
-    while (piece(kTextBuffer, p)) {
-      const TextPiece text = TextPiece::of(p);
-      std::string part(text.kept());
-      if (!text.closes() && !text.seen.empty()) part += "\r\n";
-      if (!tooLong && t.value.size() + part.size() >= kLongestText) {
-        tooLong = true;
-        problem(Grade::error, p.line, "",
-                std::string("the text grows past the 8,192 bytes the server holds "
-                            "(\"fread_string: string too large\")") + kStops);
-      }
-      if (!tooLong) t.value += part;
-      if (text.closes()) {
-        t.lastLine = p.line;
-        t.read = true;
-        return true;
-      }
+  // What the server's reading of a line says, put to this file, shop and field. A text
+  // between the shops is named by what it begins with.
+  class Said final : public worldfile::Listener {
+   public:
+    Said(Reader& r, const std::string* field, const std::string& text)
+        : r_(r), field_(field), text_(text) {}
+    void say(Grade grade, int line, std::string words) override {
+      const std::string field = field_                   ? *field_
+                                : text_.starts_with('$') ? "closing $"
+                                : text_.starts_with('#') ? "shop number"
+                                                         : "";
+      r_.problem(grade, line, field, std::move(words));
     }
-    return false;
-  }
 
-  void endInsideText(const Text& t) {
-    const char* what = t.value.starts_with('$')
-                           ? "the closing $ has no ~: the server reads on to the end of the file "
-                             "(\"fread_string: format error\")"
-                       : t.value.starts_with('#')
-                           ? "the shop's # has no ~: the server reads on to the end of the file "
-                             "(\"fread_string: format error\")"
-                           : "the file ends without the closing $~ (\"fread_string: format "
-                             "error\")";
-    problem(Grade::error, t.line, "", what + std::string(kStops));
+   private:
+    Reader& r_;
+    const std::string* field_;
+    const std::string& text_;
+  };
+
+  // fread_string, the piece taken while looking for the next shop first. False when the
+  // file ends first.
+  bool readText(Text& t, const std::string* field) {
+    Said said(*this, field, t.value);
+    worldfile::TextReading how;
+    std::optional<Piece> first = std::move(pending_);
+    pending_.reset();
+    t.read = worldfile::readServerText(in_, worldfile::LineBreaks::server, t.value, how, said,
+                                       first ? &*first : nullptr);
+    t.line = how.line;
+    t.lastLine = how.lastLine;
+    lastPieceEnded_ = in_.atLineStart();
+    return t.read;
   }
 
   void readShop(const Text& t) {
     Shop& s = file_.shops.emplace_back();
+    comments_.clear();
     s.line = t.line;
     s.v3 = v3_;
     const ScanResult n = scanLine(t.value, "#%d");
@@ -236,14 +242,15 @@ class Reader {
   }
 
   void readBody(Shop& s) {
-    readList(s.products, "products", 5);
+    readList(s.products, s.productsEnd, "products", 5);
     s.buyFactor = readFactor("buy factor");
     s.sellFactor = readFactor("sell factor");
     if (s.v3) {
       readTypeList(s);
     } else {
       std::vector<ListEntry> types;
-      readList(types, "buy types", 5);
+      Comments none;
+      readList(types, none, "buy types", 5);
       for (const ListEntry& e : types) {
         s.buyTypes.push_back({static_cast<int>(e.value), "", e.line, false});
       }
@@ -251,7 +258,10 @@ class Reader {
     for (std::size_t i = 0; i < kMessageCount; ++i) {
       Text m;
       const std::string field = "message " + std::to_string(i);
-      if (!readText(m)) fileEnds(field);
+      if (!readText(m, &field)) {
+        endedInShop_ = true;
+        throw Stop{};
+      }
       s.messages[i] = {m.value, m.line, true};
     }
     s.temper = readNumber("temper");
@@ -259,7 +269,7 @@ class Reader {
     s.keeper = readNumber("keeper");
     s.keeper.value = static_cast<std::int16_t>(s.keeper.value);
     s.withWho = readNumber("with who", true);
-    readList(s.rooms, "rooms", 1);
+    readList(s.rooms, s.roomsEnd, "rooms", 1);
     const char* hours[] = {"open 1", "close 1", "open 2", "close 2"};
     for (std::size_t i = 0; i < 4; ++i) s.hours[i] = readNumber(hours[i]);
   }
@@ -273,7 +283,10 @@ class Reader {
 
   NumericLine numericLine(const std::string& field) {
     NumericLine line;
-    if (!in_.numericLine(line)) fileEnds(field);
+    const auto keepComment = [this](const Piece& p) {
+      if (p.bytes.front() == '*') comments_.emplace_back(withoutLineEnd(p.visible()));
+    };
+    if (!in_.numericLine(line, keepComment)) fileEnds(field);
     lastPieceEnded_ = !line.split;
     if (line.split) {
       problem(Grade::warning, line.line, field,
@@ -294,10 +307,13 @@ class Reader {
     throw Stop{};
   }
 
+  Comments takeComments() { return std::exchange(comments_, {}); }
+
   // read_line with %d: a line of blanks gives the server no number and no complaint.
   Number readNumber(const std::string& field, bool digitsOnly = false) {
     const NumericLine line = numericLine(field);
     Number n;
+    n.comments = takeComments();
     n.line = line.line;
     n.text = std::string(trimmed(line.text));
     const ScanResult r = scanLine(line.text, "%d");
@@ -323,6 +339,7 @@ class Reader {
   Factor readFactor(const std::string& field) {
     const NumericLine line = numericLine(field);
     Factor f;
+    f.comments = takeComments();
     f.line = line.line;
     f.text = std::string(trimmed(line.text));
     if (trimmed(line.text).empty()) {
@@ -340,11 +357,20 @@ class Reader {
 
   // A v3 list ends at its first negative number; an older one has exactly `slots` lines,
   // -1 marking an unused one.
-  void readList(std::vector<ListEntry>& list, const std::string& field, int slots) {
+  // The comments before an older list's unused slot go with the line that follows it.
+  void readList(std::vector<ListEntry>& list, Comments& endComments, const std::string& field,
+                int slots) {
     for (int i = 0; !v3_ ? i < slots : true; ++i) {
-      const Number n = readNumber(field);
-      if (v3_ && n.value < 0) return;
-      if (n.value != -1) list.push_back({n.value, n.line});
+      Number n = readNumber(field);
+      if (v3_ && n.value < 0) {
+        endComments = std::move(n.comments);
+        return;
+      }
+      if (n.value != -1) {
+        list.push_back({n.value, n.line, std::move(n.comments)});
+      } else {
+        comments_ = std::move(n.comments);
+      }
     }
   }
 

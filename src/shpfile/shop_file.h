@@ -11,12 +11,17 @@
 
 namespace qm::shpfile {
 
+// A builder's `*` lines that the server passed over where it wanted a number, kept with the
+// line that follows them, each without its line end.
+using Comments = std::vector<std::string>;
+
 // A whole number the loader read from a line of its own.
 struct Number {
   std::string text;     // the line as the server saw it
   long long value = 0;  // what the server keeps (a keeper is a 16-bit number)
   int line = 0;
   bool read = false;
+  Comments comments;
 };
 
 // A factor, read as a C float.
@@ -25,12 +30,14 @@ struct Factor {
   double value = 0;
   int line = 0;
   bool read = false;
+  Comments comments;
 };
 
 // One line of a product or room list.
 struct ListEntry {
   long long value = 0;
   int line = 0;
+  Comments comments;
 };
 
 // One line of the buy-type list that the server kept.
@@ -63,6 +70,7 @@ struct Shop {
   int line = 0;                     // the line of the # text
   bool v3 = false;                  // read in the v3 format
   std::vector<ListEntry> products;
+  Comments productsEnd;  // before the number that ends the list
   Factor buyFactor;   // the keeper sells at it (the player buys)
   Factor sellFactor;  // the keeper buys at it
   std::vector<BuyType> buyTypes;
@@ -74,6 +82,7 @@ struct Shop {
   Number keeper;
   Number withWho;
   std::vector<ListEntry> rooms;
+  Comments roomsEnd;
   std::array<Number, 4> hours;  // open 1, close 1, open 2, close 2
   bool complete = false;        // read to its last hour
 };

@@ -7,18 +7,15 @@
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/server_lines.h"
 
 namespace qm::wldfile {
 
 using worldfile::atoiValue;
 using worldfile::hasNonBlank;
-using worldfile::isBlank;
 using worldfile::kNumericBuffer;
-using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
-using worldfile::TextPiece;
-using worldfile::TextReader;
 using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
@@ -64,8 +61,20 @@ class Reader {
   RoomFile file_;
   std::optional<long long> vnum_;
   bool fileEnded_ = false;  // the file ended where the server stops for good
-  int longTextLine_ = 0;
   std::optional<NumericLine> pending_;  // a line read ahead and given back
+
+  // What the server's reading of a line says, put to this file, room and field.
+  class Said final : public worldfile::Listener {
+   public:
+    Said(Reader& r, const char* field) : r_(r), field_(field) {}
+    void say(Grade g, int line, std::string text) override {
+      r_.problem(g, line, field_, std::move(text));
+    }
+
+   private:
+    Reader& r_;
+    const char* field_;
+  };
 };
 
 bool Reader::nextLine(NumericLine& line) {
@@ -74,103 +83,24 @@ bool Reader::nextLine(NumericLine& line) {
     pending_.reset();
     return true;
   }
-  if (!in_.numericLine(line)) return false;
-  if (line.split) {
-    problem(Grade::warning, line.line, "",
-            "this line is longer than the 255 bytes the server reads of a numeric line: it "
-            "reads the rest as a line of its own");
-  }
-  if (line.hasNul) {
-    problem(Grade::warning, line.line, "", "a NUL byte: the server reads nothing after it");
-  }
-  return true;
+  Said said(*this, "");
+  return worldfile::readNumericLine(in_, line, said);
 }
 
 // The server's fread_string: pieces up to the first ~, a line break kept for each piece.
 bool Reader::readText(std::string& out, int& line, const char* field) {
-  line = in_.line();
-  std::size_t length = 0;  // as the server counts it
-  bool tooLong = false;
-  TextReader text(in_);
-  TextPiece t;
-  while (text.next(t)) {
-    const Piece& p = t.piece;
-    const std::string_view seen = t.seen;
-    if (p.hasNul()) {
-      problem(Grade::warning, p.line, field, "a NUL byte: the server reads no further on this line");
-    }
-    if (!p.endsLine() && !in_.atEnd() && p.line != longTextLine_) {
-      longTextLine_ = p.line;
-      problem(Grade::warning, p.line, field,
-              "this line is longer than the server reads in one piece (511 bytes with its line "
-              "end): it splits the line and loses a byte");
-    }
-    std::size_t adds = 0;
-    if (t.closes()) {
-      adds = t.serverLength();
-      out.append(t.kept());
-      if (hasNonBlank(t.dropped())) {
-        problem(Grade::warning, p.line, field,
-                "a ~ inside the text ends it here; the server loses " + quoteBytes(t.dropped()) +
-                    " after it");
-      }
-    } else if (seen.empty()) {
-      problem(Grade::error, p.line, field,
-              "a text line that starts with a NUL byte, which the server cannot read");
-      continue;
-    } else {
-      // The server puts its line break over the last byte it read: the LF, or a byte of a
-      // line too long for it.
-      std::string_view content = t.kept();
-      if (seen.back() == '\n') {
-        while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-      }
-      out.append(content);
-      out += '\n';
-      adds = t.serverLength();
-    }
-    if (!tooLong && length + adds >= kTextLimit) {
-      tooLong = true;
-      problem(Grade::error, line, field,
-              "the text grows past the 8,192 bytes the server holds" +
-                  stops("fread_string: string too large"));
-    }
-    length += adds;
-    if (t.closes()) return !tooLong;
-  }
-  problem(Grade::error, line, field,
-          "the file ends inside this text: no ~ closes it (it begins on line " +
-              std::to_string(line) + ")" + stops("fread_string: format error"));
-  fileEnded_ = true;
-  return false;
+  Said said(*this, field);
+  worldfile::TextReading how;
+  const bool closed = worldfile::readServerText(in_, worldfile::LineBreaks::plain, out, how, said);
+  line = how.line;
+  if (!closed) fileEnded_ = true;
+  return closed && !how.tooLong;
 }
 
-// The loader's reading of a flag word: digits alone are a decimal sum; else a to z are the bits
-// 0 to 25 and A to F the bits 26 to 31, and nothing else counts.
+// A room's flags are the server's int.
 std::uint64_t Reader::flagBits(std::string_view word, int line) {
-  const worldfile::FlagWord w = worldfile::flagWord(word);
-  // Capitals past F stand for no flag: they set a bit only by the shift's wrapping round.
-  const bool others = !w.ignored.empty() || !w.wrapped.empty();
-  const bool letters = std::any_of(word.begin(), word.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'F');
-  });
-  if (w.digits && w.digitsOnly) {
-    if (w.number > 0xFFFFFFFFLL) {
-      problem(Grade::warning, line, "room flags",
-              quoteBytes(word) + " is a sum too large for the server's flags");
-    }
-    return w.bits;
-  }
-  if (w.digits && letters) {
-    problem(Grade::warning, line, "room flags",
-            quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
-  } else if (others) {
-    problem(Grade::warning, line, "room flags",
-            quoteBytes(word) +
-                " holds characters that are not flag letters (a to z, A to F): the server "
-                "ignores them or may read them as any bits");
-  }
-  return w.bits;
+  Said said(*this, "room flags");
+  return worldfile::readFlagWord(word, worldfile::FlagWidth::intField, line, said);
 }
 
 bool Reader::readRoomLine(RoomEntry& e) {

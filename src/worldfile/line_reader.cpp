@@ -19,6 +19,7 @@ bool LineReader::piece(std::size_t buffer, Piece& out) {
   std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) + 1
                        : pos_ + window;
   out.line = line_;
+  out.startsLine = pos_ == lineStart_;
   out.split = !lf && window == most && end < bytes_.size();
   out.bytes = bytes_.substr(pos_, end - pos_);
   const void* nul = std::memchr(out.bytes.data(), '\0', out.bytes.size());
@@ -29,16 +30,6 @@ bool LineReader::piece(std::size_t buffer, Piece& out) {
     ++line_;
     lineStart_ = pos_;
   }
-  return true;
-}
-
-bool LineReader::numericLine(NumericLine& out) {
-  Piece p;
-  if (!numericLine(out.text, p)) return false;
-  out.line = p.line;
-  // A rest of nothing but the line end is skipped as a blank line.
-  out.split = !p.endsLine() && !lineEndsHere();
-  out.hasNul = p.hasNul();
   return true;
 }
 

@@ -30,6 +30,7 @@ struct Piece {
   std::string_view bytes;  // as read, its LF included when it reached one
   int line = 0;            // the file line it starts on
   bool split = false;      // the buffer filled before the line ended: more of the line follows
+  bool startsLine = true;  // the first piece of its line
   // Where the first NUL byte stands in `bytes` (npos for none), found once as it was read.
   std::size_t nul = std::string_view::npos;
   bool endsLine() const { return !bytes.empty() && bytes.back() == '\n'; }
@@ -74,8 +75,12 @@ class LineReader {
     return numericLine(out, raw, [](const Piece&) {});
   }
   // get_line with what a reader reports of it: `split` only when more than the line end is
-  // left of the line.
-  bool numericLine(NumericLine& out);
+  // left of the line. `skipped`, when given, sees every piece passed over on the way.
+  bool numericLine(NumericLine& out) {
+    return numericLine(out, [](const Piece&) {});
+  }
+  template <class Skipped>
+  bool numericLine(NumericLine& out, Skipped&& skipped);
 
   Mark mark() const { return {pos_, line_, lineStart_}; }
   void rewind(Mark m) { pos_ = m.pos, line_ = m.line, lineStart_ = m.lineStart; }
@@ -112,6 +117,17 @@ bool LineReader::numericLine(std::string_view& out, Piece& raw, Skipped&& skippe
     skipped(raw);
   }
   out = withoutLineEnd(raw.visible());
+  return true;
+}
+
+template <class Skipped>
+bool LineReader::numericLine(NumericLine& out, Skipped&& skipped) {
+  Piece p;
+  if (!numericLine(out.text, p, skipped)) return false;
+  out.line = p.line;
+  // A rest of nothing but the line end is skipped as a blank line.
+  out.split = !p.endsLine() && !lineEndsHere();
+  out.hasNul = p.hasNul();
   return true;
 }
 

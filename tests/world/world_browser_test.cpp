@@ -18,8 +18,7 @@ using test::WorldFixture;
 
 struct RoomBrowserTest : ::testing::Test, WorldFixture {
   RoomBrowserTest() {
-    m.table[1] =
-        room("The Mossy Landing", "You stand on a landing of worn\nstone.\nSteps.\nMore.\n");
+    m.table[1] = room("The Mossy Landing", "You stand on a landing of worn\nstone.\nSteps.\nMore.\n");
     m.table[1].flags = 9;
     m.table[1].sector = 3;
     wldfile::setExit(m.table[1], test::exitTo(5, 4201, 1, 4299, "trapdoor hatch"));
@@ -69,13 +68,15 @@ TEST_F(RoomBrowserTest, AnEmptyPlaceShowsItsLabelsOnly) {
 
 TEST_F(RoomBrowserTest, TheWholeSequenceEditsEveryFieldInItsOrder) {
   m.currentRoom = 1;
-  con.type("+++E");          // room 4 of the zone, #4203
-  con.type("\rThe Hall\r");  // an empty name is asked again
-  con.type("@\r");           // so is an empty description
+  con.type("+++E");              // room 4 of the zone, #4203
+  con.type("\rThe Hall\r");      // an empty name is asked again
+  con.type("@\r");               // so is an empty description
   con.type("Stone.\r@\r");
-  con.type("dk ");              // INDOORS and GODROOM
-  con.type("10\r0\r");          // sector 10 is none: asked again
-  con.type("W4200\r@\rP\r\r");  // west to the landing, its reverse made
+  con.type("dk ");               // INDOORS and GODROOM
+  con.type("10\r0\r");           // sector 10 is none: asked again
+  // West to the landing, whose east led to #4202: made to lead back here on Y, as it takes
+  // that way away.
+  con.type("W4200\r@\rPY\r");
   con.type("Q");
   browseRooms(m);
   const RoomRecord& r = m.table[4];
@@ -96,7 +97,7 @@ TEST_F(RoomBrowserTest, DescriptionLinesTheServerCannotHoldAreRefused) {
     con.type(std::string(255, 'x') + "\r");
     expected += std::string(255, 'x') + "\n";
   }
-  con.type("a ~ b\r");                     // a ~ would end the text
+  con.type("a ~ b\r");                    // a ~ would end the text
   con.type(std::string(191, 'y') + "\r");  // 8,192
   con.type(std::string(190, 'z') + "\r");  // 8,191
   con.type("@\r");
