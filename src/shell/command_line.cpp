@@ -329,11 +329,21 @@ std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds) {
   return lines;
 }
 
+namespace {
+
+fs::path indexOf(const fs::path& given) {
+  std::error_code ec;
+  return fs::is_directory(given, ec) ? given / "index" : given;
+}
+
+}  // namespace
+
+bool namesAnIndex(const fs::path& given) { return indexOf(given).filename() == "index"; }
+
 std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::string_view program,
                               bool& unreadable) {
-  std::error_code ec;
-  const fs::path index = fs::is_directory(given, ec) ? given / "index" : given;
-  if (index.filename() != "index") return {given};
+  const fs::path index = indexOf(given);
+  if (!namesAnIndex(given)) return {given};
   std::string bytes, why;
   if (!readHostFile(index, bytes, why)) {
     err << program << ": cannot read " << shownName(index.string()) << ": " << why << "\n";

@@ -106,6 +106,8 @@ std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds = true
 // A name from a file or a command line, its control bytes as \xNN.
 std::string shownName(std::string_view name);
 
+// The given file is an index, or a directory that holds one.
+bool namesAnIndex(const std::filesystem::path& given);
 // A file, or every file an index names in its order (a directory that holds an index stands
 // for it); an index that cannot be read is said on `err` and gives none.
 std::vector<std::filesystem::path> filesOf(const std::filesystem::path& given, std::ostream& err,

@@ -1,6 +1,7 @@
 #include "world/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 #include "shell/command_line.h"
 #include "shell/shell.h"
@@ -38,8 +39,11 @@ class Run : public cli::ModuleRun {
                             files.push_back(wldfile::readRoomFile(bytes, std::move(name)));
                           });
     // Together, so that vnums and exits are judged across the files as the server reads its
-    // index.
-    cli::reportProblems(out_, wldfile::checkRoomFiles(files), totals_);
+    // index. An index is all the rooms the server has: the rooms it looks up must be there.
+    wldfile::CheckContext context;
+    context.wholeWorld = std::any_of(o_.check.begin(), o_.check.end(),
+                                     [](const std::string& g) { return cli::namesAnIndex(g); });
+    cli::reportProblems(out_, wldfile::checkRoomFiles(files, context), totals_);
     totals_.files = static_cast<int>(files.size());
     return finish();
   }

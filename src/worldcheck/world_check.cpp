@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -57,9 +58,18 @@ constexpr char kStops[] = "; the server stops its boot";
 using worldfile::IndexEntry;
 using worldfile::indexEntries;
 
+// The files a check is about, by the names the problems give them; the others are the world
+// they are judged in.
+struct Focus {
+  Kind kind = Kind::zones;
+  std::set<std::string> files;
+};
+
 class WorldChecker {
  public:
-  WorldChecker(const WorldFiles& files, std::string_view prefix) : files_(files), prefix_(prefix) {
+  WorldChecker(const WorldFiles& files, std::string_view prefix,
+               std::optional<Focus> focus = std::nullopt)
+      : files_(files), prefix_(prefix), focus_(std::move(focus)) {
     for (std::size_t i = 0; i < kBootOrder.size(); ++i) report_.kinds[i].kind = kBootOrder[i];
   }
 
@@ -71,6 +81,7 @@ class WorldChecker {
     checkObjects();
     checkShops();
     noEntries();
+    keepFocus();
     sortAndCount();
     return std::move(report_);
   }
@@ -78,6 +89,8 @@ class WorldChecker {
  private:
   const WorldFiles& files_;
   std::string prefix_;
+  std::optional<Focus> focus_;
+  std::vector<Diagnostic> walked_;  // the loader's words on the rooms a focused zone reaches
   WorldReport report_;
   std::array<int, 5> filesRead_{};  // of each kind
   std::array<std::string, 5> indexShown_;
@@ -168,12 +181,9 @@ class WorldChecker {
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
     for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
     for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);
-    for (Diagnostic& d : zonfile::checkZoneFiles(zones_, world)) {
-      // The zone checker's own walk of the rooms says it without their lines; the rooms'
-      // checker says the same at each room's line, where the builder looks for it.
-      if (d.line == 0 && d.field.empty()) continue;
-      out_.push_back(std::move(d));
-    }
+    // The rooms' checker walks the rooms through the zones, each at its room's line.
+    world.roomOrder.clear();
+    add(zonfile::checkZoneFiles(zones_, world));
   }
 
   // The zones' ranges in index order, as the server gives rooms to them.
@@ -185,7 +195,45 @@ class WorldChecker {
     return ranges;
   }
 
+  // The rooms a focused zone's range holds or reaches: above the top of the zone before it in
+  // the index and below the bottom of the zone after it.
+  bool reached(int room) const {
+    for (std::size_t k = 0; k < zones_.size(); ++k) {
+      if (!zones_[k].headerRead || !focus_->files.count(zones_[k].name)) continue;
+      const auto before = std::find_if(zones_.rbegin() + static_cast<long>(zones_.size() - k),
+                                       zones_.rend(), [](const auto& z) { return z.headerRead; });
+      const auto after = std::find_if(zones_.begin() + static_cast<long>(k) + 1, zones_.end(),
+                                      [](const auto& z) { return z.headerRead; });
+      if ((before == zones_.rend() || room > before->zone.top) &&
+          (after == zones_.end() || room < after->zone.bottom)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void walkFocusedZones() {
+    wldfile::ZoneWalk walk(zoneRanges());
+    for (const wldfile::RoomFile& f : rooms_) {
+      for (const wldfile::RoomEntry& e : f.entries) {
+        std::optional<Diagnostic> d = walk.room(e.room.vnum, f.name, e.line);
+        if (d && reached(e.room.vnum)) walked_.push_back(std::move(*d));
+      }
+    }
+  }
+
+  void keepFocus() {
+    if (!focus_) return;
+    std::vector<Diagnostic> kept;
+    for (Diagnostic& d : out_) {
+      if (focus_->files.count(d.file)) kept.push_back(std::move(d));
+    }
+    for (Diagnostic& d : walked_) kept.push_back(std::move(d));
+    out_ = std::move(kept);
+  }
+
   void checkRooms() {
+    if (focus_ && focus_->kind == Kind::zones) walkFocusedZones();
     wldfile::CheckContext context;
     context.zones = zoneRanges();
     context.objectTypes = objectTypes();
@@ -299,6 +347,76 @@ class WorldChecker {
 
 WorldReport checkWorld(const WorldFiles& files, std::string_view shownPrefix) {
   return WorldChecker(files, shownPrefix).run();
+}
+
+namespace {
+
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The bottom room of a zone file, when its header reads.
+std::optional<int> bottomOf(const std::string& bytes) {
+  const zonfile::ZoneFile z = zonfile::readZoneFile(bytes, "");
+  if (!z.headerRead) return std::nullopt;
+  return z.zone.bottom;
+}
+
+}  // namespace
+
+WorldReport checkWithinWorld(const WorldFiles& files, std::string_view shownPrefix, Kind kind,
+                             const std::vector<GivenFile>& given) {
+  const std::string dir(kindDirectory(kind));
+  const std::string indexName = dir + "/index";
+  const FileRead index = files(indexName);
+  std::vector<std::string> names;
+  if (index.status == FileRead::Status::read) names = worldfile::indexNames(index.bytes);
+  // Each given file by the name it has in the index.
+  std::map<std::string, const GivenFile*> byName;
+  std::map<std::string, std::string> shownOf;  // the index's name -> the given file's
+  for (const GivenFile& g : given) {
+    const std::string name = baseName(g.shown);
+    byName[name] = &g;
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      // Not in the index: a zone goes before the first zone whose rooms begin above its own.
+      auto at = names.end();
+      const std::optional<int> bottom = kind == Kind::zones ? bottomOf(g.bytes) : std::nullopt;
+      if (bottom) {
+        at = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+          const FileRead f = files(dir + "/" + n);
+          const std::optional<int> b =
+              f.status == FileRead::Status::read ? bottomOf(f.bytes) : std::nullopt;
+          return b && *b > *bottom;
+        });
+      }
+      names.insert(at, name);
+    }
+  }
+  std::string newIndex;
+  for (const std::string& n : names) newIndex += n + "\n";
+  newIndex += "$\n";
+  const WorldFiles within = [&](const std::string& name) {
+    if (name == indexName) return FileRead{FileRead::Status::read, newIndex, ""};
+    if (name.starts_with(dir + "/")) {
+      const auto it = byName.find(name.substr(dir.size() + 1));
+      if (it != byName.end()) return FileRead{FileRead::Status::read, it->second->bytes, ""};
+    }
+    return files(name);
+  };
+  // The given files go by the names the world's check gives them, and come back by their own.
+  Focus focus{kind, {}};
+  for (const auto& [name, g] : byName) {
+    const std::string inWorld = std::string(shownPrefix) + dir + "/" + cli::shownName(name);
+    focus.files.insert(inWorld);
+    shownOf[inWorld] = cli::shownName(g->shown);
+  }
+  WorldReport report = WorldChecker(within, shownPrefix, std::move(focus)).run();
+  for (Diagnostic& d : report.problems) {
+    const auto it = shownOf.find(d.file);
+    if (it != shownOf.end()) d.file = it->second;
+  }
+  return report;
 }
 
 }  // namespace qm::worldcheck

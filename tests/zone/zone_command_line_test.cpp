@@ -5,6 +5,8 @@
 
 #include "support/command_run.h"
 #include "support/test_drive.h"
+#include "world_generator.h"
+#include "worldfile/world_index.h"
 #include "zone/command_line.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/reader.h"
@@ -169,6 +171,27 @@ TEST_F(ZoneCommandLine, AnIndexIsCheckedInItsOrder) {
   test::TestDrive::writeFile(zon / "index", "30.zon\n31.zon\n$\n");
   EXPECT_NE(run({"--check", zon.string()}).out.find("checked 2 files: 0 errors, 0 warnings"),
             std::string::npos);
+}
+
+// Each zone file of a world that boots, checked alone within that world, is judged with the
+// rest of it: the rooms of the other zones are theirs, not above this zone's top.
+TEST_F(ZoneCommandLine, EachZoneOfABootingWorldIsCleanWithinIt) {
+  const fs::path world = here() / "world";
+  bench::writeGeneratedWorld(world, 1);
+  int zones = 0;
+  for (const std::string& name :
+       worldfile::indexNames(test::TestDrive::readFile(world / "zon/index"))) {
+    SCOPED_TRACE(name);
+    ++zones;
+    const auto r = run({"--check", (world / "zon" / name).string(), "--world", world.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find(": error: "), std::string::npos) << r.out;
+  }
+  EXPECT_GT(zones, 1);
+  // A copy outside the world stands for the index's file of its name.
+  const fs::path copy = here() / "30.zon";
+  test::TestDrive::writeFile(copy, test::TestDrive::readFile(world / "zon/30.zon"));
+  EXPECT_EQ(run({"--check", copy.string(), "--world", world.string()}).status, 0);
 }
 
 TEST_F(ZoneCommandLine, ImportRefusesWhatTheServerWouldNotLoadAndReplacesOnlyWithForce) {
