@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/input.h"
+#include "shell/report.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -115,11 +116,6 @@ std::vector<ReportLine> reportLinesOf(const std::vector<worldfile::Diagnostic>& 
 ProblemCounts problemCountsOf(const std::vector<worldfile::Diagnostic>& problems) {
   const worldfile::Tally t = worldfile::tally(problems);
   return {t.errors, t.warnings, t.notes};
-}
-
-ReportLine worldUnreadLine(std::string_view why) {
-  return {"note", ": the world cannot be read (" + std::string(why) +
-                      "): references into other zones could not be checked"};
 }
 
 }  // namespace qm

@@ -104,6 +104,12 @@ std::optional<KnownWorld> worldOfCommandLine(std::string_view program, std::stri
   return known;
 }
 
+worldfile::Diagnostic worldUnreadProblem(const std::string& file, std::string_view why) {
+  return {worldfile::Grade::warning, file, 0, std::nullopt, "",
+          "the world set cannot be read (" + std::string(why) +
+              "): the references into other zones were not checked against it"};
+}
+
 zonfile::WorldFacts worldFacts(const KnownWorld& world, const std::set<std::string>& leftOut) {
   zonfile::WorldFacts facts;
   facts.rooms.emplace();

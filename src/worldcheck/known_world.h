@@ -56,6 +56,10 @@ WorldOfSetting worldOfSetting(std::string_view setting);
 std::optional<KnownWorld> worldOfCommandLine(std::string_view program, std::string_view world,
                                              bool fromSettings, std::ostream& err, bool& failed);
 
+// The first problem of a check on the screens when the world set cannot be read: the
+// references into other zones were judged without it.
+worldfile::Diagnostic worldUnreadProblem(const std::string& file, std::string_view why);
+
 // What the world knows besides the files of the given names (the zone in hand):
 // the rooms with their exits, the mobiles and the objects, for the zone checks; marked
 // as the whole world's, so that a vnum they lack is one the world lacks.

@@ -67,7 +67,7 @@ TEST_F(NeighbourRooms, LoadFileOfARoomFileTakesTheZoneOfItsRoomsAndCompilesThatZ
     EXPECT_EQ(again.entries[i].room, first.entries[i].room)
         << "room " << first.entries[i].room.vnum;
   }
-  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 4 rooms, 0 errors, 0 warnings.");
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 4 rooms, 0 errors, 0 warnings, 1 note.");
 }
 
 TEST_F(NeighbourRooms, AWorkFileJustLoadedHoldsNoUnsavedChanges) {
