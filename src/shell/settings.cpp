@@ -68,7 +68,7 @@ void loadSettings(Shell& m) {
   m.con.locate(6, 1);
   m.con.printLine("Loading your configuration file.");
   m.con.beep();
-  pause(m);
+  pauseUntilKey(m);
   useDefaultColor(m);
 
   m.scratchText = "QMW.CFG";
@@ -138,16 +138,6 @@ LineEnds serverLineEnds(const Settings& s) {
 }  // namespace qm
 
 namespace qm {
-
-std::optional<std::filesystem::path> settingDirectory(std::string_view setting) {
-  if (setting.empty()) return std::nullopt;
-  if (setting.size() >= 2 && setting[1] == ':') {
-    const ResolvedName r = resolveName(setting);
-    if (r.failure) return std::nullopt;
-    return r.path;
-  }
-  return std::filesystem::path(setting);
-}
 
 std::string fittedName(std::string_view name, std::size_t width) {
   if (name.size() <= width) return std::string(name);

@@ -47,15 +47,9 @@ struct Settings {
   bool operator==(const Settings&) const = default;
 };
 
-// Where the configuration file holds those two, counted from 0.
-inline constexpr std::size_t kWorldLine = 7;
-inline constexpr std::size_t kServerSourceLine = 8;
+// Where the configuration file holds those two: cli::kWorldLine, cli::kServerSourceLine.
 inline const std::string& worldSetting(const Settings& s) { return s.spareText1; }
 inline const std::string& serverSourceSetting(const Settings& s) { return s.spareText2; }
-// The host directory a world or source setting names: a name with a drive ("C:\MUD\LIB")
-// through the drives, any other as the host's own path (relative to the current directory).
-// None for an empty setting or a drive that cannot be mapped.
-std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
 // A directory's name in at most `width` columns: a longer one keeps its end (the part that
 // tells one world from another) after "...".
 std::string fittedName(std::string_view name, std::size_t width);
@@ -129,6 +123,9 @@ void drawTitleBar(Shell& m);
 void useHighlightColor(Shell& m);
 void useDefaultColor(Shell& m);
 void pause(Shell& m);
+// The start-up's pause: as pause, but over as soon as a key is waiting (a builder who types
+// ahead never waits); the key stays queued for waitKey.
+void pauseUntilKey(Shell& m);
 std::string waitKey(Shell& m);
 // Prints a number as numbers are printed: its text form and one blank.
 void printNumber(Shell& m, float value);

@@ -2,8 +2,7 @@
 
 #include <system_error>
 
-#include "shell/command_line.h"
-#include "shell/shell.h"
+#include "cli/command_line.h"
 #include "worldcheck/check_command.h"
 #include "worldfile/world_index.h"
 
@@ -82,7 +81,7 @@ WorldOfSetting worldOfSetting(std::string_view setting) {
   WorldOfSetting w;
   if (setting.empty()) return w;
   w.set = true;
-  const std::optional<fs::path> dir = settingDirectory(setting);
+  const std::optional<fs::path> dir = cli::settingDirectory(setting);
   if (!dir) {
     w.why = cli::shownName(setting) + ": no such drive";
     return w;

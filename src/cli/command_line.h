@@ -2,7 +2,8 @@
 // complaints, reading and writing host files whole, names shown without their control bytes,
 // and the summary line and exit status of a check.
 //
-// Layer: the shell; over the standard library, CLI11 and the world-file base (the index).
+// Layer: the command-line helpers, below the screens; over the console model, the standard
+// library, CLI11 and the world-file base (the index).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ class Option;
 }  // namespace CLI
 
 namespace qm {
-struct WorkFileProblem;  // shell/work_file_lines.h
+struct WorkFileProblem;  // cli/work_file_lines.h
 }  // namespace qm
 
 namespace qm::cli {
@@ -65,6 +66,15 @@ struct CommonOptions {
   // procedures to; when not given, the configuration file's.
   std::string serverSource;
 };
+
+// The lines of the configuration file "QMW.CFG" (counted from 0) that hold the world
+// directory and the server's source directory, each the whole line.
+inline constexpr std::size_t kWorldLine = 7;
+inline constexpr std::size_t kServerSourceLine = 8;
+// The host directory a world or source setting names: a name with a drive ("C:\MUD\LIB")
+// through the drives, any other as the host's own path (relative to the current directory).
+// None for an empty setting or a drive that cannot be mapped.
+std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
 
 // The world directory and the server's source as the configuration file "QMW.CFG" in the
 // current directory holds them (its lines 8 and 9, each the whole line); empty when there is

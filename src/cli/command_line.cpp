@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +14,9 @@
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "console/whole_file.h"
-#include "shell/shell.h"
-#include "shell/work_file_kinds.h"
-#include "shell/work_file_lines.h"
-#include "shell/zone_blocks.h"
+#include "cli/work_file_kinds.h"
+#include "cli/work_file_lines.h"
+#include "cli/block_join.h"
 #include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
@@ -146,6 +145,16 @@ void cannotRead(std::ostream& err, std::string_view program, const fs::path& fil
 int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
   out << summaryLine(totals, werror) << "\n";
   return exitStatus(totals, werror);
+}
+
+std::optional<fs::path> settingDirectory(std::string_view setting) {
+  if (setting.empty()) return std::nullopt;
+  if (setting.size() >= 2 && setting[1] == ':') {
+    const ResolvedName r = resolveName(setting);
+    if (r.failure) return std::nullopt;
+    return r.path;
+  }
+  return fs::path(setting);
 }
 
 void takeSettingsFromConfiguration(CommonOptions& o) {
