@@ -89,6 +89,8 @@ struct Shell {
   std::string recoveryName;
   // The entries' lines as the last work file saved or loaded holds them.
   std::vector<std::string> savedEntries;
+  // Q was told that the changes could not be kept in a recovery file: the next Q leaves.
+  bool unkeptChangesTold = false;
   // The module's own work files, for S to refuse to replace another module's; and the name,
   // as typed, of the work file the zone in hand was last loaded from or saved to (or the one
   // an import of a server file would give it), which S offers.
@@ -144,6 +146,8 @@ void listProgramFile(Shell& m, std::string_view fileName, std::string_view shown
 
 // The one failure handler; the file layer calls it with the failure number.
 void errorTrap(Shell& m, int number);
+// The trap's words for a failure number ("Disk Full").
+std::string failureText(int number);
 
 // Settings and the configuration file.
 void loadSettings(Shell& m);
@@ -154,7 +158,14 @@ void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Op
 LineEnds serverLineEnds(const Settings& s);
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
-void quitToLauncher(Shell& m);
+// Q of the main menu: what no work file holds goes into a recovery file, then the chain to the
+// launcher. False when it stays: the changes could not be kept, which it says on the menu (a
+// second Q leaves without them).
+bool quitToLauncher(Shell& m);
+template <class Module>
+MenuStep quitKey(Module& m) {
+  return quitToLauncher(m) ? MenuStep::kLeave : MenuStep::kStay;
+}
 
 // A module's start-up before its main menu: its titles, then its configuration read.
 void startModule(Shell& m, std::string_view title, std::string_view version);

@@ -100,14 +100,16 @@ TEST(WorldJourney, ThreeRoomsJoinedBothWaysMappedCompiledAndBack) {
   s.send("+");
   ASSERT_TRUE(s.waitForText(6, "Room#  10001")) << s.screenDump();
   ASSERT_NO_FATAL_FAILURE(typeRoom(s, "The Cellar", "A damp cellar.", "d"));
-  ASSERT_NO_FATAL_FAILURE(typeExit(s, "U", "10000", "D", "trapdoor", "10099", "y"));
+  // The landing's exit down already leads back here as this one does: nothing is asked.
+  ASSERT_NO_FATAL_FAILURE(typeExit(s, "U", "10000", "D", "trapdoor", "10099"));
   ASSERT_NO_FATAL_FAILURE(typeExit(s, "E", "10002", "P"));
   s.send("\r");
 
   s.send("+");
   ASSERT_TRUE(s.waitForText(6, "Room#  10002")) << s.screenDump();
   ASSERT_NO_FATAL_FAILURE(typeRoom(s, "The Tunnel", "A low tunnel.", ""));
-  ASSERT_NO_FATAL_FAILURE(typeExit(s, "W", "10001", "P", "", "", "\r"));
+  // The cellar's east already leads here: nothing is asked either.
+  ASSERT_NO_FATAL_FAILURE(typeExit(s, "W", "10001", "P"));
   s.send("\r");
   ASSERT_TRUE(s.waitForText(18, "  west   #10001 The Cellar  passage")) << s.screenDump();
 

@@ -74,7 +74,9 @@ TEST_F(RoomBrowserTest, TheWholeSequenceEditsEveryFieldInItsOrder) {
   con.type("Stone.\r@\r");
   con.type("dk ");               // INDOORS and GODROOM
   con.type("10\r0\r");           // sector 10 is none: asked again
-  con.type("W4200\r@\rP\r\r");   // west to the landing, its reverse made
+  // West to the landing, whose east led to #4202: made to lead back here on Y, as it takes
+  // that way away.
+  con.type("W4200\r@\rPY\r");
   con.type("Q");
   browseRooms(m);
   const RoomRecord& r = m.table[4];
