@@ -59,6 +59,14 @@ int usageError(std::ostream& err, std::string_view program, std::string_view wha
   return kUnreadable;
 }
 
+namespace {
+
+std::string ownUsage(const ModuleOptionWords& w, const std::string& indent) {
+  return w.ownUsage.empty() ? std::string() : indent + " " + std::string(w.ownUsage) + "\n";
+}
+
+}  // namespace
+
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o) {
   const std::string module(w.module);
   const std::string fileType(w.fileType);
@@ -72,7 +80,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
       " --compile WORKFILE... [-o " + fileType + "] [--lf] [--werror]\n" + indent + " --import " +
-      fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
+      fileType + " [DIR] [--force] [--lf] [--werror]\n" + ownUsage(w, indent) + indent +
+      " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
