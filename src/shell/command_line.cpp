@@ -277,21 +277,10 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      why = "it cannot be read to its end";
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
+  const int err = readToEnd(fd, bytes, st.st_size);
   ::close(fd);
-  return true;
+  if (err != 0) why = "it cannot be read to its end";
+  return err == 0;
 }
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
