@@ -45,4 +45,10 @@ void refuseMenuKey(Shell& m) {
   pause(m);
 }
 
+void refuseForMemory(Shell& m) {
+  for (int fileNo = 1; fileNo <= 255; ++fileNo) m.files.abandon(fileNo);
+  showReport(m, {{"", "Not enough memory: what that key began was given up."},
+                 {"", "The zone in memory is kept."}});
+}
+
 }  // namespace qm
