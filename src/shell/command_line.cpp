@@ -60,6 +60,14 @@ int usageError(std::ostream& err, std::string_view program, std::string_view wha
   return kUnreadable;
 }
 
+namespace {
+
+std::string ownUsage(const ModuleOptionWords& w, const std::string& indent) {
+  return w.ownUsage.empty() ? std::string() : indent + " " + std::string(w.ownUsage) + "\n";
+}
+
+}  // namespace
+
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o) {
   const std::string module(w.module);
   const std::string fileType(w.fileType);
@@ -73,7 +81,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
       " --compile WORKFILE... [-o " + fileType + "] [--lf] [--werror]\n" + indent + " --import " +
-      fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
+      fileType + " [DIR] [--force] [--lf] [--werror]\n" + ownUsage(w, indent) + indent +
+      " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
@@ -269,30 +278,19 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  bytes.clear();
-  char buffer[65536];
+  int err = 0;
   try {
-    // A file that does not fit is refused at once, before any of it is read.
-    bytes.reserve(static_cast<std::size_t>(st.st_size));
-    for (;;) {
-      const ssize_t n = ::read(fd, buffer, sizeof buffer);
-      if (n == 0) break;
-      if (n < 0 && errno == EINTR) continue;
-      if (n < 0) {
-        ::close(fd);
-        why = "it cannot be read to its end";
-        return false;
-      }
-      bytes.append(buffer, static_cast<std::size_t>(n));
-    }
+    err = readToEnd(fd, bytes, st.st_size);
   } catch (const std::bad_alloc&) {
+    // A file that does not fit is refused as one that cannot be read, for its own reason.
     ::close(fd);
     std::string().swap(bytes);
     why = "not enough memory";
     return false;
   }
   ::close(fd);
-  return true;
+  if (err != 0) why = "it cannot be read to its end";
+  return err == 0;
 }
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {

@@ -43,6 +43,9 @@ struct ModuleOptionWords {
   std::string_view importHelp;
   std::string_view forceHelp;
   std::size_t columnWidth;
+  // A usage line of the module's own work beside the common options ("--map FILE.wld ..."),
+  // after the program's name; empty for none.
+  std::string_view ownUsage = {};
 };
 
 // The options every module has.

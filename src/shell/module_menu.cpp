@@ -1,6 +1,7 @@
 // The main menu of a module: L, S, E, O, C and Q, and the zone's vnum base below them; what
 // the last save or compile wrote, once, and the offer of the zone's other blocks when the work
 // directory holds some.
+#include "shell/report.h"
 #include "shell/shell.h"
 #include "shell/zone_blocks.h"
 

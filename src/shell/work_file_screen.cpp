@@ -8,6 +8,7 @@
 #include "console/whole_file.h"
 #include "shell/command_line.h"
 #include "shell/recovery.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 #include "shell/zone_blocks.h"
 

@@ -62,6 +62,7 @@ class Reader {
   std::optional<long long> vnum_;
   bool fileEnded_ = false;  // the file ended where the server stops for good
   std::optional<NumericLine> pending_;  // a line read ahead and given back
+  ScanResult scan_;                     // reused for every scanned line
 
   // What the server's reading of a line says, put to this file, room and field.
   class Said final : public worldfile::Listener {
@@ -104,21 +105,23 @@ std::uint64_t Reader::flagBits(std::string_view word, int line) {
 }
 
 bool Reader::readRoomLine(RoomEntry& e) {
-  const std::string vnum = std::to_string(e.room.vnum);
+  // The server's words name the room; they are made only when said.
+  const auto vnum = [&] { return std::to_string(e.room.vnum); };
   NumericLine line;
   if (!nextLine(line)) {
     problem(Grade::error, in_.lastLine(), "room line",
             std::string("the file ends before ") + kRoomLineShape +
-                stops("Expecting roomflags/sector type of room #" + vnum + " but file ended!"));
+                stops("Expecting roomflags/sector type of room #" + vnum() + " but file ended!"));
     fileEnded_ = true;
     return false;
   }
   e.roomLine = line.line;
-  const ScanResult r = scanLine(line.text, " %d %s %d ");
+  scanLine(line.text, " %d %s %d ", scan_);
+  const ScanResult& r = scan_;
   if (r.fields.size() < 3) {
     problem(Grade::error, line.line, "room line",
             quoteBytes(line.text) + " is not " + kRoomLineShape +
-                stops("Format error in roomflags/sector type of room #" + vnum));
+                stops("Format error in roomflags/sector type of room #" + vnum()));
     pending_ = std::move(line);
     return false;
   }
@@ -143,25 +146,26 @@ bool Reader::readExit(RoomEntry& e, const NumericLine& dLine) {
   l.line = dLine.line;
   l.directionText = dLine.text.substr(1);
   x.direction = atoiValue(l.directionText);
-  const std::string field = "exit D" + l.directionText;
   const bool texts = readText(x.description, l.description, "exit description") &&
                      readText(x.keywords, l.keywords, "door keywords");
   bool whole = texts;
   if (texts) {
     NumericLine door;
-    const std::string serverSays =
-        "Format error, room #-1, direction D" + std::to_string(x.direction);
+    const auto serverSays = [&] {
+      return "Format error, room #-1, direction D" + std::to_string(x.direction);
+    };
     if (!nextLine(door)) {
       problem(Grade::error, in_.lastLine(), "door line",
-              std::string("the file ends before ") + kDoorLineShape + stops(serverSays));
+              std::string("the file ends before ") + kDoorLineShape + stops(serverSays()));
       fileEnded_ = true;
       whole = false;
     } else {
       l.door = door.line;
-      const ScanResult r = scanLine(door.text, " %d %d %d ");
+      scanLine(door.text, " %d %d %d ", scan_);
+      const ScanResult& r = scan_;
       if (r.fields.size() < 3) {
         problem(Grade::error, door.line, "door line",
-                quoteBytes(door.text) + " is not " + kDoorLineShape + stops(serverSays));
+                quoteBytes(door.text) + " is not " + kDoorLineShape + stops(serverSays()));
         pending_ = std::move(door);
         whole = false;
       } else {
@@ -195,8 +199,9 @@ bool Reader::readExtra(RoomEntry& e, const NumericLine& eLine) {
 }
 
 bool Reader::readSections(RoomEntry& e) {
-  const std::string serverSays =
-      "Format error in room #" + std::to_string(e.room.vnum) + " (expecting D/E/S)";
+  const auto serverSays = [&] {
+    return "Format error in room #" + std::to_string(e.room.vnum) + " (expecting D/E/S)";
+  };
   NumericLine line;
   while (nextLine(line)) {
     const char first = line.text.empty() ? '\0' : line.text[0];
@@ -218,13 +223,13 @@ bool Reader::readSections(RoomEntry& e) {
               (next ? std::string("the room has no S line before ") + quoteBytes(line.text)
                     : quoteBytes(line.text) + " is neither an exit (D), an extra description (E) "
                                              "nor the room's end (S)") +
-                  stops(serverSays));
+                  stops(serverSays()));
       pending_ = std::move(line);
       return false;
     }
   }
   problem(Grade::error, in_.lastLine(), "",
-          "the file ends before the room's S line" + stops(serverSays));
+          "the file ends before the room's S line" + stops(serverSays()));
   fileEnded_ = true;
   return false;
 }
@@ -306,7 +311,8 @@ RoomFile Reader::run() {
       continue;
     }
     strayRun = false;
-    const ScanResult v = scanLine(line.text, "#%d");
+    scanLine(line.text, "#%d", scan_);
+    const ScanResult& v = scan_;
     if (v.fields.empty()) {
       problem(Grade::error, line.line, "vnum",
               quoteBytes(line.text) + " has no number after the #" +

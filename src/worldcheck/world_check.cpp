@@ -58,12 +58,6 @@ constexpr char kStops[] = "; the server stops its boot";
 using worldfile::IndexEntry;
 using worldfile::indexEntries;
 
-// One file of a kind, as its index names it.
-struct Listed {
-  std::string shown;  // its name in the problems
-  std::string bytes;
-};
-
 // The files a check is about, by the names the problems give them; the others are the world
 // they are judged in.
 struct Focus {
@@ -80,8 +74,7 @@ class WorldChecker {
   }
 
   WorldReport run() {
-    for (Kind k : kBootOrder) listed_[index(k)] = readKind(k);
-    readFiles();
+    for (Kind k : kBootOrder) readKind(k);
     checkZones();
     checkRooms();
     checkMobiles();
@@ -99,7 +92,7 @@ class WorldChecker {
   std::optional<Focus> focus_;
   std::vector<Diagnostic> walked_;  // the loader's words on the rooms a focused zone reaches
   WorldReport report_;
-  std::array<std::vector<Listed>, 5> listed_;
+  std::array<int, 5> filesRead_{};  // of each kind
   std::array<std::string, 5> indexShown_;
   std::unordered_map<std::string, std::size_t> fileOrder_;  // shown name -> place in the boot
   std::vector<Diagnostic> out_;
@@ -115,23 +108,23 @@ class WorldChecker {
 
   void placeFile(const std::string& shown) { fileOrder_.emplace(shown, fileOrder_.size()); }
 
-  std::vector<Listed> readKind(Kind k) {
+  // Each file is read as it is found, and its bytes let go once read.
+  void readKind(Kind k) {
     const std::string dir(kindDirectory(k));
     const std::string indexName = dir + "/index";
     const std::string shownIndex = prefix_ + indexName;
     indexShown_[index(k)] = shownIndex;
     placeFile(shownIndex);
-    std::vector<Listed> listed;
     const FileRead index = files_(indexName);
     if (index.status == FileRead::Status::missing) {
       out_.push_back({Grade::error, shownIndex, 0, std::nullopt, "",
                       "there is no index of the " + std::string(kindName(k)) + kStops});
       anyMissing_ = true;
-      return listed;
+      return;
     }
     if (index.status == FileRead::Status::unreadable) {
       report_.unreadable.push_back(shownIndex + ": " + index.why);
-      return listed;
+      return;
     }
     for (const IndexEntry& e : indexEntries(index.bytes)) {
       const std::string shown = prefix_ + dir + "/" + cli::shownName(e.name);
@@ -148,22 +141,19 @@ class WorldChecker {
         continue;
       }
       placeFile(shown);
-      listed.push_back({shown, file.bytes});
+      ++filesRead_[WorldChecker::index(k)];
+      readFile(k, file.bytes, shown);
     }
-    return listed;
   }
 
-  void readFiles() {
-    for (const Listed& l : listed_[index(Kind::zones)])
-      zones_.push_back(zonfile::readZoneFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::rooms)])
-      rooms_.push_back(wldfile::readRoomFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::mobiles)])
-      mobiles_.push_back(mobfile::readMobileFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::objects)])
-      objects_.push_back(objfile::readObjectFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::shops)])
-      shops_.push_back(shpfile::readShopFile(l.bytes, l.shown));
+  void readFile(Kind k, const std::string& bytes, const std::string& shown) {
+    switch (k) {
+      case Kind::zones: zones_.push_back(zonfile::readZoneFile(bytes, shown)); break;
+      case Kind::rooms: rooms_.push_back(wldfile::readRoomFile(bytes, shown)); break;
+      case Kind::mobiles: mobiles_.push_back(mobfile::readMobileFile(bytes, shown)); break;
+      case Kind::objects: objects_.push_back(objfile::readObjectFile(bytes, shown)); break;
+      case Kind::shops: shops_.push_back(shpfile::readShopFile(bytes, shown)); break;
+    }
   }
 
   void add(std::vector<Diagnostic> ds) {
@@ -336,7 +326,7 @@ class WorldChecker {
       if (d.grade == Grade::note) ++k.tally.notes;
       report_.problems.push_back(std::move(d));
     }
-    for (Kind k : kBootOrder) report_.kinds[index(k)].files = static_cast<int>(listed_[index(k)].size());
+    for (Kind k : kBootOrder) report_.kinds[index(k)].files = filesRead_[index(k)];
     const auto entries = [](const auto& files) {
       int n = 0;
       for (const auto& f : files) n += static_cast<int>(f.entries.size());

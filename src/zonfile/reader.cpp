@@ -215,7 +215,8 @@ class Reader {
                    std::vector<std::string>& comments) {
     const std::string_view rest = std::string_view(l.text).substr(at + (c ? 1 : 0));
     const int count = argumentCount(c);
-    const ScanResult r = scanLine(rest, count == 3 ? " %d %d %d %d" : " %d %d %d");
+    scanLine(rest, count == 3 ? " %d %d %d %d" : " %d %d %d", scan_);
+    const ScanResult& r = scan_;
     if (c == '\0' || r.fields.size() != static_cast<std::size_t>(count + 1)) {
       say(Grade::error, l.line, "",
           c == '\0' ? "a line of blanks only among the commands: the server stops its boot " +
@@ -289,6 +290,7 @@ class Reader {
   };
 
   std::vector<NumericLine> lines_;
+  ScanResult scan_;  // reused for every command line
   std::vector<Skipped> skipped_;
   int formatErrors_ = 0;
   std::vector<Differing> differing_;

@@ -153,7 +153,9 @@ TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
         EXPECT_EQ(d.line, k.textLine + c.offset);
         EXPECT_TRUE(d.text.starts_with(c.words)) << d.text;
       }
-      if (c.kept) EXPECT_EQ(r.kept, c.kept);
+      if (c.kept) {
+        EXPECT_EQ(r.kept, c.kept);
+      }
     }
   }
 }
