@@ -112,6 +112,9 @@ void drawTitleBar(Shell& m);
 void useHighlightColor(Shell& m);
 void useDefaultColor(Shell& m);
 void pause(Shell& m);
+// The start-up's pause: as pause, but over as soon as a key is waiting (a builder who types
+// ahead never waits); the key stays queued for waitKey.
+void pauseUntilKey(Shell& m);
 std::string waitKey(Shell& m);
 // Prints a number as numbers are printed: its text form and one blank.
 void printNumber(Shell& m, float value);
