@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "support/command_run.h"
 #include "support/test_drive.h"
 #include "world_generator.h"
