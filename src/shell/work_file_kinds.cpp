@@ -21,7 +21,7 @@ bool numberAlone(std::string_view line) {
 }
 
 constexpr const WorkFileOwner* kOwners[] = {&kObjectWorkFiles, &kMobileWorkFiles, &kRoomWorkFiles,
-                                            &kZoneWorkFiles};
+                                            &kZoneWorkFiles, &kShopWorkFiles};
 
 }  // namespace
 

@@ -17,6 +17,7 @@ namespace qm {
 inline constexpr std::string_view kMobileWorkFileHeader = "Quillmere mobile work file";
 inline constexpr std::string_view kRoomWorkFileHeader = "Quillmere room work file";
 inline constexpr std::string_view kZoneWorkFileHeader = "Quillmere zone work file";
+inline constexpr std::string_view kShopWorkFileHeader = "Quillmere shop work file";
 
 // A module's work files: their first line (empty for the object module's), the word a
 // refusal names them by, the module that loads them, the program that compiles them, and
@@ -35,6 +36,8 @@ inline constexpr WorkFileOwner kRoomWorkFiles{kRoomWorkFileHeader, "room", "Worl
                                               "wld"};
 inline constexpr WorkFileOwner kZoneWorkFiles{kZoneWorkFileHeader, "zone", "Zone Module", "zqmw",
                                               "zon"};
+inline constexpr WorkFileOwner kShopWorkFiles{kShopWorkFileHeader, "shop", "Shop Module", "sqmw",
+                                              "shp"};
 
 // The name of a zone's work file, as import writes it: "mob30".
 std::string workFileOfZone(const WorkFileOwner& owner, long long zone);
