@@ -57,7 +57,7 @@ std::string compiledByItsOwner(const WorkFileOwner& owner);
 
 // Whether the bytes are a server's world file rather than a work file: the first line that
 // is neither blank nor a "*" comment starts with "#" or "$" (a "#" that does not start its
-// line is not the server's).
+// line is not the server's), or holds a text's "~", as a shop file's first line does.
 bool looksLikeWorldFile(std::string_view bytes);
 
 }  // namespace qm

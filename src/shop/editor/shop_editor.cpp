@@ -280,6 +280,7 @@ void editShopBuyTypes(ShopModule& m, int n) {
           if (a.find_first_of(";~") != std::string::npos) {
             return "A ; or ~ would end the line there for the server.";
           }
+          if (a.find_first_not_of(' ') == std::string::npos) return "";
           const std::string complaint = shpfile::expressionComplaint(a);
           return complaint.empty() ? ""
                                    : "The server would log \"" + complaint +
