@@ -78,6 +78,8 @@ package: programs
 # them equal to what the screens draw now.
 pictures: build
 	$(BUILD)/bin/screen_picture docs/pictures
+	$(BUILD)/bin/qmw --map-zone 30 --world tests/fixtures/world/three_zones/lib -o docs/maps/zone-map.svg
+	$(BUILD)/bin/qmw --map-world --world tests/fixtures/world/three_zones/lib -o docs/maps/world-zones.svg
 
 # The bench's figures come from a Release tree of its own, whatever the other build is, at the
 # kit's usual -O2 (GCC 12 warns falsely of overlapping copies in string code at -O3).

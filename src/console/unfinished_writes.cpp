@@ -5,6 +5,7 @@
 #include <limits.h>
 #include <signal.h>
 #include <sys/stat.h>
+#include <sys/sysmacros.h>
 #include <unistd.h>
 
 #include <cerrno>
@@ -12,6 +13,7 @@
 #include <cstring>
 #include <iterator>
 #include <system_error>
+#include <vector>
 
 namespace fs = std::filesystem;
 
@@ -147,7 +149,42 @@ bool isMarked(const struct stat& st) {
   return S_ISREG(st.st_mode) && (st.st_mode & kWritingMark) != 0 && st.st_uid == ::geteuid();
 }
 
+namespace {
+
+// The directories swept in this run, each known by its file system, inode and birth, so that
+// a directory removed and made again under the same inode is swept again. What a process
+// that died left is gone after the first sweep; what one dies leaving later waits for the
+// next run. Without a birth time every write sweeps.
+struct Swept {
+  dev_t dev;
+  ino_t ino;
+  long long born;
+  long born_ns;
+  bool operator==(const Swept&) const = default;
+};
+std::vector<Swept> gSwept;
+
+bool sweptBefore(int dirFd) {
+  struct statx sx {};
+  if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0 ||
+      !(sx.stx_mask & STATX_BTIME)) {
+    return false;
+  }
+  const Swept here{makedev(sx.stx_dev_major, sx.stx_dev_minor), sx.stx_ino, sx.stx_btime.tv_sec,
+                   static_cast<long>(sx.stx_btime.tv_nsec)};
+  for (const Swept& s : gSwept) {
+    if (s == here) return true;
+  }
+  gSwept.push_back(here);
+  return false;
+}
+
+}  // namespace
+
 void removeStale(int dirFd) {
+  // A whole import writes its files one after another into a directory: one sweep of it
+  // serves them all.
+  if (sweptBefore(dirFd)) return;
   // A directory of its own to read, so that the held one stays where it is.
   const int listed = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listed < 0) return;

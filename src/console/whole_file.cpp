@@ -286,20 +286,28 @@ int readWholeFile(const fs::path& path, std::string& bytes) {
     ::close(fd);
     return directory ? EISDIR : kNotARegularFile;
   }
-  bytes.clear();
-  char buffer[65536];
+  const int err = readToEnd(fd, bytes, st.st_size);
+  ::close(fd);
+  return err;
+}
+
+int readToEnd(int fd, std::string& bytes, long long length) {
+  // One byte more than the length, so that the end is seen by a read that gives nothing.
+  std::size_t have = 0;
+  bytes.resize(length > 0 ? static_cast<std::size_t>(length) + 1 : 4096);
   for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
+    if (have == bytes.size()) bytes.resize(bytes.size() * 2);
+    const ssize_t n = ::read(fd, bytes.data() + have, bytes.size() - have);
     if (n == 0) break;
     if (n < 0 && errno == EINTR) continue;
     if (n < 0) {
       const int err = errno;
-      ::close(fd);
+      bytes.clear();
       return err;
     }
-    bytes.append(buffer, static_cast<std::size_t>(n));
+    have += static_cast<std::size_t>(n);
   }
-  ::close(fd);
+  bytes.resize(have);
   return 0;
 }
 

@@ -70,6 +70,11 @@ int writeWholeFile(const std::filesystem::path& target, std::string_view bytes,
 // FIFO is refused before it is read, and a read that fails (EIO) is an errno, not a throw.
 int readWholeFile(const std::filesystem::path& path, std::string& bytes);
 
+// The rest of the open file `fd` into `bytes`, which is sized from `length` (what fstat
+// said) so that the file is read in place, without copies as it grows; a file longer than
+// it said is read to its end all the same. 0 or an errno value.
+int readToEnd(int fd, std::string& bytes, long long length);
+
 // A file-size limit (ulimit -f) ends a write with EFBIG, reported as any failed write, instead
 // of a signal that kills the program with the terminal raw and the zone unsaved.
 void ignoreFileSizeSignal();

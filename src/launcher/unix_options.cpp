@@ -1,3 +1,5 @@
+#include <charconv>
+#include <optional>
 #include <ostream>
 #include <string>
 #include <vector>
@@ -6,6 +8,7 @@
 #include "launcher/launcher.h"
 #include "launcher/module_rows.h"
 #include "worldcheck/check_command.h"
+#include "worldcheck/world_pictures.h"
 
 namespace qm {
 
@@ -13,7 +16,9 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: qmw [/SLOW | /DEBUG]\n"
-    "       qmw --check DIR [--werror]\n"
+    "       qmw --check DIR [--werror] [--html FILE]\n"
+    "       qmw --map-zone N --world DIR [-o FILE]\n"
+    "       qmw --map-world --world DIR [-o FILE]\n"
     "       qmw --help | --version\n"
     "\n"
     "The start menu of the Quillmere Workshop, a building kit for CircleMUD world\n"
@@ -25,6 +30,12 @@ constexpr std::string_view kUsage =
     "  --check DIR   check the whole world in DIR (lib/world, or the lib above it)\n"
     "                as the server boots it: its files and their references\n"
     "  --werror      with --check: count warnings as errors\n"
+    "  --html FILE   with --check: the report also as one HTML page\n"
+    "  --map-zone N  draw zone N of the world as SVG (zoneN.svg)\n"
+    "  --map-world   draw the world's zones and the exits between them\n"
+    "                as SVG (world.svg)\n"
+    "  --world DIR   the world directory the maps are drawn from\n"
+    "  -o FILE       with a map: write it to FILE (- the standard output)\n"
     "  -h, --help    show this text and end\n"
     "  --version     show the kit's version and end\n"
     "\n";
@@ -39,10 +50,17 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
   std::vector<std::string_view> args(argv + 1, argv + argc);
   bool werror = false;
   std::optional<std::string_view> dir;
+  std::optional<std::string> html;
   bool check = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--werror") {
       werror = true;
+    } else if (args[i] == "--html" && !html) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        err << "qmw: --html needs the name of the page to write\nTry 'qmw --help'.\n";
+        return 2;
+      }
+      html = std::string(args[++i]);
     } else if (args[i] == "--check" && !check) {
       check = true;
       if (i + 1 < args.size() && !args[i + 1].starts_with('-')) dir = args[++i];
@@ -57,20 +75,69 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
     }
   }
   if (!check) {
-    err << "qmw: --werror goes with --check\nTry 'qmw --help'.\n";
+    err << "qmw: " << (html ? "--html" : "--werror") << " goes with --check\nTry 'qmw --help'.\n";
     return 2;
   }
   if (!dir) {
     err << "qmw: --check needs a world directory (DIR)\nTry 'qmw --help'.\n";
     return 2;
   }
-  return worldcheck::runWorldCheck(std::string(*dir), werror, out, err);
+  return worldcheck::runWorldCheck(std::string(*dir), werror, out, err, html.value_or(""));
+}
+
+// --map-zone N or --map-world, --world DIR and -o FILE in any order.
+int answerMap(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::optional<std::string> zone, world, output;
+  bool wholeWorld = false;
+  const auto fail = [&](const std::string& what) {
+    err << "qmw: " << what << "\nTry 'qmw --help'.\n";
+    return 2;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string arg(args[i]);
+    const bool takesValue = arg == "--map-zone" || arg == "--world" || arg == "-o";
+    if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
+    if (arg == "--map-zone" && !zone && !wholeWorld) {
+      zone = std::string(args[++i]);
+    } else if (arg == "--map-world" && !zone && !wholeWorld) {
+      wholeWorld = true;
+    } else if (arg == "--world" && !world) {
+      world = std::string(args[++i]);
+    } else if (arg == "-o" && !output) {
+      output = std::string(args[++i]);
+    } else if (arg == "--map-zone" || arg == "--map-world") {
+      return fail("one map at a time");
+    } else {
+      return fail(arg.starts_with('-') ? "unknown option " + arg + " with a map"
+                                       : "unexpected " + arg);
+    }
+  }
+  if (!world) return fail("a map needs the world directory (--world DIR)");
+  if (zone) {
+    int number = -1;
+    const auto [end, ec] = std::from_chars(zone->data(), zone->data() + zone->size(), number);
+    if (ec != std::errc() || end != zone->data() + zone->size() || number < 0 || number > 32767) {
+      return fail("--map-zone needs a zone number from 0 to 32767, not " + *zone);
+    }
+    return worldcheck::runZoneMap(*world, number, output.value_or("zone" + *zone + ".svg"), out,
+                                  err);
+  }
+  return worldcheck::runWorldMap(*world, output.value_or("world.svg"), out, err);
+}
+
+bool asksForMap(int argc, const char* const argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    const std::string_view arg = argv[i];
+    if (arg == "--map-zone" || arg == "--map-world") return true;
+  }
+  return false;
 }
 
 bool asksForCheck(int argc, const char* const argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--check" || arg == "--werror") return true;
+    if (arg == "--check" || arg == "--werror" || arg == "--html") return true;
   }
   return false;
 }
@@ -89,6 +156,7 @@ std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ost
     out << kitVersionText("qmw");
     return 0;
   }
+  if (asksForMap(argc, argv)) return answerMap(argc, argv, out, err);
   if (asksForCheck(argc, argv)) return answerCheck(argc, argv, out, err);
   // The launcher's own switches are words of its command tail (/SLOW); a dash starts an option
   // of the Unix kind, and one it does not know is a mistake, not a tail to pass on.

@@ -443,7 +443,11 @@ void sortByLine(std::vector<Diagnostic>& d, std::size_t from) {
 void sayWhereTheServerStops(std::vector<Diagnostic>& d, std::size_t from) {
   for (auto i = d.begin() + static_cast<std::ptrdiff_t>(from); i != d.end(); ++i) {
     if (i->grade != Grade::error || i->text == kNoAlias) continue;
-    if (!i->text.ends_with("the server stops at an empty mobile file")) i->text += kStops;
+    // The server's reading of a text names its own last words.
+    if (!i->text.ends_with("the server stops at an empty mobile file") &&
+        i->text.find("; the server stops: ") == std::string::npos) {
+      i->text += kStops;
+    }
     return;
   }
 }

@@ -9,6 +9,7 @@
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/server_lines.h"
 
 namespace qm::mobfile {
 
@@ -16,13 +17,8 @@ namespace {
 
 using worldfile::hasNonBlank;
 using worldfile::isBlank;
-using worldfile::kNumericBuffer;
-using worldfile::kTextLimit;
 using worldfile::LineReader;
-using worldfile::Piece;
 using worldfile::Scanner;
-using worldfile::TextPiece;
-using worldfile::TextReader;
 
 const char* const kFlagsShape =
     "a flags line 'action-flags affect-flags alignment S-or-E', as 'ablno d 900 S'";
@@ -112,8 +108,6 @@ class Reader {
   void report(Grade g, int line, Field f, std::string text);
   void reportEntry(Grade g, int line, std::string text);
   std::optional<Line> getLine();
-  void noteLineSplit(const Piece& p, bool text);
-  void noteZeroByte(const Piece& p);
   void noteLineEnd(const Line& l, Field last, std::string_view lastWord, std::string_view rest,
                    std::string_view read);
   bool readEntryLine(std::string_view text, int line);
@@ -137,8 +131,27 @@ class Reader {
   std::optional<int> vnum_;  // the entry being read
   bool endReported_ = false;
   bool quiet_ = false;  // past the end the server reads
-  int splitNoted_ = 0;  // the last line each kind of note was made for
-  int zeroNoted_ = 0;
+  int lastRead_ = 0;    // the last numeric line read
+  int sayAfter_ = 0;    // lines up to this one were read before, and said of then
+
+  // What the server's reading of a line says, put to this file, entry and field; nothing
+  // past the end the server reads, and nothing again for a line read a second time.
+  class Said final : public worldfile::Listener {
+   public:
+    Said(Reader& r, Field f) : r_(r), f_(f) {}
+    void say(Grade g, int line, std::string text) override {
+      if (r_.quiet_ || line <= r_.sayAfter_) return;
+      r_.report(g, line, f_, std::move(text));
+    }
+
+   private:
+    Reader& r_;
+    Field f_;
+  };
+  void rewind(LineReader::Mark m) {
+    sayAfter_ = std::max(sayAfter_, lastRead_);
+    in_.rewind(m);
+  }
 };
 
 void Reader::report(Grade g, int line, Field f, std::string text) {
@@ -149,13 +162,6 @@ void Reader::report(Grade g, int line, Field f, std::string text) {
 
 void Reader::reportEntry(Grade g, int line, std::string text) {
   report(g, line, Field::count, std::move(text));
-}
-
-void Reader::noteZeroByte(const Piece& p) {
-  if (quiet_ || !p.hasNul() || p.line <= zeroNoted_) return;
-  zeroNoted_ = p.line;
-  reportEntry(Grade::warning, p.line,
-              "the line holds a zero byte; the server reads the line only up to it");
 }
 
 // What follows the last field the server takes from a line: the rest of a word it read only
@@ -171,92 +177,23 @@ void Reader::noteLineEnd(const Line& l, Field last, std::string_view lastWord,
   }
 }
 
-void Reader::noteLineSplit(const Piece& p, bool text) {
-  if (quiet_ || !p.split || p.line <= splitNoted_) return;
-  // The rest of the file line past the piece, without its line end.
-  std::string_view rest = in_.restOfLine();
-  if (!rest.empty() && rest.back() == '\r') rest.remove_suffix(1);
-  if (rest.empty() && !text) return;  // only the line end is left, which is skipped
-  splitNoted_ = p.line;
-  const std::string length = std::to_string(in_.currentLine().size());
-  if (text) {
-    reportEntry(Grade::warning, p.line,
-                "the line is " + length +
-                    " characters long; the server reads at most 510 of a text line at once "
-                    "(509 before CR LF), so it breaks the line there and loses a character");
-  } else {
-    reportEntry(Grade::warning, p.line,
-                "the line is " + length +
-                    " characters long; the server reads at most 255 (with the line end) and "
-                    "takes the rest, " +
-                    quoteBytes(rest) + ", for a line of its own");
-  }
-}
-
 // The server's get_line: the next piece that is not a comment or an empty line.
 std::optional<Line> Reader::getLine() {
   Line l;
-  l.before = in_.mark();
-  Piece p;
-  const auto skipped = [&](const Piece& s) {
-    noteLineSplit(s, false);
-    noteZeroByte(s);
-    l.before = in_.mark();
-  };
-  if (!in_.numericLine(l.text, p, skipped)) return std::nullopt;
-  noteLineSplit(p, false);
-  noteZeroByte(p);
-  l.line = p.line;
+  worldfile::NumericLine n;
+  Said said(*this, Field::count);
+  if (!worldfile::readNumericLine(in_, n, said, &l.before)) return std::nullopt;
+  l.text = n.text;
+  l.line = lastRead_ = n.line;
   return l;
 }
 
 // The server's fread_string: pieces up to the first ~, each line break kept.
 bool Reader::readText(MobileEntry& e, Field f, std::string& out) {
-  const int start = in_.line();
-  e.setLine(f, start);
-  std::size_t length = 0;  // as the server counts it
-  bool tooLong = false;
-  const auto add = [&](std::size_t n) {
-    if (!tooLong && length + n >= kTextLimit) {
-      tooLong = true;
-      report(Grade::error, start, f, "over the 8,192 bytes the server holds of one text");
-    }
-    length += n;
-  };
-  TextReader text(in_);
-  TextPiece p;
-  while (text.next(p)) {
-    noteLineSplit(p.piece, true);
-    noteZeroByte(p.piece);
-    if (p.closes()) {
-      add(p.serverLength());
-      out.append(p.kept());
-      if (hasNonBlank(p.dropped())) {
-        report(Grade::warning, p.piece.line, f,
-               "the text ends at its first ~; the server drops the rest of the line, " +
-                   quoteBytes(p.dropped()));
-      }
-      return true;
-    }
-    if (p.seen.empty()) {
-      // The server finds no line end to put its own over: the line is a bare line break.
-      add(p.serverLength());
-      out += '\n';
-      continue;
-    }
-    // The server puts its line break over the last byte it read: the LF, or a byte of a
-    // line too long for it.
-    std::string_view content = p.kept();
-    if (p.seen.back() == '\n') {
-      while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-    }
-    add(p.serverLength());
-    out.append(content);
-    out += '\n';
-  }
-  report(Grade::error, start, f,
-         "the file ends inside it; a text ends with a ~ (this one begins on line " +
-             std::to_string(start) + ")");
+  e.setLine(f, in_.line());
+  Said said(*this, f);
+  worldfile::TextReading how;
+  if (worldfile::readServerText(in_, worldfile::LineBreaks::plain, out, how, said)) return true;
   endReported_ = true;
   return false;
 }
@@ -269,42 +206,10 @@ bool Reader::readTexts(MobileEntry& e) {
          readText(e, Field::detailedDescription, m.detailedDescription);
 }
 
-// The server's reading of a flag field: all digits is a decimal sum; anything else counts
-// its letters a to z (bits 0 to 25) and A to F (bits 26 to 31). Its shift wraps at 32, so a
-// capital past F sets a low bit again: G bit 0, L bit 5.
+// A mobile's action and affect flags are the server's longs.
 std::uint64_t Reader::flagValue(std::string_view text, Field f, int line) {
-  const worldfile::FlagWord w = worldfile::flagWord(text);
-  if (w.digitsOnly) {
-    const std::size_t zeros = std::min(text.find_first_not_of('0'), text.size() - 1);
-    if (std::to_string(w.number) != text.substr(zeros)) {
-      report(Grade::warning, line, f,
-             quoteBytes(text) + " is too large a sum for the server, which reads it as " +
-                 std::to_string(w.number));
-    }
-    return w.bits;
-  }
-  std::string wrapped;
-  for (char c : w.wrapped) {
-    const int bit = worldfile::flagBit(c);
-    if (!wrapped.empty()) wrapped += ", ";
-    wrapped += std::string(1, c) + " sets bit " + std::to_string(bit) + " (" + char('a' + bit) + ")";
-  }
-  if (wrapped.empty() && !w.digits && w.ignored.empty()) return w.bits;
-  const std::string read = quoteBytes(text) + " is read as " + std::to_string(w.bits) + ": ";
-  const std::string skipped =
-      "the server ignores " + quoteBytes(w.ignored) + " (flag letters are a to z and A to F)";
-  if (!wrapped.empty()) {
-    report(Grade::warning, line, f,
-           read + "the server counts capitals past F round from a again: " + wrapped);
-  }
-  if (w.digits) {
-    report(Grade::warning, line, f,
-           read + "a field that is not all digits counts only its letters" +
-               (w.ignored.empty() ? "" : "; " + skipped));
-  } else if (!w.ignored.empty()) {
-    report(Grade::note, line, f, read + skipped + ", and takes the letters as they stand");
-  }
-  return w.bits;
+  Said said(*this, f);
+  return worldfile::readFlagWord(text, worldfile::FlagWidth::longField, line, said);
 }
 
 bool Reader::readFlags(MobileEntry& e) {
@@ -332,7 +237,7 @@ bool Reader::readFlags(MobileEntry& e) {
     static constexpr Field at[] = {Field::actionFlags, Field::affectFlags, Field::alignment,
                                    Field::type};
     report(Grade::error, l->line, at[count], quoteBytes(l->text) + " is not " + kFlagsShape);
-    in_.rewind(l->before);
+    rewind(l->before);
     return false;
   }
   e.actionFlagsText = action;
@@ -372,7 +277,7 @@ bool Reader::readNumbers(MobileEntry& e, const NumericLine& shape,
   if (n.count < static_cast<int>(targets.size())) {
     report(Grade::error, l->line, shape.fields[n.count],
            quoteBytes(l->text) + " is not " + shape.shape);
-    in_.rewind(l->before);
+    rewind(l->before);
     return false;
   }
   for (std::size_t i = 0; i < targets.size(); ++i) {
@@ -416,7 +321,7 @@ bool Reader::readESection(MobileEntry& e) {
     if (startsWith(l->text, '#')) {
       report(Grade::error, l->line, Field::eSection,
              "the next entry's # line comes before the line 'E' that ends the section");
-      in_.rewind(l->before);
+      rewind(l->before);
       return false;
     }
     readESectionLine(e, *l);
@@ -467,7 +372,7 @@ void Reader::skipToEntry() {
     const auto l = getLine();
     if (!l) return;
     if (startsWith(l->text, '#') || startsWith(l->text, '$')) {
-      in_.rewind(before);
+      rewind(before);
       return;
     }
   }

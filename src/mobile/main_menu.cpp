@@ -14,7 +14,7 @@ void mobileMainMenu(MobileModule& m) {
       {"L", thenStay<loadMobileWorkFile>}, {"S", thenStay<saveMobileWorkFile>},
       {"E", thenStay<browseMobiles>},      {"O", thenStay<optionsMenu>},
       {"C", thenStay<compileMobileFile>},  {"B", thenStay<compileMobileZoneBlocks>},
-      {"Q", thenLeave<quitToLauncher>},
+      {"Q", quitKey},
   };
   runModuleMenu(m, keys);
 }

@@ -14,7 +14,7 @@ const KeyAction<ObjectModule> kMainMenu[] = {
     {"L", thenStay<loadWorkFile>},      {"S", thenStay<saveWorkFile>},
     {"E", thenStay<browseObjects>},     {"O", thenStay<optionsMenu>},
     {"C", thenStay<compileObjectFile>}, {"B", thenStay<compileZoneBlocks>},
-    {"Q", thenLeave<quitToLauncher>},
+    {"Q", quitKey},
 };
 
 }  // namespace

@@ -7,13 +7,13 @@
 #include "objfile/diagnostic.h"
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/server_lines.h"
 
 namespace qm::objfile {
 
 using worldfile::hasNonBlank;
 using worldfile::isBlank;
 using worldfile::kNumericBuffer;
-using worldfile::kTextLimit;
 using worldfile::LineReader;
 using worldfile::NumberShape;
 using worldfile::NumericLine;
@@ -21,8 +21,6 @@ using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 using worldfile::Scanned;
-using worldfile::TextPiece;
-using worldfile::TextReader;
 using worldfile::withoutLineEnd;
 using worldfile::wordAt;
 
@@ -113,23 +111,27 @@ class Reader {
   ObjectFile file_;
   std::optional<long long> vnum_;
   bool stoppedForGood_ = false;  // the file ended where the server stops reading it
-  int lastLongTextLine_ = 0;
 
   void problem(Grade grade, int line, std::string field, std::string text) {
     file_.problems.push_back({grade, file_.name, line, vnum_, std::move(field), std::move(text)});
   }
 
+  // What the server's reading of a line says, put to this file, entry and field.
+  class Said final : public worldfile::Listener {
+   public:
+    Said(Reader& r, const char* field) : r_(r), field_(field) {}
+    void say(Grade grade, int line, std::string text) override {
+      r_.problem(grade, line, field_, std::move(text));
+    }
+
+   private:
+    Reader& r_;
+    const char* field_;
+  };
+
   bool nextNumericLine(NumericLine& line) {
-    if (!in_.numericLine(line)) return false;
-    if (line.split) {
-      problem(Grade::warning, line.line, "",
-              "this line is longer than the 255 bytes the server reads of a numeric line: "
-              "it reads the rest as a line of its own");
-    }
-    if (line.hasNul) {
-      problem(Grade::warning, line.line, "", "a NUL byte: the server reads nothing after it");
-    }
-    return true;
+    Said said(*this, "");
+    return worldfile::readNumericLine(in_, line, said);
   }
 
   ObjectFile endWithoutDollar(bool anyLine) {
@@ -209,44 +211,14 @@ class Reader {
   }
 
   bool readText(TextField& f, const char* field) {
-    f.line = in_.line();
-    bool tooLong = false;
-    TextReader text(in_);
-    for (;;) {
-      TextPiece t;
-      if (!text.next(t)) {
-        problem(Grade::error, f.line, field,
-                std::string("the file ends inside this text: no ~ closes it") + kStops);
-        stoppedForGood_ = true;
-        return false;
-      }
-      const Piece& p = t.piece;
-      if (p.hasNul()) {
-        problem(Grade::warning, p.line, field,
-                "a NUL byte: the server reads no further on this line");
-      }
-      if (!p.endsLine() && !in_.atEnd() && p.line != lastLongTextLine_) {
-        lastLongTextLine_ = p.line;
-        problem(Grade::warning, p.line, field,
-                "this line is longer than the server reads in one piece (511 bytes with its "
-                "line end): it splits the line and loses a byte");
-      }
-      if (t.closes() && hasNonBlank(t.dropped())) {
-        problem(Grade::warning, p.line, field,
-                "a ~ inside the text ends it here; the server loses " + quoteBytes(t.dropped()) +
-                    " after it");
-      }
-      // The server puts CR LF over the piece's last byte; a piece that is nothing to its C
-      // string is taken as a bare line end.
-      const std::string_view kept = t.kept();
-      const std::string_view end = t.closes() ? "" : t.seen.empty() ? "\n" : "\r\n";
-      if (!tooLong && f.value.size() + kept.size() + end.size() >= kTextLimit) {
-        tooLong = true;
-        problem(Grade::error, p.line, field,
-                std::string("the text grows past the 8,192 bytes the server holds") + kStops);
-      }
-      if (!tooLong) f.value.append(kept).append(end);
-      if (t.closes()) break;
+    Said said(*this, field);
+    worldfile::TextReading how;
+    const bool closed =
+        worldfile::readServerText(in_, worldfile::LineBreaks::server, f.value, how, said);
+    f.line = how.line;
+    if (!closed) {
+      stoppedForGood_ = true;
+      return false;
     }
     f.read = true;
     return true;
@@ -302,43 +274,10 @@ class Reader {
     f.bits = flagBits(f.text, line, field);
   }
 
-  // Flags as the loader turns a word into bits: digits alone are a decimal number; else
-  // a to z are the bits 1 to 2^25 and A to F the bits 2^26 to 2^31, and nothing else counts.
-  // The loader's shift wraps at 32, so a capital past F sets a low bit again (G is a, L is f).
+  // The object's extra and wear flags are the server's ints.
   std::uint64_t flagBits(std::string_view word, int line, const char* field) {
-    const worldfile::FlagWord w = worldfile::flagWord(word);
-    const bool others = !w.ignored.empty();
-    if (w.digits && !w.letters && !others) {
-      if (w.number <= UINT32_MAX) return w.bits;
-      problem(Grade::warning, line, field,
-              quoteBytes(word) + " does not fit the server's 32 bits of flags");
-      return UINT32_MAX;
-    }
-    if (!w.wrapped.empty()) {
-      std::string wrapped;
-      for (char c : w.wrapped) {
-        const int bit = worldfile::flagBit(c);
-        wrapped += (wrapped.empty() ? "" : ", ") + std::string(1, c) + " sets bit " +
-                   std::to_string(bit) + " (" + char('a' + bit) + ")";
-      }
-      problem(Grade::warning, line, field,
-              quoteBytes(word) +
-                  " holds capitals past F: the server counts them round from a "
-                  "again, so " +
-                  wrapped);
-    }
-    if (w.digits && w.letters) {
-      problem(Grade::warning, line, field,
-              quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
-    } else if (others) {
-      // Without digits the letters stand as written; with digits alone beside them the
-      // number is lost.
-      problem(w.digits ? Grade::warning : Grade::note, line, field,
-              quoteBytes(word) +
-                  " holds characters that are not flag letters (a to z, A to F): the "
-                  "server ignores them");
-    }
-    return w.bits;
+    Said said(*this, field);
+    return worldfile::readFlagWord(word, worldfile::FlagWidth::intField, line, said);
   }
 
   // Scans one numeric line and says what the server makes of it; true when it reads the

@@ -59,6 +59,14 @@ int usageError(std::ostream& err, std::string_view program, std::string_view wha
   return kUnreadable;
 }
 
+namespace {
+
+std::string ownUsage(const ModuleOptionWords& w, const std::string& indent) {
+  return w.ownUsage.empty() ? std::string() : indent + " " + std::string(w.ownUsage) + "\n";
+}
+
+}  // namespace
+
 std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOptions& o) {
   const std::string module(w.module);
   const std::string fileType(w.fileType);
@@ -72,7 +80,8 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->formatter(std::make_shared<KitFormatter>(
       "Usage: " + program + "\n" + indent + " --check [--werror] " + fileType + "...\n" + indent +
       " --compile WORKFILE... [-o " + fileType + "] [--lf] [--werror]\n" + indent + " --import " +
-      fileType + " [DIR] [--force] [--lf] [--werror]\n" + indent + " --help | --version\n"));
+      fileType + " [DIR] [--force] [--lf] [--werror]\n" + ownUsage(w, indent) + indent +
+      " --help | --version\n"));
   app->set_help_flag("-h,--help", "Print this help and end");
   app->set_version_flag("--version", versionText(w.program), "Print the version and end");
   app->get_formatter()->column_width(w.columnWidth);
@@ -268,21 +277,10 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  bytes.clear();
-  char buffer[65536];
-  for (;;) {
-    const ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n == 0) break;
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      ::close(fd);
-      why = "it cannot be read to its end";
-      return false;
-    }
-    bytes.append(buffer, static_cast<std::size_t>(n));
-  }
+  const int err = readToEnd(fd, bytes, st.st_size);
   ::close(fd);
-  return true;
+  if (err != 0) why = "it cannot be read to its end";
+  return err == 0;
 }
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
@@ -340,11 +338,21 @@ std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds) {
   return lines;
 }
 
+namespace {
+
+fs::path indexOf(const fs::path& given) {
+  std::error_code ec;
+  return fs::is_directory(given, ec) ? given / "index" : given;
+}
+
+}  // namespace
+
+bool namesAnIndex(const fs::path& given) { return indexOf(given).filename() == "index"; }
+
 std::vector<fs::path> filesOf(const fs::path& given, std::ostream& err, std::string_view program,
                               bool& unreadable) {
-  std::error_code ec;
-  const fs::path index = fs::is_directory(given, ec) ? given / "index" : given;
-  if (index.filename() != "index") return {given};
+  const fs::path index = indexOf(given);
+  if (!namesAnIndex(given)) return {given};
   std::string bytes, why;
   if (!readHostFile(index, bytes, why)) {
     err << program << ": cannot read " << shownName(index.string()) << ": " << why << "\n";

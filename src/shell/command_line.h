@@ -43,6 +43,9 @@ struct ModuleOptionWords {
   std::string_view importHelp;
   std::string_view forceHelp;
   std::size_t columnWidth;
+  // A usage line of the module's own work beside the common options ("--map FILE.wld ..."),
+  // after the program's name; empty for none.
+  std::string_view ownUsage = {};
 };
 
 // The options every module has.
@@ -106,6 +109,8 @@ std::vector<std::string> textLines(std::string_view bytes, bool ctrlZEnds = true
 // A name from a file or a command line, its control bytes as \xNN.
 std::string shownName(std::string_view name);
 
+// The given file is an index, or a directory that holds one.
+bool namesAnIndex(const std::filesystem::path& given);
 // A file, or every file an index names in its order (a directory that holds an index stands
 // for it); an index that cannot be read is said on `err` and gives none.
 std::vector<std::filesystem::path> filesOf(const std::filesystem::path& given, std::ostream& err,

@@ -26,6 +26,11 @@ const std::map<int, std::string>& knownFailures() {
 
 }  // namespace
 
+std::string failureText(int number) {
+  const auto known = knownFailures().find(number);
+  return known != knownFailures().end() ? known->second : "ErrorLevel " + std::to_string(number);
+}
+
 void errorTrap(Shell& m, int number) {
   m.lastFailure = number;
   m.files.closeForTrap();

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <iosfwd>
+#include <iostream>
 #include <memory>
 #include <optional>
 #include <string>
@@ -53,8 +54,15 @@ int runModuleProgram(const char* program, int argc, char** argv, ModuleOptions o
   } catch (const EndingSignal& ending) {
     signal = ending.signal;
   }
-  // However it ends, what no work file holds is kept in the recovery file first.
-  writeRecoveryFile(m);
+  // However it ends, what no work file holds is kept in a recovery file first; when it cannot
+  // be, the builder reads so once the terminal is given back.
+  std::string why;
+  if (!writeRecoveryFile(m, &why) && !why.empty()) {
+    terminal.console().suspend();
+    std::cerr << program << ": the changes no work file holds could not be kept in "
+              << recoveryFileName(m) << ": " << why << "\n";
+    if (status == 0) status = 1;
+  }
   if (signal != 0) terminal.console().endBySignal(signal);
   return status;
 }

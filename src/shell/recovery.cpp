@@ -2,6 +2,9 @@
 
 #include <sys/stat.h>
 
+#include <cerrno>
+
+#include "console/whole_file.h"
 #include "shell/work_files.h"
 
 namespace qm {
@@ -29,34 +32,86 @@ bool zoneHasUnsavedChanges(const Shell& m) {
   return m.workFileLines && entryLines(m) != m.savedEntries;
 }
 
-bool writeRecoveryFile(Shell& m) {
+namespace {
+
+// Each run that ends with changes keeps them in a file of its own: the first of these names
+// that nothing holds, so that a recovery file not yet loaded is never replaced.
+constexpr int kMostRecoveryFiles = 99;
+
+// "zone.recovered" with `middle` after its stem: "zone2.recovered", "zone*.recovered".
+std::string recoveryNameWith(const Shell& m, const std::string& middle) {
+  const std::size_t dot = m.recoveryName.find('.');
+  const std::size_t stem = dot == std::string::npos ? m.recoveryName.size() : dot;
+  return m.recoveryName.substr(0, stem) + middle + m.recoveryName.substr(stem);
+}
+
+std::string nthRecoveryName(const Shell& m, int n) {
+  return n == 1 ? m.recoveryName : recoveryNameWith(m, std::to_string(n));
+}
+
+bool isRegularFile(const std::string& fullName) {
+  const ResolvedName resolved = resolveName(fullName);
+  struct stat st {};
+  return resolved.failure == 0 && ::lstat(resolved.path.c_str(), &st) == 0 && S_ISREG(st.st_mode);
+}
+
+}  // namespace
+
+bool writeRecoveryFile(Shell& m, std::string* why) {
+  if (why) why->clear();
   if (!zoneHasUnsavedChanges(m)) return false;
-  // Whatever was being read or written when the module was told to end is given up, and a
-  // failure now is only noted: nobody may be there to answer the trap.
+  // Whatever was being read or written when the module was told to end is given up; nobody
+  // may be there to answer the trap, so no failure goes to it.
   for (int fileNo = 1; fileNo <= 255; ++fileNo) m.files.abandon(fileNo);
-  bool failed = false;
-  m.files.setTrap([&failed](int) { failed = true; });
-  const std::string name = recoveryFileName(m);
-  bool written = m.files.openWrite(kRecoveryFile, name) && !failed;
-  for (const std::string& line : m.workFileLines()) {
-    if (!written) break;
-    written = m.files.writeLine(kRecoveryFile, line) && !failed;
+  std::string bytes;
+  for (const std::string& line : m.workFileLines()) bytes += line + "\r\n";
+  int err = EEXIST;
+  for (int n = 1; n <= kMostRecoveryFiles && err == EEXIST; ++n) {
+    const std::string name = workFileName(m, nthRecoveryName(m, n));
+    const ResolvedName resolved = resolveName(name);
+    if (resolved.failure != 0) {
+      if (why) *why = failureText(resolved.failure);
+      return false;
+    }
+    // Never over a file that is there, nor through a link at the name.
+    err = writeWholeFile(resolved.path, bytes, Replace::no);
+    if (err == 0) {
+      // Kept: the same changes are not written again when the module then ends.
+      markZoneSaved(m);
+      m.unkeptChangesTold = false;
+      return true;
+    }
   }
-  written = written && m.files.close(kRecoveryFile) && !failed;
-  m.files.abandon(kRecoveryFile);
-  m.files.setTrap([&m](int number) { errorTrap(m, number); });
-  return written;
+  if (why) {
+    *why =
+        err == EEXIST
+            ? "the work directory holds " + std::to_string(kMostRecoveryFiles) + " recovery files"
+            // The file is new, so a name missing is a directory on the way.
+            : failureText(err == ENOENT ? failure::kPathNotFound : failureForErrno(err));
+  }
+  return false;
+}
+
+std::vector<std::string> recoveryFilesThere(const Shell& m) {
+  std::vector<std::string> there;
+  if (m.recoveryName.empty()) return there;
+  for (int n = 1; n <= kMostRecoveryFiles; ++n) {
+    const std::string name = workFileName(m, nthRecoveryName(m, n));
+    if (isRegularFile(name)) there.push_back(name);
+  }
+  return there;
 }
 
 void noteRecoveryFile(Shell& m) {
-  if (m.recoveryName.empty()) return;
-  const std::string name = recoveryFileName(m);
-  const ResolvedName resolved = resolveName(name);
-  struct stat st {};
-  if (resolved.failure != 0 || ::stat(resolved.path.c_str(), &st) != 0 || !S_ISREG(st.st_mode)) {
+  const std::vector<std::string> there = recoveryFilesThere(m);
+  if (there.empty()) return;
+  if (there.size() == 1) {
+    m.menuMessage =
+        "Changes a run did not save are in " + fullNameShown(there.front()) + ": L loads it.";
     return;
   }
-  m.menuMessage = "Changes a run did not save are in " + fullNameShown(name) + ": L loads it.";
+  m.menuMessage = "Changes " + std::to_string(there.size()) + " runs did not save are in " +
+                  fullNameShown(workFileName(m, recoveryNameWith(m, "*"))) + ": L loads each.";
 }
 
 }  // namespace qm

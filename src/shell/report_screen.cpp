@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/input.h"
+#include "shell/report.h"
 #include "shell/shell.h"
 
 namespace qm {

@@ -24,9 +24,20 @@ void drawTitleBar(Shell& m) {
   m.con.locate(5, 1);
 }
 
+namespace {
+
+int pauseLength(const Shell& m) { return m.chainShared.slowFlag == 1 ? 1 : 1000; }
+
+}  // namespace
+
 void pause(Shell& m) {
   if (m.settings.beepOption == 1) m.con.beep();
-  m.con.delay(m.chainShared.slowFlag == 1 ? 1 : 1000);
+  m.con.delay(pauseLength(m));
+}
+
+void pauseUntilKey(Shell& m) {
+  if (m.settings.beepOption == 1) m.con.beep();
+  m.con.delayUntilKey(pauseLength(m));
 }
 
 std::string waitKey(Shell& m) {

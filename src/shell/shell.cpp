@@ -17,9 +17,15 @@ Shell::Shell(Console& console) : con(console), maintainerContact(QMW_MAINTAINER_
   };
 }
 
-void quitToLauncher(Shell& m) {
-  // Q leaves without asking: what no work file holds goes into the recovery file.
-  writeRecoveryFile(m);
+bool quitToLauncher(Shell& m) {
+  // Q leaves without asking: what no work file holds goes into a recovery file, and when it
+  // cannot, the builder is told before anything is lost.
+  std::string why;
+  if (!writeRecoveryFile(m, &why) && !why.empty() && !m.unkeptChangesTold) {
+    m.unkeptChangesTold = true;
+    m.menuMessage = "Changes not kept (" + why + "): S saves them, Q again quits.";
+    return false;
+  }
   ChainFailure failed = m.chainer("qmw.exe", "");
   errorTrap(m, failed.number);
   throw ModuleEnded{1};

@@ -19,7 +19,6 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "console/key_menu.h"
-#include "worldfile/diagnostic.h"
 
 namespace qm {
 
@@ -89,6 +88,8 @@ struct Shell {
   std::string recoveryName;
   // The entries' lines as the last work file saved or loaded holds them.
   std::vector<std::string> savedEntries;
+  // Q was told that the changes could not be kept in a recovery file: the next Q leaves.
+  bool unkeptChangesTold = false;
   // The module's own work files, for S to refuse to replace another module's; and the name,
   // as typed, of the work file the zone in hand was last loaded from or saved to (or the one
   // an import of a server file would give it), which S offers.
@@ -110,6 +111,9 @@ void drawTitleBar(Shell& m);
 void useHighlightColor(Shell& m);
 void useDefaultColor(Shell& m);
 void pause(Shell& m);
+// The start-up's pause: as pause, but over as soon as a key is waiting (a builder who types
+// ahead never waits); the key stays queued for waitKey.
+void pauseUntilKey(Shell& m);
 std::string waitKey(Shell& m);
 // Prints a number as numbers are printed: its text form and one blank.
 void printNumber(Shell& m, float value);
@@ -144,6 +148,8 @@ void listProgramFile(Shell& m, std::string_view fileName, std::string_view shown
 
 // The one failure handler; the file layer calls it with the failure number.
 void errorTrap(Shell& m, int number);
+// The trap's words for a failure number ("Disk Full").
+std::string failureText(int number);
 
 // Settings and the configuration file.
 void loadSettings(Shell& m);
@@ -154,7 +160,14 @@ void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Op
 LineEnds serverLineEnds(const Settings& s);
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
-void quitToLauncher(Shell& m);
+// Q of the main menu: what no work file holds goes into a recovery file, then the chain to the
+// launcher. False when it stays: the changes could not be kept, which it says on the menu (a
+// second Q leaves without them).
+bool quitToLauncher(Shell& m);
+template <class Module>
+MenuStep quitKey(Module& m) {
+  return quitToLauncher(m) ? MenuStep::kLeave : MenuStep::kStay;
+}
 
 // A module's start-up before its main menu: its titles, then its configuration read.
 void startModule(Shell& m, std::string_view title, std::string_view version);
@@ -193,27 +206,6 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     }
   }
 }
-
-// Reports a page at a time from row 5 under the current title, then "Press <ENTER> to
-// continue." on the row below. A line's grade ("error") stands in the highlight colour
-// before its text.
-struct ReportLine {
-  std::string grade;
-  std::string text;
-};
-struct ProblemCounts {
-  int errors = 0;
-  int warnings = 0;
-  int notes = 0;
-};
-void showReport(Shell& m, const std::vector<ReportLine>& lines);
-// A check's report on a file: the counts, the problems, and whether the server loads it.
-void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& counts,
-                     const std::vector<ReportLine>& problems);
-// A check's problems as the report has them, each its grade and ": " and its line, and their
-// counts.
-std::vector<ReportLine> reportLinesOf(const std::vector<worldfile::Diagnostic>& problems);
-ProblemCounts problemCountsOf(const std::vector<worldfile::Diagnostic>& problems);
 
 // Options screens.
 void optionsMenu(Shell& m);

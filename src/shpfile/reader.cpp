@@ -8,6 +8,7 @@
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/server_lines.h"
 
 namespace qm::shpfile {
 
@@ -24,7 +25,6 @@ using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
 using worldfile::Piece;
-using worldfile::TextPiece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
 
@@ -101,11 +101,16 @@ class Reader {
   ShopFile run() {
     for (;;) {
       Text t;
-      if (!readText(t)) {
+      if (!pending_ && in_.atEnd()) {
         // A file that ended inside a shop has said so already.
-        if (!endedInShop_) endInsideText(t);
+        if (!endedInShop_) {
+          problem(Grade::error, in_.lastLine(), "",
+                  std::string("the file ends without the closing $~ (\"fread_string: format "
+                              "error\")") + kStops);
+        }
         return std::move(file_);
       }
+      if (!readText(t, nullptr)) return std::move(file_);
       if (t.value.empty()) {
         number_ = std::nullopt;
         problem(Grade::error, t.line, "",
@@ -171,42 +176,39 @@ class Reader {
     }
   }
 
-  // fread_string: pieces of a line up to the first ~, each piece without one keeping all
-  // but its last byte and then CR LF. False when the file ends first.
-  bool readText(Text& t) {
-    t.line = pending_ ? pending_->line : in_.atEnd() ? in_.lastLine() : in_.line();
-    bool tooLong = false;
-    Piece p;
-    while (piece(kTextBuffer, p)) {
-      const TextPiece text = TextPiece::of(p);
-      std::string part(text.kept());
-      if (!text.closes() && !text.seen.empty()) part += "\r\n";
-      if (!tooLong && t.value.size() + part.size() >= kLongestText) {
-        tooLong = true;
-        problem(Grade::error, p.line, "",
-                std::string("the text grows past the 8,192 bytes the server holds "
-                            "(\"fread_string: string too large\")") + kStops);
-      }
-      if (!tooLong) t.value += part;
-      if (text.closes()) {
-        t.lastLine = p.line;
-        t.read = true;
-        return true;
-      }
+  // What the server's reading of a line says, put to this file, shop and field. A text
+  // between the shops is named by what it begins with.
+  class Said final : public worldfile::Listener {
+   public:
+    Said(Reader& r, const std::string* field, const std::string& text)
+        : r_(r), field_(field), text_(text) {}
+    void say(Grade grade, int line, std::string words) override {
+      const std::string field = field_                   ? *field_
+                                : text_.starts_with('$') ? "closing $"
+                                : text_.starts_with('#') ? "shop number"
+                                                         : "";
+      r_.problem(grade, line, field, std::move(words));
     }
-    return false;
-  }
 
-  void endInsideText(const Text& t) {
-    const char* what = t.value.starts_with('$')
-                           ? "the closing $ has no ~: the server reads on to the end of the file "
-                             "(\"fread_string: format error\")"
-                       : t.value.starts_with('#')
-                           ? "the shop's # has no ~: the server reads on to the end of the file "
-                             "(\"fread_string: format error\")"
-                           : "the file ends without the closing $~ (\"fread_string: format "
-                             "error\")";
-    problem(Grade::error, t.line, "", what + std::string(kStops));
+   private:
+    Reader& r_;
+    const std::string* field_;
+    const std::string& text_;
+  };
+
+  // fread_string, the piece taken while looking for the next shop first. False when the
+  // file ends first.
+  bool readText(Text& t, const std::string* field) {
+    Said said(*this, field, t.value);
+    worldfile::TextReading how;
+    std::optional<Piece> first = std::move(pending_);
+    pending_.reset();
+    t.read = worldfile::readServerText(in_, worldfile::LineBreaks::server, t.value, how, said,
+                                       first ? &*first : nullptr);
+    t.line = how.line;
+    t.lastLine = how.lastLine;
+    lastPieceEnded_ = in_.atLineStart();
+    return t.read;
   }
 
   void readShop(const Text& t) {
@@ -256,7 +258,10 @@ class Reader {
     for (std::size_t i = 0; i < kMessageCount; ++i) {
       Text m;
       const std::string field = "message " + std::to_string(i);
-      if (!readText(m)) fileEnds(field);
+      if (!readText(m, &field)) {
+        endedInShop_ = true;
+        throw Stop{};
+      }
       s.messages[i] = {m.value, m.line, true};
     }
     s.temper = readNumber("temper");

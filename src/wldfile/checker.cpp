@@ -1,6 +1,7 @@
 #include "wldfile/checker.h"
 
 #include <algorithm>
+#include <set>
 #include <string>
 
 #include "wldfile/writer.h"
@@ -27,8 +28,10 @@ std::string roomName(int vnum) { return "#" + std::to_string(vnum); }
 
 class Judge {
  public:
-  Judge(const RoomEntry& e, std::string_view file, std::vector<Diagnostic>& out)
-      : e_(e), r_(e.room), file_(file), out_(out) {}
+  // `walked`: the loader's walk over the zone index judges the vnum, with the zone's place.
+  Judge(const RoomEntry& e, std::string_view file, std::vector<Diagnostic>& out,
+        bool walked = false)
+      : e_(e), r_(e.room), file_(file), out_(out), walked_(walked) {}
   void run();
 
  private:
@@ -53,13 +56,16 @@ class Judge {
   const Room& r_;
   std::string_view file_;
   std::vector<Diagnostic>& out_;
+  bool walked_;
 };
 
 void Judge::vnum() {
+  if (walked_) return;
   if (r_.vnum < 0) {
     say(Grade::error, e_.line, "vnum",
-        "below 0, under every zone; the server stops: \"Room #" + std::to_string(r_.vnum) +
-            " is below zone 0.\"");
+        "below 0, under every zone; the server stops (\"Room #" + std::to_string(r_.vnum) +
+            " is below zone K.\", K the place in the zone index of the zone the room before "
+            "it went to)");
   } else if (r_.vnum > kHighestVnum) {
     say(Grade::error, e_.line, "vnum",
         "above 32767, the highest vnum the server holds; it stops: \"Room " +
@@ -229,6 +235,45 @@ void Judge::run() {
   extras();
 }
 
+}  // namespace
+
+std::optional<Diagnostic> ZoneWalk::room(int vnum, const std::string& file, int line) {
+  if (stopped_) return std::nullopt;
+  const auto stop = [&](std::string text) {
+    stopped_ = true;
+    return Diagnostic{Grade::error, file, line, vnum, "vnum", std::move(text)};
+  };
+  const auto range = [&](const ZoneRange& z) {
+    return "zone " + std::to_string(z.number) + " (" + std::to_string(z.bottom) + "-" +
+           std::to_string(z.top) + ")";
+  };
+  if (zones_.empty()) {
+    return stop("there is no zone; the server stops: \"Room " + std::to_string(vnum) +
+                " is outside of any zone.\"");
+  }
+  if (vnum < zones_[zone_].bottom) {
+    return stop("below " + range(zones_[zone_]) +
+                (first_ ? ", the first zone of the index" : ", where the room before it went") +
+                "; the server stops: \"Room #" + std::to_string(vnum) + " is below zone " +
+                std::to_string(zone_) + ".\"");
+  }
+  first_ = false;
+  while (vnum > zones_[zone_].top) {
+    if (++zone_ >= zones_.size()) {
+      return stop("above the top of the last zone; the server stops: \"Room " +
+                  std::to_string(vnum) + " is outside of any zone.\"");
+    }
+  }
+  if (vnum < zones_[zone_].bottom) {
+    return Diagnostic{Grade::warning, file, line, vnum, "vnum",
+                      "in no zone's range; the server silently gives it to " +
+                          range(zones_[zone_]) + ", and a second room in this gap stops its boot"};
+  }
+  return std::nullopt;
+}
+
+namespace {
+
 struct Where {
   const RoomFile* file;
   const RoomEntry* entry;
@@ -243,12 +288,19 @@ class WorldJudge {
  public:
   WorldJudge(const std::vector<RoomFile>& files, const CheckContext& c) : files_(files), c_(c) {
     for (const RoomFile& f : files) {
-      for (const RoomEntry& e : f.entries) rooms_.emplace(e.room.vnum, Where{&f, &e});
+      for (const RoomEntry& e : f.entries) {
+        rooms_.emplace(e.room.vnum, Where{&f, &e});
+        loaded_.push_back(Where{&f, &e});
+      }
     }
+    if (c.zones) walk_.emplace(*c.zones);
   }
 
   void file(const RoomFile& f, std::vector<Diagnostic>& out);
-  void wholeWorld(std::vector<Diagnostic>& out);
+  // Problems of the whole world, each with the file it is said in.
+  using Placed = std::vector<std::pair<const RoomFile*, Diagnostic>>;
+  void wholeWorld(Placed& out);
+  const RoomEntry* found(int vnum) const;
 
  private:
   void say(std::vector<Diagnostic>& out, Grade g, const RoomFile& f, int line,
@@ -259,6 +311,8 @@ class WorldJudge {
   void zone(const RoomFile& f, const RoomEntry& e, std::vector<Diagnostic>& out);
   void exit(const RoomFile& f, const RoomEntry& e, std::size_t i, std::vector<Diagnostic>& out);
   void key(const RoomFile& f, const RoomEntry& e, std::size_t i, std::vector<Diagnostic>& out);
+  void lookedUp(int vnum, Grade g, const std::string& what, const std::string& does,
+                Placed& out);
   const RoomEntry* room(int vnum) const {
     const auto it = rooms_.find(vnum);
     return it == rooms_.end() ? nullptr : it->second.entry;
@@ -267,14 +321,15 @@ class WorldJudge {
   const std::vector<RoomFile>& files_;
   const CheckContext& c_;
   std::multimap<int, Where> rooms_;
+  std::vector<Where> loaded_;  // the server's table of rooms, in the order it loads them
+  std::set<const RoomEntry*> missed_;  // rooms the server looks up and, out of order, misses
   std::optional<Where> last_;  // the highest room so far, in index order
-  std::size_t zone_ = 0;       // where the server's walk over the zones stands
-  bool zonesEnded_ = false;
+  std::optional<ZoneWalk> walk_;
 };
 
 void WorldJudge::order(const RoomFile& f, const RoomEntry& e, std::vector<Diagnostic>& out) {
   const int vnum = e.room.vnum;
-  if (last_ && vnum <= last_->entry->room.vnum) {
+  if (last_ && vnum <= last_->entry->room.vnum && !missed_.count(&e)) {
     const auto same = rooms_.find(vnum);
     std::string text;
     if (same->second.entry != &e) {
@@ -290,44 +345,11 @@ void WorldJudge::order(const RoomFile& f, const RoomEntry& e, std::vector<Diagno
   if (!last_ || vnum > last_->entry->room.vnum) last_ = Where{&f, &e};
 }
 
-// The server gives each room to a zone by walking the zone index forward only.
 void WorldJudge::zone(const RoomFile& f, const RoomEntry& e, std::vector<Diagnostic>& out) {
-  const std::vector<ZoneRange>& zones = *c_.zones;
-  const int vnum = e.room.vnum;
-  if (zonesEnded_ || vnum < 0 || vnum > kHighestVnum) return;
-  if (zones.empty()) {
-    say(out, Grade::error, f, e.line, vnum, "vnum",
-        "there is no zone; the server stops: \"Room " + std::to_string(vnum) +
-            " is outside of any zone.\"");
-    zonesEnded_ = true;
-    return;
-  }
-  if (vnum < zones[zone_].bottom) {
-    say(out, Grade::error, f, e.line, vnum, "vnum",
-        "below zone " + std::to_string(zones[zone_].number) + " (" +
-            std::to_string(zones[zone_].bottom) + "-" + std::to_string(zones[zone_].top) +
-            "), where the room before it went; the server stops: \"Room #" +
-            std::to_string(vnum) + " is below zone " + std::to_string(zone_) + ".\"");
-    return;
-  }
-  while (vnum > zones[zone_].top) {
-    if (++zone_ >= zones.size()) {
-      say(out, Grade::error, f, e.line, vnum, "vnum",
-          "above the top of the last zone; the server stops: \"Room " + std::to_string(vnum) +
-              " is outside of any zone.\"");
-      zonesEnded_ = true;
-      return;
-    }
-  }
-  if (vnum < zones[zone_].bottom) {
-    say(out, Grade::warning, f, e.line, vnum, "vnum",
-        "in no zone's range; the server silently gives it to zone " +
-            std::to_string(zones[zone_].number) + " (" + std::to_string(zones[zone_].bottom) +
-            "-" + std::to_string(zones[zone_].top) +
-            "), and a second room in this gap stops its boot");
+  if (std::optional<Diagnostic> d = walk_->room(e.room.vnum, f.name, e.line)) {
+    out.push_back(std::move(*d));
   }
 }
-
 void WorldJudge::key(const RoomFile& f, const RoomEntry& e, std::size_t i,
                      std::vector<Diagnostic>& out) {
   const Exit& x = e.room.exits[i];
@@ -403,9 +425,9 @@ void WorldJudge::exit(const RoomFile& f, const RoomEntry& e, std::size_t i,
 
 void WorldJudge::file(const RoomFile& f, std::vector<Diagnostic>& out) {
   for (const RoomEntry& e : f.entries) {
-    Judge(e, f.name, out).run();
+    Judge(e, f.name, out, walk_.has_value()).run();
     order(f, e, out);
-    if (c_.zones) zone(f, e, out);
+    if (walk_) zone(f, e, out);
     for (std::size_t i = 0; i < e.room.exits.size(); ++i) {
       exit(f, e, i, out);
       key(f, e, i, out);
@@ -413,27 +435,70 @@ void WorldJudge::file(const RoomFile& f, std::vector<Diagnostic>& out) {
   }
 }
 
-void WorldJudge::wholeWorld(std::vector<Diagnostic>& out) {
+// The server's real_room: a bisection of its table of rooms in the order it loaded them, which
+// finds a room only where the vnums rise around it.
+const RoomEntry* WorldJudge::found(int vnum) const {
+  if (loaded_.empty()) return nullptr;
+  long bot = 0, top = static_cast<long>(loaded_.size()) - 1;
+  for (;;) {
+    const long mid = (bot + top) / 2;
+    const int at = loaded_[static_cast<std::size_t>(mid)].entry->room.vnum;
+    if (at == vnum) return loaded_[static_cast<std::size_t>(mid)].entry;
+    if (bot >= top) return nullptr;
+    if (at > vnum) {
+      top = mid - 1;
+    } else {
+      bot = mid + 1;
+    }
+  }
+}
+
+// A room the server looks up by number and does not find: said where the builder mends it, at
+// a room of that number the search misses, else where the room would stand (the first room
+// above it, or the end of the last file).
+void WorldJudge::lookedUp(int vnum, Grade g, const std::string& what, const std::string& does,
+                          Placed& out) {
+  if (found(vnum)) return;
+  const std::string room = "room #" + std::to_string(vnum) + ", " + what;
+  for (const Where& w : loaded_) {
+    if (w.entry->room.vnum == vnum) {
+      missed_.insert(w.entry);
+      out.push_back({w.file, {g, w.file->name, w.entry->line, vnum, "vnum",
+                     room + ", is out of the rising order of the rooms: the server's search "
+                            "does not find it; " + does}});
+      return;
+    }
+  }
+  for (const Where& w : loaded_) {
+    if (w.entry->room.vnum > vnum) {
+      out.push_back({w.file, {g, w.file->name, w.entry->line, std::nullopt, "",
+                              "no " + room + " (it would come before this room); " + does}});
+      return;
+    }
+  }
+  const RoomFile& last = files_.back();
+  out.push_back({&last, {g, last.name, last.endLine, std::nullopt, "", "no " + room + "; " + does}});
+}
+
+void WorldJudge::wholeWorld(Placed& out) {
   if (files_.empty()) return;
-  const RoomFile& f = files_.front();
-  const auto missing = [&](int vnum, Grade g, std::string text) {
-    if (!room(vnum)) out.push_back({g, f.name, 0, std::nullopt, "", std::move(text)});
-  };
-  missing(3001, Grade::error,
-          "no room #3001, the mortal start room; the server stops: \"Mortal start room does not "
-          "exist. Change in config.c.\"");
-  missing(1204, Grade::warning,
-          "no room #1204, the immortal start room; the server logs it and uses the mortal start "
-          "room");
-  missing(1202, Grade::warning,
-          "no room #1202, the frozen start room; the server logs it and uses the mortal start "
-          "room");
+  lookedUp(3001, Grade::error, "the mortal start room",
+           "the server stops: \"Mortal start room does not exist. Change in config.c.\"", out);
+  lookedUp(1204, Grade::warning, "the immortal start room",
+           "the server logs \"Warning: Immort start room does not exist\" and uses the mortal "
+           "start room",
+           out);
+  lookedUp(1202, Grade::warning, "the frozen start room",
+           "the server logs \"Warning: Frozen start room does not exist\" and uses the mortal "
+           "start room",
+           out);
   for (const auto& [vnum, what] :
-       {std::pair{3063, "donation room"}, std::pair{3030, "dump"}, std::pair{3031, "pet shop"}}) {
-    missing(vnum, Grade::warning,
-            "no room #" + std::to_string(vnum) + ", the " + what +
-                " the server's own code names; it logs that it cannot give that room's special "
-                "procedure to a room that does not exist");
+       {std::pair{3063, "the donation room"}, std::pair{3030, "the dump"},
+        std::pair{3031, "the pet shop"}}) {
+    lookedUp(vnum, Grade::warning, std::string(what) + " the server's own code names",
+             "it logs that it cannot give that room's special procedure to a room that does not "
+             "exist",
+             out);
   }
 }
 
@@ -472,13 +537,17 @@ std::vector<Diagnostic> checkRoomFiles(const std::vector<RoomFile>& files,
                                        const CheckContext& context) {
   std::vector<Diagnostic> out;
   WorldJudge judge(files, context);
+  WorldJudge::Placed whole;
+  if (context.wholeWorld) judge.wholeWorld(whole);
   for (const RoomFile& f : files) {
     const std::size_t from = out.size();
     out.insert(out.end(), f.problems.begin(), f.problems.end());
     judge.file(f, out);
+    for (auto& [in, d] : whole) {
+      if (in == &f) out.push_back(std::move(d));
+    }
     sortByLine(out, from);
   }
-  if (context.wholeWorld) judge.wholeWorld(out);
   return out;
 }
 

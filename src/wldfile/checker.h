@@ -33,6 +33,24 @@ struct CheckContext {
 
 constexpr int kKeyType = 18;
 
+// The loader's walk giving each room to a zone, room by room in the order of the files: it
+// moves through the zone index forward only, to the first zone whose top is not below the room,
+// and stops the boot at a room below the zone the room before it went to. After the boot has
+// stopped it says nothing more.
+class ZoneWalk {
+ public:
+  explicit ZoneWalk(std::vector<ZoneRange> zones) : zones_(std::move(zones)) {}
+  // What the server says of this room, if anything; `file` and `line` are where it stands.
+  std::optional<Diagnostic> room(int vnum, const std::string& file, int line);
+  bool stopped() const { return stopped_; }
+
+ private:
+  std::vector<ZoneRange> zones_;
+  std::size_t zone_ = 0;
+  bool first_ = true;  // no room has been given a zone yet
+  bool stopped_ = false;
+};
+
 // Files in the order of the server's index, so that vnums are judged across them too. Each
 // file's problems come in the order of its lines, the files in the order given.
 std::vector<Diagnostic> checkRoomFiles(const std::vector<RoomFile>& files,

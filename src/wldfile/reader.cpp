@@ -7,18 +7,15 @@
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/server_lines.h"
 
 namespace qm::wldfile {
 
 using worldfile::atoiValue;
 using worldfile::hasNonBlank;
-using worldfile::isBlank;
 using worldfile::kNumericBuffer;
-using worldfile::kTextBuffer;
 using worldfile::LineReader;
 using worldfile::NumericLine;
-using worldfile::TextPiece;
-using worldfile::TextReader;
 using worldfile::Piece;
 using worldfile::scanLine;
 using worldfile::ScanResult;
@@ -64,8 +61,21 @@ class Reader {
   RoomFile file_;
   std::optional<long long> vnum_;
   bool fileEnded_ = false;  // the file ended where the server stops for good
-  int longTextLine_ = 0;
   std::optional<NumericLine> pending_;  // a line read ahead and given back
+  ScanResult scan_;                     // reused for every scanned line
+
+  // What the server's reading of a line says, put to this file, room and field.
+  class Said final : public worldfile::Listener {
+   public:
+    Said(Reader& r, const char* field) : r_(r), field_(field) {}
+    void say(Grade g, int line, std::string text) override {
+      r_.problem(g, line, field_, std::move(text));
+    }
+
+   private:
+    Reader& r_;
+    const char* field_;
+  };
 };
 
 bool Reader::nextLine(NumericLine& line) {
@@ -74,121 +84,44 @@ bool Reader::nextLine(NumericLine& line) {
     pending_.reset();
     return true;
   }
-  if (!in_.numericLine(line)) return false;
-  if (line.split) {
-    problem(Grade::warning, line.line, "",
-            "this line is longer than the 255 bytes the server reads of a numeric line: it "
-            "reads the rest as a line of its own");
-  }
-  if (line.hasNul) {
-    problem(Grade::warning, line.line, "", "a NUL byte: the server reads nothing after it");
-  }
-  return true;
+  Said said(*this, "");
+  return worldfile::readNumericLine(in_, line, said);
 }
 
 // The server's fread_string: pieces up to the first ~, a line break kept for each piece.
 bool Reader::readText(std::string& out, int& line, const char* field) {
-  line = in_.line();
-  std::size_t length = 0;  // as the server counts it
-  bool tooLong = false;
-  TextReader text(in_);
-  TextPiece t;
-  while (text.next(t)) {
-    const Piece& p = t.piece;
-    const std::string_view seen = t.seen;
-    if (p.hasNul()) {
-      problem(Grade::warning, p.line, field, "a NUL byte: the server reads no further on this line");
-    }
-    if (!p.endsLine() && !in_.atEnd() && p.line != longTextLine_) {
-      longTextLine_ = p.line;
-      problem(Grade::warning, p.line, field,
-              "this line is longer than the server reads in one piece (511 bytes with its line "
-              "end): it splits the line and loses a byte");
-    }
-    std::size_t adds = 0;
-    if (t.closes()) {
-      adds = t.serverLength();
-      out.append(t.kept());
-      if (hasNonBlank(t.dropped())) {
-        problem(Grade::warning, p.line, field,
-                "a ~ inside the text ends it here; the server loses " + quoteBytes(t.dropped()) +
-                    " after it");
-      }
-    } else if (seen.empty()) {
-      problem(Grade::error, p.line, field,
-              "a text line that starts with a NUL byte, which the server cannot read");
-      continue;
-    } else {
-      // The server puts its line break over the last byte it read: the LF, or a byte of a
-      // line too long for it.
-      std::string_view content = t.kept();
-      if (seen.back() == '\n') {
-        while (!content.empty() && content.back() == '\r') content.remove_suffix(1);
-      }
-      out.append(content);
-      out += '\n';
-      adds = t.serverLength();
-    }
-    if (!tooLong && length + adds >= kTextLimit) {
-      tooLong = true;
-      problem(Grade::error, line, field,
-              "the text grows past the 8,192 bytes the server holds" +
-                  stops("fread_string: string too large"));
-    }
-    length += adds;
-    if (t.closes()) return !tooLong;
-  }
-  problem(Grade::error, line, field,
-          "the file ends inside this text: no ~ closes it (it begins on line " +
-              std::to_string(line) + ")" + stops("fread_string: format error"));
-  fileEnded_ = true;
-  return false;
+  Said said(*this, field);
+  worldfile::TextReading how;
+  const bool closed = worldfile::readServerText(in_, worldfile::LineBreaks::plain, out, how, said);
+  line = how.line;
+  if (!closed) fileEnded_ = true;
+  return closed && !how.tooLong;
 }
 
-// The loader's reading of a flag word: digits alone are a decimal sum; else a to z are the bits
-// 0 to 25 and A to F the bits 26 to 31, and nothing else counts.
+// A room's flags are the server's int.
 std::uint64_t Reader::flagBits(std::string_view word, int line) {
-  const worldfile::FlagWord w = worldfile::flagWord(word);
-  // Capitals past F stand for no flag: they set a bit only by the shift's wrapping round.
-  const bool others = !w.ignored.empty() || !w.wrapped.empty();
-  const bool letters = std::any_of(word.begin(), word.end(), [](char c) {
-    return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'F');
-  });
-  if (w.digits && w.digitsOnly) {
-    if (w.number > 0xFFFFFFFFLL) {
-      problem(Grade::warning, line, "room flags",
-              quoteBytes(word) + " is a sum too large for the server's flags");
-    }
-    return w.bits;
-  }
-  if (w.digits && letters) {
-    problem(Grade::warning, line, "room flags",
-            quoteBytes(word) + " mixes digits and letters: the server counts only the letters");
-  } else if (others) {
-    problem(Grade::warning, line, "room flags",
-            quoteBytes(word) +
-                " holds characters that are not flag letters (a to z, A to F): the server "
-                "ignores them or may read them as any bits");
-  }
-  return w.bits;
+  Said said(*this, "room flags");
+  return worldfile::readFlagWord(word, worldfile::FlagWidth::intField, line, said);
 }
 
 bool Reader::readRoomLine(RoomEntry& e) {
-  const std::string vnum = std::to_string(e.room.vnum);
+  // The server's words name the room; they are made only when said.
+  const auto vnum = [&] { return std::to_string(e.room.vnum); };
   NumericLine line;
   if (!nextLine(line)) {
     problem(Grade::error, in_.lastLine(), "room line",
             std::string("the file ends before ") + kRoomLineShape +
-                stops("Expecting roomflags/sector type of room #" + vnum + " but file ended!"));
+                stops("Expecting roomflags/sector type of room #" + vnum() + " but file ended!"));
     fileEnded_ = true;
     return false;
   }
   e.roomLine = line.line;
-  const ScanResult r = scanLine(line.text, " %d %s %d ");
+  scanLine(line.text, " %d %s %d ", scan_);
+  const ScanResult& r = scan_;
   if (r.fields.size() < 3) {
     problem(Grade::error, line.line, "room line",
             quoteBytes(line.text) + " is not " + kRoomLineShape +
-                stops("Format error in roomflags/sector type of room #" + vnum));
+                stops("Format error in roomflags/sector type of room #" + vnum()));
     pending_ = std::move(line);
     return false;
   }
@@ -213,25 +146,26 @@ bool Reader::readExit(RoomEntry& e, const NumericLine& dLine) {
   l.line = dLine.line;
   l.directionText = dLine.text.substr(1);
   x.direction = atoiValue(l.directionText);
-  const std::string field = "exit D" + l.directionText;
   const bool texts = readText(x.description, l.description, "exit description") &&
                      readText(x.keywords, l.keywords, "door keywords");
   bool whole = texts;
   if (texts) {
     NumericLine door;
-    const std::string serverSays =
-        "Format error, room #-1, direction D" + std::to_string(x.direction);
+    const auto serverSays = [&] {
+      return "Format error, room #-1, direction D" + std::to_string(x.direction);
+    };
     if (!nextLine(door)) {
       problem(Grade::error, in_.lastLine(), "door line",
-              std::string("the file ends before ") + kDoorLineShape + stops(serverSays));
+              std::string("the file ends before ") + kDoorLineShape + stops(serverSays()));
       fileEnded_ = true;
       whole = false;
     } else {
       l.door = door.line;
-      const ScanResult r = scanLine(door.text, " %d %d %d ");
+      scanLine(door.text, " %d %d %d ", scan_);
+      const ScanResult& r = scan_;
       if (r.fields.size() < 3) {
         problem(Grade::error, door.line, "door line",
-                quoteBytes(door.text) + " is not " + kDoorLineShape + stops(serverSays));
+                quoteBytes(door.text) + " is not " + kDoorLineShape + stops(serverSays()));
         pending_ = std::move(door);
         whole = false;
       } else {
@@ -265,8 +199,9 @@ bool Reader::readExtra(RoomEntry& e, const NumericLine& eLine) {
 }
 
 bool Reader::readSections(RoomEntry& e) {
-  const std::string serverSays =
-      "Format error in room #" + std::to_string(e.room.vnum) + " (expecting D/E/S)";
+  const auto serverSays = [&] {
+    return "Format error in room #" + std::to_string(e.room.vnum) + " (expecting D/E/S)";
+  };
   NumericLine line;
   while (nextLine(line)) {
     const char first = line.text.empty() ? '\0' : line.text[0];
@@ -288,13 +223,13 @@ bool Reader::readSections(RoomEntry& e) {
               (next ? std::string("the room has no S line before ") + quoteBytes(line.text)
                     : quoteBytes(line.text) + " is neither an exit (D), an extra description (E) "
                                              "nor the room's end (S)") +
-                  stops(serverSays));
+                  stops(serverSays()));
       pending_ = std::move(line);
       return false;
     }
   }
   problem(Grade::error, in_.lastLine(), "",
-          "the file ends before the room's S line" + stops(serverSays));
+          "the file ends before the room's S line" + stops(serverSays()));
   fileEnded_ = true;
   return false;
 }
@@ -376,7 +311,8 @@ RoomFile Reader::run() {
       continue;
     }
     strayRun = false;
-    const ScanResult v = scanLine(line.text, "#%d");
+    scanLine(line.text, "#%d", scan_);
+    const ScanResult& v = scan_;
     if (v.fields.empty()) {
       problem(Grade::error, line.line, "vnum",
               quoteBytes(line.text) + " has no number after the #" +

@@ -1,6 +1,8 @@
 #include "world/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
+#include <filesystem>
 
 #include "shell/command_line.h"
 #include "shell/shell.h"
@@ -8,6 +10,7 @@
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/world_files.h"
+#include "worldmap/svg.h"
 
 namespace qm {
 
@@ -23,7 +26,61 @@ constexpr cli::ModuleOptionWords kWords{
     "Compile a room work file as the C key does and check\nthe room file",
     "A room work file wldNN in DIR (else here) for every\nzone the file's rooms fall in",
     "Let --import replace work files already there",
-    26};
+    26,
+    "--map FILE.wld [-o FILE.svg]"};
+
+// --map FILE.wld [-o FILE.svg]: the rooms of a room file drawn as SVG, beside it as NN.svg
+// in the current directory unless -o names the picture ("-" for the standard output).
+std::optional<int> runMap(const std::vector<std::string>& args, std::ostream& out,
+                          std::ostream& err) {
+  if (std::find(args.begin(), args.end(), "--map") == args.end()) return std::nullopt;
+  std::string file, output;
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string& a = args[i];
+    const bool valued = a == "--map" || a == "-o";
+    if (valued && (i + 1 >= args.size() || args[i + 1].empty())) {
+      return cli::usageError(err, kProgram, a + " needs " + (a == "-o" ? "a file name" : "a room file"));
+    }
+    if (a == "--map" && file.empty()) {
+      file = args[++i];
+    } else if (a == "-o" && output.empty()) {
+      output = args[++i];
+    } else {
+      return cli::usageError(err, kProgram, "--map takes a room file and -o FILE.svg, not " + a);
+    }
+  }
+  std::string bytes, why;
+  if (!cli::readHostFile(file, bytes, why)) {
+    err << kProgram << ": cannot read " << cli::shownName(file) << ": " << why << "\n";
+    return cli::kUnreadable;
+  }
+  const std::filesystem::path path(file);
+  const wldfile::RoomFile rooms = wldfile::readRoomFile(bytes, cli::shownName(path.filename().string()));
+  worldmap::ZoneMapInput in;
+  for (const wldfile::RoomEntry& e : rooms.entries) in.rooms.push_back(e.room);
+  const std::string stem = path.stem().string();
+  if (!stem.empty() && stem.size() < 6 && std::all_of(stem.begin(), stem.end(), [](char c) {
+        return c >= '0' && c <= '9';
+      })) {
+    in.zone = std::stoi(stem);
+  } else if (!in.rooms.empty()) {
+    in.zone = in.rooms.front().vnum / 100;
+  }
+  const std::string svg = worldmap::zoneMapSvg(in);
+  if (output.empty()) output = (stem.empty() ? std::string("rooms") : stem) + ".svg";
+  if (output == "-") {
+    out << svg;
+    out.flush();
+    return out ? 0 : cli::kUnreadable;
+  }
+  if (!cli::writeHostFile(output, svg, why)) {
+    err << kProgram << ": " << cli::shownName(output) << " not written: " << why << "\n";
+    return cli::kUnreadable;
+  }
+  out << "Wrote " << cli::shownName(output) << ": " << in.rooms.size()
+      << (in.rooms.size() == 1 ? " room.\n" : " rooms.\n");
+  return 0;
+}
 
 using Options = cli::CommonOptions;
 
@@ -38,8 +95,11 @@ class Run : public cli::ModuleRun {
                             files.push_back(wldfile::readRoomFile(bytes, std::move(name)));
                           });
     // Together, so that vnums and exits are judged across the files as the server reads its
-    // index.
-    cli::reportProblems(out_, wldfile::checkRoomFiles(files), totals_);
+    // index. An index is all the rooms the server has: the rooms it looks up must be there.
+    wldfile::CheckContext context;
+    context.wholeWorld = std::any_of(o_.check.begin(), o_.check.end(),
+                                     [](const std::string& g) { return cli::namesAnIndex(g); });
+    cli::reportProblems(out_, wldfile::checkRoomFiles(files, context), totals_);
     totals_.files = static_cast<int>(files.size());
     return finish();
   }
@@ -70,6 +130,7 @@ class Run : public cli::ModuleRun {
 
 std::optional<int> runWorldCommandLine(const std::vector<std::string>& args, std::ostream& out,
                                        std::ostream& err) {
+  if (std::optional<int> drawn = runMap(args, out, err)) return drawn;
   return cli::runModuleOptions<Run>(kWords, args, out, err);
 }
 

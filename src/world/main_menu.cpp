@@ -14,7 +14,7 @@ void worldMainMenu(WorldModule& m) {
       {"L", thenStay<loadRoomWorkFile>}, {"S", thenStay<saveRoomWorkFile>},
       {"E", thenStay<browseRooms>},      {"O", thenStay<optionsMenu>},
       {"C", thenStay<compileRoomFile>},  {"B", thenStay<compileRoomBlocks>},
-      {"Q", thenLeave<quitToLauncher>},
+      {"Q", quitKey},
   };
   runModuleMenu(m, keys);
 }

@@ -3,6 +3,7 @@
 #include <system_error>
 
 #include "shell/command_line.h"
+#include "worldcheck/html_report.h"
 
 namespace fs = std::filesystem;
 
@@ -73,7 +74,8 @@ std::string kindSummaryLine(const KindSummary& k) {
          counted(k.tally.notes, "note", "notes");
 }
 
-int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::ostream& err) {
+int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::ostream& err,
+                  const std::string& htmlOutput) {
   std::error_code ec;
   if (!fs::is_directory(given, ec)) {
     err << "qmw: " << cli::shownName(given.string())
@@ -89,8 +91,18 @@ int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::os
   }
   std::string prefix = world->string();
   if (!prefix.ends_with('/')) prefix += '/';
-  return reportWorld(checkWorld(hostWorldFiles(*world), cli::shownName(prefix)), werror, out,
-                     err);
+  const WorldFiles files = hostWorldFiles(*world);
+  const std::string shownPrefix = cli::shownName(prefix);
+  const WorldReport report = checkWorld(files, shownPrefix);
+  const int status = reportWorld(report, werror, out, err);
+  if (htmlOutput.empty()) return status;
+  std::string why;
+  if (!cli::writeHostFile(htmlOutput, htmlReport(report, files, shownPrefix, cli::shownName(given.string())),
+                          why)) {
+    err << "qmw: " << cli::shownName(htmlOutput) << " not written: " << why << "\n";
+    return cli::kUnreadable;
+  }
+  return status;
 }
 
 int reportWorld(const WorldReport& report, bool werror, std::ostream& out, std::ostream& err) {

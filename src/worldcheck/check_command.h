@@ -33,8 +33,9 @@ std::string kindSummaryLine(const KindSummary& k);
 int reportWorld(const WorldReport& report, bool werror, std::ostream& out, std::ostream& err);
 
 // The whole check of DIR: 0 no error, 1 errors (warnings too under werror), 2 a file that
-// cannot be read or a DIR that is no world directory.
+// cannot be read or a DIR that is no world directory, or a page that cannot be written. With
+// `htmlOutput` the report is also written there as one HTML page.
 int runWorldCheck(const std::filesystem::path& given, bool werror, std::ostream& out,
-                  std::ostream& err);
+                  std::ostream& err, const std::string& htmlOutput = "");
 
 }  // namespace qm::worldcheck

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <map>
+#include <optional>
 #include <set>
 #include <unordered_map>
 
@@ -57,27 +58,30 @@ constexpr char kStops[] = "; the server stops its boot";
 using worldfile::IndexEntry;
 using worldfile::indexEntries;
 
-// One file of a kind, as its index names it.
-struct Listed {
-  std::string shown;  // its name in the problems
-  std::string bytes;
+// The files a check is about, by the names the problems give them; the others are the world
+// they are judged in.
+struct Focus {
+  Kind kind = Kind::zones;
+  std::set<std::string> files;
 };
 
 class WorldChecker {
  public:
-  WorldChecker(const WorldFiles& files, std::string_view prefix) : files_(files), prefix_(prefix) {
+  WorldChecker(const WorldFiles& files, std::string_view prefix,
+               std::optional<Focus> focus = std::nullopt)
+      : files_(files), prefix_(prefix), focus_(std::move(focus)) {
     for (std::size_t i = 0; i < kBootOrder.size(); ++i) report_.kinds[i].kind = kBootOrder[i];
   }
 
   WorldReport run() {
-    for (Kind k : kBootOrder) listed_[index(k)] = readKind(k);
-    readFiles();
+    for (Kind k : kBootOrder) readKind(k);
     checkZones();
     checkRooms();
     checkMobiles();
     checkObjects();
     checkShops();
     noEntries();
+    keepFocus();
     sortAndCount();
     return std::move(report_);
   }
@@ -85,8 +89,10 @@ class WorldChecker {
  private:
   const WorldFiles& files_;
   std::string prefix_;
+  std::optional<Focus> focus_;
+  std::vector<Diagnostic> walked_;  // the loader's words on the rooms a focused zone reaches
   WorldReport report_;
-  std::array<std::vector<Listed>, 5> listed_;
+  std::array<int, 5> filesRead_{};  // of each kind
   std::array<std::string, 5> indexShown_;
   std::unordered_map<std::string, std::size_t> fileOrder_;  // shown name -> place in the boot
   std::vector<Diagnostic> out_;
@@ -102,23 +108,23 @@ class WorldChecker {
 
   void placeFile(const std::string& shown) { fileOrder_.emplace(shown, fileOrder_.size()); }
 
-  std::vector<Listed> readKind(Kind k) {
+  // Each file is read as it is found, and its bytes let go once read.
+  void readKind(Kind k) {
     const std::string dir(kindDirectory(k));
     const std::string indexName = dir + "/index";
     const std::string shownIndex = prefix_ + indexName;
     indexShown_[index(k)] = shownIndex;
     placeFile(shownIndex);
-    std::vector<Listed> listed;
     const FileRead index = files_(indexName);
     if (index.status == FileRead::Status::missing) {
       out_.push_back({Grade::error, shownIndex, 0, std::nullopt, "",
                       "there is no index of the " + std::string(kindName(k)) + kStops});
       anyMissing_ = true;
-      return listed;
+      return;
     }
     if (index.status == FileRead::Status::unreadable) {
       report_.unreadable.push_back(shownIndex + ": " + index.why);
-      return listed;
+      return;
     }
     for (const IndexEntry& e : indexEntries(index.bytes)) {
       const std::string shown = prefix_ + dir + "/" + cli::shownName(e.name);
@@ -135,22 +141,19 @@ class WorldChecker {
         continue;
       }
       placeFile(shown);
-      listed.push_back({shown, file.bytes});
+      ++filesRead_[WorldChecker::index(k)];
+      readFile(k, file.bytes, shown);
     }
-    return listed;
   }
 
-  void readFiles() {
-    for (const Listed& l : listed_[index(Kind::zones)])
-      zones_.push_back(zonfile::readZoneFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::rooms)])
-      rooms_.push_back(wldfile::readRoomFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::mobiles)])
-      mobiles_.push_back(mobfile::readMobileFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::objects)])
-      objects_.push_back(objfile::readObjectFile(l.bytes, l.shown));
-    for (const Listed& l : listed_[index(Kind::shops)])
-      shops_.push_back(shpfile::readShopFile(l.bytes, l.shown));
+  void readFile(Kind k, const std::string& bytes, const std::string& shown) {
+    switch (k) {
+      case Kind::zones: zones_.push_back(zonfile::readZoneFile(bytes, shown)); break;
+      case Kind::rooms: rooms_.push_back(wldfile::readRoomFile(bytes, shown)); break;
+      case Kind::mobiles: mobiles_.push_back(mobfile::readMobileFile(bytes, shown)); break;
+      case Kind::objects: objects_.push_back(objfile::readObjectFile(bytes, shown)); break;
+      case Kind::shops: shops_.push_back(shpfile::readShopFile(bytes, shown)); break;
+    }
   }
 
   void add(std::vector<Diagnostic> ds) {
@@ -178,12 +181,9 @@ class WorldChecker {
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
     for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
     for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);
-    for (Diagnostic& d : zonfile::checkZoneFiles(zones_, world)) {
-      // The zone checker's own walk of the rooms says it without their lines; the rooms'
-      // checker says the same at each room's line, where the builder looks for it.
-      if (d.line == 0 && d.field.empty()) continue;
-      out_.push_back(std::move(d));
-    }
+    // The rooms' checker walks the rooms through the zones, each at its room's line.
+    world.roomOrder.clear();
+    add(zonfile::checkZoneFiles(zones_, world));
   }
 
   // The zones' ranges in index order, as the server gives rooms to them.
@@ -195,7 +195,45 @@ class WorldChecker {
     return ranges;
   }
 
+  // The rooms a focused zone's range holds or reaches: above the top of the zone before it in
+  // the index and below the bottom of the zone after it.
+  bool reached(int room) const {
+    for (std::size_t k = 0; k < zones_.size(); ++k) {
+      if (!zones_[k].headerRead || !focus_->files.count(zones_[k].name)) continue;
+      const auto before = std::find_if(zones_.rbegin() + static_cast<long>(zones_.size() - k),
+                                       zones_.rend(), [](const auto& z) { return z.headerRead; });
+      const auto after = std::find_if(zones_.begin() + static_cast<long>(k) + 1, zones_.end(),
+                                      [](const auto& z) { return z.headerRead; });
+      if ((before == zones_.rend() || room > before->zone.top) &&
+          (after == zones_.end() || room < after->zone.bottom)) {
+        return true;
+      }
+    }
+    return false;
+  }
+
+  void walkFocusedZones() {
+    wldfile::ZoneWalk walk(zoneRanges());
+    for (const wldfile::RoomFile& f : rooms_) {
+      for (const wldfile::RoomEntry& e : f.entries) {
+        std::optional<Diagnostic> d = walk.room(e.room.vnum, f.name, e.line);
+        if (d && reached(e.room.vnum)) walked_.push_back(std::move(*d));
+      }
+    }
+  }
+
+  void keepFocus() {
+    if (!focus_) return;
+    std::vector<Diagnostic> kept;
+    for (Diagnostic& d : out_) {
+      if (focus_->files.count(d.file)) kept.push_back(std::move(d));
+    }
+    for (Diagnostic& d : walked_) kept.push_back(std::move(d));
+    out_ = std::move(kept);
+  }
+
   void checkRooms() {
+    if (focus_ && focus_->kind == Kind::zones) walkFocusedZones();
     wldfile::CheckContext context;
     context.zones = zoneRanges();
     context.objectTypes = objectTypes();
@@ -288,7 +326,7 @@ class WorldChecker {
       if (d.grade == Grade::note) ++k.tally.notes;
       report_.problems.push_back(std::move(d));
     }
-    for (Kind k : kBootOrder) report_.kinds[index(k)].files = static_cast<int>(listed_[index(k)].size());
+    for (Kind k : kBootOrder) report_.kinds[index(k)].files = filesRead_[index(k)];
     const auto entries = [](const auto& files) {
       int n = 0;
       for (const auto& f : files) n += static_cast<int>(f.entries.size());
@@ -309,6 +347,76 @@ class WorldChecker {
 
 WorldReport checkWorld(const WorldFiles& files, std::string_view shownPrefix) {
   return WorldChecker(files, shownPrefix).run();
+}
+
+namespace {
+
+std::string baseName(const std::string& path) {
+  const std::size_t slash = path.find_last_of('/');
+  return slash == std::string::npos ? path : path.substr(slash + 1);
+}
+
+// The bottom room of a zone file, when its header reads.
+std::optional<int> bottomOf(const std::string& bytes) {
+  const zonfile::ZoneFile z = zonfile::readZoneFile(bytes, "");
+  if (!z.headerRead) return std::nullopt;
+  return z.zone.bottom;
+}
+
+}  // namespace
+
+WorldReport checkWithinWorld(const WorldFiles& files, std::string_view shownPrefix, Kind kind,
+                             const std::vector<GivenFile>& given) {
+  const std::string dir(kindDirectory(kind));
+  const std::string indexName = dir + "/index";
+  const FileRead index = files(indexName);
+  std::vector<std::string> names;
+  if (index.status == FileRead::Status::read) names = worldfile::indexNames(index.bytes);
+  // Each given file by the name it has in the index.
+  std::map<std::string, const GivenFile*> byName;
+  std::map<std::string, std::string> shownOf;  // the index's name -> the given file's
+  for (const GivenFile& g : given) {
+    const std::string name = baseName(g.shown);
+    byName[name] = &g;
+    if (std::find(names.begin(), names.end(), name) == names.end()) {
+      // Not in the index: a zone goes before the first zone whose rooms begin above its own.
+      auto at = names.end();
+      const std::optional<int> bottom = kind == Kind::zones ? bottomOf(g.bytes) : std::nullopt;
+      if (bottom) {
+        at = std::find_if(names.begin(), names.end(), [&](const std::string& n) {
+          const FileRead f = files(dir + "/" + n);
+          const std::optional<int> b =
+              f.status == FileRead::Status::read ? bottomOf(f.bytes) : std::nullopt;
+          return b && *b > *bottom;
+        });
+      }
+      names.insert(at, name);
+    }
+  }
+  std::string newIndex;
+  for (const std::string& n : names) newIndex += n + "\n";
+  newIndex += "$\n";
+  const WorldFiles within = [&](const std::string& name) {
+    if (name == indexName) return FileRead{FileRead::Status::read, newIndex, ""};
+    if (name.starts_with(dir + "/")) {
+      const auto it = byName.find(name.substr(dir.size() + 1));
+      if (it != byName.end()) return FileRead{FileRead::Status::read, it->second->bytes, ""};
+    }
+    return files(name);
+  };
+  // The given files go by the names the world's check gives them, and come back by their own.
+  Focus focus{kind, {}};
+  for (const auto& [name, g] : byName) {
+    const std::string inWorld = std::string(shownPrefix) + dir + "/" + cli::shownName(name);
+    focus.files.insert(inWorld);
+    shownOf[inWorld] = cli::shownName(g->shown);
+  }
+  WorldReport report = WorldChecker(within, shownPrefix, std::move(focus)).run();
+  for (Diagnostic& d : report.problems) {
+    const auto it = shownOf.find(d.file);
+    if (it != shownOf.end()) d.file = it->second;
+  }
+  return report;
 }
 
 }  // namespace qm::worldcheck

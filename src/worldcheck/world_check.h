@@ -60,4 +60,18 @@ struct WorldReport {
 // `shownPrefix` is put before every file's name in the problems ("lib/world/").
 WorldReport checkWorld(const WorldFiles& files, std::string_view shownPrefix = "");
 
+// A file of one kind given to be checked within a world.
+struct GivenFile {
+  std::string shown;  // its name in the problems, as given
+  std::string bytes;
+};
+
+// Files of one kind judged as the boot judges them within the world: each takes the place of
+// the index's file of the same name, or joins the index where the server needs it (a zone by
+// its rooms, other kinds at the end), and the report keeps what concerns them alone: their
+// own problems and, for a zone, what the loader says of the rooms its range holds or reaches
+// (between the zones before and after it). The kinds' summaries are of the whole world.
+WorldReport checkWithinWorld(const WorldFiles& files, std::string_view shownPrefix, Kind kind,
+                             const std::vector<GivenFile>& given);
+
 }  // namespace qm::worldcheck

@@ -30,6 +30,7 @@ struct Piece {
   std::string_view bytes;  // as read, its LF included when it reached one
   int line = 0;            // the file line it starts on
   bool split = false;      // the buffer filled before the line ended: more of the line follows
+  bool startsLine = true;  // the first piece of its line
   // Where the first NUL byte stands in `bytes` (npos for none), found once as it was read.
   std::size_t nul = std::string_view::npos;
   bool endsLine() const { return !bytes.empty() && bytes.back() == '\n'; }

@@ -31,33 +31,36 @@ std::string hex(unsigned char c) {
   return out;
 }
 
-// The length of the control at `i` (0 when there is none there), and its name.
-std::size_t controlAt(std::string_view text, std::size_t i, std::string& name) {
+// The length of the control at `i` (0 when there is none there). Most bytes are printable
+// and cost one comparison.
+std::size_t controlLength(std::string_view text, std::size_t i) {
   const auto c = static_cast<unsigned char>(text[i]);
+  if (c >= 0x20 && c != 0x7F && c != 0xC2) return 0;
   if (c == '\t' || c == '\n') return 0;
   if (c == '\r') {
     // Part of a line break when only CRs stand between it and the LF.
-    const std::size_t after = text.find_first_not_of('\r', i);
-    if (after != std::string_view::npos && text[after] == '\n') return 0;
-  }
-  if (c < 0x20) {
-    name = std::string(kC0Names[c]) + " (" + hex(c) + ")";
+    std::size_t after = i + 1;
+    while (after < text.size() && text[after] == '\r') ++after;
+    if (after < text.size() && text[after] == '\n') return 0;
     return 1;
   }
-  if (c == 0x7F) {
-    name = "DEL (0x7F)";
-    return 1;
-  }
-  if (c == 0xC2 && i + 1 < text.size()) {
+  if (c == 0xC2) {
+    if (i + 1 >= text.size()) return 0;
     const auto next = static_cast<unsigned char>(text[i + 1]);
-    if (next >= 0x80 && next <= 0x9F) {
-      char code[8];
-      std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(next));
-      name = std::string("U+") + code + " (0xC2 " + hex(next) + ")";
-      return 2;
-    }
+    return next >= 0x80 && next <= 0x9F ? 2 : 0;
   }
-  return 0;
+  return 1;  // a C0 control or DEL
+}
+
+// The name of the control at `i`, which controlLength found.
+std::string controlName(std::string_view text, std::size_t i) {
+  const auto c = static_cast<unsigned char>(text[i]);
+  if (c < 0x20) return std::string(kC0Names[c]) + " (" + hex(c) + ")";
+  if (c == 0x7F) return "DEL (0x7F)";
+  const auto next = static_cast<unsigned char>(text[i + 1]);
+  char code[8];
+  std::snprintf(code, sizeof code, "%04X", static_cast<unsigned>(next));
+  return std::string("U+") + code + " (0xC2 " + hex(next) + ")";
 }
 
 }  // namespace
@@ -66,8 +69,11 @@ std::optional<ControlByte> firstControlByte(std::string_view text, int firstLine
   std::optional<ControlByte> found;
   std::size_t more = 0;
   int breaks = 0;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text[i] == '\0') {
+  const std::size_t size = text.size();
+  for (std::size_t i = 0; i < size; ++i) {
+    const auto c = static_cast<unsigned char>(text[i]);
+    if (c >= 0x20 && c != 0x7F && c != 0xC2) continue;
+    if (c == '\0') {
       // The server's string ends here; what follows on the line is not sent.
       i = text.find('\n', i);
       if (i == std::string_view::npos) break;
@@ -76,11 +82,10 @@ std::optional<ControlByte> firstControlByte(std::string_view text, int firstLine
       ++breaks;
       continue;
     }
-    std::string name;
-    const std::size_t length = controlAt(text, i, name);
+    const std::size_t length = controlLength(text, i);
     if (length == 0) continue;
     if (!found) {
-      found = ControlByte{firstLine > 0 ? firstLine + breaks : 0, std::move(name)};
+      found = ControlByte{firstLine > 0 ? firstLine + breaks : 0, controlName(text, i)};
     } else {
       ++more;
     }

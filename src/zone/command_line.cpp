@@ -8,6 +8,8 @@
 #include "objfile/reader.h"
 #include "shell/command_line.h"
 #include "wldfile/reader.h"
+#include "worldcheck/check_command.h"
+#include "worldcheck/world_check.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
 #include "zonfile/reader.h"
@@ -40,6 +42,11 @@ class Run {
   Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   int check() {
+    if (!o_.world.empty()) {
+      if (const std::optional<fs::path> world = worldcheck::worldDirectory(o_.world)) {
+        return checkWithinWorld(*world);
+      }
+    }
     if (!readWorld()) return finish();
     std::vector<zonfile::ZoneFile> files;
     for (const std::string& given : o_.check) {
@@ -55,6 +62,37 @@ class Run {
     // Together, in the index's order: each zone's boot reset follows the ones before it.
     cli::reportProblems(out_, zonfile::checkZoneFiles(files, world_), totals_);
     totals_.files = static_cast<int>(files.size());
+    return finish();
+  }
+
+  // The zones given as the boot judges them with the rest of the world: the world's other
+  // zones reset before and after them, its rooms given to the zones in the index's order.
+  int checkWithinWorld(const fs::path& world) {
+    std::vector<worldcheck::GivenFile> given;
+    for (const std::string& g : o_.check) {
+      for (const fs::path& path : cli::filesOf(g, err_, kProgram, totals_.unreadable)) {
+        std::string bytes, why;
+        if (!cli::readHostFile(path, bytes, why)) {
+          cannotRead(path.string(), why);
+          continue;
+        }
+        given.push_back({path.string(), std::move(bytes)});
+      }
+    }
+    std::string prefix = world.string();
+    if (!prefix.ends_with('/')) prefix += '/';
+    const worldcheck::WorldReport report = worldcheck::checkWithinWorld(
+        worldcheck::hostWorldFiles(world), cli::shownName(prefix), worldcheck::Kind::zones, given);
+    for (const std::string& u : report.unreadable) {
+      err_ << kProgram << ": cannot read " << cli::shownName(u) << "\n";
+      totals_.unreadable = true;
+    }
+    for (const auto& d : report.problems) out_ << worldcheck::problemLine(d) << "\n";
+    const auto t = worldfile::tally(report.problems);
+    totals_.errors += t.errors;
+    totals_.warnings += t.warnings;
+    totals_.notes += t.notes;
+    totals_.files = static_cast<int>(given.size());
     return finish();
   }
 

@@ -24,7 +24,7 @@ void zoneMainMenu(ZoneModule& m) {
   static const KeyAction<ZoneModule> keys[] = {
       {"L", thenStay<loadZoneWorkFile>}, {"S", thenStay<saveZoneWorkFile>},
       {"E", thenStay<browseCommands>},   {"O", thenStay<zoneOptions>},
-      {"C", thenStay<compileZoneFile>},  {"Q", thenLeave<quitToLauncher>},
+      {"C", thenStay<compileZoneFile>},  {"Q", quitKey},
   };
   runModuleMenu(m, keys);
 }

@@ -4,6 +4,8 @@
 #include <set>
 #include <string>
 
+#include "wldfile/checker.h"
+
 namespace qm::zonfile {
 
 namespace {
@@ -512,33 +514,14 @@ void checkOrder(const std::vector<ZoneFile>& files, const WorldFacts& world,
                                         "commands see only one"});
     }
   }
-  if (!world.rooms || files.empty()) return;
-  std::size_t zone = 0;
-  for (const auto& [room, facts] : *world.rooms) {
-    (void)facts;
-    if (zone > 0 && room <= files[zone - 1].zone.top) {
-      out.push_back({Grade::error, "", 0, room, "",
-                     "room " + num(room) + " comes below zone " + num(files[zone].zone.number) +
-                         ": the server stops its boot (\"Room #" + num(room) + " is below zone " +
-                         num(static_cast<long long>(zone)) + ".\")"});
-      return;
-    }
-    while (room > files[zone].zone.top) {
-      if (++zone >= files.size()) {
-        out.push_back({Grade::error, "", 0, room, "",
-                       "room " + num(room) + " is above every zone's top: the server stops its "
-                                             "boot (\"Room " + num(room) +
-                           " is outside of any zone.\")"});
-        return;
-      }
-    }
-    if (room < files[zone].zone.bottom) {
-      out.push_back({Grade::warning, files[zone].name, 0, room, "",
-                     "room " + num(room) + " lies below zone " + num(files[zone].zone.number) +
-                         "'s rooms (" + num(files[zone].zone.bottom) + " to " +
-                         num(files[zone].zone.top) +
-                         "): the server gives it to that zone all the same"});
-    }
+  // The rooms' own walk, where the rooms' files are known: each said at its room's line.
+  std::vector<wldfile::ZoneRange> ranges;
+  for (const ZoneFile& f : files) {
+    if (f.headerRead) ranges.push_back({f.zone.number, f.zone.bottom, f.zone.top});
+  }
+  wldfile::ZoneWalk walk(std::move(ranges));
+  for (const RoomPlace& r : world.roomOrder) {
+    if (std::optional<Diagnostic> d = walk.room(r.vnum, r.file, r.line)) out.push_back(std::move(*d));
   }
 }
 

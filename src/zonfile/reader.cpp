@@ -6,6 +6,7 @@
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
+#include "worldfile/server_lines.h"
 
 namespace qm::zonfile {
 
@@ -53,9 +54,9 @@ std::string whyNotCounted(std::string_view text, bool isEnd) {
   return "no single blank follows the letter";
 }
 
-// A line as the server's get_line hands it over.
+// A line as the server's get_line hands it over: a view into the file's bytes.
 struct NumericLine {
-  std::string text;
+  std::string_view text;
   int line = 0;
 };
 
@@ -64,14 +65,9 @@ class Reader {
   Reader(std::string_view bytes, std::string name) {
     file_.name = std::move(name);
     LineReader input(bytes);
-    std::string_view text;
-    Piece raw;
-    const auto skipped = [&](const Piece& p) {
-      if (p.bytes.front() == '*') {
-        skipped_.push_back({lines_.size(), std::string(worldfile::withoutLineEnd(p.visible()))});
-      }
-    };
-    while (input.numericLine(text, raw, skipped)) lines_.push_back({std::string(text), raw.line});
+    Said said(*this);
+    worldfile::NumericLine line;
+    while (worldfile::readNumericLine(input, line, said)) lines_.push_back({line.text, line.line});
   }
 
   ZoneFile run() {
@@ -92,6 +88,22 @@ class Reader {
     file_.diagnostics.push_back(
         {g, file_.name, line, std::nullopt, std::move(field), std::move(text)});
   }
+
+  // What the server's get_line says of the file's lines; the comments it passes over are
+  // kept for the commands they stand before.
+  class Said final : public worldfile::Listener {
+   public:
+    explicit Said(Reader& r) : r_(r) {}
+    void say(Grade g, int line, std::string text) override { r_.say(g, line, "", std::move(text)); }
+    void skipped(const Piece& p) override {
+      if (p.bytes.front() == '*') {
+        r_.skipped_.push_back({r_.lines_.size(), worldfile::withoutLineEnd(p.visible())});
+      }
+    }
+
+   private:
+    Reader& r_;
+  };
 
   std::string formatError(int line, std::string_view text) const {
     return "(\"Format error in " + file_.name + ", line " + std::to_string(line) + ": " +
@@ -157,11 +169,11 @@ class Reader {
     std::size_t i = 3;
     std::size_t nextComment = 0;
     for (; nextComment < skipped_.size() && skipped_[nextComment].before < 3; ++nextComment) {
-      file_.zone.headerComments.push_back(skipped_[nextComment].text);
+      file_.zone.headerComments.emplace_back(skipped_[nextComment].text);
     }
     const auto commentsBefore = [&](std::size_t index) {
       for (; nextComment < skipped_.size() && skipped_[nextComment].before <= index; ++nextComment) {
-        comments.push_back(skipped_[nextComment].text);
+        comments.emplace_back(skipped_[nextComment].text);
       }
     };
     for (; i < lines_.size(); ++i) {
@@ -170,7 +182,7 @@ class Reader {
       const std::size_t at = firstNonBlank(l.text);
       const char c = at < l.text.size() ? l.text[at] : '\0';
       if (c == '*') {
-        comments.push_back(l.text.substr(at));
+        comments.emplace_back(l.text.substr(at));
         continue;
       }
       if (c == 'S' || c == '$') {
@@ -203,7 +215,8 @@ class Reader {
                    std::vector<std::string>& comments) {
     const std::string_view rest = std::string_view(l.text).substr(at + (c ? 1 : 0));
     const int count = argumentCount(c);
-    const ScanResult r = scanLine(rest, count == 3 ? " %d %d %d %d" : " %d %d %d");
+    scanLine(rest, count == 3 ? " %d %d %d %d" : " %d %d %d", scan_);
+    const ScanResult& r = scan_;
     if (c == '\0' || r.fields.size() != static_cast<std::size_t>(count + 1)) {
       say(Grade::error, l.line, "",
           c == '\0' ? "a line of blanks only among the commands: the server stops its boot " +
@@ -266,17 +279,18 @@ class Reader {
 
   struct Differing {
     int line;
-    std::string text;
+    std::string_view text;
     std::string why;
   };
 
   // A comment line the server's get_line skips, and the line it comes before.
   struct Skipped {
     std::size_t before;
-    std::string text;
+    std::string_view text;
   };
 
   std::vector<NumericLine> lines_;
+  ScanResult scan_;  // reused for every command line
   std::vector<Skipped> skipped_;
   int formatErrors_ = 0;
   std::vector<Differing> differing_;

@@ -65,12 +65,14 @@ void addRooms(WorldFacts& world, const wldfile::RoomFile& file) {
       }
     }
     world.rooms->emplace(e.room.vnum, std::move(r));
+    world.roomOrder.push_back({e.room.vnum, file.name, e.line});
   }
 }
 
 void addRoom(WorldFacts& world, int vnum, RoomFacts room) {
   if (!world.rooms) world.rooms.emplace();
   world.rooms->emplace(vnum, std::move(room));
+  world.roomOrder.push_back({vnum, "", 0});
 }
 
 }  // namespace qm::zonfile

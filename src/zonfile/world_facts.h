@@ -8,6 +8,7 @@
 #include <map>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "mobfile/reader.h"
 #include "objfile/object_file.h"
@@ -36,8 +37,17 @@ struct MobileFacts {
   std::string name;
 };
 
+// A room where the server loads it: the loader gives rooms to zones in this order.
+struct RoomPlace {
+  int vnum = 0;
+  std::string file;
+  int line = 0;
+};
+
 struct WorldFacts {
   std::optional<std::map<int, RoomFacts>> rooms;
+  // The rooms of the files given, in the order of the files and of their lines.
+  std::vector<RoomPlace> roomOrder;
   std::optional<std::map<int, ObjectFacts>> objects;
   std::optional<std::map<int, MobileFacts>> mobiles;
 

@@ -145,6 +145,47 @@ TEST_F(WholeFile, NamesTakenByAnEarlierProcessOfTheSameNumberDoNotBlockASave) {
   EXPECT_EQ(readBytes(unfinished::temporaryName(dir_ / "zone", next)), "left");
 }
 
+// What a dead process left is swept once per directory and run: an import of thousands of
+// files into one directory lists it once, not before every file. A directory made again
+// after its removal (the same inode, as a file system may give it) is a new one to sweep.
+TEST_F(WholeFile, StaleTemporariesAreSweptOncePerDirectoryAndRun) {
+  const pid_t child = fork();
+  ASSERT_GE(child, 0);
+  if (child == 0) _exit(0);
+  ASSERT_EQ(waitpid(child, nullptr, 0), child);
+  // A temporary of a process that has ended, marked as the writer marks its own.
+  const auto leave = [&](const fs::path& dir) {
+    const fs::path name =
+        dir / ("." + std::string("zone") + ".qmw-" + std::to_string(child) + "-1");
+    writeBytes(name, "left");
+    ::chmod(name.c_str(), 0644 | unfinished::kWritingMark);
+    return name;
+  };
+  const struct {
+    const char* what;
+    bool madeAgain;  // the directory removed and made again before the second write
+    bool leftAfter;
+  } cases[] = {
+      {"the same directory, written again", false, true},
+      {"a directory made again in its place", true, false},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path dir = root_ / (std::string("D") + (c.madeAgain ? "1" : "2"));
+    fs::create_directory(dir);
+    const fs::path first = leave(dir);
+    EXPECT_EQ(writeWholeFile(dir / "a", "x"), 0);
+    EXPECT_FALSE(fs::exists(first)) << "the first write sweeps";
+    if (c.madeAgain) {
+      fs::remove_all(dir);
+      fs::create_directory(dir);
+    }
+    const fs::path second = leave(dir);
+    EXPECT_EQ(writeWholeFile(dir / "b", "x"), 0);
+    EXPECT_EQ(fs::exists(second), c.leftAfter);
+  }
+}
+
 // Through a link the file it names is written and the link stays; the file keeps its mode;
 // a link that names a file not there yet makes that file.
 TEST_F(WholeFile, ASaveThroughALinkWritesTheFileItNames) {

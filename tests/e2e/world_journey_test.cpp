@@ -100,14 +100,16 @@ TEST(WorldJourney, ThreeRoomsJoinedBothWaysMappedCompiledAndBack) {
   s.send("+");
   ASSERT_TRUE(s.waitForText(6, "Room#  10001")) << s.screenDump();
   ASSERT_NO_FATAL_FAILURE(typeRoom(s, "The Cellar", "A damp cellar.", "d"));
-  ASSERT_NO_FATAL_FAILURE(typeExit(s, "U", "10000", "D", "trapdoor", "10099", "y"));
+  // The landing's exit down already leads back here as this one does: nothing is asked.
+  ASSERT_NO_FATAL_FAILURE(typeExit(s, "U", "10000", "D", "trapdoor", "10099"));
   ASSERT_NO_FATAL_FAILURE(typeExit(s, "E", "10002", "P"));
   s.send("\r");
 
   s.send("+");
   ASSERT_TRUE(s.waitForText(6, "Room#  10002")) << s.screenDump();
   ASSERT_NO_FATAL_FAILURE(typeRoom(s, "The Tunnel", "A low tunnel.", ""));
-  ASSERT_NO_FATAL_FAILURE(typeExit(s, "W", "10001", "P", "", "", "\r"));
+  // The cellar's east already leads here: nothing is asked either.
+  ASSERT_NO_FATAL_FAILURE(typeExit(s, "W", "10001", "P"));
   s.send("\r");
   ASSERT_TRUE(s.waitForText(18, "  west   #10001 The Cellar  passage")) << s.screenDump();
 
@@ -124,7 +126,9 @@ TEST(WorldJourney, ThreeRoomsJoinedBothWaysMappedCompiledAndBack) {
   s.send("m");
   ASSERT_TRUE(s.waitForText(11, "|10001^ |---|10002  |")) << s.screenDump();
   EXPECT_EQ(s.rowText(5).substr(0, 22), "Room# 10001 The Cellar");
-  EXPECT_NE(s.rowText(7).find("10000 The Mossy Lan"), std::string::npos) << s.screenDump();
+  // The landing, joined by up and down alone, stands in a part of its own beside the cellar's.
+  EXPECT_EQ(s.rowText(11).substr(0, 9), "|10000v |") << s.screenDump();
+  EXPECT_NE(s.rowText(5).find("part 2 of 2"), std::string::npos) << s.screenDump();
   EXPECT_EQ(s.fgColorIndex(11, 26), kHighlight);  // the room in view
   EXPECT_EQ(s.fgColorIndex(11, 38), kDefault);
   s.send("q");

@@ -127,7 +127,7 @@ const std::vector<Case>& cases() {
       {"ESectionClosedByELowerCase", section({"Str: 18", "e", "$"}, false), Grade::error, 16,
        "E section"},
       {"TextOverTheServersWholeTextLimit",
-       bakerWith(7, std::vector<std::string>(20, std::string(450, 'x'))), Grade::error, 6,
+       bakerWith(7, std::vector<std::string>(20, std::string(450, 'x'))), Grade::error, 25,
        "detailed description"},
 
       // What the server logs, and goes on.
@@ -156,7 +156,8 @@ const std::vector<Case>& cases() {
        13, ""},
       {"TildeCutsATextShort", bakerWith(3, {"the baker~ who bakes"}), Grade::warning, 3,
        "short description"},
-      {"TextLineOverTheServersLimit", bakerWith(7, {std::string(520, 'x')}), Grade::warning, 7, ""},
+      {"TextLineOverTheServersLimit", bakerWith(7, {std::string(520, 'x')}), Grade::warning, 7,
+       "detailed description"},
       {"NumericLineOverTheServersLimit",
        bakerWith(10, {"33 0 -10 1d1+30000 2d8+18" + std::string(240, ' ') + "7"}), Grade::warning,
        10, "", false},
@@ -164,7 +165,7 @@ const std::vector<Case>& cases() {
        bakerWith(10, {"*" + std::string(300, '-'), "33 0 -10 1d1+30000 2d8+18"}), Grade::warning,
        10, "", false},
       {"TextLineStartingWithAZeroByte", bakerWith(7, {std::string("\0scars.", 7)}), Grade::warning,
-       7, ""},
+       7, "detailed description"},
       {"ZeroByteInANumericLine", bakerWith(11, {std::string("100 160000\0 junk", 16)}),
        Grade::warning, 11, ""},
       {"NumberTooLarge", bakerWith(10, {"33 0 -10 1d1+99999999999 2d8+18"}), Grade::warning, 10,
@@ -364,7 +365,7 @@ const std::vector<Limit>& limits() {
        bakerWith(9, {"bLi d 900 S"}), Grade::warning, "action flags", "AGGRESSIVE (f) together"},
       {"FlagSumIn64Bits", bakerWith(9, {"ablno 9223372036854775807 900 S"}),
        bakerWith(9, {"ablno 9223372036854775808 900 S"}), Grade::warning, "affect flags",
-       "too large a sum", "too large a sum"},
+       "sum too large for the server's 64 bits", "sum too large"},
       {"StrengthRange", section({"Str: 25", "Int: 3"}), section({"Str: 26"}), Grade::warning,
        "strength", "Str: 26 is outside 3 to 25; the server loads 25"},
       {"LowestIntelligence", section({"Int: 3"}), section({"Int: 2"}), Grade::warning,
@@ -382,12 +383,14 @@ const std::vector<Limit>& limits() {
       {"WholeTextLimit", bakerWith(6, longText(16, 159), 3), bakerWith(6, longText(16, 160), 3),
        Grade::error, "detailed description", "8,192 bytes"},
       {"TextLinePiece", bakerWith(7, {std::string(510, 'x')}),
-       bakerWith(7, {std::string(511, 'x')}), Grade::warning, "", "reads at most 510"},
+       bakerWith(7, {std::string(511, 'x')}), Grade::warning, "detailed description",
+       "longer than the server reads in one piece"},
       {"TextLinePieceWithCRLF", bakerWith(7, {std::string(509, 'x') + "\r"}),
-       bakerWith(7, {std::string(510, 'x') + "\r"}), Grade::warning, "", "reads at most 510"},
+       bakerWith(7, {std::string(510, 'x') + "\r"}), Grade::warning, "detailed description",
+       "longer than the server reads in one piece"},
       {"NumericLinePiece", stats("33 0 -10 1d1+30000 2d8+18" + std::string(230, ' ')),
        stats("33 0 -10 1d1+30000 2d8+18" + std::string(230, ' ') + "7"), Grade::warning, "",
-       "reads at most 255"},
+       "longer than the 255 bytes"},
       {"NothingAfterTheDollar", joined(kBaker) + "\n\n", joined(kBaker) + "#3002\n", Grade::warning,
        "", "loses the entry after it"},
       {"PrintableBytesAndTabsInCRLFLines",
@@ -477,13 +480,13 @@ TEST(MobileChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
 // One cause, one problem: a file that ends inside a text is not also said to have it empty.
 TEST(MobileChecker, AFileEndingInsideATextIsOneProblem) {
   EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\n", "30.mob"))),
-            "30.mob:2: error: #3001: alias list: the file ends inside it; a text ends with a ~ "
-            "(this one begins on line 2); the server stops at this line\n");
+            "30.mob:2: error: #3001: alias list: the file ends inside this text: no ~ closes it; "
+            "the server stops: \"fread_string: format error\"\n");
   EXPECT_EQ(text(checkMobileFile(readMobileFile("#3001\nbaker~\n~\n", "30.mob"))),
             "30.mob:3: note: #3001: short description: empty; the server has no name to show for "
             "the mobile\n"
-            "30.mob:4: error: #3001: long description: the file ends inside it; a text ends with "
-            "a ~ (this one begins on line 4); the server stops at this line\n");
+            "30.mob:4: error: #3001: long description: the file ends inside this text: no ~ "
+            "closes it; the server stops: \"fread_string: format error\"\n");
 }
 
 TEST(MobileChecker, ProblemsSayFileLineVnumAndFieldInTheBuildersWords) {

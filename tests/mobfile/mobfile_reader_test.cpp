@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <chrono>
 #include <string>
 #include <vector>
@@ -232,8 +233,8 @@ TEST(MobileReader, ATextEndsAtItsFirstTildeAndTheServerDropsTheRest) {
   ASSERT_EQ(f.entries.size(), 1u);
   EXPECT_EQ(f.entries[0].mobile.shortDescription, "the baker");
   EXPECT_EQ(text(checkMobileFile(f)),
-            "30.mob:3: warning: #3001: short description: the text ends at its first ~; the "
-            "server drops the rest of the line, ' who bakes'\n");
+            "30.mob:3: warning: #3001: short description: a ~ inside the text ends it here; the "
+            "server loses \" who bakes\" after it\n");
 }
 
 // fgets reads a text line 511 bytes at a time and the server puts its line break over the
@@ -251,7 +252,7 @@ TEST(MobileReader, ATextLineOverTheServersBufferIsBrokenAndLosesAByte) {
   ASSERT_EQ(ds.size(), 1u) << text(ds);
   EXPECT_EQ(ds[0].grade, Grade::warning);
   EXPECT_EQ(ds[0].line, 7);
-  EXPECT_NE(ds[0].text.find("512 characters"), std::string::npos) << ds[0].text;
+  EXPECT_NE(ds[0].text.find("this line of 512 bytes"), std::string::npos) << ds[0].text;
 
   // Just within: 510 characters and an LF fill the buffer exactly.
   file[6] = std::string(510, 'x');
@@ -290,10 +291,11 @@ TEST(MobileReader, ALineOfMegabytesIsReadInTimeOfItsLength) {
     ASSERT_EQ(f.entries.size(), 2u) << c.what;
     EXPECT_EQ(f.entries[1].mobile.vnum, 3002) << c.what;
     EXPECT_EQ(f.entries[1].lineOf(Field::vnum), 13) << c.what;
-    EXPECT_NE(text(f.diagnostics).find("30.mob:" + std::to_string(c.line + 1) +
-                                       ": warning: #3001: the line is 16777216 characters long"),
-              std::string::npos)
-        << c.what;
+    const bool said = std::any_of(f.diagnostics.begin(), f.diagnostics.end(), [&](const auto& d) {
+      return d.grade == Grade::warning && d.line == static_cast<int>(c.line + 1) &&
+             d.text.starts_with("this line of 16777216 bytes");
+    });
+    EXPECT_TRUE(said) << c.what << "\n" << text(f.diagnostics);
   }
 }
 

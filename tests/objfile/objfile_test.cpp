@@ -325,7 +325,7 @@ const Limit kLimits[] = {
      swordWith(7, "-2147483649 3 6 11"), Grade::warning, "value 0",
      "does not fit the server's 32-bit numbers"},
     {"flags in 32 bits", swordWith(6, "5 0 4294967295"), swordWith(6, "5 0 4294967296"),
-     Grade::warning, "wear flags", "does not fit the server's 32 bits", "32 bits"},
+     Grade::warning, "wear flags", "too large for the server's 32 bits", "32 bits"},
     {"NOSELL", swordWith(6, "5 131071 8193"), swordWith(6, "5 131072 8193"), Grade::warning,
      "extra flags", "above NOSELL"},
     {"HOLD", swordWith(6, "5 0 32767"), swordWith(6, "5 0 32768"), Grade::warning, "wear flags",

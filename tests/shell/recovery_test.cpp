@@ -8,10 +8,11 @@
 
 #include "console/scripted_console.h"
 #include "object/store/store.h"
+#include "support/file_size_limit.h"
+#include "support/test_drive.h"
 #include "world/store/world_module.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_module.h"
-#include "support/test_drive.h"
 
 namespace qm {
 namespace {
@@ -51,10 +52,14 @@ TEST(RecoveryFile, TheMobileModuleKeepsItsOwnAndAFailureIsOnlyNoted) {
   std::string expected;
   for (const std::string& line : f.m.workFileLines()) expected += line + "\r\n";
   EXPECT_EQ(TestDrive::readFile(f.drive.workDir() / "mob.recovered"), expected);
-  // A work directory that is gone: nothing is drawn or asked, the module ends all the same.
+  // A work directory that is gone: nothing is drawn or asked, and the reason is given.
+  f.m.table[1].aliasList = "baker cook";
   f.m.settings.workPath = "\\QMW\\GONE\\";
   f.con.cls();
-  EXPECT_FALSE(writeRecoveryFile(f.m));
+  std::string why;
+  EXPECT_FALSE(writeRecoveryFile(f.m, &why));
+  EXPECT_EQ(why, "Path NOT found");
+  EXPECT_TRUE(zoneHasUnsavedChanges(f.m)) << "the changes are still the module's to keep";
   EXPECT_EQ(f.con.screen().rowText(5), "");
   EXPECT_TRUE(f.con.delays.empty());
   // The trap is the module's again afterwards.
@@ -98,6 +103,66 @@ TEST(RecoveryFile, TheNextStartSaysWhereItIs) {
   noteRecoveryFile(f.m);
   EXPECT_EQ(f.m.menuMessage,
             "Changes a run did not save are in C:\\QMW\\WORK\\zone.recovered: L loads it.");
+}
+
+// Every run that ends with changes keeps them in a file of its own: a later run never replaces
+// an earlier one's, nor writes through a link at a name; the next start names them all.
+TEST(RecoveryFile, EachRunKeepsItsOwnAndNoneReplacesAnother) {
+  test::ModuleFixture f;
+  const fs::path work = f.drive.workDir();
+  fs::create_symlink(f.drive.root() / "victim", work / "zone2.recovered");
+  for (const char* alias : {"lamp", "torch", "candle"}) {
+    SCOPED_TRACE(alias);
+    f.m.table[3].inUse = 1;
+    f.m.table[3].aliasList = alias;
+    ASSERT_TRUE(writeRecoveryFile(f.m));
+    EXPECT_FALSE(zoneHasUnsavedChanges(f.m)) << "kept, so not written again at the end";
+    EXPECT_FALSE(writeRecoveryFile(f.m));
+  }
+  EXPECT_NE(TestDrive::readFile(work / "zone.recovered").find("lamp"), std::string::npos);
+  EXPECT_NE(TestDrive::readFile(work / "zone3.recovered").find("torch"), std::string::npos);
+  EXPECT_NE(TestDrive::readFile(work / "zone4.recovered").find("candle"), std::string::npos);
+  EXPECT_FALSE(fs::exists(f.drive.root() / "victim"));
+  EXPECT_TRUE(fs::is_symlink(work / "zone2.recovered"));
+  noteRecoveryFile(f.m);
+  EXPECT_EQ(f.m.menuMessage,
+            "Changes 3 runs did not save are in C:\\QMW\\WORK\\zone*.recovered: L loads each.");
+}
+
+// The names run out at the last one: with all but it there a run still keeps its changes; with
+// it there too the run is told why it cannot.
+TEST(RecoveryFile, TheLastFreeNameIsTakenAndPastItTheRunIsTold) {
+  for (const int there : {98, 99}) {
+    SCOPED_TRACE(there);
+    test::ModuleFixture f;
+    for (int n = 1; n <= there; ++n) {
+      const std::string name =
+          n == 1 ? "zone.recovered" : "zone" + std::to_string(n) + ".recovered";
+      TestDrive::writeFile(f.drive.workDir() / name, "an earlier run's");
+    }
+    f.m.table[1].inUse = 1;
+    std::string why;
+    EXPECT_EQ(writeRecoveryFile(f.m, &why), there == 98);
+    EXPECT_EQ(why, there == 98 ? "" : "the work directory holds 99 recovery files");
+    EXPECT_EQ(recoveryFilesThere(f.m).size(), 99u);
+  }
+}
+
+// Q with changes that cannot be kept (a full disk) stays and says so; a second Q leaves
+// without them, as the builder was told.
+TEST(RecoveryFile, QThatCannotKeepTheChangesStaysAndSaysSo) {
+  test::ModuleFixture f;
+  f.m.table[3].inUse = 1;
+  f.m.table[3].aliasList = "lamp";
+  {
+    test::FileSizeLimit full(16);
+    EXPECT_FALSE(quitToLauncher(f.m));
+    EXPECT_EQ(f.m.menuMessage, "Changes not kept (Disk Full): S saves them, Q again quits.");
+    EXPECT_TRUE(zoneHasUnsavedChanges(f.m));
+    EXPECT_TRUE(recoveryFilesThere(f.m).empty());
+    EXPECT_THROW(quitToLauncher(f.m), ModuleEnded);  // no launcher here: the chain fails
+  }
+  EXPECT_TRUE(fs::is_empty(f.drive.workDir())) << "nothing left beside";
 }
 
 }  // namespace

@@ -177,6 +177,37 @@ TEST(WorkFileOwner, NoCommandLineCompilesAnotherModulesWorkFile) {
   }
 }
 
+// Every module's C ends with the one line for the main menu: the file, its entries, and what
+// the check found. A zone emptied of entries compiles to a file of no entries.
+TEST(WorkFileOwner, EveryCompileEndsWithTheOneLine) {
+  const struct {
+    void (*compile)(Modules&);
+    Shell& (*module)(Modules&);
+    void (*empty)(Modules&);
+    const char* line;
+  } cases[] = {
+      {[](Modules& s) { compileObjectFile(s.objects); }, kKinds[0].module,
+       [](Modules& s) { s.objects.table[1].inUse = 0; },
+       "Compiled C:\\QMW\\30.obj: 0 objects, no problems."},
+      {[](Modules& s) { compileMobileFile(s.mobiles); }, kKinds[1].module,
+       [](Modules& s) { s.mobiles.table[1].inUse = false; },
+       "Compiled C:\\QMW\\30.mob: 0 mobiles, no problems."},
+      {[](Modules& s) { compileRoomFile(s.rooms); }, kKinds[2].module,
+       [](Modules& s) { s.rooms.table[1].inUse = false; },
+       "Compiled C:\\QMW\\30.wld: 0 rooms, no problems."},
+      {[](Modules& s) { compileZoneFile(s.zones); }, kKinds[3].module, [](Modules&) {},
+       "Compiled C:\\QMW\\30.zon: 0 commands, no problems."},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.line);
+    Modules s;
+    c.empty(s);
+    c.compile(s);
+    EXPECT_EQ(c.module(s).menuMessage, c.line);
+    EXPECT_EQ(s.con.keysLeft(), 0u);
+  }
+}
+
 // After L of a work file, S offers its name and ENTER alone writes it back as it was; after
 // an import of a server file, S offers the work file import would name for that zone; a
 // name typed over the offer replaces it.

@@ -152,9 +152,11 @@ const std::vector<Case>& cases() {
       {"FileEndsBeforeTheDoorLine", upTo(10), Grade::error, 10, "door line"},
       {"FileEndsInsideTheExitDescription", upTo(8), Grade::error, 8, "exit description"},
       {"FileEndsInsideAnExtraDescription", upTo(14), Grade::error, 14, "extra description"},
-      {"TextJustOverTheServersLimit", descriptionOf(8192), Grade::error, 3, "description"},
+      // Said on the line where the text grows past the limit, as the server reads it.
+      {"TextJustOverTheServersLimit", descriptionOf(8192), Grade::error, 21, "description"},
       {"LineOfBlanksAmongTheSections", with(12, {"   ", "E"}), Grade::error, 12, "", false},
-      {"TextLineStartingWithANul", with(3, {std::string("\0worn", 5)}), Grade::error, 3,
+      // The server reads such a line as a bare line break and goes on.
+      {"TextLineStartingWithANul", with(3, {std::string("\0worn", 5)}), Grade::warning, 3,
        "description", false},
       {"DirectionSix", with(7, {"D6"}), Grade::error, 7, "exit D6"},
       {"DirectionMinusOne", with(7, {"D-1"}), Grade::error, 7, "exit D-1"},
@@ -175,7 +177,8 @@ const std::vector<Case>& cases() {
       {"ReservedHouseFlag", with(6, {"42 adl 0"}), Grade::warning, 6, "room flags"},
       {"ReservedBfsMarkFlag", with(6, {"42 32768 0"}), Grade::warning, 6, "room flags"},
       {"FlagLettersAndDigitsMixed", with(6, {"42 9ad 0"}), Grade::warning, 6, "room flags"},
-      {"FlagWordWithABar", with(6, {"42 a|d 0"}), Grade::warning, 6, "room flags"},
+      // The bar counts for nothing; the letters stand as written.
+      {"FlagWordWithABar", with(6, {"42 a|d 0"}), Grade::note, 6, "room flags"},
       {"SectorTen", with(6, {"42 ad 10"}), Grade::warning, 6, "sector"},
       {"SectorBelowZero", with(6, {"42 ad -1"}), Grade::warning, 6, "sector"},
       {"DoorFlagThree", with(11, {"3 4299 4211"}), Grade::warning, 7, "exit down", false},
@@ -335,13 +338,57 @@ TEST(RoomChecker, ExitsAreJudgedAcrossTheFiles) {
             "checked; the server turns it into an exit to nowhere\n");
 }
 
-TEST(RoomChecker, AWholeWorldNeedsItsStartRooms) {
+// Bare rooms in the order given, six lines each: room k's # line is 1 + 6k.
+std::string bareRooms(const std::vector<int>& vnums) {
+  std::string f;
+  for (int v : vnums) f += "#" + std::to_string(v) + "\nA~\nB\n~\n0 0 0\nS\n";
+  return f + "$\n";
+}
+
+// The server looks its start rooms and the rooms its code names up by bisection of the rooms
+// in the order it loaded them: one out of that order may not be found, one given twice is.
+TEST(RoomChecker, AWholeWorldNeedsTheRoomsTheServerLooksUp) {
+  const std::string kStops = "the server stops: \"Mortal start room does not exist. Change in "
+                             "config.c.\"";
+  const std::string kOthers =
+      "w.wld:1: warning: no room #1204, the immortal start room; the server logs \"Warning: "
+      "Immort start room does not exist\" and uses the mortal start room\n"
+      "w.wld:1: warning: no room #1202, the frozen start room; the server logs \"Warning: Frozen "
+      "start room does not exist\" and uses the mortal start room\n";
+  const std::string kCode = " the server's own code names; it logs that it cannot give that "
+                            "room's special procedure to a room that does not exist\n";
+  const struct {
+    const char* what;
+    std::vector<int> rooms;
+    std::string said;
+  } rows[] = {
+      {"every one there", {1202, 1204, 3001, 3030, 3031, 3063}, ""},
+      {"the mortal start room missing", {1202, 1204, 3030, 3031, 3063},
+       "w.wld:13: error: no room #3001, the mortal start room (it would come before this room); " +
+           kStops + "\n"},
+      {"the mortal start room after the rooms above it", {1202, 1204, 3030, 3031, 3063, 3001},
+       "w.wld:31: error: #3001: vnum: room #3001, the mortal start room, is out of the rising "
+       "order of the rooms: the server's search does not find it; " +
+           kStops + "\n"},
+      {"the mortal start room given twice", {1202, 1204, 3001, 3001, 3030, 3031, 3063},
+       "w.wld:19: warning: #3001: vnum: the vnum is taken already (on line 13); the server finds "
+       "only one of them\n"},
+      {"the frozen start room missing", {1204, 3001, 3030, 3031, 3063},
+       "w.wld:1: warning: no room #1202, the frozen start room (it would come before this room); "
+       "the server logs \"Warning: Frozen start room does not exist\" and uses the mortal start "
+       "room\n"},
+      {"a file of only $", {},
+       "w.wld:1: error: no room #3001, the mortal start room; " + kStops + "\n" + kOthers +
+           "w.wld:1: warning: no room #3063, the donation room" + kCode +
+           "w.wld:1: warning: no room #3030, the dump" + kCode +
+           "w.wld:1: warning: no room #3031, the pet shop" + kCode},
+  };
   CheckContext c;
   c.wholeWorld = true;
-  const auto ds = check(joined(kLanding), c);
-  ASSERT_FALSE(ds.empty());
-  EXPECT_TRUE(hasErrors(ds));
-  EXPECT_NE(text(ds).find("Mortal start room does not exist"), std::string::npos) << text(ds);
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    EXPECT_EQ(text(checkRoomFile(readRoomFile(bareRooms(r.rooms), "w.wld"), c)), r.said);
+  }
 }
 
 TEST(RoomChecker, ARoomBeingEditedIsJudgedAsTheWriterWouldPutIt) {

@@ -150,8 +150,9 @@ TEST(RoomReader, FlagWordsAsTheServerTurnsThemIntoBits) {
       {"ad", 1 | 8, false},
       {"F", std::uint64_t{1} << 31, false},    // the last letter with a bit of its own
       {"G", 1, true},                          // its shift wraps round to a
-      {"4294967295", 0xFFFFFFFFu, false},      // the most the server's flags hold
-      {"4294967296", 4294967296u, true},       // one past
+      {"4294967295", 0xFFFFFFFFu, false},      // the most the server's int of flags holds
+      {"4294967296", 0, true},                 // one past: the int keeps the low 32 bits
+      {"99999999999", 1215752191u, true},      // 23 times 2^32 lost
       {"a1", 1, true},
   };
   for (const Case& c : cases) {
@@ -182,7 +183,7 @@ TEST(RoomWriter, FlagsAsLettersOrDigits) {
       {1ull << 25, "z"},
       {1ull << 26, "A"},
       {1ull << 31, "F"},
-      {1ull << 32, "4294967296"},
+      {(1ull << 32) | 1, "4294967297"},
   };
   for (const auto& [flags, word] : cases) {
     EXPECT_EQ(flagWord(flags), word);
@@ -190,7 +191,8 @@ TEST(RoomWriter, FlagsAsLettersOrDigits) {
     r.flags = flags;
     const RoomFile f = readRoomFile(roomFileText({r}), "42.wld");
     ASSERT_EQ(f.entries.size(), 1u);
-    EXPECT_EQ(f.entries[0].room.flags, flags) << word;
+    // The server's int of room flags keeps the low 32 bits of what is written.
+    EXPECT_EQ(f.entries[0].room.flags, flags & 0xFFFFFFFFu) << word;
   }
 }
 

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "shell/command_line.h"
 #include "support/command_run.h"
 #include "support/test_drive.h"
 #include "wldfile/wldfile.h"
@@ -115,8 +116,7 @@ TEST_F(WorldCommandLine, ImportLeavesWorkFilesThereUnlessForced) {
   EXPECT_EQ(refused.status, 1);
   EXPECT_NE(refused.err.find("already there"), std::string::npos) << refused.err;
   EXPECT_EQ(read("wld42"), "kept\r\n");
-  const Result forced =
-      run({"--import", fixture("42.wld").string(), dir().string(), "--force"});
+  const Result forced = run({"--import", fixture("42.wld").string(), dir().string(), "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(read("wld42").rfind("Quillmere room work file\r\n", 0), 0u);
 }
@@ -140,6 +140,98 @@ TEST_F(WorldCommandLine, CompileRefusesAnotherModulesWorkFile) {
   EXPECT_EQ(r.status, 2);
   EXPECT_NE(r.err.find("it is a mobile work file: mqmw --compile compiles it"), std::string::npos)
       << r.err;
+}
+
+// What an import refuses and what it mends, the whole of what it says for each file, and the
+// work files it leaves.
+struct ImportCase {
+  const char* name;
+  std::string bytes;
+  int status;
+  std::string out;
+  std::vector<std::string> workFiles;
+  friend void PrintTo(const ImportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+const std::string kRoomA = "#4200\nThe Landing~\nWorn stone.\n~\n42 d 0\n";
+const std::string kRoomB = "#4201\nThe Cellar~\nDamp walls.\n~\n42 d 0\nS\n";
+
+class RoomImportCases : public WorldCommandLine,
+                        public ::testing::WithParamInterface<ImportCase> {};
+
+TEST_P(RoomImportCases, SaysWhatTheServerDoesAndKeepsOrRefusesTheFile) {
+  const ImportCase& c = GetParam();
+  write("in.wld", c.bytes);
+  Result r = run({"--import", path("in.wld"), dir().string()});
+  EXPECT_EQ(r.status, c.status) << r.err;
+  // The directory's own name as DIR.
+  for (std::size_t at; (at = r.out.find(dir().string())) != std::string::npos;)
+    r.out.replace(at, dir().string().size(), "DIR");
+  EXPECT_EQ(r.out, c.out);
+  std::vector<std::string> made;
+  for (const auto& e : fs::directory_iterator(dir())) {
+    if (e.path().filename().string().rfind("wld", 0) == 0) made.push_back(e.path().filename());
+  }
+  EXPECT_EQ(made, c.workFiles);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, RoomImportCases,
+    ::testing::Values(
+        ImportCase{"RoomBelowZero",
+                   "#-5\nThe Void~\nNothing.\n~\n42 0 0\nS\n" + kRoomA + "S\n$\n",
+                   1,
+                   "DIR/in.wld:1: error: #-5: vnum: below 0, under every zone; the server stops "
+                   "(\"Room #-5 is below zone K.\", K the place in the zone index of the zone the "
+                   "room before it went to)\n"
+                   "checked 1 file: 1 error, 0 warnings, 0 notes\n"
+                   "DIR/in.wld: not imported: the server would not load it\n",
+                   {}},
+        ImportCase{"TwoRoomsOfOneVnum",
+                   kRoomA + "S\n" + "#4200\nThe Other Landing~\nMoss.\n~\n42 0 0\nS\n$\n",
+                   1,
+                   "DIR/in.wld:7: warning: #4200: vnum: the vnum is taken already (on line 1); the "
+                   "server finds only one of them\n"
+                   "DIR/in.wld:7: error: #4200: the same vnum as the room on line 1; a work file "
+                   "holds one room a vnum\n"
+                   "checked 1 file: 1 error, 1 warning, 0 notes\n"
+                   "DIR/in.wld: not imported: the server would not load it\n",
+                   {}},
+        ImportCase{"TheLastRoomLacksItsS",
+                   kRoomA + "S\n#4201\nThe Cellar~\nDamp walls.\n~\n42 d 0\n$\n",
+                   1,
+                   "DIR/in.wld:12: error: #4201: the room has no S line before '$'; the server "
+                   "stops: \"Format error in room #4201 (expecting D/E/S)\"\n"
+                   "checked 1 file: 1 error, 0 warnings, 0 notes\n"
+                   "DIR/in.wld: not imported: the server would not load it\n",
+                   {}},
+        ImportCase{"TwoExitsOneWayInCrLf",
+                   std::string("#4200\r\nThe Landing~\r\nWorn stone.\r\n~\r\n42 d 0\r\n"
+                               "D1\r\n~\r\n~\r\n0 -1 4202\r\nD1\r\nThe cellar.\r\n~\r\n~\r\n"
+                               "0 -1 4201\r\nS\r\n") +
+                       "#4201\r\nThe Cellar~\r\nDamp walls.\r\n~\r\n42 d 0\r\nS\r\n$\r\n",
+                   0,
+                   "DIR/in.wld:10: warning: #4200: exit east: a second exit east (the first is on "
+                   "line 6); the server keeps only the later one\n"
+                   "checked 1 file: 0 errors, 1 warning, 0 notes\n"
+                   "DIR/wld42: work file of zone 42, 2 rooms\n",
+                   {"wld42"}}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+// Of two exits one way the work file keeps the later, as the server does, and loads back.
+TEST_F(WorldCommandLine, TheLaterOfTwoExitsOneWayIsKeptAndTheWorkFileLoads) {
+  write("in.wld", kRoomA + "D1\n~\n~\n0 -1 4201\nD1\nOn.\n~\n~\n0 -1 4299\nS\n" + kRoomB + "$\n");
+  ASSERT_EQ(run({"--import", path("in.wld"), dir().string()}).status, 0);
+  RoomTable table;
+  float base = 0;
+  WorkFileProblem problem;
+  ASSERT_TRUE(parseRoomWorkFile(cli::textLines(read("wld42"), false), base, table, problem))
+      << roomProblemLine(problem);
+  ASSERT_EQ(table[1].exits.size(), 1u);
+  EXPECT_EQ(table[1].exits[0].toRoom, 4299);
+  EXPECT_EQ(table[1].exits[0].description, "On.\n");
+  const Result compiled = run({"--compile", path("wld42"), "-o", path("out.wld")});
+  EXPECT_EQ(compiled.status, 0) << compiled.out << compiled.err;
 }
 
 }  // namespace

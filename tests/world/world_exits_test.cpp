@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
 
+#include <optional>
+#include <vector>
+
+#include "console/keys.h"
 #include "support/screen_text.h"
 #include "world/editor/editor.h"
 #include "world_fixture.h"
@@ -72,29 +76,71 @@ TEST_F(ExitsTest, AVnumOutsideWhatTheServerHoldsIsAskedAgain) {
   EXPECT_EQ(exitOf(1, 2)->key, -1);
 }
 
+// An exit goes when its room is erased (ESC, then ENTER on the blank); its reverse goes with it
+// only on Y: ENTER, the usual answer, keeps the other room's way back.
 TEST_F(ExitsTest, DeletingAnExitOffersToDeleteTheReverseThatLeadsBack) {
-  wldfile::setExit(m.table[1], test::exitTo(1, 4201));
-  wldfile::setExit(m.table[2], test::exitTo(3, 4200));
-  con.type("\r\r");  // no room: the exit goes; ENTER: its reverse too
-  editExit(m, 1, 1);
-  EXPECT_EQ(exitOf(1, 1), nullptr);
-  EXPECT_EQ(exitOf(2, 3), nullptr);
-
-  wldfile::setExit(m.table[1], test::exitTo(1, 4201));
-  wldfile::setExit(m.table[2], test::exitTo(3, 4200));
-  con.type("\rN");
-  editExit(m, 1, 1);
-  EXPECT_EQ(exitOf(1, 1), nullptr);
-  EXPECT_NE(exitOf(2, 3), nullptr);
-  EXPECT_EQ(exitSides(m, 2, 3), "one way");
+  struct Case {
+    const char* answer;
+    bool reverseGone;
+  };
+  for (const Case& c : {Case{"Y", true}, Case{"\r", false}, Case{"N", false}}) {
+    SCOPED_TRACE(c.answer);
+    wldfile::setExit(m.table[1], test::exitTo(1, 4201));
+    wldfile::setExit(m.table[2], test::exitTo(3, 4200));
+    con.key(keys::kEscape).type(std::string("\r") + c.answer);
+    editExit(m, 1, 1);
+    EXPECT_EQ(exitOf(1, 1), nullptr);
+    EXPECT_EQ(exitOf(2, 3) == nullptr, c.reverseGone);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    if (!c.reverseGone) {
+      EXPECT_EQ(exitSides(m, 2, 3), "one way");
+    }
+  }
 
   // A reverse that leads elsewhere is not the exit's: nothing is asked about it.
   wldfile::setExit(m.table[1], test::exitTo(1, 4201));
   m.table[3] = room("Elsewhere");
   wldfile::setExit(m.table[2], test::exitTo(3, 4202));
-  con.type("\r");
+  con.key(keys::kEscape).type("\r");
   editExit(m, 1, 1);
+  EXPECT_EQ(exitOf(1, 1), nullptr);
   EXPECT_EQ(exitOf(2, 3)->toRoom, 4202);
+}
+
+// Editing the landing's exit east to the cellar with ENTER at the question about its other
+// side: asked only when that side is missing or differs, and yes by default unless it takes
+// another way away.
+TEST_F(ExitsTest, TheReverseIsOfferedOnlyWhenItDiffersAndTakenAwayOnlyOnY) {
+  struct Case {
+    const char* what;
+    std::optional<Exit> back;  // the cellar's exit west before
+    std::string question;      // "" when none is asked
+    int backTo;                // where the cellar's west leads after
+  };
+  const Exit door{3, "Worn steps.\n", "door", 1, 4299, 4200};
+  const Exit elsewhere{3, "", "", 0, -1, 4250};
+  const Exit passage{3, "Worn steps.\n", "", 0, -1, 4200};
+  const std::vector<Case> cases = {
+      {"missing", std::nullopt, "Make the reverse exit of #4201 (west) lead back here too? (Y/n)", 4200},
+      {"the same", door, "", 4200},
+      {"another room", elsewhere, "Make the reverse exit of #4201 (west) lead back here instead? (y/N)", 4250},
+      {"no door", passage, "Make the reverse exit of #4201 (west) lead back here too? (Y/n)", 4200},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.table[1].exits.clear();
+    m.table[2].exits.clear();
+    wldfile::setExit(m.table[1], Exit{1, "", "door", 1, 4299, 4201});
+    if (c.back) wldfile::setExit(m.table[2], *c.back);
+    con.type(std::string(5, '\r') + (c.question.empty() ? "" : "\r"));
+    editExit(m, 1, 1);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(con.screen().rowText(6), c.question.empty() ? con.screen().rowText(6) : c.question);
+    ASSERT_NE(exitOf(2, 3), nullptr);
+    EXPECT_EQ(exitOf(2, 3)->toRoom, c.backTo);
+    // Its own description is never replaced.
+    EXPECT_EQ(exitOf(2, 3)->description, c.back ? c.back->description : "");
+  }
 }
 
 TEST_F(ExitsTest, TheSidesOfADoorThatDifferAreSaid) {

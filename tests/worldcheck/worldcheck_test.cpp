@@ -123,9 +123,15 @@ struct Refused {
 
 // A world the server will not boot: the check says so at the entry where it stops.
 const Refused kRefused[] = {
-    {"the mortal start room missing", "wld/30.wld", 1, {"#3002"},
-     "lib/world/wld/12.wld: error: no room #3001, the mortal start room; the server stops: "
+    {"the mortal start room renumbered", "wld/30.wld", 1, {"#3002"},
+     "lib/world/wld/30.wld:1: error: no room #3001, the mortal start room (it would come before "
+     "this room); the server stops: \"Mortal start room does not exist. Change in config.c.\""},
+    {"a room file of only $", "wld/30.wld", 1, {"$", "#3001"},
+     "lib/world/wld/30.wld:1: error: no room #3001, the mortal start room; the server stops: "
      "\"Mortal start room does not exist. Change in config.c.\""},
+    {"a zone's top lowered below two of its rooms", "zon/12.zon", 3, {"1200 1201 30 0"},
+     "lib/world/wld/12.wld:7: error: #1204: vnum: below zone 30 (3000-3099), where the room "
+     "before it went; the server stops: \"Room #1204 is below zone 1.\""},
     {"a second room in a gap between zones", "wld/12.wld", 12,
      {"S", "#2500", "A~", "B~", "25 0 0", "S", "#2501", "C~", "D~", "25 0 0", "S"},
      "lib/world/wld/12.wld:18: error: #2501: vnum: below zone 30 (3000-3099), where the room "

@@ -3,8 +3,11 @@
 #include <filesystem>
 #include <string>
 
+#include "shell/command_line.h"
 #include "support/command_run.h"
 #include "support/test_drive.h"
+#include "world_generator.h"
+#include "worldfile/world_index.h"
 #include "zone/command_line.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/reader.h"
@@ -171,6 +174,27 @@ TEST_F(ZoneCommandLine, AnIndexIsCheckedInItsOrder) {
             std::string::npos);
 }
 
+// Each zone file of a world that boots, checked alone within that world, is judged with the
+// rest of it: the rooms of the other zones are theirs, not above this zone's top.
+TEST_F(ZoneCommandLine, EachZoneOfABootingWorldIsCleanWithinIt) {
+  const fs::path world = here() / "world";
+  bench::writeGeneratedWorld(world, 1);
+  int zones = 0;
+  for (const std::string& name :
+       worldfile::indexNames(test::TestDrive::readFile(world / "zon/index"))) {
+    SCOPED_TRACE(name);
+    ++zones;
+    const auto r = run({"--check", (world / "zon" / name).string(), "--world", world.string()});
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    EXPECT_EQ(r.out.find(": error: "), std::string::npos) << r.out;
+  }
+  EXPECT_GT(zones, 1);
+  // A copy outside the world stands for the index's file of its name.
+  const fs::path copy = here() / "30.zon";
+  test::TestDrive::writeFile(copy, test::TestDrive::readFile(world / "zon/30.zon"));
+  EXPECT_EQ(run({"--check", copy.string(), "--world", world.string()}).status, 0);
+}
+
 TEST_F(ZoneCommandLine, ImportRefusesWhatTheServerWouldNotLoadAndReplacesOnlyWithForce) {
   const fs::path bad = here() / "bad.zon";
   test::TestDrive::writeFile(bad, "#30\nBad~\n3100 3099 30 2\nS\n$\n");
@@ -203,6 +227,74 @@ TEST_F(ZoneCommandLine, HelpNamesTheWorldOptionAndAWorkFileThatIsNoneIsRefused) 
       << compiled.err;
   EXPECT_FALSE(run({"/SLOW"}).status.has_value());
 }
+
+// What an import takes and what it refuses at the limits of a work file: the most commands it
+// holds, one more, and a command letter it has no line for; the whole of what is said.
+struct ZoneImportCase {
+  const char* name;
+  std::string commands;  // the lines between the zone's third line and its S
+  int status;
+  std::string out;
+  bool workFile;
+  friend void PrintTo(const ZoneImportCase& c, std::ostream* os) { *os << c.name; }
+};
+
+std::string resets(int n) {
+  std::string out;
+  for (int i = 0; i < n; ++i) out += "D 0 4200 5 1 the trapdoor\n";
+  return out;
+}
+
+class ZoneImportLimits : public ZoneCommandLine,
+                         public ::testing::WithParamInterface<ZoneImportCase> {};
+
+TEST_P(ZoneImportLimits, TakesWhatAWorkFileHoldsAndRefusesTheRest) {
+  const ZoneImportCase& c = GetParam();
+  test::TestDrive::writeFile(here() / "42.zon",
+                             "#42\nThe Mossy Caverns~\n4200 4299 30 2\n" + c.commands + "S\n$\n");
+  const auto r = run({"--import", "42.zon", "."});
+  EXPECT_EQ(r.status, c.status) << r.err;
+  EXPECT_EQ(r.out, c.out);
+  EXPECT_EQ(fs::exists(here() / "zon42"), c.workFile);
+  if (!c.workFile) return;
+  // What was imported loads back, command for command.
+  zonfile::Zone zone;
+  ZoneWorkFileProblem problem;
+  ASSERT_TRUE(parseZoneWorkFile(cli::textLines(test::TestDrive::readFile(here() / "zon42"), false),
+                                zone, problem));
+  EXPECT_EQ(zone.commands.size(),
+            zonfile::readZoneFile(test::TestDrive::readFile(here() / "42.zon"), "42.zon")
+                .zone.commands.size());
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, ZoneImportLimits,
+    ::testing::Values(
+        ZoneImportCase{"TheMostCommands", resets(kMaxCommands), 0,
+                       "checked 1 file: 0 errors, 0 warnings, 0 notes\n"
+                       "./zon42: work file of zone 42, 1000 commands\n",
+                       true},
+        ZoneImportCase{"OneCommandMore", resets(kMaxCommands + 1), 1,
+                       "42.zon:1004: error: #42: 1001 commands: a work file holds at most 1000\n"
+                       "checked 1 file: 1 error, 0 warnings, 0 notes\n"
+                       "42.zon: not imported: the server would not load it, or a work file "
+                       "cannot hold it\n",
+                       false},
+        ZoneImportCase{"AnUnknownCommandLetter", "M 0 4201 1 4210 the hermit\nX 0 4201 1 4210\n", 1,
+                       "42.zon:5: error: \"X 0 4201 1 4210\": 'X' is no command letter, so the "
+                       "server's count of command lines does not agree with what it reads; it "
+                       "stops its boot (\"Zone command count mismatch for 42.zon. Estimated: 2, "
+                       "Actual: 3\")\n"
+                       "42.zon:5: error: #42: a work file holds only the seven commands M, O, G, "
+                       "E, P, D and R\n"
+                       "42.zon:5: warning: #42: command 2 (X): 'X' is no command: the server "
+                       "disables it at the first reset (\"Unknown cmd in reset table; cmd "
+                       "disabled\")\n"
+                       "checked 1 file: 2 errors, 1 warning, 0 notes\n"
+                       "42.zon: not imported: the server would not load it, or a work file "
+                       "cannot hold it\n",
+                       false}),
+    [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace qm

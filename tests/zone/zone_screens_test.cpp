@@ -4,6 +4,8 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "shell/recovery.h"
+#include "support/file_size_limit.h"
 #include "zone/editor/editor.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
@@ -57,22 +59,23 @@ TEST_F(ZoneScreens, TheListSaysEachCommandWithTheNamesOfTheWorldFilesKnown) {
       "   10   Load mobile 3000 (the keeper), at most 2, in room 3002 (The Yard)",
       "   11 Give it 3099, at most 1, even if the one before failed",
   };
-  for (std::size_t i = 0; i < expected.size(); ++i) EXPECT_EQ(row(5 + static_cast<int>(i)), expected[i]);
+  for (std::size_t i = 0; i < expected.size(); ++i)
+    EXPECT_EQ(row(5 + static_cast<int>(i)), expected[i]);
   EXPECT_EQ(con.screen().colorAt(6, 2), 4);  // the marked command in the highlight colour
   EXPECT_EQ(con.screen().colorAt(7, 2), 3);
-  EXPECT_EQ(row(23), "I Insert  A Add  E Edit  D Delete  M Move  H Header  R Room  G Go to  Q Quit");
+  EXPECT_EQ(row(23),
+            "I Insert  A Add  E Edit  D Delete  M Move  H Header  R Room  G Go to  Q Quit");
 }
 
 TEST_F(ZoneScreens, APageHoldsSixteenCommandsAndThePageKeysStopAtTheEnds) {
   for (int i = 0; i < 40; ++i) m.zone.commands.push_back(cmd('R', 0, 3000 + i, 3100));
   struct Step {
     std::string key;
-    int marked;   // the command marked after it, from 0
-    int firstRow; // the command shown on row 6, from 1
+    int marked;    // the command marked after it, from 0
+    int firstRow;  // the command shown on row 6, from 1
   } steps[] = {
-      {keys::kPgDn, 16, 17}, {keys::kPgDn, 32, 33}, {keys::kPgDn, 39, 33},
-      {keys::kUp, 38, 33},   {keys::kHome, 0, 1},   {keys::kUp, 0, 1},
-      {keys::kEnd, 39, 33},  {keys::kPgUp, 23, 17},
+      {keys::kPgDn, 16, 17}, {keys::kPgDn, 32, 33}, {keys::kPgDn, 39, 33}, {keys::kUp, 38, 33},
+      {keys::kHome, 0, 1},   {keys::kUp, 0, 1},     {keys::kEnd, 39, 33},  {keys::kPgUp, 23, 17},
   };
   for (const Step& s : steps) {
     SCOPED_TRACE(s.key);
@@ -110,8 +113,15 @@ TEST_F(ZoneScreens, AMobileGivenAndEquippedIsTypedFieldByFieldWithTheSoundIfFlag
 
 TEST_F(ZoneScreens, EscAtAPickListGivesTheCommandUpAndChangesNothing) {
   m.zone.commands = {cmd('M', 0, 3000, 1, 3001)};
-  con.type("E").key(keys::kEscape).type("A").type("E").key(keys::kEnter).answer("3020")
-      .answer("1").key(keys::kEscape).type("Q");
+  con.type("E")
+      .key(keys::kEscape)
+      .type("A")
+      .type("E")
+      .key(keys::kEnter)
+      .answer("3020")
+      .answer("1")
+      .key(keys::kEscape)
+      .type("Q");
   run();
   ASSERT_EQ(m.zone.commands.size(), 1u);
   EXPECT_TRUE(m.zone.commands[0].sameAs(cmd('M', 0, 3000, 1, 3001)));
@@ -126,15 +136,25 @@ TEST_F(ZoneScreens, NumbersAreCheckedAsTypedAtTheirLimits) {
     Command made;
   } cases[] = {
       {"vnum 32767", {"32767", "1", "0"}, "", cmd('M', 0, 32767, 1, 0)},
-      {"vnum 32768", {"32768", "3000", "1", "0"}, "32768 is not a whole number from 0 to 32767.",
+      {"vnum 32768",
+       {"32768", "3000", "1", "0"},
+       "32768 is not a whole number from 0 to 32767.",
        cmd('M', 0, 3000, 1, 0)},
-      {"vnum -1", {"-1", "3000", "1", "0"}, "-1 is not a whole number from 0 to 32767.",
+      {"vnum -1",
+       {"-1", "3000", "1", "0"},
+       "-1 is not a whole number from 0 to 32767.",
        cmd('M', 0, 3000, 1, 0)},
-      {"max 0", {"3000", "0", "1", "0"}, "0 is not a whole number from 1 to 32767.",
+      {"max 0",
+       {"3000", "0", "1", "0"},
+       "0 is not a whole number from 1 to 32767.",
        cmd('M', 0, 3000, 1, 0)},
-      {"max 32768", {"3000", "32768", "32767", "0"}, "32768 is not a whole number from 1 to 32767.",
+      {"max 32768",
+       {"3000", "32768", "32767", "0"},
+       "32768 is not a whole number from 1 to 32767.",
        cmd('M', 0, 3000, 32767, 0)},
-      {"a word", {"3000", "many", "2", "0"}, "Type a whole number from 1 to 32767.",
+      {"a word",
+       {"3000", "many", "2", "0"},
+       "Type a whole number from 1 to 32767.",
        cmd('M', 0, 3000, 2, 0)},
   };
   for (const Case& c : cases) {
@@ -162,7 +182,8 @@ TEST_F(ZoneScreens, AVnumNoWorldFileHoldsIsRefusedOnceAndTakenWhenTypedAgain) {
   run();
   ASSERT_EQ(m.zone.commands.size(), 1u);
   EXPECT_TRUE(m.zone.commands[0].sameAs(cmd('O', 0, 3099, 1, -1)));
-  EXPECT_TRUE(con.everShowed(8, "No world file known holds object 3099: type it again to keep it."));
+  EXPECT_TRUE(
+      con.everShowed(8, "No world file known holds object 3099: type it again to keep it."));
   EXPECT_TRUE(con.everShowed(8, "-2 is not a whole number from -1 to 32767."));
   EXPECT_TRUE(con.everShowed(7, "A room vnum, or -1 for nowhere"));
 }
@@ -170,10 +191,10 @@ TEST_F(ZoneScreens, AVnumNoWorldFileHoldsIsRefusedOnceAndTakenWhenTypedAgain) {
 TEST_F(ZoneScreens, DeleteAfterYesMoveToAPlaceAndGoTo) {
   m.zone.commands = {cmd('R', 0, 1, 1), cmd('R', 0, 2, 2), cmd('R', 0, 3, 3)};
   m.zone.commands[1].commentLines = {"* the second"};
-  con.type("D").type("N");                       // asked, and kept
+  con.type("D").type("N");                          // asked, and kept
   con.type("G").answer("2").type("M").answer("3");  // the second becomes the third
-  con.type("G").answer("3").type("D").type("Y");  // and goes, its comment to the end
-  con.type("G").answer("9").type("Q");             // no such place: the mark stays
+  con.type("G").answer("3").type("D").type("Y");    // and goes, its comment to the end
+  con.type("G").answer("9").type("Q");              // no such place: the mark stays
   run();
   ASSERT_EQ(m.zone.commands.size(), 2u);
   EXPECT_EQ(m.zone.commands[0].args[0], 1);
@@ -190,8 +211,14 @@ TEST_F(ZoneScreens, EditingACommandDropsTheCommentThatNamedWhatItLoaded) {
   m.currentCommand = 1;
   // The G kept as it was; the M given another mobile.
   con.type("E").key(keys::kEnter).key(keys::kEnter).key(keys::kEnter).key(keys::kEnter);
-  con.key(keys::kUp).type("E").key(keys::kEnter).key(keys::kEnter).answer("3001")
-      .key(keys::kEnter).key(keys::kEnter).type("Q");
+  con.key(keys::kUp)
+      .type("E")
+      .key(keys::kEnter)
+      .key(keys::kEnter)
+      .answer("3001")
+      .key(keys::kEnter)
+      .key(keys::kEnter)
+      .type("Q");
   run();
   EXPECT_EQ(m.zone.commands[1].comment, "his loaf");
   EXPECT_EQ(m.zone.commands[0].args[0], 3001);
@@ -211,8 +238,8 @@ TEST_F(ZoneScreens, AFullZoneTakesNoMoreCommands) {
 TEST_F(ZoneScreens, TheHeaderIsCheckedAsTyped) {
   m.zone.name = "Old";
   con.type("H");
-  con.type("3").answer("3100").answer("3050");   // above the top: refused
-  con.type("4").answer("3049").answer("3060");   // below the bottom: refused
+  con.type("3").answer("3100").answer("3050");  // above the top: refused
+  con.type("4").answer("3049").answer("3060");  // below the bottom: refused
   con.type("2").answer("a~b").answer("*x").answer("The Grounds");
   con.type("5").answer("0").answer("1");
   con.type("6").type("1");
@@ -259,6 +286,82 @@ TEST_F(ZoneScreens, ARoomsViewShowsWhatLoadsThereAndWhatItsMobilesAreGiven) {
   con.type("R").key(keys::kEnter).key(keys::kEnter).type("Q");
   run();
   EXPECT_TRUE(con.everShowed(5, "Room 3001: The Gate"));
+}
+
+// ENTER through every question of a command gives it back as it was, its if-flag too, whether
+// or not that if-flag is the usual one for its letter.
+TEST_F(ZoneScreens, EnterThroughACommandKeepsEveryField) {
+  struct Case {
+    Command c;
+    int enters;  // the kind, the if-flag, then one a number
+  };
+  const Case cases[] = {
+      {cmd('O', 1, 3030, 1, 3005), 5}, {cmd('O', 0, 3030, 1, 3005), 5},
+      {cmd('M', 1, 3000, 1, 3001), 5}, {cmd('G', 0, 3010, 10), 4},
+      {cmd('G', 1, 3010, 10), 4},      {cmd('D', 0, 3001, 0, 1), 5},
+      {cmd('R', 0, 3005, 3032), 4},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::string(1, k.c.letter) + " " + std::to_string(k.c.ifFlag));
+    m.zone.commands = {k.c};
+    m.currentCommand = 1;
+    con.type("E");
+    for (int i = 0; i < k.enters; ++i) con.key(keys::kEnter);
+    con.type("Q");
+    run();
+    ASSERT_EQ(m.zone.commands.size(), 1u);
+    EXPECT_TRUE(m.zone.commands[0].sameAs(k.c));
+    EXPECT_EQ(m.zone.commands[0].ifFlag, k.c.ifFlag);
+    EXPECT_EQ(con.keysLeft(), 0u);
+  }
+}
+
+// A new zone number moves the room range only when it was the old number's hundred rooms.
+TEST_F(ZoneScreens, ANewZoneNumberMovesOnlyTheOldNumbersHundredRooms) {
+  struct Case {
+    int bottom, top, newBottom, newTop;
+  };
+  const Case cases[] = {
+      {3000, 3099, 3100, 3199},  // the old number's hundred
+      {3000, 3199, 3000, 3199},  // a zone of two blocks
+      {3000, 3098, 3000, 3098},  // one room short of them
+      {3001, 3099, 3001, 3099},  // one room short at the bottom
+      {3050, 3060, 3050, 3060},
+  };
+  for (const Case& k : cases) {
+    SCOPED_TRACE(std::to_string(k.bottom) + "-" + std::to_string(k.top));
+    m.settings.vnumBase = 30;
+    m.zone.number = 30;
+    m.zone.bottom = k.bottom;
+    m.zone.top = k.top;
+    con.type("H").type("1").answer("31").type("Q").type("Q");
+    run();
+    EXPECT_EQ(m.zone.number, 31);
+    EXPECT_EQ(m.zone.bottom, k.newBottom);
+    EXPECT_EQ(m.zone.top, k.newTop);
+  }
+}
+
+// A save that cannot be finished (the disk full when the last of it is written) is no save:
+// the zone still holds what no work file has, and the file there is as it was.
+TEST_F(ZoneScreens, ASaveThatFailsOnItsWayIsNotSaved) {
+  loadGrounds();
+  con.type("zon30\r");
+  saveZoneWorkFile(m);
+  ASSERT_EQ(m.menuMessage, "Saved C:\\QMW\\WORK\\zon30.");
+  const std::string earlier = test::TestDrive::readFile(drive.workDir() / "zon30");
+  m.zone.commands.push_back(cmd('R', 0, 3005, 3032));
+  m.menuMessage.clear();
+  {
+    test::FileSizeLimit limit(64);
+    con.type("zon30\r");
+    saveZoneWorkFile(m);
+  }
+  EXPECT_NE(m.menuMessage.rfind("Saved", 0), 0u) << m.menuMessage;
+  EXPECT_TRUE(con.everShowed(5, "Disk Full"));
+  EXPECT_TRUE(zoneHasUnsavedChanges(m));
+  EXPECT_EQ(test::TestDrive::readFile(drive.workDir() / "zon30"), earlier);
+  EXPECT_FALSE(m.files.isOpen(1));
 }
 
 }  // namespace

@@ -80,17 +80,28 @@ TEST(ZoneWorldFiles, ZonesInTheIndexOrder) {
   struct Row {
     const char* what;
     std::vector<std::pair<int, int>> ranges;  // bottom and top of each zone, in index order
-    std::vector<int> rooms;
-    std::string said;  // a part of the one problem, or empty for none
+    std::vector<int> rooms;                   // in the order the server loads them
+    std::vector<std::string> said;            // a part of each problem, in order
   };
   const Row rows[] = {
-      {"ascending, touching", {{0, 99}, {100, 199}}, {0, 99, 100, 199}, ""},
-      {"swapped", {{100, 199}, {0, 99}}, {}, "do not come after zone 0's"},
-      {"overlapping by one", {{0, 100}, {100, 199}}, {}, "do not come after"},
-      {"a room in a gap", {{0, 99}, {200, 299}}, {150}, "room 150 lies below zone 1's rooms"},
-      {"a room at the last top", {{0, 99}, {100, 199}}, {199}, ""},
-      {"a room above the last top", {{0, 99}, {100, 199}}, {200},
-       "\"Room 200 is outside of any zone.\""},
+      {"ascending, touching", {{0, 99}, {100, 199}}, {0, 99, 100, 199}, {}},
+      {"swapped", {{100, 199}, {0, 99}}, {}, {"do not come after zone 0's"}},
+      {"overlapping by one", {{0, 100}, {100, 199}}, {}, {"do not come after"}},
+      {"a room in a gap", {{0, 99}, {200, 299}}, {150},
+       {"in no zone's range; the server silently gives it to zone 1 (200-299)"}},
+      // The server stops at the second room of a gap, and says nothing of the rooms after it.
+      {"a top lowered below several rooms", {{0, 50}, {100, 199}}, {0, 51, 52, 53, 100},
+       {"silently gives it to zone 1 (100-199)",
+        "below zone 1 (100-199), where the room before it went; the server stops: \"Room #52 "
+        "is below zone 1.\""}},
+      {"a room below the first zone", {{10, 99}, {100, 199}}, {5},
+       {"below zone 0 (10-99), the first zone of the index; the server stops: \"Room #5 is "
+        "below zone 0.\""}},
+      {"rooms out of order below the zone they went to", {{0, 99}, {100, 199}}, {0, 150, 99},
+       {"\"Room #99 is below zone 1.\""}},
+      {"a room at the last top", {{0, 99}, {100, 199}}, {199}, {}},
+      {"a room above the last top", {{0, 99}, {100, 199}}, {200, 201},
+       {"\"Room 200 is outside of any zone.\""}},
   };
   for (const Row& r : rows) {
     SCOPED_TRACE(r.what);
@@ -104,11 +115,9 @@ TEST(ZoneWorldFiles, ZonesInTheIndexOrder) {
     for (int v : r.rooms) addRoom(w, v, {});
     if (r.rooms.empty()) w.rooms.reset();
     const auto ds = checkZoneFiles(files, w);
-    if (r.said.empty()) {
-      EXPECT_TRUE(ds.empty()) << listed(ds);
-    } else {
-      ASSERT_EQ(ds.size(), 1u) << listed(ds);
-      EXPECT_NE(message(ds[0]).find(r.said), std::string::npos) << listed(ds);
+    ASSERT_EQ(ds.size(), r.said.size()) << listed(ds);
+    for (std::size_t i = 0; i < ds.size(); ++i) {
+      EXPECT_NE(message(ds[i]).find(r.said[i]), std::string::npos) << listed(ds);
     }
   }
 }

@@ -64,6 +64,7 @@ def main():
             with open(path, "w", encoding="utf-8") as f:
                 f.write(original.replace(old, new))
             failed = run(["cmake", "--build", args.build, "-j", args.jobs], ROOT) != 0
+            how = "the build" if failed else "a test"
             if not failed:
                 cmd = ["ctest", "-j", args.jobs, "--timeout", "120"]
                 if tests:
@@ -78,7 +79,7 @@ def main():
             total[0] += 1
         else:
             survived.append(f"{where}: {source}: {old.strip()!r} -> {new.strip()!r}")
-        print(f"{where}: {'caught' if failed else 'SURVIVES'} ({time.time() - started:.0f} s)",
+        print(f"{where}: {'caught by ' + how if failed else 'SURVIVES'} ({time.time() - started:.0f} s)",
               flush=True)
     # The tree as it was, built again.
     run(["cmake", "--build", args.build, "-j", args.jobs], ROOT)

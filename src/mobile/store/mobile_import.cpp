@@ -9,6 +9,7 @@
 #include "mobile/store/mobile_module.h"
 #include "mobile/store/store.h"
 #include "shell/recovery.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 
 namespace qm {

@@ -9,6 +9,7 @@
 #include "object/store/item_affects.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 
 namespace qm {

@@ -27,7 +27,6 @@ void deleteRoom(WorldModule& m, int n);
 // sector, then the exits); each answer is stored as soon as it is given, and the room counts
 // as present from the first.
 void editRoom(WorldModule& m, int n);
-void editRoomName(WorldModule& m, int n);
 void editRoomDescription(WorldModule& m, int n);
 void editRoomFlags(WorldModule& m, RoomRecord& r);
 void editRoomSector(WorldModule& m, RoomRecord& r);
@@ -40,20 +39,26 @@ void editRoomExtras(WorldModule& m, int n);
 
 // Several lines typed at the cursor until a line holding only @; a line that would make the
 // text one the server cannot hold is refused with the reason and typed again. `what` names
-// the text in the refusal ("the description"). With a text held, ENTER alone on the first line
-// keeps it.
+// the text in the refusal ("the description"). ENTER alone on the first line keeps the text
+// held (an empty one stays empty).
 std::string typeTextLines(WorldModule& m, std::string_view what, const std::string& held = "");
 
 // The exit editor: the room's exits, then one direction at a time until ENTER.
 void editExits(WorldModule& m, int n);
 // One exit of room n: its room (or none, which deletes it), description, keywords, door kind
-// and key; then, when the room it leads to is in the table, its reverse exit in the same step.
+// and key, each offering what the exit holds (ENTER alone keeps it); then, when the room it
+// leads to is in the table, its reverse exit in the same step.
 void editExit(WorldModule& m, int n, int direction);
 
 // The reverse exit of an exit of room n, in the room it leads to (a place of the table): made
 // or updated to lead back to room n with the same door kind, key and keywords (its own
 // description kept). Nothing when the exit leads to no room of the table.
 bool setReverseExit(WorldModule& m, int n, const wldfile::Exit& exit);
+// That reverse exit as setReverseExit makes it.
+wldfile::Exit reverseExitOf(const WorldModule& m, int n, const wldfile::Exit& exit);
+// After exit x of room n is edited: its other side offered, when that room is in the table
+// and its exit back is missing or differs from reverseExitOf; what it changes is said first.
+void offerReverseExit(WorldModule& m, int n, const wldfile::Exit& x);
 // The reverse exit of room n's exit that way, when it leads back to room n: removed.
 bool removeReverseExit(WorldModule& m, int n, int direction);
 // The place of the room an exit leads to, when that room is in the table; else 0.
@@ -67,16 +72,18 @@ std::string exitSides(const WorldModule& m, int n, int direction);
 // along an exit, Q leaves. The room then in view stays in view in the browser.
 void showMap(WorldModule& m);
 
-// Where the map puts the rooms: each drawn room's place and grid cell (the room in view at
-// 0, 0; north is -1 on y), and the rooms of the table that found no cell.
+// Where the map puts the rooms: each room's place and grid cell (the room in view at 0, 0;
+// north is -1 on y) and the part of the layout it stands in. Every room of the table has a
+// cell, and no two rooms share one.
 struct MapCell {
   int place = 0;
   int x = 0;
   int y = 0;
+  int part = 0;
 };
 struct MapLayout {
   std::vector<MapCell> cells;
-  std::vector<int> unplaced;  // places reached whose cell was taken, or not reached at all
+  int parts = 0;
   const MapCell* at(int x, int y) const;
   const MapCell* of(int place) const;
 };

@@ -25,6 +25,12 @@ bool yesByDefault(WorldModule& m, std::string_view question) {
   return waitKey(m) != "N";
 }
 
+// A question whose yes takes something away: only Y says yes.
+bool noByDefault(WorldModule& m, std::string_view question) {
+  m.con.printLine(question);
+  return waitKey(m) == "Y";
+}
+
 int directionOfKey(std::string_view key) {
   static constexpr std::string_view kLetters = "NESWUD";
   if (key.size() != 1) return -1;
@@ -59,18 +65,18 @@ void drawExitsScreen(WorldModule& m, int n) {
   m.con.locate(15, 1);
 }
 
-// One answer on row 6 under an example on row 7, asked again with the refusal on row 8.
+// One answer on row 6 under an example on row 7, the value held offered (ENTER alone keeps
+// it), asked again with the refusal on row 8.
 std::string askExitField(WorldModule& m, const std::string& prompt, const std::string& example,
+                         const std::string& held,
                          const std::function<std::string(const std::string&)>& judge) {
   return askUntilAccepted(
       m,
       [&] {
         drawRoomHeader(m);
-        m.con.locate(7, 1);
-        m.con.printLine(example);
-        m.con.locate(6, 1);
+        drawKeptValuePrompt(m, example);
       },
-      [&] { return inputLine(m.con, prompt); }, judge);
+      [&] { return askKeepingLine(m, prompt, held); }, judge);
 }
 
 bool blank(const std::string& answer) {
@@ -84,58 +90,68 @@ std::string vnumRefusal(const std::string& answer, std::string_view what) {
   return "Type " + std::string(what) + " vnum from 0 to 32767, or -1.";
 }
 
-// The room an exit leads to: a vnum, -1 for nowhere, or nothing (blank) for no exit.
-std::optional<int> askTarget(WorldModule& m, int n, int direction) {
+// The room an exit leads to: a vnum, -1 for nowhere, or nothing (blank) for no exit. The room
+// the exit held leads to is offered: ENTER alone keeps it, ESC erases it for a blank.
+std::optional<int> askTarget(WorldModule& m, int n, int direction, const Exit* held) {
   const std::string way(wldfile::directionName(direction));
   const std::string answer = askExitField(
       m, "Exit " + way + " leads to room: ",
       "Example: " + std::to_string(roomVnum(m.settings.vnumBase, n) + 1) +
-          "  (-1 leads nowhere; blank: no exit " + way + ")",
+          "  (-1 leads nowhere; blank, ESC then ENTER: no exit " + way + ")",
+      held ? std::to_string(held->toRoom) : std::string(),
       [](const std::string& a) { return blank(a) ? "" : vnumRefusal(a, "a room"); });
   if (blank(answer)) return std::nullopt;
   return static_cast<int>(*wholeNumberOf(answer));
 }
 
-int askDoorKind(WorldModule& m) {
+constexpr std::string_view kDoorKindKeys = "PDK";
+
+// The door kind by its key; ENTER keeps the kind held (`held` is -1 for a new exit, which
+// has none to keep).
+int askDoorKind(WorldModule& m, int held) {
+  const bool keeps = held >= 0 && held <= 2;
   for (;;) {
     drawRoomHeader(m);
     m.con.locate(7, 1);
     m.con.printLine("P) passage (no door)   D) door   K) pickproof door");
     m.con.locate(6, 1);
-    m.con.print("Door kind (P, D or K): ");
+    m.con.print(keeps ? "Door kind (P, D or K; ENTER keeps " +
+                            std::string(1, kDoorKindKeys[static_cast<std::size_t>(held)]) + "): "
+                      : std::string("Door kind (P, D or K): "));
     const std::string key = waitKey(m);
-    if (key == "P") return 0;
-    if (key == "D") return 1;
-    if (key == "K") return 2;
+    if (keeps && key == "\r") return held;
+    const std::size_t at = key.size() == 1 ? kDoorKindKeys.find(key[0]) : std::string_view::npos;
+    if (at != std::string_view::npos) return static_cast<int>(at);
   }
 }
 
-std::string askKeywords(WorldModule& m) {
+std::string askKeywords(WorldModule& m, const std::string& held) {
   return askExitField(
       m, "Door keywords: ", "Example: door gate  (the words open, close, lock and unlock take)",
-      [](const std::string& a) -> std::string {
+      held, [](const std::string& a) -> std::string {
         if (blank(a)) return "A door needs a keyword: without one, \"open door\" fails on the server.";
         if (a.find('~') != std::string::npos) return "Not kept: a ~ would end the keywords there.";
         return "";
       });
 }
 
-int askKey(WorldModule& m) {
+int askKey(WorldModule& m, const std::string& held) {
   const std::string answer =
       askExitField(m, "Key object vnum: ",
-                   "Example: 4299  (-1: no keyhole, only gods lock or unlock it)",
+                   "Example: 4299  (-1: no keyhole, only gods lock or unlock it)", held,
                    [](const std::string& a) { return vnumRefusal(a, "an object"); });
   return static_cast<int>(*wholeNumberOf(answer));
 }
 
-std::string askExitDescription(WorldModule& m, int direction) {
+std::string askExitDescription(WorldModule& m, int direction, const std::string& held) {
   drawRoomHeader(m);
   m.con.locate(6, 1);
   m.con.printLine("Exit description (what look " + std::string(wldfile::directionName(direction)) +
                   " shows; may be empty):");
-  m.con.printLine("Line by line; @ alone ends it.");
+  m.con.printLine(held.empty() ? "Line by line; @ alone ends it."
+                               : "Line by line; @ alone ends it; ENTER alone first keeps the text held.");
   m.con.locate(9, 1);
-  return typeTextLines(m, "the exit description");
+  return typeTextLines(m, "the exit description", held);
 }
 
 void deleteExit(WorldModule& m, int n, int direction) {
@@ -148,8 +164,8 @@ void deleteExit(WorldModule& m, int n, int direction) {
   if (back && back->toRoom == roomVnum(m.settings.vnumBase, n)) {
     drawRoomHeader(m);
     m.con.locate(6, 1);
-    if (yesByDefault(m, "Delete the reverse exit of " + vnumText(x->toRoom) + " (" +
-                            reverseName(*x) + ") too? (Y/n)")) {
+    if (noByDefault(m, "Delete the reverse exit of " + vnumText(x->toRoom) + " (" +
+                           reverseName(*x) + ") too? (y/N)")) {
       removeReverseExit(m, n, direction);
     }
   }
@@ -158,22 +174,67 @@ void deleteExit(WorldModule& m, int n, int direction) {
 
 }  // namespace
 
+// The other side of exit x of room n: asked only when it is missing or differs from what it
+// would be made, with what it changes said; asked with no as the answer when it leads to
+// another room, whose way back it would take away.
+void offerReverseExit(WorldModule& m, int n, const Exit& x) {
+  const int place = exitPlace(m, x);
+  if (!place) return;
+  const Exit* back = wldfile::exitTo(m.table[place], wldfile::reverseDirection(x.direction));
+  const Exit made = reverseExitOf(m, n, x);
+  if (back && *back == made) return;
+  const std::string question =
+      "Make the reverse exit of " + vnumText(x.toRoom) + " (" + reverseName(x) + ") lead back here";
+  const std::string kept = back && !back->description.empty() ? "; its description stays" : "";
+  drawRoomHeader(m);
+  m.con.locate(7, 1);
+  bool yes = false;
+  if (!back) {
+    m.con.printLine(vnumText(x.toRoom) + " has no exit " + reverseName(x) +
+                    ": one is made, with this exit's door, key and keywords.");
+    m.con.locate(6, 1);
+    yes = yesByDefault(m, question + " too? (Y/n)");
+  } else if (back->toRoom != roomVnum(m.settings.vnumBase, n)) {
+    m.con.printLine("It leads to " +
+                    (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) +
+                    ": that way goes" + kept + ".");
+    m.con.locate(6, 1);
+    yes = noByDefault(m, question + " instead? (y/N)");
+  } else {
+    m.con.printLine(fittedText("It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
+                                   (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
+                                   (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
+                                   ": it takes this exit's door, key and keywords" + kept + ".",
+                               kCols));
+    m.con.locate(6, 1);
+    yes = yesByDefault(m, question + " too? (Y/n)");
+  }
+  if (yes) setReverseExit(m, n, x);
+}
+
 int exitPlace(const WorldModule& m, const Exit& exit) {
   return presentRoomPlace(m.settings.vnumBase, m.table, exit.toRoom);
+}
+
+Exit reverseExitOf(const WorldModule& m, int n, const Exit& exit) {
+  Exit back;
+  back.direction = wldfile::reverseDirection(exit.direction);
+  if (const int place = exitPlace(m, exit)) {
+    if (const Exit* was = wldfile::exitTo(m.table[place], back.direction)) {
+      back.description = was->description;
+    }
+  }
+  back.keywords = exit.keywords;
+  back.doorFlag = exit.doorFlag;
+  back.key = exit.key;
+  back.toRoom = roomVnum(m.settings.vnumBase, n);
+  return back;
 }
 
 bool setReverseExit(WorldModule& m, int n, const Exit& exit) {
   const int place = exitPlace(m, exit);
   if (!place) return false;
-  RoomRecord& target = m.table[place];
-  Exit back;
-  back.direction = wldfile::reverseDirection(exit.direction);
-  if (const Exit* was = wldfile::exitTo(target, back.direction)) back.description = was->description;
-  back.keywords = exit.keywords;
-  back.doorFlag = exit.doorFlag;
-  back.key = exit.key;
-  back.toRoom = roomVnum(m.settings.vnumBase, n);
-  wldfile::setExit(target, back);
+  wldfile::setExit(m.table[place], reverseExitOf(m, n, exit));
   return true;
 }
 
@@ -206,25 +267,27 @@ std::string exitSides(const WorldModule& m, int n, int direction) {
 }
 
 void editExit(WorldModule& m, int n, int direction) {
-  const std::optional<int> target = askTarget(m, n, direction);
+  const Exit* was = wldfile::exitTo(m.table[n], direction);
+  const std::optional<Exit> held = was ? std::optional<Exit>(*was) : std::nullopt;
+  const std::optional<int> target = askTarget(m, n, direction, was);
   if (!target) return deleteExit(m, n, direction);
-  Exit x;
+  // What is not asked stays as the exit held it.
+  Exit x = held.value_or(Exit{});
   x.direction = direction;
   x.toRoom = *target;
-  x.description = askExitDescription(m, direction);
-  x.doorFlag = askDoorKind(m);
+  x.description = askExitDescription(m, direction, x.description);
+  x.doorFlag = askDoorKind(m, held ? held->doorFlag : -1);
+  const bool wasDoor = held && wldfile::isDoor(held->doorFlag);
   if (wldfile::isDoor(x.doorFlag)) {
-    x.keywords = askKeywords(m);
-    x.key = askKey(m);
+    x.keywords = askKeywords(m, x.keywords);
+    x.key = askKey(m, wasDoor ? std::to_string(x.key) : std::string());
+  } else if (wasDoor) {
+    // A door made a passage: its lock goes with it.
+    x.keywords.clear();
+    x.key = -1;
   }
   wldfile::setExit(m.table[n], x);
-  if (!exitPlace(m, x)) return;
-  drawRoomHeader(m);
-  m.con.locate(6, 1);
-  if (yesByDefault(m, "Make the reverse exit of " + vnumText(x.toRoom) + " (" + reverseName(x) +
-                          ") lead back here too? (Y/n)")) {
-    setReverseExit(m, n, x);
-  }
+  offerReverseExit(m, n, x);
 }
 
 void editExits(WorldModule& m, int n) {

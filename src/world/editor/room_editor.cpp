@@ -21,7 +21,6 @@ constexpr Flag kRoomFlagTable[] = {
     letterFlag('G', "NOTRACK"),   letterFlag('H', "NOMAGIC"), letterFlag('I', "TUNNEL"),
     letterFlag('J', "PRIVATE"),   letterFlag('K', "GODROOM"),
 };
-constexpr std::uint64_t kBuilderFlags = (std::uint64_t{1} << wldfile::kNamedFlags) - 1;
 
 void sayRefusal(WorldModule& m, int row, const std::string& refusal) {
   if (refusal.empty()) return;
@@ -41,28 +40,9 @@ std::string lineRefusal(std::string_view line) {
   return "";
 }
 
-std::string askName(WorldModule& m, std::string_view prompt, std::string_view example,
-                    bool allowEmpty) {
-  std::string refusal;
-  for (;;) {
-    drawRoomHeader(m);
-    m.con.locate(7, 1);
-    m.con.printLine(example);
-    sayRefusal(m, 8, refusal);
-    m.con.locate(6, 1);
-    const std::string text = inputLine(m.con, prompt);
-    refusal = lineRefusal(text);
-    if (refusal.empty() && text.empty() && !allowEmpty) {
-      refusal = "It cannot be empty: the server shows an empty one as \"(null)\".";
-    }
-    if (refusal.empty()) return text;
-    if (refusal.front() != 'I') refusal = "Not kept: " + refusal + ".";
-  }
-}
-
 // A whole number from low to high; asked again with the range when it is none.
 int askWhole(WorldModule& m, std::string_view prompt, std::string_view example, int low,
-             int high, const std::vector<std::string>& table = {}) {
+             int high, int held, const std::vector<std::string>& table = {}) {
   bool refused = false;
   for (;;) {
     drawRoomHeader(m);
@@ -78,8 +58,10 @@ int askWhole(WorldModule& m, std::string_view prompt, std::string_view example, 
       m.con.locate(row++, 1);
       m.con.printLine(line);
     }
+    m.con.locate(24, 1);
+    m.con.print(kKeptValueHelp);
     m.con.locate(6, 1);
-    const std::string answer = inputLine(m.con, prompt);
+    const std::string answer = askKeepingLine(m, prompt, std::to_string(held));
     const std::optional<long long> value = wholeNumberOf(answer);
     if (value && *value >= low && *value <= high) return static_cast<int>(*value);
     refused = true;
@@ -92,7 +74,7 @@ std::string typeTextLines(WorldModule& m, std::string_view what, const std::stri
   std::string text;
   for (bool first = true;; first = false) {
     std::string line = readLine(m.con);
-    if (first && line.empty() && !held.empty()) return held;
+    if (first && line.empty()) return held;
     if (line == "@") return text;
     std::string refusal = lineRefusal(line);
     if (refusal.empty() && wldfile::serverTextLength(text + line + "\n") >= wldfile::kTextLimit) {
@@ -107,10 +89,6 @@ std::string typeTextLines(WorldModule& m, std::string_view what, const std::stri
     useDefaultColor(m);
     if (m.settings.beepOption == 1) m.con.beep();
   }
-}
-
-void editRoomName(WorldModule& m, int n) {
-  m.table[n].name = askName(m, "Name: ", "Example: The Mossy Landing", false);
 }
 
 void editRoomNameKeeping(WorldModule& m, int n) {
@@ -135,15 +113,18 @@ void editRoomNameKeeping(WorldModule& m, int n) {
 void editRoomDescription(WorldModule& m, int n) {
   std::string refusal;
   for (;;) {
+    const std::string held = m.table[n].description;
     drawRoomHeader(m);
     m.con.locate(6, 1);
     m.con.printLine("Description:");
     m.con.printLine("Example: You stand on a landing of worn stone.  Steps lead down.");
-    m.con.printLine(
-        "Line by line; @ alone ends it. The server holds 8,191 bytes (a line break is 3).");
+    m.con.printLine(held.empty()
+                        ? "Line by line; @ alone ends it. The server holds 8,191 bytes (a line "
+                          "break is 3)."
+                        : "Line by line; @ alone ends it; ENTER alone first keeps the text held.");
     sayRefusal(m, 9, refusal);
     m.con.locate(10, 1);
-    m.table[n].description = typeTextLines(m, "the description");
+    m.table[n].description = typeTextLines(m, "the description", held);
     if (!m.table[n].description.empty()) return;
     refusal = "It cannot be empty: the server shows an empty one as \"(null)\".";
   }
@@ -151,10 +132,9 @@ void editRoomDescription(WorldModule& m, int n) {
 
 void editRoomFlags(WorldModule& m, RoomRecord& r) {
   m.screenTitle = kEditRoomTitle;
-  std::string total;
-  editBitvector(m, {"Room Flags:", kRoomFlagTable}, total);
-  // What the server reserves, or has no name for, stays as the file had it: the checker says so.
-  r.flags = (r.flags & ~kBuilderFlags) | std::stoull(total);
+  // The screen starts from the flags held; what the server reserves, or has no name for,
+  // stays as the file had it: the checker says so.
+  r.flags = editBitvectorFrom(m, {"Room Flags:", kRoomFlagTable}, r.flags);
 }
 
 void editRoomSector(WorldModule& m, RoomRecord& r) {
@@ -163,13 +143,13 @@ void editRoomSector(WorldModule& m, RoomRecord& r) {
     table.push_back(std::to_string(s) + "  " + std::string(wldfile::sectorName(s)));
   }
   r.sector = askWhole(m, "Sector: ", "Example: 1 (a city street)", 0, wldfile::kSectors - 1,
-                      table);
+                      r.sector, table);
 }
 
 void editRoom(WorldModule& m, int n) {
   RoomRecord& r = m.table[n];
   r.inUse = true;
-  editRoomName(m, n);
+  editRoomNameKeeping(m, n);
   editRoomDescription(m, n);
   editRoomFlags(m, r);
   editRoomSector(m, r);

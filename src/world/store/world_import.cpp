@@ -4,6 +4,7 @@
 #include <map>
 
 #include "shell/recovery.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"

@@ -4,6 +4,7 @@
 #include <charconv>
 
 #include "shell/command_line.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
