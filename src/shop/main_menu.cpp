@@ -13,7 +13,8 @@ void shopMainMenu(ShopModule& m) {
   static const KeyAction<ShopModule> keys[] = {
       {"L", thenStay<loadShopWorkFile>}, {"S", thenStay<saveShopWorkFile>},
       {"E", thenStay<browseShops>},      {"O", thenStay<optionsMenu>},
-      {"C", thenStay<compileShopFile>},  {"Q", thenLeave<quitToLauncher>},
+      {"C", thenStay<compileShopFile>},  {"B", thenStay<compileShopBlocks>},
+      {"Q", thenLeave<quitToLauncher>},
   };
   runModuleMenu(m, keys);
 }

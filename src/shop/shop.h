@@ -10,7 +10,7 @@ namespace qm {
 // Start-up: the titles, the configuration, then the main menu until Q.
 void runShopModule(ShopModule& m);
 
-// The main menu: L, S, E, O, C and Q over the module's own store and editor, drawn anew after
+// The main menu: L, S, E, O, C, B and Q over the module's own store and editor, drawn anew after
 // every action.
 void shopMainMenu(ShopModule& m);
 

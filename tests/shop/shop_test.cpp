@@ -200,7 +200,7 @@ TEST(ShopCompile, WritesTheZonesFileAndSaysWhatItHolds) {
       << bytes;
   EXPECT_TRUE(bytes.ends_with("6\r\n20\r\n21\r\n23\r\n$~\r\n")) << bytes;
   // Message 6 is empty: the checker's warning comes up first.
-  EXPECT_EQ(f.m.menuMessage, "Compiled C:\\QMW\\30.shp: 1 shop, 0 errors, 1 warning.");
+  EXPECT_EQ(f.m.menuMessage, "Compiled C:\\QMW\\30.shp: 1 shop, 0 errors, 1 warning, 0 notes.");
 }
 
 // Each message prompt refuses what the server would print wrong, with what it would do, and
@@ -322,7 +322,7 @@ TEST(ShopEditor, EAsksEveryFieldAndTheShopCompiles) {
   EXPECT_EQ(f.con.keysLeft(), 0u);
   EXPECT_TRUE(f.con.everShowed(8, "The server: 20 2 11 18: the first window crosses midnight"));
   compileShopFile(f.m);
-  EXPECT_EQ(f.m.menuMessage, "Compiled C:\\QMW\\30.shp: 1 shop, 0 errors, 0 warnings.");
+  EXPECT_EQ(f.m.menuMessage, "Compiled C:\\QMW\\30.shp: 1 shop, no problems.");
   EXPECT_EQ(test::TestDrive::readFile(f.drive.programDir() / "30.shp"),
             "CircleMUD v3.0 Shop File~\r\n#3000~\r\n3010\r\n3011\r\n-1\r\n1.15\r\n0.5\r\n"
             "FOOD\r\n15 basket | sack\r\n-1\r\n%s Sorry, I have none of that.~\r\n"

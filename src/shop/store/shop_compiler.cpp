@@ -2,6 +2,7 @@
 // will make of that file.
 #include "console/files.h"
 #include "console/number_form.h"
+#include "shell/compile_screen.h"
 #include "shell/work_files.h"
 #include "shop/store/shop_files.h"
 #include "shop/store/store.h"
@@ -10,16 +11,6 @@
 #include "shpfile/writer.h"
 
 namespace qm {
-
-namespace {
-
-constexpr int kShopFile = 1;
-
-// Under the trap's report: the shop file could not be created, or a write to it failed and
-// the file was given up, so nothing more can go into it.
-void abortCompile(ShopModule& m) { m.con.printLine("Error! Aborting Compile"); }
-
-}  // namespace
 
 std::string shopFactorRefusal(std::string_view text) {
   if (text.empty()) return "is empty";
@@ -47,31 +38,41 @@ std::vector<shpfile::Diagnostic> checkCompiledShops(const std::string& bytes,
   return shpfile::checkShopFile(shpfile::readShopFile(bytes, name));
 }
 
-void compileShopFile(ShopModule& m) {
-  m.screenTitle = ": CompileFile";
-  drawTitleBar(m);
-  const std::string_view eol = lineEndText(serverLineEnds(m.settings));
-  const std::string text = shopFileTextOf(m.settings.vnumBase, m.table, eol);
-  int shops = 0;
-  for (int n = 1; n <= kShops; ++n) shops += m.table[n].inUse ? 1 : 0;
-  const std::string fileName = shopFileName(m.settings.vnumBase);
-  m.scratchText = fileName;
-  if (!m.opened(m.files.openWrite(kShopFile, m.scratchText))) return abortCompile(m);
-  m.files.setLineEnds(kShopFile, serverLineEnds(m.settings));
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find(eol, at);
-    if (!m.files.writeLine(kShopFile, text.substr(at, end - at))) return abortCompile(m);
-    at = end + eol.size();
-  }
-  if (!m.files.close(kShopFile)) return abortCompile(m);
-  // What the server will make of the file, read as it reads it.
-  const auto problems = checkCompiledShops(text, fileName);
-  const ProblemCounts t = problemCountsOf(problems);
-  if (t.errors > 0 || t.warnings > 0) showCheckReport(m, fileName, t, reportLinesOf(problems));
-  m.menuMessage = "Compiled " + fullNameShown(fileName) + ": " + std::to_string(shops) +
-                  (shops == 1 ? " shop, " : " shops, ") + std::to_string(t.errors) +
-                  (t.errors == 1 ? " error, " : " errors, ") + std::to_string(t.warnings) +
-                  (t.warnings == 1 ? " warning." : " warnings.");
+namespace {
+
+// The zone's blocks into one shop file: the block in memory and the work files of the others.
+// The first shop of each block brings the marker that makes the file v3; in a zone of several
+// blocks the later ones are texts the server passes over.
+void compileBlocks(ShopModule& m, const std::vector<NeighbourBlock>& others) {
+  static const TableCompile<ShopTable> kTable{
+      "", "shop work file", kShops,
+      [](const std::vector<std::string>& lines, float& vnumBase, ShopTable& table,
+         std::string& why) {
+        WorkFileProblem problem;
+        if (parseShopWorkFile(lines, vnumBase, table, problem)) return true;
+        why = shopProblemLine(problem);
+        return false;
+      },
+      [](const ShopTable& table, float vnumBase, int n, std::vector<std::string>& lines) {
+        if (!table[n].inUse) return false;
+        lines = shpfile::shopLines(fileShop(table[n], shopNumber(vnumBase, n)));
+        bool first = true;
+        for (int before = 1; before < n; ++before) first = first && !table[before].inUse;
+        if (first) lines.insert(lines.begin(), std::string(shpfile::kV3Marker));
+        return true;
+      }};
+  compileOnScreen(m,
+                  {".shp", "$~", "shop", "shops", tableParts(m, kTable, m.table, others), nullptr,
+                   checkCompiledShops},
+                  others);
+}
+
+}  // namespace
+
+void compileShopFile(ShopModule& m) { compileBlocks(m, {}); }
+
+void compileShopBlocks(ShopModule& m) {
+  compileWithNeighbourBlocks(m, [&](const auto& others) { compileBlocks(m, others); });
 }
 
 }  // namespace qm

@@ -4,6 +4,7 @@
 #include <map>
 
 #include "shell/recovery.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 #include "shop/store/shop_files.h"
 #include "shop/store/store.h"
@@ -72,6 +73,8 @@ std::vector<shpfile::Diagnostic> shopImportProblems(const shpfile::ShopFile& fil
 std::string shopZoneWorkFileName(long long zone) { return workFileOfZone(kShopWorkFiles, zone); }
 
 ShopModule::ShopModule(Console& console) : Shell(console) {
+  blockWorkFile = [](int block) { return shopZoneWorkFileName(block); };
+  blockFileExtension = ".shp";
   workFileLines = [this] { return shopWorkFileLines(settings.vnumBase, table); };
   firstEntryLine = 2;
   recoveryName = "shp.recovered";

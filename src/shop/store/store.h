@@ -20,5 +20,8 @@ bool importShopFile(ShopModule& m, const std::string& name, const std::string& b
 
 // The main menu's C: the zone's shop file for the server, then the checker's report.
 void compileShopFile(ShopModule& m);
+// The main menu's B, when the work directory holds the work files of the zone's other blocks
+// (the menu offers it then): those blocks and the one in memory into one shop file.
+void compileShopBlocks(ShopModule& m);
 
 }  // namespace qm
