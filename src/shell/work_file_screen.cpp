@@ -6,7 +6,7 @@
 #include "console/input.h"
 #include "console/letter_case.h"
 #include "console/whole_file.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/report.h"
 #include "shell/work_files.h"
 #include "shell/zone_blocks.h"

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <array>
 #include <string>
 #include <vector>
 
@@ -177,15 +178,47 @@ TEST_F(ZoneScreens, AVnumNoWorldFileHoldsIsRefusedOnceAndTakenWhenTypedAgain) {
   placeWorld();
   m.zone.commands.clear();
   con.type("A").type("O").key(keys::kEnter);
-  con.answer("3099").answer("3099").answer("1").answer("-2").answer("-1");
+  // Refused once, 3099 is offered again: ENTER alone keeps it.
+  con.answer("3099").key(keys::kEnter).answer("1").answer("-2").answer("-1");
   con.type("Q");
   run();
   ASSERT_EQ(m.zone.commands.size(), 1u);
   EXPECT_TRUE(m.zone.commands[0].sameAs(cmd('O', 0, 3099, 1, -1)));
   EXPECT_TRUE(
-      con.everShowed(8, "No world file known holds object 3099: type it again to keep it."));
+      con.everShowed(8, "No world file known holds object 3099: ENTER types it again to keep it."));
   EXPECT_TRUE(con.everShowed(8, "-2 is not a whole number from -1 to 32767."));
   EXPECT_TRUE(con.everShowed(7, "A room vnum, or -1 for nowhere"));
+}
+
+// A command added after a door starts from its own kind's usual numbers, not the door's: the
+// zone's first vnum, at most 1 for what loads in a room and 100 for what is given or worn, the
+// door's room; an object worn goes where its wear flags say.
+TEST_F(ZoneScreens, ANewCommandStartsFromItsOwnKindsUsualNumbers) {
+  placeWorld();
+  struct Case {
+    const char* kind;
+    const char* object;  // typed over the vnum offered, or "" for ENTER alone
+    int prompts;         // each answered by ENTER
+    std::array<int, 3> args;
+  };
+  const Case cases[] = {
+      {"M", "", 3, {3000, 1, 3001}},
+      {"O", "", 4, {3000, 1, 3001}},  // no object 3000 is known: ENTER again keeps it
+      {"G", "", 3, {3000, 100, 0}},
+      {"E", "3020", 3, {3020, 100, 16}},  // a long sword: wielded
+      {"R", "", 3, {3001, 3000, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    m.zone.commands = {cmd('D', 0, 3001, 0, 2)};
+    m.currentCommand = 0;
+    con.type("A").type(c.kind).key(keys::kEnter);
+    if (*c.object) con.type(c.object);
+    con.type(std::string(static_cast<std::size_t>(c.prompts), '\r')).type("Q");
+    run();
+    ASSERT_EQ(m.zone.commands.size(), 2u);
+    EXPECT_EQ(m.zone.commands[1].args, c.args);
+  }
 }
 
 TEST_F(ZoneScreens, DeleteAfterYesMoveToAPlaceAndGoTo) {

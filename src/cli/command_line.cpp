@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -14,10 +14,9 @@
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "console/whole_file.h"
-#include "shell/shell.h"
-#include "shell/work_file_kinds.h"
-#include "shell/work_file_lines.h"
-#include "shell/zone_blocks.h"
+#include "cli/work_file_kinds.h"
+#include "cli/work_file_lines.h"
+#include "cli/block_join.h"
 #include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
