@@ -2,9 +2,9 @@
 
 #include <CLI/CLI.hpp>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/shell.h"
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 #include "shop/store/shop_files.h"
 #include "shpfile/checker.h"
 #include "shpfile/reader.h"

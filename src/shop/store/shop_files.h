@@ -7,7 +7,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 #include "shop/store/shop_table.h"
 #include "shpfile/diagnostic.h"
 #include "shpfile/shop_file.h"

@@ -2,7 +2,7 @@
 // text and number kept exactly, so that saving what was loaded gives the same bytes.
 #include "console/number_form.h"
 #include "shell/recovery.h"
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 #include "shell/work_files.h"
 #include "shop/store/shop_files.h"
 #include "shop/store/store.h"
