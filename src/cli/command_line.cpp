@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "cli/count_words.h"
@@ -263,8 +264,10 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
   const int err = readWholeFile(path, bytes);
   if (err == 0) return true;
+  // A file that does not fit is refused as one that cannot be read, for its own reason.
   why = err == EISDIR             ? "it is a directory"
         : err == kNotARegularFile ? "it is not a regular file"
+        : err == ENOMEM           ? "not enough memory"
                                   : std::strerror(err);
   return false;
 }
