@@ -51,7 +51,7 @@ void showRefusal(MobileModule& m, const std::string& refusal) {
   useHighlightColor(m);
   m.con.printLine(refusal);
   useDefaultColor(m);
-  if (m.settings.beepOption == 1) m.con.beep();
+  beepIfChosen(m);
 }
 
 void askText(MobileModule& m, int n, const TextScreen& s) {
@@ -85,7 +85,7 @@ void typeDetailLines(MobileModule& m, int n, std::optional<std::string> first) {
       useHighlightColor(m);
       m.con.printLine("Line not kept: " + refusal);
       useDefaultColor(m);
-      if (m.settings.beepOption == 1) m.con.beep();
+      beepIfChosen(m);
       continue;
     }
     ++lines;
