@@ -8,10 +8,15 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
+#include "mobfile/reader.h"
+#include "objfile/object_file.h"
 #include "shpfile/shop_file.h"
+#include "wldfile/reader.h"
+#include "zonfile/reader.h"
 
 namespace qm::worldcheck {
 
@@ -19,6 +24,15 @@ struct ShopWorld {
   std::unordered_set<long long> rooms;
   std::unordered_set<long long> mobiles;
   std::unordered_set<long long> objects;
+  // Whether any file of the kind was read: a kind of which none was is not judged (a module
+  // whose world is not compiled yet).
+  bool roomsKnown = true;
+  bool mobilesKnown = true;
+  bool objectsKnown = true;
+  // Their names, for the screens: a room's name, a mobile's or an object's short description.
+  std::unordered_map<long long, std::string> roomNames;
+  std::unordered_map<long long, std::string> mobileNames;
+  std::unordered_map<long long, std::string> objectNames;
   // One M command of a zone, and the objects the G commands after it give the mobile.
   struct Load {
     long long room = 0;
@@ -29,6 +43,13 @@ struct ShopWorld {
   std::map<long long, std::vector<Load>> loads;  // by mobile vnum
   bool zonesKnown = false;                       // the loads are the world's zones
 };
+
+// What the shops need to know of the world, from its files (each kind in the server's order);
+// the kinds of which no file is given are not known.
+ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
+                      const std::vector<mobfile::MobileFile>& mobiles,
+                      const std::vector<objfile::ObjectFile>& objects,
+                      const std::vector<zonfile::ZoneFile>& zones);
 
 std::vector<shpfile::Diagnostic> checkShopReferences(const std::vector<shpfile::ShopFile>& files,
                                                      const ShopWorld& world);

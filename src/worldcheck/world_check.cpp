@@ -250,32 +250,9 @@ class WorldChecker {
 
   void checkShops() {
     add(shpfile::checkShopFiles(shops_));
-    ShopWorld world;
-    for (const wldfile::RoomFile& f : rooms_) {
-      for (const wldfile::RoomEntry& e : f.entries) world.rooms.insert(e.room.vnum);
-    }
-    for (const mobfile::MobileFile& f : mobiles_) {
-      for (const mobfile::MobileEntry& e : f.entries) world.mobiles.insert(e.mobile.vnum);
-    }
-    for (const objfile::ObjectFile& f : objects_) {
-      for (const objfile::ObjectEntry& e : f.entries) {
-        if (e.vnum) world.objects.insert(*e.vnum);
-      }
-    }
-    world.zonesKnown = true;
-    for (const zonfile::ZoneFile& f : zones_) {
-      // G gives to the mobile the last M of this zone's reset loaded.
-      ShopWorld::Load* last = nullptr;
-      for (const zonfile::Command& c : f.zone.commands) {
-        if (c.letter == 'M') {
-          auto& loads = world.loads[c.args[0]];
-          loads.push_back({c.args[2], f.name, c.line, {}});
-          last = &loads.back();
-        } else if (c.letter == 'G' && last) {
-          last->given.insert(c.args[0]);
-        }
-      }
-    }
+    ShopWorld world = shopWorldOf(rooms_, mobiles_, objects_, zones_);
+    // The whole world is judged: a kind without an entry is one the server refuses to boot.
+    world.roomsKnown = world.mobilesKnown = world.objectsKnown = world.zonesKnown = true;
     add(checkShopReferences(shops_, world));
   }
 
