@@ -13,6 +13,7 @@
 #include <new>
 #include <system_error>
 
+#include "cli/count_words.h"
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "console/whole_file.h"
@@ -115,6 +116,11 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->add_flag(
       "--lf", o.lf,
       "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
+  app->add_option("--world", o.world,
+                  "Judge references against the world in DIR (its\nwld, mob, obj, zon and shp; else the "
+                  "world\ndirectory of QMW.CFG here)")
+      ->type_name("DIR")
+      ->option_text("DIR");
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong\noption.\n"
@@ -142,6 +148,32 @@ void cannotRead(std::ostream& err, std::string_view program, const fs::path& fil
 int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
   out << summaryLine(totals, werror) << "\n";
   return exitStatus(totals, werror);
+}
+
+std::optional<fs::path> settingDirectory(std::string_view setting) {
+  if (setting.empty()) return std::nullopt;
+  if (setting.size() >= 2 && setting[1] == ':') {
+    const ResolvedName r = resolveName(setting);
+    if (r.failure) return std::nullopt;
+    return r.path;
+  }
+  return fs::path(setting);
+}
+
+void takeSettingsFromConfiguration(CommonOptions& o) {
+  if (!o.world.empty() && !o.serverSource.empty()) return;
+  const ResolvedName cfg = resolveName("QMW.CFG");
+  std::string bytes, why;
+  if (cfg.failure || !readHostFile(cfg.path, bytes, why)) return;
+  const std::vector<std::string> lines = textLines(bytes);
+  const auto take = [&](std::string& option, std::size_t line) {
+    if (!option.empty() || lines.size() <= line) return false;
+    const auto dir = settingDirectory(lines[line]);
+    if (dir) option = dir->string();
+    return dir.has_value();
+  };
+  o.worldFromSettings = take(o.world, kWorldLine);
+  take(o.serverSource, kServerSourceLine);
 }
 
 bool anyOption(const std::vector<std::string>& args) {
@@ -184,8 +216,10 @@ std::vector<std::string> valuesFirst(const std::vector<std::string>& args) {
       out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
       break;
     }
-    const bool valued = (a == "-o" || a == "--world") && i + 1 < args.size() && args[i + 1] != "--";
-    if (waiting != kNone && (valued || a.starts_with("--world=") || a.starts_with("-o="))) {
+    const bool valued = (a == "-o" || a == "--world" || a == "--server-src") &&
+                        i + 1 < args.size() && args[i + 1] != "--";
+    if (waiting != kNone && (valued || a.starts_with("--world=") ||
+                             a.starts_with("--server-src=") || a.starts_with("-o="))) {
       const auto at = out.begin() + static_cast<std::ptrdiff_t>(waiting);
       if (valued) {
         out.insert(at, {a, args[i + 1]});
@@ -206,10 +240,6 @@ std::vector<std::string> valuesFirst(const std::vector<std::string>& args) {
     if (valued) out.push_back(args[++i]);
   }
   return out;
-}
-
-const char* notAFile(mode_t mode) {
-  return S_ISDIR(mode) ? "it is a directory" : "it is not a regular file";
 }
 
 }  // namespace
@@ -266,31 +296,14 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 // Only a regular file is read: opening a FIFO would hold the program until something wrote
 // to it, so the open does not wait, and what it opened is looked at before reading.
 bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = notAFile(st.st_mode);
-    ::close(fd);
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  int err = 0;
-  try {
-    err = readToEnd(fd, bytes, st.st_size);
-  } catch (const std::bad_alloc&) {
-    // A file that does not fit is refused as one that cannot be read, for its own reason.
-    ::close(fd);
-    std::string().swap(bytes);
-    why = "not enough memory";
-    return false;
-  }
-  ::close(fd);
-  if (err != 0) why = "it cannot be read to its end";
-  return err == 0;
+  const int err = readWholeFile(path, bytes);
+  if (err == 0) return true;
+  // A file that does not fit is refused as one that cannot be read, for its own reason.
+  why = err == EISDIR             ? "it is a directory"
+        : err == kNotARegularFile ? "it is not a regular file"
+        : err == ENOMEM           ? "not enough memory"
+                                  : std::strerror(err);
+  return false;
 }
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
@@ -329,9 +342,7 @@ std::string shownName(std::string_view name) {
 
 namespace {
 
-std::string counted(int n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
+std::string counted(int n, const char* word) { return countOf(n, word, std::string(word) + "s"); }
 
 }  // namespace
 
@@ -450,8 +461,8 @@ std::string withoutEndLine(std::string text, std::string_view lineEnd) {
 
 std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string_view one,
                                 std::string_view many) {
-  return "work file of zone " + std::to_string(zone) + ", " + std::to_string(entries) + " " +
-         std::string(entries == 1 ? one : many);
+  return "work file of zone " + std::to_string(zone) + ", " +
+         countOf(static_cast<long long>(entries), one, many);
 }
 
 CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,

@@ -103,11 +103,11 @@ class ShopReferences {
 ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
                       const std::vector<mobfile::MobileFile>& mobiles,
                       const std::vector<objfile::ObjectFile>& objects,
-                      const std::vector<zonfile::ZoneFile>& zones) {
+                      const std::vector<zonfile::ZoneFile>& zones, bool whole) {
   ShopWorld world;
-  world.roomsKnown = !rooms.empty();
-  world.mobilesKnown = !mobiles.empty();
-  world.objectsKnown = !objects.empty();
+  world.roomsKnown = whole || !rooms.empty();
+  world.mobilesKnown = whole || !mobiles.empty();
+  world.objectsKnown = whole || !objects.empty();
   // The server finds the first entry of a vnum: its name is the one shown.
   for (const wldfile::RoomFile& f : rooms) {
     for (const wldfile::RoomEntry& e : f.entries) {
@@ -128,7 +128,7 @@ ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
       world.objectNames.emplace(*e.vnum, e.shortDescription.value);
     }
   }
-  world.zonesKnown = !zones.empty();
+  world.zonesKnown = whole || !zones.empty();
   for (const zonfile::ZoneFile& f : zones) {
     // G gives to the mobile the last M of this zone's reset loaded.
     ShopWorld::Load* last = nullptr;

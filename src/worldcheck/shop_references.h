@@ -24,8 +24,7 @@ struct ShopWorld {
   std::unordered_set<long long> rooms;
   std::unordered_set<long long> mobiles;
   std::unordered_set<long long> objects;
-  // Whether any file of the kind was read: a kind of which none was is not judged (a module
-  // whose world is not compiled yet).
+  // Whether the kind is known: one that is not is not judged.
   bool roomsKnown = true;
   bool mobilesKnown = true;
   bool objectsKnown = true;
@@ -44,12 +43,14 @@ struct ShopWorld {
   bool zonesKnown = false;                       // the loads are the world's zones
 };
 
-// What the shops need to know of the world, from its files (each kind in the server's order);
-// the kinds of which no file is given are not known.
+// What the shops are judged against: the rooms, mobiles and objects of these files, and the
+// loads of these zones. Of a whole world every kind is known (a vnum it lacks is one the world
+// lacks); else only the kinds of which a file is given are, and the others are not judged (a
+// module whose world is not compiled yet).
 ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
                       const std::vector<mobfile::MobileFile>& mobiles,
                       const std::vector<objfile::ObjectFile>& objects,
-                      const std::vector<zonfile::ZoneFile>& zones);
+                      const std::vector<zonfile::ZoneFile>& zones, bool whole = true);
 
 std::vector<shpfile::Diagnostic> checkShopReferences(const std::vector<shpfile::ShopFile>& files,
                                                      const ShopWorld& world);

@@ -178,6 +178,7 @@ class WorldChecker {
     world.rooms.emplace();
     world.mobiles.emplace();
     world.objects.emplace();
+    world.wholeWorld = true;
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
     for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
     for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);
@@ -250,9 +251,7 @@ class WorldChecker {
 
   void checkShops() {
     add(shpfile::checkShopFiles(shops_));
-    ShopWorld world = shopWorldOf(rooms_, mobiles_, objects_, zones_);
-    // The whole world is judged: a kind without an entry is one the server refuses to boot.
-    world.roomsKnown = world.mobilesKnown = world.objectsKnown = world.zonesKnown = true;
+    const ShopWorld world = shopWorldOf(rooms_, mobiles_, objects_, zones_);
     add(checkShopReferences(shops_, world));
   }
 

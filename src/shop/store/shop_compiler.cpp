@@ -8,6 +8,7 @@
 #include "mobfile/reader.h"
 #include "objfile/reader.h"
 #include "wldfile/reader.h"
+#include "worldcheck/known_world.h"
 #include "worldcheck/shop_references.h"
 #include "zonfile/reader.h"
 #include "console/number_form.h"
@@ -23,6 +24,14 @@ namespace qm {
 
 const worldcheck::ShopWorld& knownShopWorld(ShopModule& m) {
   if (m.knownRead) return m.known;
+  m.knownRead = true;
+  // The world set (Other Options, or the configuration) is the whole world.
+  const worldcheck::WorldOfSetting w = worldcheck::worldOfSetting(worldSetting(m.settings));
+  if (w.world) {
+    m.known = worldcheck::shopWorldOf(w.world->rooms, w.world->mobiles, w.world->objects,
+                                      w.world->zones);
+    return m.known;
+  }
   std::vector<wldfile::RoomFile> rooms;
   std::vector<mobfile::MobileFile> mobiles;
   std::vector<objfile::ObjectFile> objects;
@@ -35,8 +44,7 @@ const worldcheck::ShopWorld& knownShopWorld(ShopModule& m) {
       if (f.extension == ".zon") zones.push_back(zonfile::readZoneFile(f.bytes, f.name));
     }
   }
-  m.known = worldcheck::shopWorldOf(rooms, mobiles, objects, zones);
-  m.knownRead = true;
+  m.known = worldcheck::shopWorldOf(rooms, mobiles, objects, zones, false);
   return m.known;
 }
 

@@ -11,6 +11,7 @@
 #include "shell/work_files.h"
 #include "wldfile/reader.h"
 #include "zone/store/store.h"
+#include "worldcheck/known_world.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
 #include "zonfile/writer.h"
@@ -34,8 +35,16 @@ void addWorldFilesOf(zonfile::WorldFacts& world, const fs::path& dir) {
 const zonfile::WorldFacts& knownWorld(ZoneModule& m) {
   if (m.knownRead) return m.known;
   m.known = {};
-  for (const fs::path& dir : compiledWorldDirectories(m)) addWorldFilesOf(m.known, dir);
+  m.knownWhy.clear();
   m.knownRead = true;
+  // The world set is the whole world; one that cannot be read is said on the report.
+  const worldcheck::WorldOfSetting w = worldcheck::worldOfSetting(worldSetting(m.settings));
+  if (w.world) {
+    m.known = worldcheck::worldFacts(*w.world);
+    return m.known;
+  }
+  m.knownWhy = w.why;
+  for (const fs::path& dir : compiledWorldDirectories(m)) addWorldFilesOf(m.known, dir);
   return m.known;
 }
 
@@ -56,7 +65,14 @@ void compileZoneFile(ZoneModule& m) {
                    },
                    nullptr,
                    [&](const std::string& text, const std::string& name) {
-                     return zonfile::checkZoneFile(zonfile::readZoneFile(text, name), world);
+                     auto problems =
+                         zonfile::checkZoneFile(zonfile::readZoneFile(text, name), world);
+                     // A world set that cannot be read is said first.
+                     if (!m.knownWhy.empty()) {
+                       problems.insert(problems.begin(),
+                                       worldcheck::worldUnreadProblem(name, m.knownWhy));
+                     }
+                     return problems;
                    }},
                   {});
 }
