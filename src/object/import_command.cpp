@@ -7,7 +7,7 @@
 
 #include "console/files.h"
 #include "console/whole_file.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/zone_blocks.h"
 #include "object/store/import.h"
 #include "objfile/checker.h"

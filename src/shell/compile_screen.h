@@ -15,7 +15,7 @@
 #include <vector>
 
 #include "console/number_form.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/report.h"
 #include "shell/work_files.h"
 #include "shell/zone_blocks.h"

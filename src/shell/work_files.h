@@ -11,7 +11,7 @@
 #include <vector>
 
 #include "shell/shell.h"
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 
 namespace qm {
 

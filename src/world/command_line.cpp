@@ -4,9 +4,9 @@
 #include <algorithm>
 #include <filesystem>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/shell.h"
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/world_files.h"

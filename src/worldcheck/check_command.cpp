@@ -2,7 +2,7 @@
 
 #include <system_error>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "worldcheck/html_report.h"
 
 namespace fs = std::filesystem;

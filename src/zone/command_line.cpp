@@ -6,7 +6,7 @@
 
 #include "mobfile/reader.h"
 #include "objfile/reader.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "wldfile/reader.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_check.h"

@@ -7,7 +7,7 @@
 #include "mobile/store/store.h"
 #include "object/object.h"
 #include "object/store/store.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/report.h"
 #include "support/screen_text.h"
 #include "world/store/store.h"

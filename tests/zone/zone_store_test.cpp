@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
 #include "zone/zone_module_fixture.h"

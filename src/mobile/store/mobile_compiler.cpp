@@ -11,7 +11,7 @@
 #include "mobfile/writer.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/compile_screen.h"
 
 namespace qm {

@@ -12,7 +12,7 @@
 #include "mobfile/mobile.h"
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_table.h"
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 
 namespace qm {
 

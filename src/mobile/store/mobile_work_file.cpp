@@ -8,9 +8,9 @@
 #include "console/number_form.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/recovery.h"
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 #include "shell/work_files.h"
 
 namespace qm {

@@ -4,7 +4,7 @@
 
 #include "console/files.h"
 #include "console/number_form.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/compile_screen.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"

@@ -7,7 +7,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 #include "wldfile/diagnostic.h"
 #include "wldfile/reader.h"
 #include "wldfile/room.h"

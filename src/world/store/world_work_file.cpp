@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "console/number_form.h"
-#include "shell/command_line.h"
-#include "shell/work_file_lines.h"
+#include "cli/command_line.h"
+#include "cli/work_file_lines.h"
 #include "shell/work_files.h"
 #include "world/store/store.h"
 #include "world/store/world_files.h"

@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <charconv>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/report.h"
 #include "shell/work_files.h"
 #include "zone/store/store.h"

@@ -1,4 +1,4 @@
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 
 #include <fcntl.h>
 #include <sys/stat.h>
@@ -9,15 +9,15 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "console/whole_file.h"
-#include "shell/shell.h"
-#include "shell/work_file_kinds.h"
-#include "shell/work_file_lines.h"
-#include "shell/zone_blocks.h"
+#include "cli/work_file_kinds.h"
+#include "cli/work_file_lines.h"
+#include "cli/block_join.h"
 #include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
@@ -277,7 +277,16 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const int err = readToEnd(fd, bytes, st.st_size);
+  int err = 0;
+  try {
+    err = readToEnd(fd, bytes, st.st_size);
+  } catch (const std::bad_alloc&) {
+    // A file that does not fit is refused as one that cannot be read, for its own reason.
+    ::close(fd);
+    std::string().swap(bytes);
+    why = "not enough memory";
+    return false;
+  }
   ::close(fd);
   if (err != 0) why = "it cannot be read to its end";
   return err == 0;

@@ -3,8 +3,8 @@
 // number on a line alone and the first item's in-use flag on the next. Every refusal of
 // another module's work file names that module from here.
 //
-// Layer: the shell, for the screens and the command lines alike; over the standard library
-// only.
+// Layer: the command-line helpers, for the screens and the command lines alike; over the
+// standard library only.
 #pragma once
 
 #include <span>

@@ -1,4 +1,4 @@
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 
 #include <algorithm>
 

@@ -3,7 +3,8 @@
 // says where the first line that does not fit is. A module lists its record's fields once and
 // both saving and loading go through that list.
 //
-// Layer: the shell; over the standard library only.
+// Layer: the command-line helpers, for the screens and the command lines alike; over the
+// standard library only.
 #pragma once
 
 #include <charconv>
