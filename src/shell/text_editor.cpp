@@ -19,8 +19,9 @@ constexpr int kPromptRow = 22;
 constexpr int kKeysRow = 23;
 constexpr int kHelpRow = 24;
 constexpr std::string_view kKeys =
-    "A Append  I Insert  C Change  D Delete  N New  R Replace a word  F Format  PgUp PgDn";
-constexpr std::string_view kHelp = "ENTER keeps the text and leaves; ESC leaves it as it was.";
+    "A append  I n insert  C n change  D n delete  R replace a word  F format  + - page";
+constexpr std::string_view kHelp =
+    "ENTER alone keeps the text and leaves; another line typed starts the text anew.";
 
 struct Session {
   Shell& m;
@@ -195,58 +196,115 @@ std::vector<std::string> formattedLines(const std::vector<std::string>& lines, s
   return out;
 }
 
+namespace {
+
+// A command line: its letter (upper-cased) and the line number after it, when the line is a
+// letter of the editor alone or with a number.
+struct Command {
+  char letter = 0;
+  std::optional<std::size_t> line;  // 0 for the first line
+};
+
+std::optional<Command> commandOf(const std::string& answer) {
+  std::size_t i = answer.find_first_not_of(' ');
+  if (i == std::string::npos) return std::nullopt;
+  const char letter = static_cast<char>(std::toupper(static_cast<unsigned char>(answer[i])));
+  if (std::string_view("AICDRF+-").find(letter) == std::string_view::npos) return std::nullopt;
+  Command c{letter, std::nullopt};
+  std::size_t n = 0;
+  bool digits = false;
+  for (++i; i < answer.size(); ++i) {
+    const char ch = answer[i];
+    if (ch == ' ') continue;
+    if (ch < '0' || ch > '9' || n > 100000) return std::nullopt;
+    n = n * 10 + static_cast<std::size_t>(ch - '0');
+    digits = true;
+  }
+  if (digits) {
+    if (n == 0) return std::nullopt;
+    c.line = n - 1;
+  }
+  return c;
+}
+
+// The line a command names, or the one asked for; nothing when there is none such.
+std::optional<std::size_t> lineOf(Session& s, const Command& c, std::string_view what,
+                                  std::size_t count) {
+  if (c.line) {
+    if (*c.line < count) return c.line;
+    s.message = "There is no line " + std::to_string(*c.line + 1) + ".";
+    s.refused = true;
+    return std::nullopt;
+  }
+  draw(s);
+  return askLineNumber(s, what, count);
+}
+
+}  // namespace
+
 std::string editText(Shell& m, const TextEditor& editor, const std::string& text) {
   Session s{m, editor, textLines(text), 0, "", false};
   for (;;) {
     draw(s);
-    const std::string key = waitKey(m);
+    m.con.print("Command, or the text's new first line: ");
+    const std::string answer = readLine(m.con);
     s.message.clear();
     s.refused = false;
+    if (answer.empty()) return joinedLines(s.lines);
     const std::size_t count = s.lines.size();
-    if (key == keys::kEnter) return joinedLines(s.lines);
-    if (key == keys::kEscape) return text;
-    if (key == keys::kPgUp) {
-      s.first -= kTextRows;
-    } else if (key == keys::kPgDn) {
-      s.first += kTextRows;
-    } else if (key == "A") {
-      typeLines(s, count);
-    } else if (key == "N") {
-      // The text typed anew; ESC still leaves it as it was.
+    const std::optional<Command> c = commandOf(answer);
+    if (!c) {
+      // The text typed anew from this line, as before: @ alone ends it (at once, an empty text).
+      if (answer == "@") return "";
+      std::vector<std::string> kept = s.lines;
       s.lines.clear();
-      typeLines(s, 0);
-    } else if (key == "I") {
+      if (!tryLines(s, {answer}, "")) {
+        s.lines = std::move(kept);
+        continue;
+      }
+      typeLines(s, 1);
+      return joinedLines(s.lines);
+    }
+    if (c->letter == '-') {
+      s.first -= kTextRows;
+    } else if (c->letter == '+') {
+      s.first += kTextRows;
+    } else if (c->letter == 'A') {
+      typeLines(s, count);
+    } else if (c->letter == 'I') {
       if (count == 0) {
         typeLines(s, 0);
-      } else if (const auto n = askLineNumber(s, "Insert before", count)) {
+      } else if (const auto n = lineOf(s, *c, "Insert before", count)) {
         typeLines(s, *n);
       }
-    } else if (key == "C") {
-      if (const auto n = askLineNumber(s, "Change", count)) {
+    } else if (c->letter == 'C') {
+      if (const auto n = lineOf(s, *c, "Change", count)) {
         draw(s);
-        const std::string line = askKeepingLine(m, "Line " + std::to_string(*n + 1) + ": ", s.lines[*n]);
+        const std::string line =
+            askKeepingLine(m, "Line " + std::to_string(*n + 1) + ": ", s.lines[*n]);
         std::vector<std::string> lines = s.lines;
         lines[*n] = line;
         tryLines(s, std::move(lines), "");
       }
-    } else if (key == "D") {
-      if (const auto n = askLineNumber(s, "Delete", count)) {
+    } else if (c->letter == 'D') {
+      if (const auto n = lineOf(s, *c, "Delete", count)) {
         std::vector<std::string> lines = s.lines;
         lines.erase(lines.begin() + static_cast<std::ptrdiff_t>(*n));
         tryLines(s, std::move(lines), "Line " + std::to_string(*n + 1) + " deleted.");
       }
-    } else if (key == "R") {
+    } else if (c->letter == 'R') {
+      draw(s);
       m.con.print("Replace the word: ");
       const std::string word = readLine(m.con);
       if (word.empty()) continue;
-      m.con.locate(kPromptRow, 1);
       m.con.screen().blankRow(kPromptRow);
+      m.con.locate(kPromptRow, 1);
       m.con.print("Replace \"" + fittedText(word, 30) + "\" with: ");
       const std::string with = readLine(m.con);
       std::vector<std::string> lines = s.lines;
       const int n = replaceWord(lines, word, with);
       tryLines(s, std::move(lines), std::to_string(n) + (n == 1 ? " word" : " words") + " replaced.");
-    } else if (key == "F") {
+    } else if (c->letter == 'F') {
       tryLines(s, formattedLines(s.lines, kServerLineWidth),
                "Formatted to lines of at most " + std::to_string(kServerLineWidth) + " characters.");
     }

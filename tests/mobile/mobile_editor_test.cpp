@@ -267,9 +267,8 @@ TEST_F(MobileEditorTest, DetailedDescriptionEndsAtTheAtLineOrAfterFortyLines) {
   EXPECT_EQ(f.m.table[1].detailedDescription, expected);
   EXPECT_EQ(f.con.keysLeft(), 1u);
 
-  // A description held is kept in the line editor: its one line deleted, ENTER leaves.
   MobileFixture g;
-  g.con.type("D\r");
+  g.con.answer("@");
   g.m.table[1].detailedDescription = "old\n";
   editDetailedDescription(g.m, 1);
   EXPECT_EQ(g.m.table[1].detailedDescription, "");

@@ -84,7 +84,7 @@ TEST_F(MobileFieldMenu, OneFieldChangedTheRestKept) {
       {"short description", {"2", "the old baker\r"},
        [](MobileRecord& r) { r.shortDescription = "the old baker"; }},
       {"detailed description kept", {"4", "\r"}, [](MobileRecord&) {}},
-      {"detailed description anew", {"4", "N", "A baker.\r", "@\r", "\r"},
+      {"detailed description anew", {"4", "A baker.\r", "@\r"},
        [](MobileRecord& r) { r.detailedDescription = "A baker.\n"; }},
       {"hit points: only Z", {"B", "\r", "\r", "500\r"},
        [](MobileRecord& r) { r.hitPoints.bonus = 500; }},

@@ -23,8 +23,8 @@ struct Editor : ::testing::Test {
 
 const std::string kHeld = "A dusty hall.\nThe cat sleeps by the category shelf.\nCats purr.\n";
 
-// Each key of the editor on the same text, then ENTER: the text it leaves with.
-TEST_F(Editor, EachKeyChangesTheTextAsItSays) {
+// Each command of the editor on the same text, then ENTER alone: the text it leaves with.
+TEST_F(Editor, EachCommandChangesTheTextAsItSays) {
   struct Case {
     const char* what;
     std::vector<std::string> keys;
@@ -32,18 +32,19 @@ TEST_F(Editor, EachKeyChangesTheTextAsItSays) {
   };
   const std::vector<Case> cases = {
       {"ENTER keeps it", {"\r"}, kHeld},
-      {"ESC leaves it as it was", {"A", "more\r", "@\r", keys::kEscape}, kHeld},
-      {"append", {"A", "One.\r", "\r", "Two.\r", "@\r", "\r"}, kHeld + "One.\n\nTwo.\n"},
-      {"insert before line 2", {"I", "2\r", "New.\r", "@\r", "\r"},
+      {"append", {"a\r", "One.\r", "\r", "Two.\r", "@\r", "\r"}, kHeld + "One.\n\nTwo.\n"},
+      {"insert before line 2", {"I2\r", "New.\r", "@\r", "\r"},
        "A dusty hall.\nNew.\nThe cat sleeps by the category shelf.\nCats purr.\n"},
-      {"change line 3, offered", {"C", "3\r", keys::kEnd, " Loudly.\r", "\r"},
+      {"change line 3, offered", {"c 3\r", keys::kEnd, " Loudly.\r", "\r"},
        "A dusty hall.\nThe cat sleeps by the category shelf.\nCats purr. Loudly.\n"},
-      {"typed anew", {"N", "New.\r", "@\r", "\r"}, "New.\n"},
-      {"delete line 1", {"D", "1\r", "\r"}, "The cat sleeps by the category shelf.\nCats purr.\n"},
-      {"no such line", {"D", "4\r", "D", "0\r", "\r"}, kHeld},
-      {"a whole word throughout", {"R", "cat\r", "dog\r", "\r"},
+      {"the line asked for", {"D\r", "1\r", "\r"},
+       "The cat sleeps by the category shelf.\nCats purr.\n"},
+      {"no such line", {"D4\r", "D\r", "0\r", "\r"}, kHeld},
+      {"a whole word throughout", {"R\r", "cat\r", "dog\r", "\r"},
        "A dusty hall.\nThe dog sleeps by the category shelf.\nCats purr.\n"},
-      {"a refused change is not made", {"C", "1\r", "a ~ b\r", "\r"}, kHeld},
+      {"a refused change is not made", {"C1\r", "a ~ b\r", "\r"}, kHeld},
+      {"another line starts it anew", {"Dusty.\r", "\r", "Quiet.\r", "@\r"}, "Dusty.\n\nQuiet.\n"},
+      {"@ alone empties it", {"@\r"}, ""},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
@@ -60,12 +61,13 @@ TEST_F(Editor, EachKeyChangesTheTextAsItSays) {
 }
 
 TEST_F(Editor, ARefusalIsSaidAndTheKeysAreShown) {
-  con.type("C1\ra ~ b\r").type("Q");
+  con.type("C1\ra ~ b\r");
   EXPECT_THROW(editText(m, editor, kHeld), ScriptExhausted);
-  EXPECT_TRUE(con.everShowed(21, "Not changed: a ~ would end the text there."));
+  EXPECT_EQ(con.screen().rowText(21), "Not changed: a ~ would end the text there.");
   EXPECT_EQ(con.screen().rowText(7), "  1 A dusty hall.");
   EXPECT_EQ(con.screen().rowText(6), "Description (3 lines)");
-  EXPECT_EQ(con.screen().rowText(24), "ENTER keeps the text and leaves; ESC leaves it as it was.");
+  EXPECT_EQ(con.screen().rowText(24),
+            "ENTER alone keeps the text and leaves; another line typed starts the text anew.");
 }
 
 // The format fills paragraphs to 79 characters: a line of 79 stays, one of 80 is broken.
