@@ -37,6 +37,9 @@ class Console {
   virtual std::string pollKey() = 0;
   virtual void beep() = 0;
   virtual void delay(int milliseconds) = 0;
+  // The same delay, ended as soon as a key is waiting; the key is neither taken nor dropped:
+  // it stays queued for the next wait for a key.
+  virtual void delayUntilKey(int milliseconds) { delay(milliseconds); }
 
   // Waits until a key arrives; the key as it came (not upper-cased).
   virtual std::string nextKey();

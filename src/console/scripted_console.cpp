@@ -34,6 +34,8 @@ void ScriptedConsole::delay(int milliseconds) {
   frames.push_back(screen_);
 }
 
+void ScriptedConsole::delayUntilKey(int milliseconds) { delay(keys_.empty() ? milliseconds : 0); }
+
 bool ScriptedConsole::everShowed(int row, std::string_view text) const {
   auto has = [&](const Screen& s) { return s.rowText(row).find(text) != std::string::npos; };
   if (has(screen_)) return true;

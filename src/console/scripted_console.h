@@ -31,6 +31,8 @@ class ScriptedConsole : public Console {
   std::string pollKey() override;
   void beep() override { ++beeps; }
   void delay(int milliseconds) override;
+  // Recorded as a delay of 0 when a key of the script is waiting.
+  void delayUntilKey(int milliseconds) override;
   int rowsShown() const override { return shownRows; }
 
   std::size_t keysLeft() const { return keys_.size(); }

@@ -771,6 +771,31 @@ void Terminal::delay(int milliseconds) {
   }
 }
 
+void Terminal::delayUntilKey(int milliseconds) {
+  Impl& im = *impl_;
+  present();
+  // The bytes that come meanwhile go to the key decoder, where the next wait for a key takes
+  // them: a key typed ahead ends the delay and is still the next key.
+  auto until = std::chrono::steady_clock::now() + std::chrono::milliseconds(milliseconds);
+  for (;;) {
+    if (!im.suspended && im.keysWanted() && im.decoder.hasKey()) return;
+    auto left = std::chrono::duration_cast<std::chrono::milliseconds>(
+                    until - std::chrono::steady_clock::now())
+                    .count();
+    if (left <= 0) return;
+    if (im.suspended) {
+      ::poll(nullptr, 0, static_cast<int>(left));
+      continue;
+    }
+    const int limit = im.sleepLimit() < 0 ? static_cast<int>(left)
+                                          : std::min(static_cast<int>(left), im.sleepLimit());
+    if (im.sleep(limit, im.keysWanted())) {
+      im.followResize(screen_);
+      present();
+    }
+  }
+}
+
 void Terminal::keepEndingSignals() { gKeepEnding = 1; }
 
 void Terminal::endBySignal(int signal) {

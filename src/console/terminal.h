@@ -30,6 +30,7 @@ class Terminal : public Console {
   int rowsShown() const override;
   void beep() override;
   void delay(int milliseconds) override;
+  void delayUntilKey(int milliseconds) override;
 
   // From now on the first signal that ends the program (SIGINT, SIGTERM, SIGHUP, SIGQUIT), or
   // the terminal going away, is kept and thrown as EndingSignal from the next wait for a key

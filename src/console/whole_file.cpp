@@ -10,6 +10,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -287,7 +288,13 @@ int readWholeFile(const fs::path& path, std::string& bytes) {
     ::close(fd);
     return directory ? EISDIR : kNotARegularFile;
   }
-  const int err = readToEnd(fd, bytes, st.st_size);
+  int err = 0;
+  try {
+    err = readToEnd(fd, bytes, st.st_size);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    err = ENOMEM;
+  }
   ::close(fd);
   return err;
 }

@@ -5,9 +5,9 @@
 #include "mobfile/checker.h"
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_files.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/shell.h"
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 
 namespace qm {
 

@@ -13,9 +13,9 @@
 #include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/shell.h"
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 #include "shell/zone_blocks.h"
 
 namespace fs = std::filesystem;

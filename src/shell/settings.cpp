@@ -68,7 +68,7 @@ void loadSettings(Shell& m) {
   m.con.locate(6, 1);
   m.con.printLine("Loading your configuration file.");
   m.con.beep();
-  pause(m);
+  pauseUntilKey(m);
   useDefaultColor(m);
 
   m.scratchText = "QMW.CFG";

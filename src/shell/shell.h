@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -19,7 +20,6 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "console/key_menu.h"
-#include "worldfile/diagnostic.h"
 
 namespace qm {
 
@@ -112,6 +112,9 @@ void drawTitleBar(Shell& m);
 void useHighlightColor(Shell& m);
 void useDefaultColor(Shell& m);
 void pause(Shell& m);
+// The start-up's pause: as pause, but over as soon as a key is waiting (a builder who types
+// ahead never waits); the key stays queued for waitKey.
+void pauseUntilKey(Shell& m);
 std::string waitKey(Shell& m);
 // Prints a number as numbers are printed: its text form and one blank.
 void printNumber(Shell& m, float value);
@@ -187,6 +190,9 @@ void runKeyScreen(Module& m, const KeyAction<Module> (&keys)[N], Draw draw) {
 // The main menu every module has: its rows, and the refusal of a key it does not hold.
 void drawModuleMenu(Shell& m);
 void refuseMenuKey(Shell& m);
+// What a key of the main menu did ran out of memory (a file too large to load): it is given
+// up, its files with it, the builder is told, and the zone in memory stays as it was.
+void refuseForMemory(Shell& m);
 
 // The main menu's loop over a module's table of keys, until an action leaves it.
 template <class Module, std::size_t N>
@@ -196,7 +202,13 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     drawTitleBar(m);
     drawModuleMenu(m);
     m.menuMessage.clear();
-    std::optional<MenuStep> step = runKey(keys, m, waitKey(m));
+    std::optional<MenuStep> step;
+    try {
+      step = runKey(keys, m, waitKey(m));
+    } catch (const std::bad_alloc&) {
+      refuseForMemory(m);
+      continue;
+    }
     if (!step) {
       refuseMenuKey(m);
     } else if (*step == MenuStep::kLeave) {
@@ -204,27 +216,6 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     }
   }
 }
-
-// Reports a page at a time from row 5 under the current title, then "Press <ENTER> to
-// continue." on the row below. A line's grade ("error") stands in the highlight colour
-// before its text.
-struct ReportLine {
-  std::string grade;
-  std::string text;
-};
-struct ProblemCounts {
-  int errors = 0;
-  int warnings = 0;
-  int notes = 0;
-};
-void showReport(Shell& m, const std::vector<ReportLine>& lines);
-// A check's report on a file: the counts, the problems, and whether the server loads it.
-void showCheckReport(Shell& m, std::string_view fileName, const ProblemCounts& counts,
-                     const std::vector<ReportLine>& problems);
-// A check's problems as the report has them, each its grade and ": " and its line, and their
-// counts.
-std::vector<ReportLine> reportLinesOf(const std::vector<worldfile::Diagnostic>& problems);
-ProblemCounts problemCountsOf(const std::vector<worldfile::Diagnostic>& problems);
 
 // Options screens.
 void optionsMenu(Shell& m);

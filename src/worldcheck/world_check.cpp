@@ -10,7 +10,7 @@
 #include "mobfile/reader.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shpfile/checker.h"
 #include "shpfile/reader.h"
 #include "wldfile/checker.h"

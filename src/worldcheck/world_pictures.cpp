@@ -169,7 +169,7 @@ std::string worldMapOf(const WorldFiles& files) {
 
 }  // namespace qm::worldcheck
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "worldcheck/check_command.h"
 
 namespace qm::worldcheck {

@@ -48,6 +48,15 @@ class ZoneCheck {
     bootReset();
     std::stable_sort(out_.begin(), out_.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
+    // Where the server stops on a line, what it would have done after with that line is no
+    // concern: the error alone is said.
+    std::set<int> stops;
+    for (const Diagnostic& d : out_) {
+      if (d.grade == Grade::error && d.line > 0) stops.insert(d.line);
+    }
+    std::erase_if(out_, [&](const Diagnostic& d) {
+      return d.grade != Grade::error && stops.count(d.line);
+    });
     return std::move(out_);
   }
 
@@ -80,8 +89,13 @@ class ZoneCheck {
     }
     name(nameLine);
     if (zone_.bottom > zone_.top) {
+      const auto wrote = [&](long long written, int held) {
+        return written == held ? std::string() : " (" + num(written) + " read in 16 bits)";
+      };
       sayHeader(Grade::error, rangeLine, "bottom room",
-                num(zone_.bottom) + " is above the top room " + num(zone_.top) +
+                num(zone_.bottom) + wrote(file_ ? file_->writtenBottom : zone_.bottom, zone_.bottom) +
+                    " is above the top room " + num(zone_.top) +
+                    wrote(file_ ? file_->writtenTop : zone_.top, zone_.top) +
                     ": the server stops its boot (\"Zone " + num(zone_.number) + " bottom (" +
                     num(zone_.bottom) + ") > top (" + num(zone_.top) + ").\")");
     }
@@ -140,20 +154,22 @@ class ZoneCheck {
       return;
     }
     const auto [a1, a2, a3] = c.args;
-    if (i == 0 && c.ifFlag != 0) {
+    if (c.ifFlag != 0 && !c.waits()) {
+      say(Grade::warning, i,
+          "if-flag " + num(c.ifFlag) +
+              " is kept by the server in one byte, where it is 0: the command runs even when "
+              "the one before it failed");
+    } else if (i == 0 && c.waits()) {
       say(Grade::warning, i,
           "if-flag " + num(c.ifFlag) +
               " on the zone's first command: a reset starts as if the command before had "
               "failed, so the server never runs it");
     }
-    if (dependsOnPrevious(c.letter) && c.ifFlag == 0) {
-      say(c.letter == 'P' ? Grade::note : Grade::warning, i,
-          c.letter == 'P'
-              ? "if-flag 0: when the container's own command fails, the server still puts the "
-                "object into the newest copy of it anywhere, even one a player carries"
-              : "if-flag 0: when the mobile's M fails (at its max), the server gives the object "
-                "to the mobile loaded before it, or disables the command for good when there "
-                "is none");
+    // A G's or E's if-flag 0 is judged by the boot reset, which knows the mobile it reaches.
+    if (c.letter == 'P' && c.ifFlag == 0 && containerLoadedBefore(i)) {
+      say(Grade::note, i,
+          "if-flag 0: when the container's own command fails, the server still puts the "
+          "object into the newest copy of it anywhere, even one a player carries");
     }
     if (const std::optional<int> max = maxOf(c); max && *max <= 0) {
       say(Grade::note, i, "max " + num(*max) + ": the server never loads it");
@@ -175,11 +191,11 @@ class ZoneCheck {
         break;
       case 'G':
         vnums(i, {{'o', a1}});
-        needsMobile(i);
+        if (!c.waits()) needsMobile(i);
         break;
       case 'E':
         vnums(i, {{'o', a1}});
-        needsMobile(i);
+        if (!c.waits()) needsMobile(i);
         if (a3 < 0 || a3 >= kWearPositions) {
           say(Grade::warning, i,
               "position " + num(a3) + " is none of 0 to 17: the server loads nothing and says "
@@ -206,6 +222,15 @@ class ZoneCheck {
   bool mobileBefore(std::size_t i) const {
     return std::any_of(zone_.commands.begin(), zone_.commands.begin() + static_cast<long>(i),
                        [](const Command& c) { return c.letter == 'M'; });
+  }
+
+  // A command of this zone before the P loads the P's container.
+  bool containerLoadedBefore(std::size_t i) const {
+    const int container = zone_.commands[i].args[2];
+    return std::any_of(zone_.commands.begin(), zone_.commands.begin() + static_cast<long>(i),
+                       [&](const Command& c) {
+                         return c.letter != 'M' && maxOf(c) && c.args[0] == container;
+                       });
   }
 
   static std::string noMobile(char letter) {
@@ -382,25 +407,42 @@ class ZoneCheck {
   void bootReset() {
     bool last = false;
     bool mobileLoaded = false;
+    bool mobileMissed = false;  // the last M that ran loaded nothing
     std::set<int> worn;  // positions used on the last mobile loaded
     for (std::size_t i = 0; i < zone_.commands.size(); ++i) {
       const Command& c = zone_.commands[i];
-      if (c.ifFlag != 0 && !last) continue;
+      if (c.waits() && !last) {
+        // A G or E with no M before it that waits on a failed command is skipped, not
+        // disabled; on the first command the if-flag's own rule says so.
+        if ((c.letter == 'G' || c.letter == 'E') && !mobileLoaded && !mobileBefore(i) && i > 0) {
+          say(Grade::warning, i,
+              std::string("no M comes before it: the server has no mobile to ") +
+                  (c.letter == 'G' ? "give the object to" : "equip") +
+                  "; at the boot reset it waits on a command that failed and is skipped, and "
+                  "a reset that runs it disables it for good (\"" + noMobile(c.letter) + "\")");
+        }
+        continue;
+      }
       if (disabled(c)) {
         last = false;
+        if (c.letter == 'M') mobileMissed = true;
         continue;
       }
       const auto [a1, a2, a3] = c.args;
       switch (c.letter) {
         case 'M':
           last = load(boot_.mobiles, a1, a2);
+          mobileMissed = !last;
           if (last) {
             mobileLoaded = true;
             worn.clear();
+          } else {
+            atMax(i);
           }
           break;
         case 'O':
           last = load(boot_.objects, a1, a2);
+          if (!last) atMax(i);
           break;
         case 'G':
         case 'E':
@@ -409,9 +451,20 @@ class ZoneCheck {
               say(Grade::warning, i,
                   "no M before it has loaded a mobile at the boot reset: the server disables "
                   "it for good (\"" + noMobile(c.letter) + "\")");
+            } else if (c.waits()) {
+              needsMobile(i);  // run after a command that succeeded
             }
             last = false;
             break;
+          }
+          if (c.ifFlag == 0) {
+            say(Grade::warning, i,
+                mobileMissed
+                    ? "if-flag 0 after an M that loaded nothing at the boot reset: the server "
+                      "gives the object to the mobile loaded before it"
+                    : "if-flag 0: when the mobile's M fails (at its max), the server gives the "
+                      "object to the mobile loaded before it, or disables the command for good "
+                      "when there is none");
           }
           if (c.letter == 'E' && (a3 < 0 || a3 >= kWearPositions)) {
             last = false;
@@ -438,6 +491,7 @@ class ZoneCheck {
             break;
           }
           last = load(boot_.objects, a1, a2);
+          if (!last) atMax(i);
           break;
         case 'D':
           if (directionName(a2).empty()) {
@@ -460,14 +514,21 @@ class ZoneCheck {
     return true;
   }
 
-  // A G or E that fails at its max cuts off the rest of its mobile's chain.
+  // A command at its max when the boot reset reaches it loads nothing, and cuts off the
+  // commands after it that wait on it (a G or E its mobile's other items, an M all of them).
+  // One that nothing waits on just loads none while that many exist, as builders mean; a max
+  // of 0 or below is said as such already.
   void atMax(std::size_t i) {
     const Command& c = zone_.commands[i];
-    if (i + 1 >= zone_.commands.size() || zone_.commands[i + 1].ifFlag == 0) return;
+    if (c.args[1] <= 0) return;
+    if (i + 1 >= zone_.commands.size() || !zone_.commands[i + 1].waits()) return;
+    const bool mobile = c.letter == 'M';
+    const int copies = mobile ? boot_.mobiles[c.args[0]] : boot_.objects[c.args[0]];
     say(Grade::warning, i,
-        "at the boot reset " + num(boot_.objects[c.args[0]]) + " copies of object " +
-            num(c.args[0]) + " exist already (max " + num(c.args[1]) +
-            "): it fails, and the server skips the commands after it that wait on it");
+        "at the boot reset " + num(copies) + (copies == 1 ? " copy of " : " copies of ") +
+            (mobile ? "mobile " : "object ") + num(c.args[0]) + " exist" +
+            (copies == 1 ? "s" : "") + " already (max " + num(c.args[1]) +
+            "): it loads none, and the server skips the commands after it that wait on it");
   }
 
   const ZoneFile* file_;

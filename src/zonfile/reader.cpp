@@ -201,6 +201,8 @@ class Reader {
     if (file_.endLine == 0) {
       commentsBefore(lines_.size());
       file_.zone.endComments = std::move(comments);
+      // With no command counted the server has stopped already ("is empty!").
+      if (file_.counted == 0) return;
       say(Grade::error, lines_.empty() ? 1 : lines_.back().line, "",
           "the file ends before the S that ends the commands: the server stops its boot (\"" +
               file_.name + " - premature end of file\")");

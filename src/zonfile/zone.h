@@ -25,6 +25,8 @@ enum class Kind : char {
 struct Command {
   char letter = 'M';  // as read; the seven kinds' letters in a sound file
   int ifFlag = 0;     // 0 always runs; any other value only after a command that succeeded
+  // The if-flag as the server keeps it, in one byte: 256 is 0 there, and runs always.
+  bool waits() const { return static_cast<signed char>(ifFlag) != 0; }
   // The numbers after the if-flag; G and R have two, the third is then 0.
   std::array<int, 3> args{};
   // The builder's trailing text after the last number, blanks before it taken off; the

@@ -20,7 +20,7 @@
 #include "console/files.h"
 #include "console/kit_data.h"
 #include "console/unfinished_writes.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 
 namespace fs = std::filesystem;
 

@@ -48,6 +48,29 @@ TEST(ModuleJourney, MainMenuThenQuitWithoutALauncher) {
   EXPECT_EQ(s.restorationProblems(), "");
 }
 
+// A key typed while "Loading your configuration file." stands ends the start-up's pause and is
+// the main menu's first key; without one, the pause is its whole second.
+TEST(ModuleJourney, AKeyTypedAheadEndsTheStartUpPauseAndIsKept) {
+  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
+  for (bool typedAhead : {true, false}) {
+    SCOPED_TRACE(typedAhead ? "a key typed ahead" : "no key");
+    KitDrive drive("typeahead");
+    VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
+    ASSERT_TRUE(s.waitForText(6, "Loading your configuration file.", 10s)) << s.screenDump();
+    const auto shown = std::chrono::steady_clock::now();
+    if (typedAhead) s.send("o");  // Options, straight from the pause
+    ASSERT_TRUE(s.waitFor([&] {
+      return s.rowText(3).find(typedAhead ? ": Options" : ": Main Menu") != std::string::npos;
+    }, 5s)) << s.screenDump();
+    const auto waited = std::chrono::steady_clock::now() - shown;
+    if (typedAhead) {
+      EXPECT_LT(waited, 500ms);
+    } else {
+      EXPECT_GE(waited, 800ms);
+    }
+  }
+}
+
 // Every regular file of a directory, by name, with its bytes.
 std::map<std::string, std::string> filesIn(const std::filesystem::path& dir) {
   std::map<std::string, std::string> files;

@@ -14,7 +14,7 @@ constexpr int kDefault = 6;    // cyan, the default colour of the kit's configur
 constexpr int kHighlight = 1;  // red, its highlight colour
 
 bool launcherShown(VtermSession& s) {
-  return s.waitFor([&] { return s.rowText(11) == "Q)uit" && s.cursor() == std::pair{22, 1}; },
+  return s.waitFor([&] { return s.rowText(12) == "Q)uit" && s.cursor() == std::pair{22, 1}; },
                    10s);
 }
 
@@ -126,7 +126,9 @@ TEST(WorldJourney, ThreeRoomsJoinedBothWaysMappedCompiledAndBack) {
   s.send("m");
   ASSERT_TRUE(s.waitForText(11, "|10001^ |---|10002  |")) << s.screenDump();
   EXPECT_EQ(s.rowText(5).substr(0, 22), "Room# 10001 The Cellar");
-  EXPECT_NE(s.rowText(7).find("10000 The Mossy Lan"), std::string::npos) << s.screenDump();
+  // The landing, joined by up and down alone, stands in a part of its own beside the cellar's.
+  EXPECT_EQ(s.rowText(11).substr(0, 9), "|10000v |") << s.screenDump();
+  EXPECT_NE(s.rowText(5).find("part 2 of 2"), std::string::npos) << s.screenDump();
   EXPECT_EQ(s.fgColorIndex(11, 26), kHighlight);  // the room in view
   EXPECT_EQ(s.fgColorIndex(11, 38), kDefault);
   s.send("q");

@@ -7,7 +7,7 @@
 #include <string_view>
 
 #include "mobile/store/mobile_files.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   const std::string_view bytes(reinterpret_cast<const char*>(data), size);

@@ -7,7 +7,7 @@
 #include <memory>
 #include <string_view>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "world/store/world_files.h"
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {

@@ -150,6 +150,25 @@ std::string configText(const std::string& line13 = " 30 ") {
                     "  spare two", " 4.5 ", " 10 ", " 12 ", line13});
 }
 
+// The start-up's pause ends at once on a key typed ahead, which is still the next key; without
+// one it is the whole pause. The other pauses never end early.
+TEST_F(Shell, TheStartUpPauseEndsOnAKeyWaitingAndLeavesItQueued) {
+  TestDrive::writeFile(drive.programDir() / "QMW.CFG", configText());
+  m.chainShared.slowFlag = 0;
+  loadSettings(m);
+  EXPECT_EQ(con.delays, (std::vector<int>{1000}));
+  con.delays.clear();
+  con.type("e");
+  loadSettings(m);
+  EXPECT_EQ(con.delays, (std::vector<int>{0}));
+  EXPECT_EQ(waitKey(m), "E");
+  con.delays.clear();
+  con.type("e");
+  pause(m);
+  EXPECT_EQ(con.delays, (std::vector<int>{1000}));
+  EXPECT_EQ(con.keysLeft(), 1u);
+}
+
 TEST_F(Shell, LoadSettingsReadsTheThirteenLines) {
   TestDrive::writeFile(drive.programDir() / "QMW.CFG", configText());
   loadSettings(m);

@@ -170,7 +170,7 @@ TEST_F(RoomBrowserTest, BCompilesTheZonesOtherBlocksWithTheOneInMemory) {
             "#4200\r\nThe Landing~\r\nWorn stone.\r\n~\r\n42 0 0\r\nD1\r\n~\r\n~\r\n0 -1 4300\r\n"
             "S\r\n#4300\r\nBeyond~\r\nFar.\r\n~\r\n43 0 0\r\nD3\r\n~\r\n~\r\n0 -1 4200\r\n"
             "S\r\n$\r\n");
-  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 2 rooms, 0 errors, 0 warnings.");
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 2 rooms, no problems.");
   // Without another block's work file, B is no key of the menu.
   std::filesystem::remove(drive.workDir() / "wld43");
   compileRoomBlocks(m);

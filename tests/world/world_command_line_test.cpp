@@ -4,7 +4,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "support/command_run.h"
 #include "support/test_drive.h"
 #include "wldfile/wldfile.h"

@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 
 #include "console/keys.h"
 #include "support/screen_text.h"
@@ -36,10 +37,10 @@ TEST_F(MapTest, RoomsStandOnTheGridAlongTheirExits) {
   EXPECT_EQ(std::pair(l.of(2)->x, l.of(2)->y), std::pair(1, 0));
   EXPECT_EQ(std::pair(l.of(3)->x, l.of(3)->y), std::pair(0, 1));
   EXPECT_EQ(std::pair(l.of(4)->x, l.of(4)->y), std::pair(1, 1));
-  EXPECT_TRUE(l.unplaced.empty());
+  EXPECT_EQ(l.parts, 1);
 }
 
-TEST_F(MapTest, ARoomWhoseCellIsTakenIsListedBesideTheMap) {
+TEST_F(MapTest, ARoomAPlainGridCannotHoldStandsInAPartOfItsOwnNeverOnAnother) {
   for (int n = 1; n <= 5; ++n) add(n);
   join(1, 1, 2);
   join(2, 2, 3);
@@ -48,9 +49,44 @@ TEST_F(MapTest, ARoomWhoseCellIsTakenIsListedBesideTheMap) {
   wldfile::setExit(m.table[4], test::exitTo(0, roomVnum(42, 5)));
   add(6);  // reached by no exit
   const MapLayout l = layoutMap(m, 1);
-  EXPECT_EQ(l.unplaced, (std::vector<int>{5, 6}));
-  // From the room that stood apart, the rest find their places around it.
-  EXPECT_EQ(layoutMap(m, 6).cells.size(), 1u);
+  ASSERT_EQ(l.cells.size(), 6u);
+  EXPECT_EQ(l.parts, 3);
+  std::set<std::pair<int, int>> cells;
+  for (const MapCell& c : l.cells) EXPECT_TRUE(cells.insert({c.x, c.y}).second) << c.place;
+  EXPECT_EQ(l.of(4)->part, 0);
+  EXPECT_NE(l.of(5)->part, 0);
+  EXPECT_NE(l.of(6)->part, l.of(5)->part);
+  // The room in view stands at 0, 0 whichever it is, and the layout is the same around it.
+  const MapLayout from6 = layoutMap(m, 6);
+  EXPECT_EQ(std::pair(from6.of(6)->x, from6.of(6)->y), std::pair(0, 0));
+  EXPECT_EQ(from6.of(1)->x - from6.of(2)->x, l.of(1)->x - l.of(2)->x);
+}
+
+TEST_F(MapTest, NAndPBringTheOtherPartsIntoViewAndNothingIsListedOffTheGrid) {
+  for (int n = 1; n <= 4; ++n) add(n);
+  join(1, 1, 2);
+  join(2, 4, 3);  // up from 2 to 3: a part of its own
+  m.currentRoom = 1;
+  con.type("N").type("N").type("P").type("Q");
+  showMap(m);
+  EXPECT_EQ(m.currentRoom, 3);  // 3, then 4, then back to 3
+  EXPECT_EQ(con.screen().rowText(5).substr(0, 17), "Room# 4202 Room 3");
+  EXPECT_NE(con.screen().rowText(5).find("part 2 of 3"), std::string::npos);
+  for (int row = 6; row <= 21; ++row) {
+    EXPECT_EQ(con.screen().rowText(row).find("Not on the grid"), std::string::npos);
+  }
+  EXPECT_NE(con.screen().rowText(23).find("N, P the next, previous part"), std::string::npos);
+  // With one part, N is no key of the map.
+  m.table[3] = {};
+  m.table[4] = {};
+  wldfile::removeExit(m.table[2], 4);
+  m.currentRoom = 1;
+  const int beeps = con.beeps;
+  con.type("N").type("Q");
+  showMap(m);
+  EXPECT_EQ(m.currentRoom, 1);
+  EXPECT_EQ(con.screen().rowText(23), "Arrows and PgUp/PgDn move along an exit; Q goes back to the room.");
+  EXPECT_EQ(con.beeps, beeps);
 }
 
 TEST_F(MapTest, AtEightyByTwentyFiveItShowsAFiveByFourBlock) {
@@ -103,7 +139,8 @@ TEST_F(MapTest, TheArrowsMoveAlongAnExitAndTheRoomStaysInView) {
   showMap(m);
   EXPECT_EQ(m.currentRoom, 3);
   EXPECT_EQ(con.beeps, 1);  // nothing east of 2
-  EXPECT_EQ(con.screen().rowText(5), "Room# 4202 Room 3");
+  // 3 is reached by up alone: it stands in a part of its own, which the row says.
+  EXPECT_EQ(con.screen().rowText(5), "Room# 4202 Room 3" + std::string(52, ' ') + "part 2 of 2");
 }
 
 }  // namespace

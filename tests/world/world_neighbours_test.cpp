@@ -66,7 +66,7 @@ TEST_F(NeighbourRooms, LoadFileOfARoomFileTakesTheZoneOfItsRoomsAndCompilesThatZ
     EXPECT_EQ(again.entries[i].room, first.entries[i].room)
         << "room " << first.entries[i].room.vnum;
   }
-  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 4 rooms, 0 errors, 1 warning.");
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 4 rooms, 0 errors, 1 warning, 0 notes.");
 }
 
 TEST_F(NeighbourRooms, AWorkFileJustLoadedHoldsNoUnsavedChanges) {

@@ -7,7 +7,8 @@
 #include "mobile/store/store.h"
 #include "object/object.h"
 #include "object/store/store.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
+#include "shell/report.h"
 #include "support/screen_text.h"
 #include "world/store/store.h"
 #include "world/store/world_files.h"
@@ -49,8 +50,7 @@ TEST(RoomWorkFile, ATableComesBackAsItWasSaved) {
 }
 
 // A work file's lines with line `at` (from 1) replaced.
-std::vector<std::string> withLine(std::vector<std::string> lines, std::size_t at,
-                                  std::string by) {
+std::vector<std::string> withLine(std::vector<std::string> lines, std::size_t at, std::string by) {
   lines.at(at - 1) = std::move(by);
   return lines;
 }

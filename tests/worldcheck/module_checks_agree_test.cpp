@@ -117,6 +117,11 @@ const Row kRows[] = {
      {"M 0 3099 1 3010"},
      {"zon/30.zon:5: warning: #30: command 1 (M): mobile 3099 exists in none of the files given: "
       "the server disables the command at boot (\"Invalid vnum 3099, cmd disabled\")"}},
+    {"an M at its max before its E", Module::zones, "zon/30.zon", "zon/30.zon", 9,
+     {"M 0 3001 2 3010", "M 0 3001 1 3001"},
+     {"zon/30.zon:10: warning: #30: command 5 (M): at the boot reset 1 copy of mobile 3001 "
+      "exists already (max 1): it loads none, and the server skips the commands after it that "
+      "wait on it"}},
 };
 
 class ModuleChecks : public ::testing::Test {

@@ -7,6 +7,7 @@
 #include <filesystem>
 #include <fstream>
 #include <map>
+#include <set>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -166,6 +167,27 @@ TEST(ZoneMap, SaysWhereExitsLeadAndWhatTheResetsPutInARoom) {
   EXPECT_NE(p.text.find("flag DEATH"), std::string::npos);
   EXPECT_NE(p.text.find("sector FIELD"), std::string::npos);
   EXPECT_EQ(p.text.find("sector WATER_SWIM"), std::string::npos);
+}
+
+// Every room file the tests keep, the stock-shaped ones among them, maps whole: each room
+// drawn once, in a box of its own.
+TEST(ZoneMap, EveryFixtureRoomFileMapsWithEveryRoomPlaced) {
+  int files = 0;
+  for (const auto& entry : fs::recursive_directory_iterator(QMW_FIXTURE_DIR)) {
+    if (entry.path().extension() != ".wld") continue;
+    SCOPED_TRACE(entry.path().string());
+    const wldfile::RoomFile file = wldfile::readRoomFile(fileBytes(entry.path()), "x.wld");
+    worldmap::ZoneMapInput in;
+    for (const wldfile::RoomEntry& e : file.entries) in.rooms.push_back(e.room);
+    const Parsed p = parseXml(worldmap::zoneMapSvg(in));
+    ASSERT_TRUE(p.wellFormed) << p.error;
+    EXPECT_EQ(withClass(p, "g", "room").size(), file.entries.size());
+    const std::vector<Box> boxes = roomBoxes(p);
+    std::set<std::pair<int, int>> corners;
+    for (const Box& b : boxes) EXPECT_TRUE(corners.insert({b.x, b.y}).second);
+    ++files;
+  }
+  EXPECT_GE(files, 4);
 }
 
 TEST(ZoneMap, AZoneTheWorldHoldsNoRoomOfHasNoMap) {

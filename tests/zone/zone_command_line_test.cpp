@@ -3,7 +3,7 @@
 #include <filesystem>
 #include <string>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "support/command_run.h"
 #include "support/test_drive.h"
 #include "world_generator.h"
@@ -287,10 +287,7 @@ INSTANTIATE_TEST_SUITE_P(
                        "Actual: 3\")\n"
                        "42.zon:5: error: #42: a work file holds only the seven commands M, O, G, "
                        "E, P, D and R\n"
-                       "42.zon:5: warning: #42: command 2 (X): 'X' is no command: the server "
-                       "disables it at the first reset (\"Unknown cmd in reset table; cmd "
-                       "disabled\")\n"
-                       "checked 1 file: 2 errors, 1 warning, 0 notes\n"
+                       "checked 1 file: 2 errors, 0 warnings, 0 notes\n"
                        "42.zon: not imported: the server would not load it, or a work file "
                        "cannot hold it\n",
                        false}),

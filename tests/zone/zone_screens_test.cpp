@@ -1,5 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
+#include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -26,6 +30,13 @@ class ZoneScreens : public ::testing::Test, public test::ZoneFixture {
     }
   }
   std::string row(int r) const { return con.screen().rowText(r); }
+  std::vector<std::string> workDirNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drive.workDir()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
 Command cmd(char letter, int ifFlag, int a1, int a2, int a3 = 0) {
@@ -177,15 +188,47 @@ TEST_F(ZoneScreens, AVnumNoWorldFileHoldsIsRefusedOnceAndTakenWhenTypedAgain) {
   placeWorld();
   m.zone.commands.clear();
   con.type("A").type("O").key(keys::kEnter);
-  con.answer("3099").answer("3099").answer("1").answer("-2").answer("-1");
+  // Refused once, 3099 is offered again: ENTER alone keeps it.
+  con.answer("3099").key(keys::kEnter).answer("1").answer("-2").answer("-1");
   con.type("Q");
   run();
   ASSERT_EQ(m.zone.commands.size(), 1u);
   EXPECT_TRUE(m.zone.commands[0].sameAs(cmd('O', 0, 3099, 1, -1)));
   EXPECT_TRUE(
-      con.everShowed(8, "No world file known holds object 3099: type it again to keep it."));
+      con.everShowed(8, "No world file known holds object 3099: ENTER types it again to keep it."));
   EXPECT_TRUE(con.everShowed(8, "-2 is not a whole number from -1 to 32767."));
   EXPECT_TRUE(con.everShowed(7, "A room vnum, or -1 for nowhere"));
+}
+
+// A command added after a door starts from its own kind's usual numbers, not the door's: the
+// zone's first vnum, at most 1 for what loads in a room and 100 for what is given or worn, the
+// door's room; an object worn goes where its wear flags say.
+TEST_F(ZoneScreens, ANewCommandStartsFromItsOwnKindsUsualNumbers) {
+  placeWorld();
+  struct Case {
+    const char* kind;
+    const char* object;  // typed over the vnum offered, or "" for ENTER alone
+    int prompts;         // each answered by ENTER
+    std::array<int, 3> args;
+  };
+  const Case cases[] = {
+      {"M", "", 3, {3000, 1, 3001}},
+      {"O", "", 4, {3000, 1, 3001}},  // no object 3000 is known: ENTER again keeps it
+      {"G", "", 3, {3000, 100, 0}},
+      {"E", "3020", 3, {3020, 100, 16}},  // a long sword: wielded
+      {"R", "", 3, {3001, 3000, 0}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.kind);
+    m.zone.commands = {cmd('D', 0, 3001, 0, 2)};
+    m.currentCommand = 0;
+    con.type("A").type(c.kind).key(keys::kEnter);
+    if (*c.object) con.type(c.object);
+    con.type(std::string(static_cast<std::size_t>(c.prompts), '\r')).type("Q");
+    run();
+    ASSERT_EQ(m.zone.commands.size(), 2u);
+    EXPECT_EQ(m.zone.commands[1].args, c.args);
+  }
 }
 
 TEST_F(ZoneScreens, DeleteAfterYesMoveToAPlaceAndGoTo) {
@@ -348,7 +391,7 @@ TEST_F(ZoneScreens, ASaveThatFailsOnItsWayIsNotSaved) {
   loadGrounds();
   con.type("zon30\r");
   saveZoneWorkFile(m);
-  ASSERT_EQ(m.menuMessage, "Saved C:\\QMW\\WORK\\zon30.");
+  ASSERT_EQ(m.menuMessage, "Saved C:\\QMW\\WORK\\zon30: 10 commands.");
   const std::string earlier = test::TestDrive::readFile(drive.workDir() / "zon30");
   m.zone.commands.push_back(cmd('R', 0, 3005, 3032));
   m.menuMessage.clear();
@@ -362,6 +405,47 @@ TEST_F(ZoneScreens, ASaveThatFailsOnItsWayIsNotSaved) {
   EXPECT_TRUE(zoneHasUnsavedChanges(m));
   EXPECT_EQ(test::TestDrive::readFile(drive.workDir() / "zon30"), earlier);
   EXPECT_FALSE(m.files.isOpen(1));
+  EXPECT_EQ(workDirNames(), std::vector<std::string>{"zon30"}) << "a temporary was left";
+
+  // Nor is a recovery file that cannot be written whole said to be kept.
+  {
+    test::FileSizeLimit limit(64);
+    std::string why;
+    EXPECT_FALSE(writeRecoveryFile(m, &why));
+    EXPECT_FALSE(why.empty());
+  }
+  EXPECT_TRUE(zoneHasUnsavedChanges(m));
+  EXPECT_EQ(workDirNames(), std::vector<std::string>{"zon30"}) << "a temporary was left";
+}
+
+// A FIFO (or any file that is no plain file) named on Load File is refused, never read as an
+// empty work file, and the zone stays as it was.
+TEST_F(ZoneScreens, LoadFileRefusesAFifo) {
+  loadGrounds();
+  const auto before = m.zone.commands.size();
+  ASSERT_EQ(::mkfifo((drive.workDir() / "zon31").c_str(), 0600), 0);
+  con.type("zon31\r");
+  for (int i = 0; i < 4; ++i) con.answer("");  // the trap's report waits for its key
+  loadZoneWorkFile(m);
+  EXPECT_EQ(m.zone.commands.size(), before);
+  EXPECT_EQ(m.zone.number, 30);
+  EXPECT_TRUE(con.everShowed(5, "Path/File access error")) << con.screen().rowText(5);
+}
+
+// A recovery file is never written over one that is there: the next name is taken, the one
+// there keeps its bytes, and the temporary of the refused attempt is gone.
+TEST_F(ZoneScreens, ARecoveryFileLeavesTheOneThereAndNoTemporary) {
+  loadGrounds();
+  ASSERT_TRUE(zoneHasUnsavedChanges(m));
+  const std::string kitName = recoveryFileName(m);
+  const std::string there = kitName.substr(kitName.rfind('\\') + 1);
+  test::TestDrive::writeFile(drive.workDir() / there, "an earlier run's\r\n");
+  EXPECT_TRUE(writeRecoveryFile(m));
+  EXPECT_EQ(test::TestDrive::readFile(drive.workDir() / there), "an earlier run's\r\n");
+  const std::vector<std::string> names = workDirNames();
+  ASSERT_EQ(names.size(), 2u) << names.back();
+  for (const std::string& name : names) EXPECT_NE(name[0], '.') << name;
+  EXPECT_FALSE(zoneHasUnsavedChanges(m));
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 #include <string>
 #include <vector>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
 #include "zone/zone_module_fixture.h"
@@ -142,7 +142,7 @@ TEST_F(ZoneStore, CompileWritesTheZoneFileAndReportsWhatTheWorldLacks) {
   EXPECT_EQ(file, zonfile::zoneFileText(m.zone, knownWorld(m).names(), "\r\n"));
   EXPECT_NE(file.find("P 1 3031 5 3030\ta coin into a chest\r\n"), std::string::npos);
   EXPECT_EQ(con.keysLeft(), 0u);  // clean: no report to read
-  EXPECT_EQ(m.menuMessage.substr(0, 23), "Compiled 10 commands in");
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\30.zon: 10 commands, no problems.");
 
   // A command naming an object no file holds: the shared report says what the server does.
   m.zone.commands[1].args[0] = 3011;

@@ -28,6 +28,13 @@ struct Rule {
   bool againstWorld = false;
 };
 
+// A file's text with its line n (from 1) replaced.
+std::string withLine(const std::string& text, int n, const std::string& line) {
+  std::size_t start = 0;
+  for (int k = 1; k < n; ++k) start = text.find('\n', start) + 1;
+  return text.substr(0, start) + line + text.substr(text.find('\n', start));
+}
+
 std::string listed(const std::vector<Diagnostic>& ds) {
   std::string out;
   for (const auto& d : ds) out += compilerLine(d) + "\n";
@@ -51,6 +58,12 @@ void expectRule(const Rule& r) {
   if (r.grade) {
     EXPECT_TRUE(found) << "expected " << gradeName(*r.grade) << " on line " << r.line
                                   << " with \"" << r.words << "\"; got:\n" << listed(ds);
+    // The rule's words and nothing more of that line: a follow-on report is a fault.
+    for (const Diagnostic& d : ds) {
+      if (d.line == r.line && message(d).find(r.words) == std::string::npos) {
+        ADD_FAILURE() << "also said of line " << r.line << ": " << compilerLine(d);
+      }
+    }
   }
 }
 
@@ -74,7 +87,7 @@ const Rule kLoaderRules[] = {
     {"zone number 32768 wraps", zoneWith(1, "#32768"), Grade::warning, 1, "reads -32768"},
     {"zone number at -32768", zoneWith(1, "#-32768"), std::nullopt, 0, "16 bits"},
     {"zone number -32769 wraps", zoneWith(1, "#-32769"), Grade::warning, 1, "reads 32767"},
-    {"top 40000 wraps", zoneWith(3, "3000 40000 30 2"), Grade::warning, 3, "reads -25536"},
+    {"top -40000 wraps", zoneWith(3, "3000 -40000 30 2"), Grade::warning, 3, "reads 25536"},
     {"top 40000 then below bottom", zoneWith(3, "3000 40000 30 2"), Grade::error, 3,
      "bottom (3000) > top (-25536)"},
     {"M with three numbers", zoneWith(4, "M 0 3000 1"), Grade::error, 4,
@@ -130,7 +143,9 @@ const Rule kResetRules[] = {
      "gives the object to the mobile loaded before it"},
     {"E with if-flag 2 runs as 1", zoneWith(6, "E 2 3020 10 16"), std::nullopt, 0, "if-flag"},
     {"P with if-flag 0", zoneWith(8, "P 0 3031 5 3030"), Grade::note, 8, "newest copy"},
-    {"G before any M", zoneWithBefore(4, {"G 1 3010 10"}), Grade::warning, 4,
+    {"G waiting first, before any M", zoneWithBefore(4, {"G 1 3010 10"}), Grade::warning, 4,
+     "on the zone's first command"},
+    {"G before any M", zoneWithBefore(4, {"G 0 3010 10"}), Grade::warning, 4,
      "no M comes before it"},
     {"if-flag 1 on the first command", zoneWith(4, "M 1 3000 1 3001"), Grade::warning, 4,
      "the server never runs it"},
@@ -141,6 +156,10 @@ const Rule kResetRules[] = {
      "trying to equip non-existant mob"},
     {"G after a failed M", zoneWithBefore(4, {"M 0 3000 0 3001", "G 0 3010 10"}),
      Grade::warning, 5, "attempt to give obj to non-existant mob"},
+    {"G with if-flag 0 after a failed M, a mobile loaded before it",
+     zoneWithBefore(7, {"M 0 3000 0 3001", "G 0 3010 10"}), Grade::warning, 8,
+     "after an M that loaded nothing at the boot reset: the server gives the object to the "
+     "mobile loaded before it"},
     {"E at position 17", zoneWith(6, "E 1 3020 10 17"), std::nullopt, 0, "position"},
     {"E at position 18", zoneWith(6, "E 1 3020 10 18"), Grade::warning, 6,
      "invalid equipment pos number"},
@@ -159,6 +178,34 @@ const Rule kResetRules[] = {
      "skips"},
     {"G at its max ending a chain", zoneWithBefore(7, {"M 0 3000 2 3001", "G 1 3010 1"}),
      std::nullopt, 0, "skips"},
+    // The boot reset counts the copies of every M and O: one at its max loads none, and the
+    // commands that wait on it never run.
+    {"M at its max before its G and E", zoneWithBefore(4, {"M 0 3000 1 3005"}), Grade::warning,
+     5, "1 copy of mobile 3000 exists already (max 1): it loads none, and the server skips"},
+    {"M one below its max before its G and E",
+     withLine(zoneWithBefore(4, {"M 0 3000 1 3005"}), 5, "M 0 3000 2 3001"), std::nullopt, 0,
+     "exists already"},
+    {"M at its max with nothing after it waiting", zoneWithBefore(12, {"M 0 3000 1 3002"}),
+     std::nullopt, 0, "exists already"},
+    {"O at its max before its P", zoneWithBefore(7, {"O 0 3030 1 3002"}), Grade::warning, 8,
+     "1 copy of object 3030 exists already (max 1): it loads none, and the server skips"},
+    {"O one below its max before its P",
+     withLine(zoneWithBefore(7, {"O 0 3030 1 3002"}), 8, "O 0 3030 2 3005"), std::nullopt, 0,
+     "exists already"},
+    // The if-flag is kept in one byte.
+    {"if-flag 255 waits", zoneWith(5, "G 255 3010 10"), std::nullopt, 0, "if-flag"},
+    {"if-flag 256 is 0 to the server", zoneWith(5, "G 256 3010 10"), Grade::warning, 5,
+     "if-flag 256 is kept by the server in one byte, where it is 0"},
+    {"if-flag 256 on the first command runs", zoneWith(4, "M 256 3000 1 3001"), Grade::warning,
+     4, "runs even when"},
+    // A G that waits on a failed command is skipped, and logs nothing.
+    {"the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 5,
+     "on the zone's first command"},
+    {"G with no M before it after a failed O",
+     zoneWith(4, "O 0 3030 0 3005"), Grade::warning, 5, "waits on a command that failed"},
+    {"G with no M before it after an O that loads",
+     zoneWith(4, "O 0 3010 9 3005"), Grade::warning, 5,
+     "disables the command for good (\"attempt to give obj to non-existant mob\")"},
     {"M max 1", zoneText(), std::nullopt, 0, "max"},
     {"M max 0", zoneWith(4, "M 0 3000 0 3001"), Grade::note, 4, "max 0: the server never"},
     {"G max 0", zoneWith(5, "G 1 3010 0"), Grade::note, 5, "max 0"},

@@ -12,7 +12,7 @@
 #include "mobfile/mobile.h"
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_table.h"
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 
 namespace qm {
 
@@ -46,8 +46,5 @@ std::vector<mobfile::Diagnostic> importProblems(const mobfile::MobileFile& file,
 
 // "mob30": the name import gives a zone's work file.
 std::string mobileZoneWorkFileName(long long zone);
-
-// "Left out: 2 mobiles of zone 31 (#3100 to #3105); a work file holds one zone."
-std::string leftOutLine(const MobileZone& zone);
 
 }  // namespace qm

@@ -8,9 +8,9 @@
 #include "console/number_form.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
-#include "shell/command_line.h"
+#include "cli/command_line.h"
 #include "shell/recovery.h"
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 #include "shell/work_files.h"
 
 namespace qm {
@@ -129,8 +129,7 @@ void saveMobileWorkFile(MobileModule& m) {
   markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
-                  (present == 1 ? " mobile." : " mobiles.");
+  sayWorkFileSaved(m, present, "mobile", "mobiles");
 }
 
 void loadMobileWorkFile(MobileModule& m) {

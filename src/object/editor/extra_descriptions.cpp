@@ -11,6 +11,7 @@
 #include "object/store/affects_sections.h"
 #include "object/store/item_affects.h"
 #include "shell/field_menu.h"
+#include "shell/report.h"
 #include "shell/shell.h"
 
 namespace qm {

@@ -8,14 +8,12 @@
 #include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
-#include "shell/work_files.h"
-#include "shell/zone_blocks.h"
+#include "shell/compile_screen.h"
 
 namespace qm {
 
 namespace {
 
-constexpr int kObjectFile = 1;
 constexpr int kAffectsFile = 2;
 
 // The weight is kept in the number form with its leading blank; the server's line wants
@@ -31,15 +29,6 @@ void readLines(ObjectModule& m, std::vector<std::string>& lines) {
     if (!m.files.readLine(kAffectsFile, line)) return;
     lines.push_back(line);
   }
-}
-
-// Under the trap's report: the object file could not be created, or a write to it failed
-// and the file was given up, so nothing more can go into it.
-void abortCompile(ObjectModule& m) { m.con.printLine("Error! Aborting Compile"); }
-
-bool worthReporting(const std::vector<objfile::Diagnostic>& problems) {
-  const objfile::Tally t = objfile::tally(problems);
-  return t.errors > 0 || t.warnings > 0;
 }
 
 // An affects file the compile could not read, for the report that keeps the earlier file.
@@ -110,110 +99,36 @@ void reportUnread(ObjectModule& m, const std::string& fileName,
   showReport(m, lines);
 }
 
-// The entries of a table as the object file holds them, with their affects; the items'
-// progress is shown as they are read.
-std::string entriesOf(ObjectModule& m, const ObjectTable& table, float vnumBase,
-                      std::vector<UnreadAffects>& unread, int& count) {
-  const std::string_view eol = lineEndText(serverLineEnds(m.settings));
-  std::string text;
-  for (int item = 1; item <= kItems; ++item) {
-    showCompileProgress(m, "Object", item);
-    const ObjectRecord& record = table[item];
-    if (record.inUse == 0) continue;
-    objfile::EntryFields entry = entryFields(record, vnumBase, item);
-    entry.sections = affectsOf(m, record, entry.vnum, unread);
-    for (const std::string& line : objfile::entryLines(entry)) {
-      text += line;
-      text += eol;
-    }
-    ++count;
-  }
-  return text;
-}
-
-// The lines of a text whose lines each end in `eol`.
-std::vector<std::string> textLinesOf(const std::string& text, std::string_view eol) {
-  std::vector<std::string> lines;
-  for (std::size_t at = 0; at < text.size();) {
-    const std::size_t end = text.find(eol, at);
-    lines.push_back(text.substr(at, end - at));
-    at = end + eol.size();
-  }
-  return lines;
-}
-
-std::string plural(int n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
-// The main menu's line after a compile: the file written, its entries and what the check found.
-std::string compiledLine(const std::string& fileName, int objects,
-                         const std::vector<objfile::Diagnostic>& problems) {
-  const objfile::Tally t = objfile::tally(problems);
-  std::string found = t.errors + t.warnings + t.notes == 0
-                          ? "no problems"
-                          : plural(t.errors, "error") + ", " + plural(t.warnings, "warning") +
-                                ", " + plural(t.notes, "note");
-  return "Compiled " + fullNameShown(fileName) + ": " + plural(objects, "object") + ", " + found +
-         ".";
-}
-
 // The zone's blocks into one object file: the block in memory and the work files given.
 void compileBlocks(ObjectModule& m, const std::vector<NeighbourBlock>& others) {
-  m.screenTitle = ": CompileFile";
-  drawTitleBar(m);
-  struct Block {
-    int block;
-    std::string name;
-    float vnumBase;
-    const ObjectTable* table;
-  };
-  std::vector<Block> blocks = {{blockOf(m.settings.vnumBase).value_or(0), "the zone in memory",
-                                m.settings.vnumBase, &m.table}};
-  std::vector<std::unique_ptr<ObjectTable>> read;
-  for (const NeighbourBlock& other : others) {
-    read.push_back(std::make_unique<ObjectTable>());
-    float vnumBase = 0;
-    if (!readWorkFileAside(m, workFileName(m, other.name), vnumBase, *read.back())) return;
-    if (blockOf(vnumBase) != other.block) {
-      showReport(m, {{"", other.name + " holds zone " + bareNumberText(vnumBase) + ", not block " +
-                              std::to_string(other.block) + "."},
-                     {"", "Nothing was compiled."}});
-      return;
-    }
-    blocks.push_back({other.block, other.name, vnumBase, read.back().get()});
-  }
-  int lowest = blocks.front().block;
-  for (const Block& b : blocks) lowest = std::min(lowest, b.block);
-  const std::string fileName = others.empty() ? bareNumberText(m.settings.vnumBase) + ".obj"
-                                              : std::to_string(lowest) + ".obj";
-  m.scratchText = fileName;
-  if (!m.opened(m.files.openWrite(kObjectFile, m.scratchText))) return abortCompile(m);
-  // Held while the affects files are read, so that one that cannot be read is reported and
-  // the file still open; nothing is written into it before all of them were read.
-  m.files.hold(kObjectFile);
-  std::vector<BlockPart> parts;
   std::vector<UnreadAffects> unread;
-  int objects = 0;
-  for (const Block& b : blocks) {
-    parts.push_back({b.block, b.name, entriesOf(m, *b.table, b.vnumBase, unread, objects)});
-  }
-  m.files.hold(kObjectFile, false);
-  if (!unread.empty()) {
-    m.files.abandon(kObjectFile);
-    return reportUnread(m, fileName, unread);
-  }
-  const std::string_view eol = lineEndText(serverLineEnds(m.settings));
-  m.files.setLineEnds(kObjectFile, serverLineEnds(m.settings));
-  const JoinedBlocks joined = joinBlocks(parts, ".obj", objfile::kEndLine, eol);
-  for (const std::string& line : textLinesOf(joined.text, eol)) {
-    if (!m.files.writeLine(kObjectFile, line)) return abortCompile(m);
-  }
-  if (!m.files.close(kObjectFile)) return abortCompile(m);
-  // What the server will make of the file, in its own order of reading.
-  const auto problems = objfile::checkObjectFile(objfile::readObjectFile(joined.text, fileName));
-  if (worthReporting(problems)) showCompileReport(m, fileName, problems);
-  m.menuMessage = compiledLine(fileName, objects, problems);
+  const TableCompile<ObjectTable> table{
+      "Object", "object work file", kItems,
+      [](const std::vector<std::string>& lines, float& vnumBase, ObjectTable& t, std::string& why) {
+        if (startsAsWorkFile(lines) && parseWorkFile(lines, vnumBase, t)) return true;
+        why = "a work file has 1,601 lines, the first two of them numbers";
+        return false;
+      },
+      [&](const ObjectTable& t, float vnumBase, int item, std::vector<std::string>& lines) {
+        const ObjectRecord& record = t[item];
+        if (record.inUse == 0) return false;
+        objfile::EntryFields entry = entryFields(record, vnumBase, item);
+        entry.sections = affectsOf(m, record, entry.vnum, unread);
+        lines = objfile::entryLines(entry);
+        return true;
+      }};
+  compileOnScreen(
+      m,
+      {".obj", objfile::kEndLine, "object", "objects", tableParts(m, table, m.table, others),
+       [&](const std::string& fileName) {
+         if (unread.empty()) return true;
+         reportUnread(m, fileName, unread);
+         return false;
+       },
+       [](const std::string& text, const std::string& name) {
+         return objfile::checkObjectFile(objfile::readObjectFile(text, name));
+       }},
+      others);
 }
 
 }  // namespace

@@ -25,11 +25,6 @@ bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, Objec
 // nonsense).
 bool startsAsWorkFile(const std::vector<std::string>& lines);
 
-// A work file of that full name read into a table apart from the one in memory, as L reads
-// it; false when it could not be (the trap or a report has said why).
-bool readWorkFileAside(ObjectModule& m, const std::string& fullName, float& vnumBase,
-                       ObjectTable& table);
-
 // C: the zone in memory into its object file, checked. An affects file named that cannot be
 // read keeps the earlier file as it was, with a report naming each.
 void compileObjectFile(ObjectModule& m);
@@ -38,8 +33,5 @@ void compileObjectFile(ObjectModule& m);
 void compileZoneBlocks(ObjectModule& m);
 // Item n's fields as its entry of the object file spells them (its affects apart).
 objfile::EntryFields entryFields(const ObjectRecord& record, float vnumBase, int item);
-// The problems the check found in a compiled file, a screen at a time, until ENTER.
-void showCompileReport(Shell& m, const std::string& fileName,
-                       const std::vector<objfile::Diagnostic>& problems);
 
 }  // namespace qm

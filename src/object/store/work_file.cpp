@@ -8,6 +8,7 @@
 #include "object/store/import.h"
 #include "object/store/store.h"
 #include "shell/recovery.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 
 namespace qm {
@@ -131,17 +132,7 @@ void saveWorkFile(ObjectModule& m) {
   markZoneSaved(m);
   int present = 0;
   for (int item = 1; item <= kItems; ++item) present += m.table[item].inUse != 0 ? 1 : 0;
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
-                  (present == 1 ? " object." : " objects.");
-}
-
-bool readWorkFileAside(ObjectModule& m, const std::string& fullName, float& vnumBase,
-                       ObjectTable& table) {
-  m.scratchText = fullName;
-  if (!m.opened(m.files.openRead(kWorkFile, m.scratchText))) return false;
-  if (!readWorkFile(m, vnumBase, table)) return false;
-  m.files.close(kWorkFile);
-  return true;
+  sayWorkFileSaved(m, present, "object", "objects");
 }
 
 void loadWorkFile(ObjectModule& m) {

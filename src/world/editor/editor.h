@@ -72,16 +72,18 @@ std::string exitSides(const WorldModule& m, int n, int direction);
 // along an exit, Q leaves. The room then in view stays in view in the browser.
 void showMap(WorldModule& m);
 
-// Where the map puts the rooms: each drawn room's place and grid cell (the room in view at
-// 0, 0; north is -1 on y), and the rooms of the table that found no cell.
+// Where the map puts the rooms: each room's place and grid cell (the room in view at 0, 0;
+// north is -1 on y) and the part of the layout it stands in. Every room of the table has a
+// cell, and no two rooms share one.
 struct MapCell {
   int place = 0;
   int x = 0;
   int y = 0;
+  int part = 0;
 };
 struct MapLayout {
   std::vector<MapCell> cells;
-  std::vector<int> unplaced;  // places reached whose cell was taken, or not reached at all
+  int parts = 0;
   const MapCell* at(int x, int y) const;
   const MapCell* of(int place) const;
 };

@@ -1,7 +1,7 @@
-// The map: the rooms of the table drawn as a grid from their north, east, south and west
-// exits, starting from the room in view, which stands in the second row and the middle column.
-// A room whose cell another room took first (exits that loop or cross) is listed beside the
-// map instead, as is every room no such exit reaches.
+// The map: the rooms of the table drawn on the grid the zone's pictures use, laid out from
+// their north, east, south and west exits, the room in view in the second row and the middle
+// column. Rooms that a plain grid cannot hold stand in parts of their own beside the others,
+// so every room has its cell; N and P bring the next and the previous part into view.
 #include <algorithm>
 #include <deque>
 #include <string>
@@ -10,6 +10,7 @@
 #include "console/screen.h"
 #include "shell/shell.h"
 #include "world/editor/editor.h"
+#include "worldmap/placement.h"
 
 namespace qm {
 
@@ -22,7 +23,7 @@ constexpr int kRows = 4;     // cells down, 4 rows each
 constexpr int kCellWidth = 12;
 constexpr int kCellHeight = 4;
 constexpr int kTopRow = 6;
-constexpr int kListColumn = 62;
+constexpr int kMapEnd = 61;  // the last column the cells may fill
 constexpr int kOriginX = -2;  // the window's first cell, the room in view being at 0, 0
 constexpr int kOriginY = -1;
 
@@ -49,7 +50,7 @@ struct Screen {
   void at(int row, int col, const std::string& text) {
     if (row < kTopRow || row > 21 || col < 1) return;
     std::string shown = text;
-    const int room = kListColumn - 1 - col;
+    const int room = kMapEnd - col;
     if (room <= 0) return;
     if (static_cast<int>(shown.size()) > room) shown.resize(static_cast<std::size_t>(room));
     m.con.locate(row, col);
@@ -123,31 +124,20 @@ void drawNorthMark(Screen& s, const WorldModule& m, const MapLayout& l, const Ma
        "^" + (x->toRoom == -1 ? std::string("none") : std::to_string(x->toRoom)));
 }
 
-void drawList(WorldModule& m, const MapLayout& l) {
-  int row = kTopRow;
-  m.con.locate(row++, kListColumn);
-  m.con.print(l.unplaced.empty() ? "" : "Not on the grid:");
-  for (std::size_t i = 0; i < l.unplaced.size() && row <= 21; ++i, ++row) {
-    const int place = l.unplaced[i];
-    std::string line = std::to_string(roomVnum(m.settings.vnumBase, place)) + " " +
-                       m.table[place].name;
-    if (i + 1 < l.unplaced.size() && row == 21) {
-      line = "and " + std::to_string(l.unplaced.size() - i) + " more";
-    }
-    line.resize(static_cast<std::size_t>(kCols - kListColumn + 1), ' ');
-    m.con.locate(row, kListColumn);
-    m.con.print(line);
-  }
-}
-
 void drawMap(WorldModule& m, const MapLayout& l) {
   drawScreenHeader(m, ": Map");
   m.con.locate(5, 1);
   const RoomRecord& r = m.table[m.currentRoom];
   m.con.print("Room# " + std::to_string(roomVnum(m.settings.vnumBase, m.currentRoom)) + " ");
   useHighlightColor(m);
-  m.con.print(r.name.substr(0, 60));
+  m.con.print(r.name.substr(0, 50));
   useDefaultColor(m);
+  if (l.parts > 1) {
+    const std::string part = "part " + std::to_string(l.of(m.currentRoom)->part + 1) + " of " +
+                             std::to_string(l.parts);
+    m.con.locate(5, kCols + 1 - static_cast<int>(part.size()));
+    m.con.print(part);
+  }
   Screen s{m};
   for (const MapCell& c : l.cells) {
     if (!inWindow(c.x, c.y)) continue;
@@ -157,11 +147,11 @@ void drawMap(WorldModule& m, const MapLayout& l) {
     drawSouth(s, m, l, c);
     drawNorthMark(s, m, l, c);
   }
-  drawList(m, l);
   m.con.locate(22, 1);
   m.con.print("--- way  --> one way  -#- door  ^v up/down  ->N leaves the map");
   m.con.locate(23, 1);
-  m.con.print("Arrows and PgUp/PgDn move along an exit; Q goes back to the room.");
+  m.con.print(l.parts > 1 ? "Arrows, PgUp/PgDn move along an exit; N, P the next, previous part; Q back."
+                          : "Arrows and PgUp/PgDn move along an exit; Q goes back to the room.");
 }
 
 int directionOfMapKey(const std::string& key) {
@@ -193,25 +183,35 @@ const MapCell* MapLayout::of(int place) const {
 MapLayout layoutMap(const WorldModule& m, int start) {
   MapLayout l;
   if (!m.table[start].inUse) return l;
-  l.cells.push_back({start, 0, 0});
-  std::deque<MapCell> queue{l.cells.front()};
-  while (!queue.empty()) {
-    const MapCell c = queue.front();
-    queue.pop_front();
-    for (int d = 0; d < 4; ++d) {
-      const Exit* x = flatExit(m, c.place, d);
-      const int place = x ? exitPlace(m, *x) : 0;
-      if (!place || l.of(place)) continue;
-      const int nx = c.x + kDx[d], ny = c.y + kDy[d];
-      if (l.at(nx, ny)) continue;  // the cell is taken: the room may find one by another way
-      l.cells.push_back({place, nx, ny});
-      queue.push_back(l.cells.back());
-    }
-  }
+  // The places stand for the vnums: they rise together, so the layout is the pictures' own.
+  std::vector<worldmap::RoomLinks> links;
   for (int n = 1; n <= kRooms; ++n) {
-    if (m.table[n].inUse && !l.of(n)) l.unplaced.push_back(n);
+    if (!m.table[n].inUse) continue;
+    worldmap::RoomLinks r;
+    r.vnum = n;
+    for (int d = 0; d < wldfile::kDirections; ++d) {
+      const Exit* x = flatExit(m, n, d);
+      const int place = x ? exitPlace(m, *x) : 0;
+      r.to[d] = place ? place : -1;
+    }
+    links.push_back(r);
   }
+  const worldmap::Placement p = worldmap::placeRooms(links);
+  const worldmap::PlacedRoom* origin = p.of(start);
+  for (const worldmap::PlacedRoom& r : p.rooms) {
+    l.cells.push_back({r.vnum, r.x - origin->x, r.y - origin->y, r.part});
+  }
+  l.parts = p.parts;
   return l;
+}
+
+// The first room of the part `step` parts on from the room in view's, round the parts.
+int roomOfPart(const MapLayout& l, int current, int step) {
+  const int part = (l.of(current)->part + step + l.parts) % l.parts;
+  for (const MapCell& c : l.cells) {
+    if (c.part == part) return c.place;
+  }
+  return current;
 }
 
 void showMap(WorldModule& m) {
@@ -221,6 +221,10 @@ void showMap(WorldModule& m) {
     drawMap(m, l);
     const std::string key = waitKey(m);
     if (key == "Q" || key == keys::kEscape) return;
+    if ((key == "N" || key == "P") && l.parts > 1) {
+      m.currentRoom = roomOfPart(l, m.currentRoom, key == "N" ? 1 : -1);
+      continue;
+    }
     const int d = directionOfMapKey(key);
     const Exit* x = d >= 0 ? flatExit(m, m.currentRoom, d) : nullptr;
     const int place = x ? exitPlace(m, *x) : 0;

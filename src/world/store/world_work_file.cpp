@@ -3,8 +3,8 @@
 #include <cstdint>
 
 #include "console/number_form.h"
-#include "shell/command_line.h"
-#include "shell/work_file_lines.h"
+#include "cli/command_line.h"
+#include "cli/work_file_lines.h"
 #include "shell/work_files.h"
 #include "world/store/store.h"
 #include "world/store/world_files.h"
@@ -143,8 +143,7 @@ void saveRoomWorkFile(WorldModule& m) {
   markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kRooms; ++n) present += m.table[n].inUse ? 1 : 0;
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
-                  (present == 1 ? " room." : " rooms.");
+  sayWorkFileSaved(m, present, "room", "rooms");
 }
 
 void loadRoomWorkFile(WorldModule& m) {

@@ -52,7 +52,7 @@ std::function<std::string(long long)> knownVnum(ZoneModule& m, char kind, long l
     refused = v;
     const char* noun = kind == 'm' ? "mobile " : kind == 'o' ? "object " : "room ";
     return std::string("No world file known holds ") + noun + std::to_string(v) +
-           ": type it again to keep it.";
+           ": ENTER types it again to keep it.";
   };
 }
 
@@ -117,7 +117,20 @@ std::string_view doorState(int s) { return zonfile::doorStateName(s); }
 std::string_view direction(int d) { return zonfile::directionName(d); }
 std::string_view wear(int p) { return zonfile::wearPositionName(p); }
 
-bool askArguments(ZoneModule& m, Command& d, std::string_view h) {
+// Where a mobile wears an object by its wear flags (a light by its type): the first position
+// the server lets it be worn at; the one offered when none fits.
+int wearPositionFor(ZoneModule& m, int object, int offered) {
+  const zonfile::ObjectFacts* o = knownWorld(m).object(object);
+  if (!o) return offered;
+  if (o->type == zonfile::kItemLight) return 0;
+  for (int p = 0; p < zonfile::kWearPositions; ++p) {
+    const std::optional<int> bit = zonfile::wearBitFor(p);
+    if (bit && ((o->wear >> *bit) & 1)) return p;
+  }
+  return offered;
+}
+
+bool askArguments(ZoneModule& m, Command& d, std::string_view h, bool objectOffered) {
   auto& [a1, a2, a3] = d.args;
   switch (d.letter) {
     case 'M':
@@ -136,8 +149,11 @@ bool askArguments(ZoneModule& m, Command& d, std::string_view h) {
       a3 = 0;
       return true;
     case 'E': {
+      const int before = a1;
       a1 = askVnum(m, h, "Object vnum", 'o', a1);
       a2 = askMax(m, h, a2);
+      // A new object, or one just picked, is worn where its wear flags say.
+      if (objectOffered || a1 != before) a3 = wearPositionFor(m, a1, a3);
       const auto at = pickNumbered(m, h, "Where does the mobile wear it?", zonfile::kWearPositions,
                                    wear, a3);
       if (!at) return false;
@@ -172,8 +188,36 @@ bool askArguments(ZoneModule& m, Command& d, std::string_view h) {
 
 }  // namespace
 
+std::array<int, 3> usualArguments(const ZoneModule& m, char letter, const Command& near) {
+  const int first = m.settings.vnumBase > 0 ? static_cast<int>(m.settings.vnumBase) * 100 : 0;
+  // The room of the command it stands by, when it names one.
+  int room = m.zone.bottom;
+  if (near.letter == 'M' || near.letter == 'O') room = near.args[2];
+  if (near.letter == 'D' || near.letter == 'R') room = near.args[0];
+  // The stock zones give and equip at most 100, so that an item is never lost for good;
+  // a mobile or an object in a room is loaded once.
+  switch (letter) {
+    case 'M':
+    case 'O':
+      return {first, 1, room};
+    case 'G':
+      return {first, 100, 0};
+    case 'E':
+      return {first, 100, 0};
+    case 'P':
+      return {first, 1, near.letter == 'O' ? near.args[0] : first};
+    case 'D':
+      return {room, 0, 0};
+    case 'R':
+      return {room, first, 0};
+  }
+  return {first, 1, room};
+}
+
 int askZoneNumber(ZoneModule& m, std::string_view title, std::string_view heading,
                   const ZoneNumberAsk& f, int current) {
+  // A refused answer is offered the next time round: ENTER alone types it again.
+  std::string offered = std::to_string(current);
   const std::string answer = askUntilAccepted(
       m,
       [&] {
@@ -184,14 +228,21 @@ int askZoneNumber(ZoneModule& m, std::string_view title, std::string_view headin
         }
         m.con.locate(6, 1);
       },
-      [&] { return askKeepingText(m, f.prompt, std::to_string(current)); },
+      [&] { return askKeepingText(m, f.prompt, offered); },
       [&](const std::string& typed) -> std::string {
         const std::optional<long long> v = wholeNumber(typed);
         const std::string range =
             "a whole number from " + std::to_string(f.low) + " to " + std::to_string(f.high);
-        if (!v) return "Type " + range + ".";
-        if (*v < f.low || *v > f.high) return std::to_string(*v) + " is not " + range + ".";
-        return f.judge ? f.judge(*v) : "";
+        std::string refusal;
+        if (!v) {
+          refusal = "Type " + range + ".";
+        } else if (*v < f.low || *v > f.high) {
+          refusal = std::to_string(*v) + " is not " + range + ".";
+        } else if (f.judge) {
+          refusal = f.judge(*v);
+        }
+        if (!refusal.empty()) offered = typed;
+        return refusal;
       });
   return static_cast<int>(*wholeNumber(answer));
 }
@@ -245,7 +296,10 @@ bool askCommand(ZoneModule& m, Command& c, bool fresh, std::string_view heading)
                                 offered ? 0 : 1);
   if (!waits) return false;
   d.ifFlag = *waits == 0 ? 1 : 0;
-  if (!askArguments(m, d, heading)) return false;
+  // Another kind's numbers mean nothing to this one: it starts from its own usual ones.
+  const bool ownNumbers = d.letter != c.letter;
+  if (ownNumbers) d.args = usualArguments(m, d.letter, c);
+  if (!askArguments(m, d, heading, fresh || ownNumbers)) return false;
   c = d;
   return true;
 }

@@ -3,6 +3,8 @@
 // field by field, the header screen and the view of one room's commands.
 #pragma once
 
+#include <array>
+
 #include <functional>
 #include <optional>
 #include <string>
@@ -30,6 +32,10 @@ inline constexpr int kListRows = 16;  // rows 6 to 21
 // one whose kind changes, is offered the sound if-flag: yes for G, E and P, which act on what
 // the command before them loaded, no for the others.
 bool askCommand(ZoneModule& m, zonfile::Command& c, bool fresh, std::string_view heading);
+// The numbers a command of that kind starts from when it was another kind before (or is new
+// after one of another kind): the zone's first vnum, at most 1 for M, O and P and 100 for G
+// and E, the room of the command `near` when it names one.
+std::array<int, 3> usualArguments(const ZoneModule& m, char letter, const zonfile::Command& near);
 
 // The header: the zone's number (the vnum base), name, bottom and top room, lifespan and
 // reset mode, each under its key with its value, each checked as typed.

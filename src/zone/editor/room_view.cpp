@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "shell/field_menu.h"
+#include "shell/report.h"
 #include "shell/shell.h"
 #include "zone/editor/editor.h"
 #include "zone/store/store.h"

@@ -7,8 +7,7 @@
 
 #include "mobfile/reader.h"
 #include "objfile/reader.h"
-#include "shell/command_line.h"
-#include "shell/shell.h"
+#include "shell/compile_screen.h"
 #include "wldfile/reader.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
@@ -21,16 +20,12 @@ namespace qm {
 
 namespace {
 
-constexpr int kZoneFile = 1;
-
 std::string lowerExtension(const fs::path& p) {
   std::string ext = p.extension().string();
   std::transform(ext.begin(), ext.end(), ext.begin(),
                  [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
   return ext;
 }
-
-
 
 }  // namespace
 
@@ -68,40 +63,25 @@ const zonfile::WorldFacts& knownWorld(ZoneModule& m) {
 }
 
 void compileZoneFile(ZoneModule& m) {
-  m.screenTitle = ": CompileFile";
-  drawTitleBar(m);
   m.zone.number = static_cast<int>(m.settings.vnumBase);
-  const std::string fileName = zoneFileName(m.zone.number);
-  m.scratchText = fileName;
   m.knownRead = false;
   const zonfile::WorldFacts& world = knownWorld(m);
-  const std::vector<std::string> lines = zonfile::zoneLines(m.zone, world.names());
-  if (!m.opened(m.files.openWrite(kZoneFile, m.scratchText))) {
-    m.con.printLine("Error! Aborting Compile");
-    return;
-  }
-  m.files.setLineEnds(kZoneFile, serverLineEnds(m.settings));
-  std::string written;
-  for (const std::string& line : lines) {
-    if (!m.files.writeLine(kZoneFile, line)) {
-      m.con.printLine("Error! Aborting Compile");
-      return;
-    }
-    written += line;
-    written += lineEndText(serverLineEnds(m.settings));
-  }
-  if (!m.files.close(kZoneFile)) {
-    m.con.printLine("Error! Aborting Compile");
-    return;
-  }
-  m.menuMessage = "Compiled " + std::to_string(m.zone.commands.size()) + " commands into " +
-                  cli::shownName(fullNameShown(fileName)) + ".";
-  // What the server will make of the file, read as it reads it.
-  const auto problems = zonfile::checkZoneFile(zonfile::readZoneFile(written, fileName), world);
-  const ProblemCounts counts = problemCountsOf(problems);
-  if (counts.errors > 0 || counts.warnings > 0) {
-    showCheckReport(m, fileName, counts, reportLinesOf(problems));
-  }
+  compileOnScreen(m,
+                  {".zon", "", "command", "commands",
+                   [&](std::string_view eol, std::vector<BlockPart>& parts, int& entries) {
+                     std::string text;
+                     for (const std::string& line : zonfile::zoneLines(m.zone, world.names())) {
+                       (text += line) += eol;
+                     }
+                     entries = static_cast<int>(m.zone.commands.size());
+                     parts.push_back({m.zone.number, "the zone in memory", std::move(text)});
+                     return true;
+                   },
+                   nullptr,
+                   [&](const std::string& text, const std::string& name) {
+                     return zonfile::checkZoneFile(zonfile::readZoneFile(text, name), world);
+                   }},
+                  {});
 }
 
 }  // namespace qm

@@ -9,7 +9,7 @@
 #include <string_view>
 #include <vector>
 
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 #include "zonfile/diagnostic.h"
 #include "zonfile/reader.h"
 #include "zonfile/world_facts.h"

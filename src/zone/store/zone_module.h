@@ -5,7 +5,7 @@
 
 #include "shell/recovery.h"
 #include "shell/shell.h"
-#include "shell/work_file_kinds.h"
+#include "cli/work_file_kinds.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/world_facts.h"
 #include "zonfile/zone.h"

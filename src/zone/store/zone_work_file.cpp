@@ -3,7 +3,8 @@
 #include <algorithm>
 #include <charconv>
 
-#include "shell/command_line.h"
+#include "cli/command_line.h"
+#include "shell/report.h"
 #include "shell/work_files.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
@@ -213,7 +214,7 @@ void saveZoneWorkFile(ZoneModule& m) {
   m.zone.number = static_cast<int>(m.settings.vnumBase);
   if (!saveWorkFileLines(m, zoneWorkFileLines(m.zone))) return;
   markZoneSaved(m);
-  m.menuMessage = "Saved " + cli::shownName(m.scratchText) + ".";
+  sayWorkFileSaved(m, static_cast<long long>(m.zone.commands.size()), "command", "commands");
 }
 
 void loadZoneWorkFile(ZoneModule& m) {

@@ -1,4 +1,4 @@
-#include "shell/work_file_lines.h"
+#include "cli/work_file_lines.h"
 
 namespace qm {
 

@@ -2,7 +2,8 @@
 // complaints, reading and writing host files whole, names shown without their control bytes,
 // and the summary line and exit status of a check.
 //
-// Layer: the shell; over the standard library, CLI11 and the world-file base (the index).
+// Layer: the command-line helpers, below the screens; over the console model, the standard
+// library, CLI11 and the world-file base (the index).
 #pragma once
 
 #include <cstddef>
@@ -23,7 +24,7 @@ class Option;
 }  // namespace CLI
 
 namespace qm {
-struct WorkFileProblem;  // shell/work_file_lines.h
+struct WorkFileProblem;  // cli/work_file_lines.h
 }  // namespace qm
 
 namespace qm::cli {
