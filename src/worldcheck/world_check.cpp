@@ -184,6 +184,7 @@ class WorldChecker {
     world.rooms.emplace();
     if (!world.mobiles) world.mobiles.emplace();
     if (!world.objects) world.objects.emplace();
+    world.wholeWorld = true;
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
     // The rooms' checker walks the rooms through the zones, each at its room's line.
     world.roomOrder.clear();
@@ -247,26 +248,14 @@ class WorldChecker {
 
   void checkShops() {
     add(shpfile::checkShopFiles(shops_));
+    // The rooms as read; the mobiles and objects as kept of them for the references.
     ShopWorld world;
     for (const wldfile::RoomFile& f : rooms_) {
       for (const wldfile::RoomEntry& e : f.entries) world.rooms.insert(e.room.vnum);
     }
     for (const auto& [vnum, mobile] : *facts_.mobiles) world.mobiles.insert(vnum);
     for (const auto& [vnum, object] : *facts_.objects) world.objects.insert(vnum);
-    world.zonesKnown = true;
-    for (const zonfile::ZoneFile& f : zones_) {
-      // G gives to the mobile the last M of this zone's reset loaded.
-      ShopWorld::Load* last = nullptr;
-      for (const zonfile::Command& c : f.zone.commands) {
-        if (c.letter == 'M') {
-          auto& loads = world.loads[c.args[0]];
-          loads.push_back({c.args[2], f.name, c.line, {}});
-          last = &loads.back();
-        } else if (c.letter == 'G' && last) {
-          last->given.insert(c.args[0]);
-        }
-      }
-    }
+    addZoneLoads(world, zones_);
     add(checkShopReferences(shops_, world));
   }
 
