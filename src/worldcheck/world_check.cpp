@@ -248,14 +248,16 @@ class WorldChecker {
 
   void checkShops() {
     add(shpfile::checkShopFiles(shops_));
-    // The rooms as read; the mobiles and objects as kept of them for the references.
-    ShopWorld world;
-    for (const wldfile::RoomFile& f : rooms_) {
-      for (const wldfile::RoomEntry& e : f.entries) world.rooms.insert(e.room.vnum);
+    // The rooms and zones as read; the mobiles and objects as kept of them for the references.
+    ShopWorld world = shopWorldOf(rooms_, {}, {}, zones_);
+    for (const auto& [vnum, mobile] : *facts_.mobiles) {
+      world.mobiles.insert(vnum);
+      world.mobileNames.emplace(vnum, mobile.name);
     }
-    for (const auto& [vnum, mobile] : *facts_.mobiles) world.mobiles.insert(vnum);
-    for (const auto& [vnum, object] : *facts_.objects) world.objects.insert(vnum);
-    addZoneLoads(world, zones_);
+    for (const auto& [vnum, object] : *facts_.objects) {
+      world.objects.insert(vnum);
+      world.objectNames.emplace(vnum, object.name);
+    }
     add(checkShopReferences(shops_, world));
   }
 
