@@ -214,6 +214,41 @@ TEST(ShopCommandLine, CheckWithAWorldLooksUpTheKeeperProductsAndRooms) {
   }
 }
 
+// A zone of two blocks: their work files make one file for the server, read in the v3 format
+// whole (the second block's marker is a text the server passes over), its shops in number
+// order.
+TEST(ShopCommandLine, TheWorkFilesOfTwoBlocksMakeOneFile) {
+  ShopFixture f;
+  const fs::path dir = f.drive.workDir();
+  for (int block : {41, 40}) {
+    ShopTable t;
+    t[2].inUse = true;
+    t[2].keeper = block * 100;
+    t[2].messages = defaultShopMessages();
+    std::string lines;
+    for (const std::string& line : shopWorkFileLines(static_cast<float>(block), t)) {
+      lines += line + "\r\n";
+    }
+    test::TestDrive::writeFile(dir / ("shp" + std::to_string(block)), lines);
+  }
+  const fs::path out = dir / "40.shp";
+  const ::test::Ran r = ::test::runCommand(
+      runShopCommandLine,
+      {"--compile", (dir / "shp41").string(), (dir / "shp40").string(), "-o", out.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string bytes = test::TestDrive::readFile(out);
+  EXPECT_TRUE(bytes.starts_with("CircleMUD v3.0 Shop File~\r\n#4001~\r\n")) << bytes;
+  EXPECT_TRUE(bytes.ends_with("\r\n$~\r\n")) << bytes;
+  const shpfile::ShopFile file = shpfile::readShopFile(bytes, "40.shp");
+  ASSERT_EQ(file.shops.size(), 2u);
+  EXPECT_EQ(file.shops[0].number, 4001);
+  EXPECT_EQ(file.shops[1].number, 4101);
+  for (const shpfile::Shop& s : file.shops) {
+    EXPECT_TRUE(s.v3 && s.complete);
+  }
+  EXPECT_TRUE(file.problems.empty());
+}
+
 // C writes the zone's file with the settings' line ends and says what it holds.
 TEST(ShopCompile, WritesTheZonesFileAndSaysWhatItHolds) {
   ShopFixture f;
@@ -290,6 +325,9 @@ TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
     r.messages[c.index] = c.message;
     EXPECT_EQ(shopMessageAsRead(r, c.index), c.read) << c.message;
   }
+  // The keeper by his name, as the world compiled so far has it.
+  r.messages[6] = "%s Here are %d coins.";
+  EXPECT_EQ(shopMessageAsRead(r, 6, "the baker"), "The baker tells you, 'Here are 400 coins.'");
 }
 
 TEST(ShopWords, HoursReadAsTheServerKeepsThem) {
@@ -359,6 +397,55 @@ TEST(ShopEditor, EAsksEveryFieldAndTheShopCompiles) {
             "%s You cannot afford that.~\r\n%s That will be %d coins, fresh from the oven.~\r\n"
             "%s Here are %d coins.~\r\n1\r\n2\r\n3001\r\n34\r\n3009\r\n3010\r\n-1\r\n6\r\n20\r\n"
             "0\r\n0\r\n$~\r\n");
+}
+
+// The world compiled so far (here the fixture world's files in the current directory) names the
+// keeper, rooms and products, and what the checks against it say is said as they are typed and
+// in the compile's report.
+TEST(ShopWorld, NamesAndChecksAsTypedAgainstTheWorldCompiledSoFar) {
+  ShopFixture f;
+  const fs::path world = fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "clean" /
+                         "lib" / "world";
+  for (const char* file : {"mob/30.mob", "wld/30.wld", "obj/30.obj", "zon/30.zon"}) {
+    fs::copy_file(world / file, f.drive.programDir() / fs::path(file).filename());
+  }
+  ShopRecord& r = f.m.table[1];
+  r.inUse = true;
+  r.rooms = {3010};
+  r.products = {3001, 3002};
+  r.messages = defaultShopMessages();
+  struct Case {
+    const char* typed;
+    const char* said;  // "" for none
+  };
+  const Case cases[] = {
+      {"3009", "mobile #3009 does not exist: the shop has no keeper"},
+      {"3001", "is loaded into room #3001 (30.zon:9)"},
+      {"3000", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScriptedConsole& con = f.con;
+    con.frames.clear();
+    con.answer(c.typed);
+    if (*c.said) con.key("\r");  // the same answer again keeps it
+    editShopKeeper(f.m, 1);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(r.keeper, std::stoll(c.typed));
+    bool said = false;
+    for (int row = 8; row <= 10; ++row) said = said || (*c.said && con.everShowed(row, c.said));
+    EXPECT_EQ(said, *c.said != '\0');
+    EXPECT_TRUE(con.everShowed(12, "3000 the baker")) << "the known mobiles listed";
+  }
+  const auto& names = knownShopWorld(f.m);
+  EXPECT_EQ(names.roomNames.at(3010), "The Bakery");
+  EXPECT_EQ(names.objectNames.at(3002), "a loaf of bread");
+
+  r.products = {3001, 3003};
+  f.con.key("\r");  // the report
+  compileShopFile(f.m);
+  // 3003 is no object; the report is shown, then the main menu's line counts it.
+  EXPECT_NE(f.m.menuMessage.find("1 warning"), std::string::npos) << f.m.menuMessage;
 }
 
 }  // namespace

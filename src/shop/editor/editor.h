@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "shop/store/shop_module.h"
 
@@ -45,7 +47,10 @@ std::string shopRateText(std::string_view factor, bool keeperSells);
 std::string shopBuyTypesText(const ShopRecord& r);
 // A message as the player will read it: "The keeper tells you, 'That will be 1,300 coins.'",
 // or what the server makes of it when it cannot say it so.
-std::string shopMessageAsRead(const ShopRecord& r, std::size_t index);
+// `keeper` is his short description when the world compiled so far has him ("the baker" reads
+// "The baker tells you, ...").
+std::string shopMessageAsRead(const ShopRecord& r, std::size_t index,
+                              std::string_view keeper = "the keeper");
 // "evil, thieves" or "nobody"
 std::string shopWithWhoText(long long withWho);
 // "2 WILL_BANK_MONEY"
@@ -54,5 +59,8 @@ std::string shopFlagsText(long long bitvector);
 std::string shopTemperText(long long temper);
 // "#3001, #3002"
 std::string vnumListText(const std::vector<long long>& vnums);
+// "#3009 The Bakery, #3010": each vnum with its name when the world known has one.
+std::string namedVnums(const std::vector<long long>& vnums,
+                       const std::unordered_map<long long, std::string>& names);
 
 }  // namespace qm

@@ -1,7 +1,10 @@
 // The browser's and the field menu's words for a shop's fields: what each value means to the
 // players who trade there.
+#include <cctype>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "shop/editor/editor.h"
 #include "shpfile/checker.h"
@@ -73,7 +76,7 @@ std::string shopBuyTypesText(const ShopRecord& r) {
   return text;
 }
 
-std::string shopMessageAsRead(const ShopRecord& r, std::size_t index) {
+std::string shopMessageAsRead(const ShopRecord& r, std::size_t index, std::string_view keeper) {
   const std::string& text = r.messages[index];
   const std::string complaint = shpfile::messageComplaint(shpfile::serverTextOf(text), index);
   if (!complaint.empty()) return "dropped: " + complaint;
@@ -93,7 +96,9 @@ std::string shopMessageAsRead(const ShopRecord& r, std::size_t index) {
       said += text[i] == '\n' ? ' ' : text[i];
     }
   }
-  return "The keeper tells you, '" + said + "'";
+  std::string teller(keeper);
+  if (!teller.empty()) teller[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(teller[0])));
+  return teller + " tells you, '" + said + "'";
 }
 
 std::string shopWithWhoText(long long withWho) {
@@ -117,6 +122,18 @@ std::string shopTemperText(long long temper) {
   return std::to_string(temper) + (temper == 0   ? " pukes on a player who cannot pay"
                                    : temper == 1 ? " smokes his pipe"
                                                  : " does nothing more");
+}
+
+std::string namedVnums(const std::vector<long long>& vnums,
+                       const std::unordered_map<long long, std::string>& names) {
+  if (vnums.empty()) return "none";
+  std::string text;
+  for (long long v : vnums) {
+    if (!text.empty()) text += ", ";
+    text += "#" + std::to_string(v);
+    if (const auto it = names.find(v); it != names.end()) text += " " + it->second;
+  }
+  return text;
 }
 
 std::string vnumListText(const std::vector<long long>& vnums) {
