@@ -3,10 +3,12 @@
 // another module keeps.
 #include <filesystem>
 
+#include "cli/count_words.h"
 #include "console/input.h"
 #include "console/letter_case.h"
 #include "console/whole_file.h"
 #include "cli/command_line.h"
+#include "shell/recovery.h"
 #include "shell/report.h"
 #include "shell/work_files.h"
 #include "shell/zone_blocks.h"
@@ -69,6 +71,10 @@ bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines) {
   return true;
 }
 
+void sayWorkFileSaved(Shell& m, long long entries, std::string_view one, std::string_view many) {
+  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + countOf(entries, one, many) + ".";
+}
+
 void loadWorkFileWhole(Shell& m,
                        const std::function<bool(const std::string&, const std::string&)>& import,
                        const std::function<bool(const std::vector<std::string>&)>& load) {
@@ -108,7 +114,7 @@ void refuseToLoad(Shell& m, const std::vector<std::string>& why) {
 void workFileTaken(Shell& m, const std::string& name) {
   // The recovery file is written again at the next end: S keeps its work in the zone's own
   // work file.
-  if (sameIgnoringCase(name, m.recoveryName)) return importedZoneInHand(m);
+  if (isRecoveryFileName(m, name)) return importedZoneInHand(m);
   m.workFileInHand = name;
 }
 

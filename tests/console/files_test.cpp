@@ -431,7 +431,8 @@ TEST_F(FilesTest, AWriteRemovesTheTemporariesOfProgramsThatNoLongerRun) {
       ".zone.qmw-0-1",               // no process has the number 0
   };
   // Of the kit's naming and of a dead process, without the mark: the builder's own.
-  const std::vector<std::string> keptPlain = {".zone.qmw-" + dead + "-8", ".notes.qmw-" + dead + "-1"};
+  const std::vector<std::string> keptPlain = {".zone.qmw-" + dead + "-8",
+                                              ".notes.qmw-" + dead + "-1"};
   const std::vector<std::string> stale = {".zone.qmw-" + dead + "-7",
                                           ".QMW.CFG.qmw-" + dead + "-1"};
   for (const auto& name : keptMarked) marked(name);
@@ -450,8 +451,8 @@ TEST_F(FilesTest, AWriteRemovesTheTemporariesOfProgramsThatNoLongerRun) {
 
   std::vector<std::string> expected = keptMarked;
   expected.insert(expected.end(), keptPlain.begin(), keptPlain.end());
-  expected.insert(expected.end(), {"zone", "other", ".link.qmw-" + dead + "-1",
-                                   ".dir.qmw-" + dead + "-1"});
+  expected.insert(expected.end(),
+                  {"zone", "other", ".link.qmw-" + dead + "-1", ".dir.qmw-" + dead + "-1"});
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(entries(c()), expected);
   EXPECT_EQ(entries(c() / "other"), std::vector<std::string>{".zone.qmw-" + dead + "-7"});
@@ -600,6 +601,22 @@ TEST_F(FilesTest, WritesEachLineWithCrLfAndReplacesTheFileOnClose) {
   EXPECT_EQ(fs::status(c() / "Zone30").permissions(),
             fs::perms::owner_read | fs::perms::owner_write | fs::perms::group_read);
   EXPECT_TRUE(reported_.empty());
+}
+
+// A close whose last step, the rename into place, fails (a directory came where the file was
+// while it was written) fails, and takes the temporary away with it.
+TEST_F(FilesTest, ACloseWhoseRenameFailsLeavesNoTemporary) {
+  writeBytes(c() / "zone30", "the earlier save\r\n");
+  ASSERT_TRUE(files_.openWrite(1, "C:\\zone30"));
+  ASSERT_TRUE(files_.writeLine(1, "new"));
+  fs::remove(c() / "zone30");
+  fs::create_directory(c() / "zone30");
+  writeBytes(c() / "zone30" / "inside", "x");
+  EXPECT_FALSE(files_.close(1));
+  EXPECT_FALSE(files_.isOpen(1));
+  EXPECT_EQ(reported_.size(), 1u);
+  EXPECT_EQ(entries(c()), std::vector<std::string>{"zone30"});
+  EXPECT_EQ(entries(c() / "zone30"), std::vector<std::string>{"inside"});
 }
 
 TEST_F(FilesTest, AbandonedWriteKeepsTheOldFile) {

@@ -1,6 +1,9 @@
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
+#include <algorithm>
 #include <array>
+#include <filesystem>
 #include <string>
 #include <vector>
 
@@ -27,6 +30,13 @@ class ZoneScreens : public ::testing::Test, public test::ZoneFixture {
     }
   }
   std::string row(int r) const { return con.screen().rowText(r); }
+  std::vector<std::string> workDirNames() const {
+    std::vector<std::string> names;
+    for (const auto& e : std::filesystem::directory_iterator(drive.workDir()))
+      names.push_back(e.path().filename().string());
+    std::sort(names.begin(), names.end());
+    return names;
+  }
 };
 
 Command cmd(char letter, int ifFlag, int a1, int a2, int a3 = 0) {
@@ -381,7 +391,7 @@ TEST_F(ZoneScreens, ASaveThatFailsOnItsWayIsNotSaved) {
   loadGrounds();
   con.type("zon30\r");
   saveZoneWorkFile(m);
-  ASSERT_EQ(m.menuMessage, "Saved C:\\QMW\\WORK\\zon30.");
+  ASSERT_EQ(m.menuMessage, "Saved C:\\QMW\\WORK\\zon30: 10 commands.");
   const std::string earlier = test::TestDrive::readFile(drive.workDir() / "zon30");
   m.zone.commands.push_back(cmd('R', 0, 3005, 3032));
   m.menuMessage.clear();
@@ -395,6 +405,47 @@ TEST_F(ZoneScreens, ASaveThatFailsOnItsWayIsNotSaved) {
   EXPECT_TRUE(zoneHasUnsavedChanges(m));
   EXPECT_EQ(test::TestDrive::readFile(drive.workDir() / "zon30"), earlier);
   EXPECT_FALSE(m.files.isOpen(1));
+  EXPECT_EQ(workDirNames(), std::vector<std::string>{"zon30"}) << "a temporary was left";
+
+  // Nor is a recovery file that cannot be written whole said to be kept.
+  {
+    test::FileSizeLimit limit(64);
+    std::string why;
+    EXPECT_FALSE(writeRecoveryFile(m, &why));
+    EXPECT_FALSE(why.empty());
+  }
+  EXPECT_TRUE(zoneHasUnsavedChanges(m));
+  EXPECT_EQ(workDirNames(), std::vector<std::string>{"zon30"}) << "a temporary was left";
+}
+
+// A FIFO (or any file that is no plain file) named on Load File is refused, never read as an
+// empty work file, and the zone stays as it was.
+TEST_F(ZoneScreens, LoadFileRefusesAFifo) {
+  loadGrounds();
+  const auto before = m.zone.commands.size();
+  ASSERT_EQ(::mkfifo((drive.workDir() / "zon31").c_str(), 0600), 0);
+  con.type("zon31\r");
+  for (int i = 0; i < 4; ++i) con.answer("");  // the trap's report waits for its key
+  loadZoneWorkFile(m);
+  EXPECT_EQ(m.zone.commands.size(), before);
+  EXPECT_EQ(m.zone.number, 30);
+  EXPECT_TRUE(con.everShowed(5, "Path/File access error")) << con.screen().rowText(5);
+}
+
+// A recovery file is never written over one that is there: the next name is taken, the one
+// there keeps its bytes, and the temporary of the refused attempt is gone.
+TEST_F(ZoneScreens, ARecoveryFileLeavesTheOneThereAndNoTemporary) {
+  loadGrounds();
+  ASSERT_TRUE(zoneHasUnsavedChanges(m));
+  const std::string kitName = recoveryFileName(m);
+  const std::string there = kitName.substr(kitName.rfind('\\') + 1);
+  test::TestDrive::writeFile(drive.workDir() / there, "an earlier run's\r\n");
+  EXPECT_TRUE(writeRecoveryFile(m));
+  EXPECT_EQ(test::TestDrive::readFile(drive.workDir() / there), "an earlier run's\r\n");
+  const std::vector<std::string> names = workDirNames();
+  ASSERT_EQ(names.size(), 2u) << names.back();
+  for (const std::string& name : names) EXPECT_NE(name[0], '.') << name;
+  EXPECT_FALSE(zoneHasUnsavedChanges(m));
 }
 
 }  // namespace

@@ -1,0 +1,64 @@
+// Edits that must keep what the room held: the flags a file had that the flag screen has no
+// letter for, and a text retyped line by line.
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <string>
+
+#include "world/editor/editor.h"
+#include "world_fixture.h"
+
+namespace qm {
+namespace {
+
+struct RoomEdits : ::testing::Test, test::WorldFixture {
+  RoomEdits() { m.table[1] = test::room("The Mossy Landing", "Worn stone.\nSteps lead down.\n"); }
+};
+
+TEST_F(RoomEdits, TheFlagScreenDropsNoBitTheRoomHad) {
+  struct Case {
+    std::uint64_t held;
+    const char* keys;  // typed on the flag screen, SPACE ends it
+    std::uint64_t kept;
+  };
+  constexpr std::uint64_t kHouse = 1u << 11, kBfsMark = 1u << 15, kUnnamed = 1u << 17;
+  const Case cases[] = {
+      {1 | 8, "a ", 8},                                                 // DARK off
+      {1 | 8 | kHouse, "a ", 8 | kHouse},                               // a reserved flag stays
+      {8 | kBfsMark | kUnnamed, "k ", 8 | 1024 | kBfsMark | kUnnamed},  // GODROOM on
+      {kUnnamed, " ", kUnnamed},                                        // nothing typed
+      {std::uint64_t{1} << 40 | 1, "a ", std::uint64_t{1} << 40},       // far above 32 bits
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    m.table[1].flags = c.held;
+    con.type(std::string("3") + c.keys + "Q");
+    roomFieldMenu(m, 1);
+    EXPECT_EQ(m.table[1].flags, c.kept);
+    EXPECT_EQ(con.keysLeft(), 0u);
+  }
+}
+
+TEST_F(RoomEdits, ATextRetypedKeepsItsEmptyLinesAndEnterFirstKeepsTheOldOne) {
+  struct Case {
+    const char* typed;
+    const char* description;
+  };
+  const Case cases[] = {
+      {"\r", "Worn stone.\nSteps lead down.\n"},  // ENTER alone first: kept
+      {"New stone.\r\rA second part.\r@\r", "New stone.\n\nA second part.\n"},
+      {"One line.\r\r\r@\r", "One line.\n\n\n"},
+      {"Last.\r@\r", "Last.\n"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    m.table[1].description = "Worn stone.\nSteps lead down.\n";
+    con.type(std::string("2") + c.typed + "Q");
+    roomFieldMenu(m, 1);
+    EXPECT_EQ(m.table[1].description, c.description);
+    EXPECT_EQ(con.keysLeft(), 0u);
+  }
+}
+
+}  // namespace
+}  // namespace qm
