@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "wldfile/writer.h"
+#include "worldfile/code_names.h"
 #include "worldfile/scan.h"
 #include "worldfile/references.h"
 #include "worldfile/text_lines.h"
@@ -248,6 +249,9 @@ void Judge::extras() {
 }
 
 void Judge::run() {
+  if (const auto procedure = worldfile::codeProcedure(worldfile::CodeKind::room, r_.vnum)) {
+    say(Grade::note, e_.line, "", worldfile::codeNamedNote(worldfile::CodeKind::room, *procedure));
+  }
   vnum();
   texts();
   flags();
