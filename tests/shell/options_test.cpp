@@ -118,8 +118,9 @@ TEST_F(Options, OtherOptionsScreenShowsTheSettings) {
                         "      6) Change Default Color",
                         "      7) Change Highlight Color",
                         "      8) Server Files' Line Ends= CR LF",
-                        "      9) World Directory= (none)"};
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
+                        "      9) World Directory= (none)",
+                        "      A) Server Source= (the stock server's tables)"};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
   EXPECT_NE(row(3).find(kOptionsTitle), std::string::npos);
   EXPECT_EQ(screen().colorAt(8, 16), 3);  // the label
   EXPECT_EQ(screen().colorAt(8, 26), 4);  // the value after it
@@ -136,6 +137,10 @@ TEST_F(Options, EightSwitchesTheServerFilesLineEndsAndTheSaveKeepsIt) {
   t.runOptions("Q");
   EXPECT_EQ(serverLineEnds(t.m.settings), LineEnds::lf);
   EXPECT_TRUE(t.con.everShowed(17, "      8) Server Files' Line Ends= LF"));
+  // The change is said on the Options screen it goes back to, once.
+  EXPECT_TRUE(
+      t.con.everShowed(10, "Server files' line ends are now LF: the next compile writes them so."));
+  EXPECT_TRUE(t.m.menuMessage.empty());
   EXPECT_EQ(t.savedFile("QMW.CFG"), crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 1 ",
                                                " 0 ", "", "", " 0 ", " 3 ", " 4 ", " 100 "}));
   OptionsRun back;
@@ -143,6 +148,7 @@ TEST_F(Options, EightSwitchesTheServerFilesLineEndsAndTheSaveKeepsIt) {
   back.con.type("O8");
   back.runOptions("Q");
   EXPECT_EQ(serverLineEnds(back.m.settings), LineEnds::crlf);
+  EXPECT_TRUE(back.con.everShowed(10, "line ends are now CR LF"));
   // Only 1 is LF: any other number a file holds is the default.
   for (float n : {0.0F, 2.0F, -1.0F, 0.5F}) {
     Settings s;
@@ -171,6 +177,14 @@ TEST_F(Options, NineSetsTheWorldDirectoryAndTheSaveKeepsItOnLineEight) {
   t.con.type("O9").key("\r");
   t.runOptions("Q");
   EXPECT_EQ(worldSetting(t.m.settings), "");
+  // A sets the server's source the same way, on line 9.
+  t.con.type("OA").answer("/srv/mud").type("Ox");
+  t.runOptions("Q");
+  EXPECT_EQ(serverSourceSetting(t.m.settings), "/srv/mud");
+  EXPECT_TRUE(t.con.everShowed(19, "      A) Server Source= /srv/mud"));
+  EXPECT_EQ(t.savedFile("QMW.CFG"), crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 0 ",
+                                               " 0 ", "", "/srv/mud", " 0 ", " 3 ", " 4 ",
+                                               " 100 "}));
 }
 
 TEST_F(Options, UnknownKeysGoBackToTheOptionsScreenUnchanged) {
