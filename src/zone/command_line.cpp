@@ -245,6 +245,10 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
     return cli::usageError(err, kProgram, stray);
   }
   cli::takeSettingsFromConfiguration(o);
+  bool unreadable = false;
+  const worldfile::CodeNamesScope codeNames(
+      cli::codeNamesOfOptions(o, kProgram, err, unreadable));
+  if (unreadable) return cli::kUnreadable;
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();
