@@ -130,6 +130,10 @@ class Run {
       return finish();
     }
     const std::string text = zonfile::zoneFileText(zone, world_.names(), cli::serverLineEnd(o_.lf));
+    if (!cli::mayOverwrite(err_, kProgram, target, text, o_.force, true)) {
+      totals_.unreadable = true;
+      return finish();
+    }
     if (!cli::writeHostFile(target, text, why)) {
       err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
            << "\n";
@@ -243,6 +247,9 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   // The line ends are those of the files written, which --check writes none of.
   if (const std::string stray = cli::strayFlagComplaint(o); o.lf && !stray.empty()) {
     return cli::usageError(err, kProgram, stray);
+  }
+  if (o.force && o.compile.empty() && o.import.empty()) {
+    return cli::usageError(err, kProgram, "--force goes with --compile or --import");
   }
   cli::takeSettingsFromConfiguration(o);
   bool unreadable = false;
