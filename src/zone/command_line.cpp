@@ -130,6 +130,10 @@ class Run {
       return finish();
     }
     const std::string text = zonfile::zoneFileText(zone, world_.names(), cli::serverLineEnd(o_.lf));
+    if (!cli::mayOverwrite(err_, kProgram, target, text, o_.force, true)) {
+      totals_.unreadable = true;
+      return finish();
+    }
     if (!cli::writeHostFile(target, text, why)) {
       err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
            << "\n";
@@ -240,6 +244,9 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   Options o;
   auto app = cli::moduleOptions(kWords, o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  if (o.force && o.compile.empty() && o.import.empty()) {
+    return cli::usageError(err, kProgram, "--force goes with --compile or --import");
+  }
   cli::takeSettingsFromConfiguration(o);
   bool unreadable = false;
   const worldfile::CodeNamesScope codeNames(

@@ -310,5 +310,24 @@ INSTANTIATE_TEST_SUITE_P(
                        false}),
     [](const auto& info) { return std::string(info.param.name); });
 
+// A zone file holding another zone is not written over without --force; its own zone's is.
+TEST_F(ZoneCommandLine, CompileOverAnotherZonesFileRefusesUnlessForced) {
+  ASSERT_EQ(run({"--import", (kFixtures / "grounds.zon").string(), here().string()}).status, 0);
+  const std::string work = (here() / zoneWorkFileName(30)).string();
+  const fs::path other = here() / "40.zon";
+  const std::string road = "#40\nThe Road~\n4000 4099 20 2\nS\n$\n";
+  test::TestDrive::writeFile(other, road);
+  const auto refused = run({"--compile", work, "-o", other.string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "zqmw: " + other.string() +
+                             " holds zone 40: writing zone 30 over it would lose it\n"
+                             "zqmw: nothing written; --force writes it\n");
+  EXPECT_EQ(test::TestDrive::readFile(other), road);
+  EXPECT_EQ(run({"--compile", work, "-o", other.string(), "--force"}).status, 0);
+  EXPECT_NE(test::TestDrive::readFile(other).find("#30\r\n"), std::string::npos);
+  // Its own zone's file again: no question.
+  EXPECT_EQ(run({"--compile", work, "-o", other.string()}).status, 0);
+}
+
 }  // namespace
 }  // namespace qm
