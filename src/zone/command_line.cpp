@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/command_line.h"
 #include "mobfile/reader.h"
 #include "objfile/reader.h"
-#include "cli/command_line.h"
 #include "wldfile/reader.h"
 #include "worldcheck/check_command.h"
-#include "worldcheck/world_check.h"
 #include "worldcheck/known_world.h"
+#include "worldcheck/world_check.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
 #include "zonfile/reader.h"
@@ -244,6 +244,10 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   Options o;
   auto app = cli::moduleOptions(kWords, o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  // The line ends are those of the files written, which --check writes none of.
+  if (const std::string stray = cli::strayFlagComplaint(o); o.lf && !stray.empty()) {
+    return cli::usageError(err, kProgram, stray);
+  }
   if (o.force && o.compile.empty() && o.import.empty()) {
     return cli::usageError(err, kProgram, "--force goes with --compile or --import");
   }
