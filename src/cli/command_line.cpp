@@ -9,6 +9,7 @@
 #include <cerrno>
 #include <cstring>
 #include <memory>
+#include <new>
 #include <system_error>
 
 #include "console/kit_version.h"
@@ -276,7 +277,16 @@ bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
     return false;
   }
   ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  const int err = readToEnd(fd, bytes, st.st_size);
+  int err = 0;
+  try {
+    err = readToEnd(fd, bytes, st.st_size);
+  } catch (const std::bad_alloc&) {
+    // A file that does not fit is refused as one that cannot be read, for its own reason.
+    ::close(fd);
+    std::string().swap(bytes);
+    why = "not enough memory";
+    return false;
+  }
   ::close(fd);
   if (err != 0) why = "it cannot be read to its end";
   return err == 0;

@@ -3,13 +3,18 @@
 
 #include "console/chain.h"
 #include "console/kit_data.h"
+#include "console/option_run.h"
 #include "console/terminal.h"
 #include "console/whole_file.h"
 #include "launcher/launcher.h"
 
 int main(int argc, char* argv[]) {
   qm::ignoreFileSizeSignal();
-  if (auto status = qm::answerUnixOption(argc, argv, std::cout, std::cerr)) return *status;
+  if (auto status = qm::finishOptionRun("qmw", std::cout, std::cerr, [&] {
+        return qm::answerUnixOption(argc, argv, std::cout, std::cerr);
+      })) {
+    return *status;
+  }
   auto terminal = qm::Terminal::openOrExit("qmw");
   qm::prepareDriveC(qm::kitDataDir(qm::runningProgramDir()));
   const auto programDir = qm::runningProgramDir();

@@ -1,6 +1,7 @@
 // The main menu of a module: L, S, E, O, C and Q, and the zone's vnum base below them; what
 // the last save or compile wrote, once, and the offer of the zone's other blocks when the work
 // directory holds some.
+#include "shell/report.h"
 #include "shell/shell.h"
 #include "shell/zone_blocks.h"
 
@@ -43,6 +44,12 @@ void refuseMenuKey(Shell& m) {
   m.con.printLine("Invalid Option! Please choose another!");
   if (m.settings.beepOption == 1) m.con.beep();
   pause(m);
+}
+
+void refuseForMemory(Shell& m) {
+  for (int fileNo = 1; fileNo <= 255; ++fileNo) m.files.abandon(fileNo);
+  showReport(m, {{"", "Not enough memory: what that key began was given up."},
+                 {"", "The zone in memory is kept."}});
 }
 
 }  // namespace qm

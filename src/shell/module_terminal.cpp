@@ -4,6 +4,7 @@
 
 #include "console/chain.h"
 #include "console/kit_data.h"
+#include "console/option_run.h"
 
 namespace qm {
 
@@ -17,9 +18,12 @@ void ModuleTerminal::connect(Shell& m) {
   m.chainer = terminalChainer(*terminal_, m.chainShared);
 }
 
-std::optional<int> runModuleOptions(int argc, char** argv, ModuleOptions options) {
+std::optional<int> runModuleOptions(const char* program, int argc, char** argv,
+                                    ModuleOptions options) {
   // The options need no terminal: they run and end before one is opened.
-  return options(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  return finishOptionRun(program, std::cout, std::cerr, [&] {
+    return options(std::vector<std::string>(argv + 1, argv + argc), std::cout, std::cerr);
+  });
 }
 
 }  // namespace qm

@@ -35,7 +35,8 @@ class ModuleTerminal {
 // A module program's options, run without a terminal: the exit status when it was given any.
 using ModuleOptions = std::optional<int> (*)(const std::vector<std::string>& args,
                                              std::ostream& out, std::ostream& err);
-std::optional<int> runModuleOptions(int argc, char** argv, ModuleOptions options);
+std::optional<int> runModuleOptions(const char* program, int argc, char** argv,
+                                    ModuleOptions options);
 
 // A module program's whole run: its options when it was given any; otherwise the module on
 // the terminal from its start-up to its end.
@@ -43,7 +44,7 @@ template <class Module>
 int runModuleProgram(const char* program, int argc, char** argv, ModuleOptions options,
                      void (*startUp)(Module&)) {
   ignoreFileSizeSignal();
-  if (auto status = runModuleOptions(argc, argv, options)) return *status;
+  if (auto status = runModuleOptions(program, argc, argv, options)) return *status;
   ModuleTerminal terminal(program);
   Module m(terminal.console());
   terminal.connect(m);

@@ -4,6 +4,7 @@
 
 #include <cerrno>
 
+#include "console/letter_case.h"
 #include "console/whole_file.h"
 #include "shell/work_files.h"
 
@@ -88,6 +89,14 @@ bool writeRecoveryFile(Shell& m, std::string* why) {
             ? "the work directory holds " + std::to_string(kMostRecoveryFiles) + " recovery files"
             // The file is new, so a name missing is a directory on the way.
             : failureText(err == ENOENT ? failure::kPathNotFound : failureForErrno(err));
+  }
+  return false;
+}
+
+bool isRecoveryFileName(const Shell& m, std::string_view name) {
+  if (m.recoveryName.empty()) return false;
+  for (int n = 1; n <= kMostRecoveryFiles; ++n) {
+    if (sameIgnoringCase(name, nthRecoveryName(m, n))) return true;
   }
   return false;
 }

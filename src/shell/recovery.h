@@ -9,6 +9,7 @@
 #pragma once
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "shell/shell.h"
@@ -28,6 +29,8 @@ bool writeRecoveryFile(Shell& m, std::string* why = nullptr);
 std::vector<std::string> recoveryFilesThere(const Shell& m);
 // The start-up's line when recovery files are in the work directory, for the main menu.
 void noteRecoveryFile(Shell& m);
+// Whether a work file's name (as typed) is one of the module's recovery files.
+bool isRecoveryFileName(const Shell& m, std::string_view name);
 // The full name of the module's first recovery file.
 std::string recoveryFileName(const Shell& m);
 

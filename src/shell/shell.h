@@ -10,6 +10,7 @@
 #include <array>
 #include <cstddef>
 #include <functional>
+#include <new>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -189,6 +190,9 @@ void runKeyScreen(Module& m, const KeyAction<Module> (&keys)[N], Draw draw) {
 // The main menu every module has: its rows, and the refusal of a key it does not hold.
 void drawModuleMenu(Shell& m);
 void refuseMenuKey(Shell& m);
+// What a key of the main menu did ran out of memory (a file too large to load): it is given
+// up, its files with it, the builder is told, and the zone in memory stays as it was.
+void refuseForMemory(Shell& m);
 
 // The main menu's loop over a module's table of keys, until an action leaves it.
 template <class Module, std::size_t N>
@@ -198,7 +202,13 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
     drawTitleBar(m);
     drawModuleMenu(m);
     m.menuMessage.clear();
-    std::optional<MenuStep> step = runKey(keys, m, waitKey(m));
+    std::optional<MenuStep> step;
+    try {
+      step = runKey(keys, m, waitKey(m));
+    } catch (const std::bad_alloc&) {
+      refuseForMemory(m);
+      continue;
+    }
     if (!step) {
       refuseMenuKey(m);
     } else if (*step == MenuStep::kLeave) {

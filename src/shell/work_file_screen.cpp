@@ -7,6 +7,7 @@
 #include "console/letter_case.h"
 #include "console/whole_file.h"
 #include "cli/command_line.h"
+#include "shell/recovery.h"
 #include "shell/report.h"
 #include "shell/work_files.h"
 #include "shell/zone_blocks.h"
@@ -108,7 +109,7 @@ void refuseToLoad(Shell& m, const std::vector<std::string>& why) {
 void workFileTaken(Shell& m, const std::string& name) {
   // The recovery file is written again at the next end: S keeps its work in the zone's own
   // work file.
-  if (sameIgnoringCase(name, m.recoveryName)) return importedZoneInHand(m);
+  if (isRecoveryFileName(m, name)) return importedZoneInHand(m);
   m.workFileInHand = name;
 }
 

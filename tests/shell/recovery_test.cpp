@@ -127,6 +127,16 @@ TEST(RecoveryFile, EachRunKeepsItsOwnAndNoneReplacesAnother) {
   noteRecoveryFile(f.m);
   EXPECT_EQ(f.m.menuMessage,
             "Changes 3 runs did not save are in C:\\QMW\\WORK\\zone*.recovered: L loads each.");
+  // Loaded, each is known for a recovery file (S then offers the zone's own work file).
+  for (const auto& [name, recovery] :
+       std::vector<std::pair<std::string, bool>>{{"zone.recovered", true},
+                                                 {"ZONE3.recovered", true},
+                                                 {"zone99.recovered", true},
+                                                 {"zone100.recovered", false},
+                                                 {"zone30", false},
+                                                 {"zone3", false}}) {
+    EXPECT_EQ(isRecoveryFileName(f.m, name), recovery) << name;
+  }
 }
 
 // The names run out at the last one: with all but it there a run still keeps its changes; with
