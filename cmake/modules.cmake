@@ -29,6 +29,8 @@ qmw_module(zqmw KEY Z LINE "Z)one Quillmere" COLOUR 3 NOUN zone
   EXTENSION zon WORK_FILE zon MAN man/zqmw.1)
 qmw_module(mqmw KEY M LINE "M)obile Quillmere" COLOUR 3 NOUN mobile
   EXTENSION mob WORK_FILE mob MAN man/mqmw.1)
+qmw_module(sqmw KEY S LINE "S)hop Quillmere" COLOUR 3 NOUN shop
+  EXTENSION shp WORK_FILE shp MAN man/sqmw.1)
 
 # The programs a builder starts: the launcher, then the modules.
 set(QMW_USER_PROGRAMS qmw ${QMW_MODULES})

@@ -412,7 +412,11 @@ bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
 }
 
 std::string withoutEndLine(std::string text, std::string_view lineEnd) {
-  text.resize(text.size() - 1 - lineEnd.size());
+  // The last line goes whatever it holds: "$" of most files, "$~" of a shop file.
+  if (text.size() <= lineEnd.size()) return "";
+  const std::size_t last = text.size() - lineEnd.size() - 1;
+  const std::size_t previous = text.rfind(lineEnd, last);
+  text.resize(previous == std::string::npos ? 0 : previous + lineEnd.size());
   return text;
 }
 

@@ -21,7 +21,7 @@ bool numberAlone(std::string_view line) {
 }
 
 constexpr const WorkFileOwner* kOwners[] = {&kObjectWorkFiles, &kMobileWorkFiles, &kRoomWorkFiles,
-                                            &kZoneWorkFiles};
+                                            &kZoneWorkFiles, &kShopWorkFiles};
 
 }  // namespace
 
@@ -63,7 +63,9 @@ bool looksLikeWorldFile(std::string_view bytes) {
     const std::size_t end = bytes.find('\n');
     const std::string_view line = bytes.substr(0, end);
     if (line.find_first_not_of(" \t\r\f\v") != std::string_view::npos && line[0] != '*') {
-      return line[0] == '#' || line[0] == '$';
+      // A shop file may open with a text ended by ~ (its "CircleMUD v3.0 Shop File~"); no
+      // work file's first line holds a ~.
+      return line[0] == '#' || line[0] == '$' || line.find('~') != std::string_view::npos;
     }
     if (end == std::string_view::npos) break;
     bytes.remove_prefix(end + 1);

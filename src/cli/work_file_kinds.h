@@ -17,6 +17,7 @@ namespace qm {
 inline constexpr std::string_view kMobileWorkFileHeader = "Quillmere mobile work file";
 inline constexpr std::string_view kRoomWorkFileHeader = "Quillmere room work file";
 inline constexpr std::string_view kZoneWorkFileHeader = "Quillmere zone work file";
+inline constexpr std::string_view kShopWorkFileHeader = "Quillmere shop work file";
 
 // A module's work files: their first line (empty for the object module's), the word a
 // refusal names them by, the module that loads them, the program that compiles them, and
@@ -35,6 +36,8 @@ inline constexpr WorkFileOwner kRoomWorkFiles{kRoomWorkFileHeader, "room", "Worl
                                               "wld"};
 inline constexpr WorkFileOwner kZoneWorkFiles{kZoneWorkFileHeader, "zone", "Zone Module", "zqmw",
                                               "zon"};
+inline constexpr WorkFileOwner kShopWorkFiles{kShopWorkFileHeader, "shop", "Shop Module", "sqmw",
+                                              "shp"};
 
 // The name of a zone's work file, as import writes it: "mob30".
 std::string workFileOfZone(const WorkFileOwner& owner, long long zone);
@@ -54,7 +57,7 @@ std::string compiledByItsOwner(const WorkFileOwner& owner);
 
 // Whether the bytes are a server's world file rather than a work file: the first line that
 // is neither blank nor a "*" comment starts with "#" or "$" (a "#" that does not start its
-// line is not the server's).
+// line is not the server's), or holds a text's "~", as a shop file's first line does.
 bool looksLikeWorldFile(std::string_view bytes);
 
 }  // namespace qm

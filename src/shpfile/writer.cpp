@@ -31,21 +31,20 @@ void addList(std::vector<std::string>& out, const std::vector<ListEntry>& list,
   out.push_back("-1");
 }
 
-// A text as the server keeps it: its lines joined by CR LF, where a line of a file with CR LF
-// line ends keeps its own CR before them. Each becomes a file line again, the last with the ~.
 void addText(std::vector<std::string>& out, std::string_view text) {
-  std::string lines;
-  for (std::size_t i = 0; i < text.size(); ++i) {
-    if (text.compare(i, 2, "\r\n") == 0) {
-      if (!lines.empty() && lines.back() == '\r') lines.pop_back();
-      lines += '\n';
-      ++i;
-    } else {
-      lines += text[i];
-    }
-  }
-  worldfile::addServerText(out, lines);
+  worldfile::addServerText(out, textWithLineBreaks(text));
 }
+
+std::string fileText(const std::vector<std::string>& lines, std::string_view eol) {
+  std::string out;
+  for (const std::string& line : lines) {
+    out += line;
+    out += eol;
+  }
+  return out;
+}
+
+}  // namespace
 
 bool plainDecimal(std::string_view s) {
   std::size_t i = s.starts_with('-') ? 1 : 0;
@@ -60,16 +59,25 @@ bool plainDecimal(std::string_view s) {
   return i == s.size();
 }
 
-std::string fileText(const std::vector<std::string>& lines, std::string_view eol) {
-  std::string out;
-  for (const std::string& line : lines) {
-    out += line;
-    out += eol;
+std::string textWithLineBreaks(std::string_view serverText) {
+  std::string lines;
+  for (std::size_t i = 0; i < serverText.size(); ++i) {
+    if (serverText.compare(i, 2, "\r\n") == 0) {
+      if (!lines.empty() && lines.back() == '\r') lines.pop_back();
+      lines += '\n';
+      ++i;
+    } else {
+      lines += serverText[i];
+    }
   }
-  return out;
+  return lines;
 }
 
-}  // namespace
+std::string serverTextOf(std::string_view text) {
+  std::string out;
+  for (char c : text) c == '\n' ? out += "\r\n" : out += c;
+  return out;
+}
 
 std::string factorText(const Factor& factor) {
   const float value = static_cast<float>(factor.value);

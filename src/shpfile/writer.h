@@ -25,9 +25,18 @@ std::string shopFileText(const ShopFile& file, std::string_view eol = "\n");
 // Shops alone, as a new file holds them.
 std::string shopFileText(const std::vector<Shop>& shops, std::string_view eol = "\n");
 
+// Digits as a builder writes a factor: an optional minus, digits, and a point with digits.
+bool plainDecimal(std::string_view s);
+
 // A factor as the file writes it: the digits a builder gave when they are plain and the server
 // reads them as the same float, else the fewest digits that read back as that float.
 std::string factorText(const Factor& factor);
+
+// A text as the server keeps it (its lines joined by CR LF, where a line of a file with CR LF
+// line ends keeps its own CR before them) with "\n" between its lines, as the kit edits it;
+// and back.
+std::string textWithLineBreaks(std::string_view serverText);
+std::string serverTextOf(std::string_view text);
 
 // A buy-type line: the type's name or number, then a blank and the keyword expression.
 std::string buyTypeLine(const BuyType& type);

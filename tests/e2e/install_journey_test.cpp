@@ -159,7 +159,7 @@ TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
   VtermSession s(launch);
   const std::string launcherTitle = "Welcome to the Quillmere Workshop!";
   ASSERT_TRUE(s.waitFor([&] {
-    return s.rowText(3).find(launcherTitle) != std::string::npos && s.rowText(11) == "Q)uit";
+    return s.rowText(3).find(launcherTitle) != std::string::npos && s.rowText(12) == "Q)uit";
   })) << s.screenDump();
 
   s.send("o");
@@ -171,7 +171,7 @@ TEST(InstallJourney, InstalledKitRunsOnItsOwnAndPreparesANewDrive) {
 
   s.send("q");
   ASSERT_TRUE(s.waitFor([&] {
-    return s.rowText(3).find(launcherTitle) != std::string::npos && s.rowText(11) == "Q)uit";
+    return s.rowText(3).find(launcherTitle) != std::string::npos && s.rowText(12) == "Q)uit";
   })) << "back in the installed launcher\n"
       << s.screenDump();
 

@@ -48,7 +48,7 @@ class LauncherDrive : public KitDrive {
 // it left the cursor.
 bool launcherMenuShown(VtermSession& s, const std::string& title) {
   return s.waitFor([&] {
-    return s.rowText(3).find(title) != std::string::npos && s.rowText(11) == "Q)uit" &&
+    return s.rowText(3).find(title) != std::string::npos && s.rowText(12) == "Q)uit" &&
            s.cursor() == std::pair{22, 1};
   });
 }
@@ -57,7 +57,7 @@ void expectLauncherColours(const VtermSession& s) {
   EXPECT_EQ(s.fgColorIndex(3, 23), 7) << "title";
   EXPECT_EQ(s.fgColorIndex(7, 1), 6) << "W)orld in cyan";
   EXPECT_EQ(s.fgColorIndex(9, 1), 6) << "Z)one in cyan";
-  EXPECT_EQ(s.fgColorIndex(11, 1), 6) << "Q)uit in cyan";
+  EXPECT_EQ(s.fgColorIndex(12, 1), 6) << "Q)uit in cyan";
   EXPECT_EQ(s.fgColorIndex(21, 1), 6) << "credit line in cyan";
 }
 
@@ -134,7 +134,7 @@ TEST(LauncherJourney, MissingModuleEndsWithOneLineAfterTheTerminalIsGivenBack) {
     SCOPED_TRACE("key " + module);
     LauncherDrive drive;
     VtermSession s(drive.KitDrive::launch(drive.aloneCopyOf("qmw"), {}));
-    ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
+    ASSERT_TRUE(s.waitForText(12, "Q)uit")) << s.screenDump();
     s.send(module);
     auto ending = s.waitForExit(5s);
     ASSERT_TRUE(ending) << s.screenDump();
@@ -162,7 +162,7 @@ TEST(LauncherJourney, QuitLeavesTheKitQuietly) {
     SCOPED_TRACE(program);
     LauncherDrive drive;
     VtermSession s(drive.launch(program, {"/SLOW"}));
-    ASSERT_TRUE(s.waitForText(11, "Q)uit")) << s.screenDump();
+    ASSERT_TRUE(s.waitForText(12, "Q)uit")) << s.screenDump();
     s.send("q");
     auto ending = s.waitForExit(5s);
     ASSERT_TRUE(ending) << s.screenDump();

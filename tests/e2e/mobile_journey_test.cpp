@@ -13,7 +13,7 @@ constexpr int kDefault = 6;    // cyan, the default colour of the kit's configur
 constexpr int kHighlight = 1;  // red, its highlight colour
 
 bool launcherShown(VtermSession& s) {
-  return s.waitFor([&] { return s.rowText(11) == "Q)uit" && s.cursor() == std::pair{22, 1}; }, 10s);
+  return s.waitFor([&] { return s.rowText(12) == "Q)uit" && s.cursor() == std::pair{22, 1}; }, 10s);
 }
 
 bool mainMenuShown(VtermSession& s) {

@@ -15,7 +15,7 @@ const std::filesystem::path kWorld =
     std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "zones" / "world";
 
 bool launcherShown(VtermSession& s) {
-  return s.waitFor([&] { return s.rowText(11) == "Q)uit" && s.cursor() == std::pair{22, 1}; }, 10s);
+  return s.waitFor([&] { return s.rowText(12) == "Q)uit" && s.cursor() == std::pair{22, 1}; }, 10s);
 }
 
 bool mainMenuShown(VtermSession& s) {

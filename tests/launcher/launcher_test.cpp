@@ -114,16 +114,16 @@ TEST(LauncherMenu, SiteScreen) {
   } lines[] = {
       {7, "W)orld Quillmere", 3}, {8, "O)bject Quillmere", 3},
       {9, "Z)one Quillmere", 3},  {10, "M)obile Quillmere", 3},
-      {11, "Q)uit", 3},
+      {11, "S)hop Quillmere", 3}, {12, "Q)uit", 3},
   };
   for (const Line& line : lines) {
     EXPECT_EQ(s.rowText(line.row), line.text);
     EXPECT_EQ(s.colorAt(line.row, 1), line.color) << line.text;
   }
-  EXPECT_EQ(s.rowText(12), "");
+  EXPECT_EQ(s.rowText(13), "");
   EXPECT_EQ(s.rowText(21), QMW_CREDIT_LINE);
   EXPECT_EQ(s.colorAt(21, 1), 3);
-  for (int row : {1, 2, 4, 13, 20, 22, 25}) EXPECT_EQ(s.rowText(row), "") << "row " << row;
+  for (int row : {1, 2, 4, 14, 20, 22, 25}) EXPECT_EQ(s.rowText(row), "") << "row " << row;
 }
 
 TEST(LauncherMenu, BetaTitleRoundsItsHalfColumnUp) {
@@ -143,7 +143,7 @@ TEST(LauncherKeys, EachModuleKeyChainsAtOnceInEitherCase) {
   } cases[] = {
       {"W", "wqmw.pbc"}, {"w", "wqmw.pbc"}, {"O", "oqmw.pbc"}, {"o", "oqmw.pbc"},
       {"M", "mqmw.pbc"}, {"m", "mqmw.pbc"}, {"Q", "bqmw.pbc"}, {"q", "bqmw.pbc"},
-      {"Z", "zqmw.pbc"}, {"z", "zqmw.pbc"},
+      {"Z", "zqmw.pbc"}, {"z", "zqmw.pbc"}, {"S", "sqmw.pbc"}, {"s", "sqmw.pbc"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE("key " + c.key);
@@ -202,7 +202,8 @@ TEST(LauncherBeta, SlowSwitchChoosesTheTargetsThatCarryIt) {
     std::string chainTail;
   } cases[] = {
       {"/SLOW", "W", "wqmw.pbc", "/SLOW"}, {"/slow", "o", "oqmw.pbc", "/SLOW"},
-      {"/SLOW", "M", "mqmw.pbc", "/SLOW"}, {"/SLOW", "Q", "bqmw.PBC", ""},
+      {"/SLOW", "M", "mqmw.pbc", "/SLOW"}, {"/SLOW", "S", "sqmw.pbc", "/SLOW"},
+      {"/SLOW", "Q", "bqmw.PBC", ""},
       {"", "O", "oqmw.pbc", ""},           {"", "Q", "bqmw.pbc", ""},
       {"/DEBUG", "O", "oqmw.pbc", ""},     {"/SLOW ", "O", "oqmw.pbc", ""},
       {"/SLOW", "Z", "zqmw.pbc", "/SLOW"}, {"", "z", "zqmw.pbc", ""},

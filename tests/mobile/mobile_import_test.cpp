@@ -135,6 +135,8 @@ TEST(WorldFile, IsKnownByItsFirstLineThatIsNeitherBlankNorAComment) {
       {"", false},
       {"\n\n* only comments\n", false},
       {"x#3000\n", false},
+      {"CircleMUD v3.0 Shop File~\r\n#3000~\r\n", true},  // a shop file's marker text
+      {"Quillmere shop work file\r\n", false},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.bytes);

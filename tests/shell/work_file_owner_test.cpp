@@ -18,6 +18,9 @@
 #include "object/store/object_module.h"
 #include "object/store/store.h"
 #include "shell/work_files.h"
+#include "shop/command_line.h"
+#include "shop/store/shop_module.h"
+#include "shop/store/store.h"
 #include "support/command_run.h"
 #include "support/test_drive.h"
 #include "world/command_line.h"
@@ -34,10 +37,10 @@ namespace fs = std::filesystem;
 
 const fs::path kWorld = fs::path(QMW_FIXTURE_DIR) / "zones";
 
-// The four modules side by side on one drive, each with a zone 30 of one entry.
+// The five modules side by side on one drive, each with a zone 30 of one entry.
 struct Modules {
   Modules() {
-    for (Shell* m : std::initializer_list<Shell*>{&objects, &mobiles, &rooms, &zones}) {
+    for (Shell* m : std::initializer_list<Shell*>{&objects, &mobiles, &rooms, &zones, &shops}) {
       test::useTestSettings(*m);
       m->settings.vnumBase = 30;
     }
@@ -49,6 +52,8 @@ struct Modules {
     rooms.table[1].name = "The Bakery";
     beginZone(zones);
     zones.zone.name = "The Grounds";
+    shops.table[1].inUse = true;
+    shops.table[1].keeper = 3000;
   }
   std::string bytes(const std::string& name) const {
     return test::TestDrive::readFile(drive.workDir() / name);
@@ -59,6 +64,7 @@ struct Modules {
   MobileModule mobiles{con};
   WorldModule rooms{con};
   ZoneModule zones{con};
+  ShopModule shops{con};
 };
 
 struct Kind {
@@ -100,6 +106,11 @@ const Kind kKinds[] = {
      [](Modules& s) { loadZoneWorkFile(s.zones); },
      [](Modules& s) { return s.zones.workFileLines(); }, "grounds.zon", "zon30", runZoneCommandLine,
      "it is a zone work file: zqmw --compile compiles it"},
+    {"shop", "is a shop work file: the Shop Module loads it.",
+     [](Modules& s) -> Shell& { return s.shops; }, [](Modules& s) { saveShopWorkFile(s.shops); },
+     [](Modules& s) { loadShopWorkFile(s.shops); },
+     [](Modules& s) { return s.shops.workFileLines(); }, "../shops/v3.shp", "shp30",
+     runShopCommandLine, "it is a shop work file: sqmw --compile compiles it"},
 };
 
 // Every pair: the owner's S writes its work file; another module's S under that name saves

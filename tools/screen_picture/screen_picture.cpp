@@ -24,6 +24,8 @@
 #include "object/object.h"
 #include "object/store/store.h"
 #include "screen_svg.h"
+#include "shop/editor/editor.h"
+#include "shop/shop.h"
 #include "world/editor/editor.h"
 #include "world/world.h"
 #include "zone/editor/editor.h"
@@ -323,6 +325,34 @@ Screen zoneCommandsScreen() {
   return con.screen();
 }
 
+// The shop module's browser on the baker's shop of zone 30: two loaves for sale, bread and food
+// bought, open from morning to evening.
+Screen shopBrowserScreen() {
+  PictureDrive drive;
+  ScriptedConsole con;
+  ShopModule m{con};
+  m.programTitle = "Quillmere Workshop: Shop Module";
+  m.programVersion = "v1.0";
+  runUntilWaiting([&] { runShopModule(m); });
+  m.settings.vnumBase = 30;
+  ShopRecord& r = m.table[1];
+  r.inUse = true;
+  r.keeper = 3001;
+  r.rooms = {3009};
+  r.hours = {6, 20, 0, 0};
+  r.buyFactor = "1.15";
+  r.sellFactor = "0.5";
+  r.products = {3010, 3011};
+  r.buyTypes = {{19, "", true}, {15, "basket | sack", true}};
+  r.messages = defaultShopMessages();
+  r.messages[5] = "%s That will be %d coins, fresh from the oven.";
+  r.temper = 1;
+  r.bitvector = 2;
+  r.withWho = 2 | 32;
+  runUntilWaiting([&] { browseShops(m); });
+  return con.screen();
+}
+
 const std::vector<Picture>& pictures() {
   static const std::vector<Picture> all = {
       {"launcher", "qmw: the start menu", launcherScreen, 3, "Welcome to the Quillmere Workshop!"},
@@ -342,6 +372,8 @@ const std::vector<Picture>& pictures() {
       {"world-map", "wqmw: the map around the room in view", worldMapScreen, 3, ": Map"},
       {"zone-commands", "zqmw: the command list of a zone", zoneCommandsScreen, 3,
        ": Zone Commands"},
+      {"shop-browser", "sqmw: the browser on a baker's shop", shopBrowserScreen, 7,
+       "Keeper: #3001"},
   };
   return all;
 }

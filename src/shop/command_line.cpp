@@ -1,0 +1,75 @@
+#include "shop/command_line.h"
+
+#include <CLI/CLI.hpp>
+
+#include "cli/command_line.h"
+#include "shell/shell.h"
+#include "cli/work_file_kinds.h"
+#include "shop/store/shop_files.h"
+#include "shpfile/checker.h"
+#include "shpfile/reader.h"
+
+namespace qm {
+
+namespace {
+
+constexpr char kProgram[] = "sqmw";
+
+constexpr cli::ModuleOptionWords kWords{
+    kProgram,
+    "shop",
+    "FILE.shp",
+    "lib/world/shp",
+    "Compile a shop work file as the C key does and check\nthe shop file",
+    "A shop work file shpNN in DIR (else here) for every\nzone the file's shops fall in",
+    "Let --import replace work files already there",
+    26};
+
+using Options = cli::CommonOptions;
+
+class Run : public cli::ModuleRun {
+ public:
+  Run(const Options& o, std::ostream& out, std::ostream& err) : ModuleRun(kProgram, o, out, err) {}
+
+  int check() {
+    std::vector<shpfile::ShopFile> files;
+    cli::readCheckedFiles(o_.check, err_, kProgram, totals_,
+                          [&](const std::string& bytes, std::string name) {
+                            files.push_back(shpfile::readShopFile(bytes, name));
+                          });
+    // Together, so that keepers and shop numbers are judged across the files as the server
+    // reads its index.
+    cli::reportProblems(out_, shpfile::checkShopFiles(files), totals_);
+    totals_.files = static_cast<int>(files.size());
+    return finish();
+  }
+
+  int compile() {
+    const cli::BlockCompile c{kProgram, ".shp", "$~", entriesOf};
+    const cli::CompiledFile f = cli::compileBlocks(o_, c, err_, totals_);
+    if (f.written) cli::reportProblems(out_, checkCompiledShops(f.text, f.name), totals_);
+    return finish();
+  }
+
+  static bool entriesOf(const std::string& bytes, std::string_view lineEnd, float& vnumBase,
+                        std::string& entries, std::string& why) {
+    const cli::WorkFileForm<ShopTable> form{kShopWorkFileHeader, parseShopWorkFile,
+                                            shopProblemLine, shopFileTextOf};
+    return cli::tableEntriesOf(form, bytes, lineEnd, vnumBase, entries, why);
+  }
+
+  int import() {
+    const cli::ZoneWorkFileForm<ShopTable> form{shopZoneWorkFileName, shopWorkFileLines, "shop",
+                                                "shops", "no shops"};
+    return importZones(readShopFileNamed, planShopImport, shopImportProblems, form);
+  }
+};
+
+}  // namespace
+
+std::optional<int> runShopCommandLine(const std::vector<std::string>& args, std::ostream& out,
+                                      std::ostream& err) {
+  return cli::runModuleOptions<Run>(kWords, args, out, err);
+}
+
+}  // namespace qm

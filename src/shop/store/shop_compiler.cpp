@@ -1,0 +1,78 @@
+// The main menu's C: the zone's present shops into the server's shop file, then what the server
+// will make of that file.
+#include "console/files.h"
+#include "console/number_form.h"
+#include "shell/compile_screen.h"
+#include "shell/work_files.h"
+#include "shop/store/shop_files.h"
+#include "shop/store/store.h"
+#include "shpfile/checker.h"
+#include "shpfile/reader.h"
+#include "shpfile/writer.h"
+
+namespace qm {
+
+std::string shopFactorRefusal(std::string_view text) {
+  if (text.empty()) return "is empty";
+  if (!shpfile::plainDecimal(text)) return "is not a plain decimal such as 1.3";
+  if (text.size() > 20) return "has more digits than a factor needs";
+  return "";
+}
+
+std::string shopFileName(float vnumBase) { return bareNumberText(vnumBase) + ".shp"; }
+
+std::vector<shpfile::Shop> presentShops(float vnumBase, const ShopTable& table) {
+  std::vector<shpfile::Shop> shops;
+  for (int n = 1; n <= kShops; ++n) {
+    if (table[n].inUse) shops.push_back(fileShop(table[n], shopNumber(vnumBase, n)));
+  }
+  return shops;
+}
+
+std::string shopFileTextOf(float vnumBase, const ShopTable& table, std::string_view eol) {
+  return shpfile::shopFileText(presentShops(vnumBase, table), eol);
+}
+
+std::vector<shpfile::Diagnostic> checkCompiledShops(const std::string& bytes,
+                                                    const std::string& name) {
+  return shpfile::checkShopFile(shpfile::readShopFile(bytes, name));
+}
+
+namespace {
+
+// The zone's blocks into one shop file: the block in memory and the work files of the others.
+// The first shop of each block brings the marker that makes the file v3; in a zone of several
+// blocks the later ones are texts the server passes over.
+void compileBlocks(ShopModule& m, const std::vector<NeighbourBlock>& others) {
+  static const TableCompile<ShopTable> kTable{
+      "", "shop work file", kShops,
+      [](const std::vector<std::string>& lines, float& vnumBase, ShopTable& table,
+         std::string& why) {
+        WorkFileProblem problem;
+        if (parseShopWorkFile(lines, vnumBase, table, problem)) return true;
+        why = shopProblemLine(problem);
+        return false;
+      },
+      [](const ShopTable& table, float vnumBase, int n, std::vector<std::string>& lines) {
+        if (!table[n].inUse) return false;
+        lines = shpfile::shopLines(fileShop(table[n], shopNumber(vnumBase, n)));
+        bool first = true;
+        for (int before = 1; before < n; ++before) first = first && !table[before].inUse;
+        if (first) lines.insert(lines.begin(), std::string(shpfile::kV3Marker));
+        return true;
+      }};
+  compileOnScreen(m,
+                  {".shp", "$~", "shop", "shops", tableParts(m, kTable, m.table, others), nullptr,
+                   checkCompiledShops},
+                  others);
+}
+
+}  // namespace
+
+void compileShopFile(ShopModule& m) { compileBlocks(m, {}); }
+
+void compileShopBlocks(ShopModule& m) {
+  compileWithNeighbourBlocks(m, [&](const auto& others) { compileBlocks(m, others); });
+}
+
+}  // namespace qm

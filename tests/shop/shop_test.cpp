@@ -1,0 +1,336 @@
+// The shop module: its work file, the import of a server's shop file and the compile back, its
+// command line, its field screens and the words its browser shows.
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+#include "console/scripted_console.h"
+#include "shop/command_line.h"
+#include "shop/editor/editor.h"
+#include "shop/store/shop_files.h"
+#include "shop/store/shop_module.h"
+#include "shop/store/store.h"
+#include "shpfile/reader.h"
+#include "shpfile/writer.h"
+#include "support/command_run.h"
+#include "support/test_drive.h"
+
+namespace qm {
+namespace {
+
+namespace fs = std::filesystem;
+
+fs::path fixture(const std::string& name) {
+  return fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "shops" / name;
+}
+
+std::string fixtureBytes(const std::string& name) {
+  return test::TestDrive::readFile(fixture(name));
+}
+
+// The file without its builder's `*` lines, which a work file does not hold.
+std::string withoutComments(const std::string& bytes) {
+  std::string out;
+  for (std::size_t at = 0; at < bytes.size();) {
+    std::size_t end = bytes.find('\n', at);
+    end = end == std::string::npos ? bytes.size() : end + 1;
+    if (bytes[at] != '*') out += bytes.substr(at, end - at);
+    at = end;
+  }
+  return out;
+}
+
+struct ShopFixture {
+  ShopFixture() {
+    m.programTitle = "Quillmere Workshop: Shop Module";
+    m.programVersion = "v1.0";
+    test::useTestSettings(m);
+    m.settings.vnumBase = 30;
+  }
+  test::TestDrive drive;
+  ScriptedConsole con;
+  ShopModule m{con};
+};
+
+ShopTable sampleTable() {
+  ShopTable t;
+  ShopRecord& a = t[1];
+  a.inUse = true;
+  a.keeper = 3000;
+  a.rooms = {3033, 3034};
+  a.hours = {6, 20, 21, 23};
+  a.buyFactor = "1.30";
+  a.sellFactor = "0.4";
+  a.products = {3050, 3051};
+  a.buyTypes = {{5, "(sword | axe) & ^rusty", true}, {9, "", false}};
+  a.messages = defaultShopMessages();
+  a.messages[5] = "%s That is %d coins,\n100%% steel.";
+  a.messages[6] = "";
+  a.temper = 1;
+  a.bitvector = 2;
+  a.withWho = 34;
+  t[100].inUse = true;  // a shop of defaults, at the last place
+  return t;
+}
+
+TEST(ShopWorkFile, ATableComesBackAsItWasSaved) {
+  const ShopTable t = sampleTable();
+  const std::vector<std::string> lines = shopWorkFileLines(30, t);
+  EXPECT_EQ(lines[0], "Quillmere shop work file");
+  ShopTable back;
+  float base = 0;
+  WorkFileProblem problem;
+  ASSERT_TRUE(parseShopWorkFile(lines, base, back, problem)) << shopProblemLine(problem);
+  EXPECT_EQ(base, 30);
+  EXPECT_EQ(back, t);
+  EXPECT_EQ(shopWorkFileLines(30, back), lines);
+}
+
+// A work file holds what the server holds of a shop: lists of 100 entries at most, the 24 item
+// types, factors as plain decimals.
+TEST(ShopWorkFile, TakesWhatTheServerHoldsAndNoMore) {
+  struct Case {
+    const char* what;
+    void (*change)(ShopRecord&);
+    bool taken;
+  };
+  const Case cases[] = {
+      {"100 products", [](ShopRecord& r) { r.products.assign(100, 3050); }, true},
+      {"101 products", [](ShopRecord& r) { r.products.assign(101, 3050); }, false},
+      {"100 rooms", [](ShopRecord& r) { r.rooms.assign(100, 3001); }, true},
+      {"101 rooms", [](ShopRecord& r) { r.rooms.assign(101, 3001); }, false},
+      {"100 types", [](ShopRecord& r) { r.buyTypes.assign(100, {5, "", true}); }, true},
+      {"101 types", [](ShopRecord& r) { r.buyTypes.assign(101, {5, "", true}); }, false},
+      {"type 23", [](ShopRecord& r) { r.buyTypes = {{23, "", true}}; }, true},
+      {"type 24", [](ShopRecord& r) { r.buyTypes = {{24, "", true}}; }, false},
+      {"type -1", [](ShopRecord& r) { r.buyTypes = {{-1, "", false}}; }, false},
+      {"factor 2.5", [](ShopRecord& r) { r.buyFactor = "2.5"; }, true},
+      {"factor 1e1", [](ShopRecord& r) { r.buyFactor = "1e1"; }, false},
+      {"factor empty", [](ShopRecord& r) { r.sellFactor = ""; }, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ShopTable t;
+    t[1].inUse = true;
+    c.change(t[1]);
+    ShopTable back;
+    float base = 0;
+    WorkFileProblem problem;
+    EXPECT_EQ(parseShopWorkFile(shopWorkFileLines(30, t), base, back, problem), c.taken)
+        << shopProblemLine(problem);
+    if (!c.taken) {
+      EXPECT_EQ(problem.record, 1);
+    }
+  }
+}
+
+// A server's shop file brought in and compiled back is read by the server as it read the
+// original: the same bytes in the v3 layout (the builder's * lines aside, which no work file
+// keeps), and the older format as the v3 file of the same shops.
+TEST(ShopImport, CompilesBackToWhatTheServerRead) {
+  struct Case {
+    const char* file;
+    long long zone;
+    const char* want;
+  };
+  for (const Case& c : {Case{"v3.shp", 30, "v3.shp"}, Case{"old.shp", 31, "old_as_v3.shp"}}) {
+    SCOPED_TRACE(c.file);
+    const shpfile::ShopFile file = shpfile::readShopFile(fixtureBytes(c.file), c.file);
+    ShopImport plan = planShopImport(file);
+    ASSERT_EQ(plan.zones.size(), 1u);
+    EXPECT_EQ(plan.zones[0].zone, c.zone);
+    EXPECT_TRUE(plan.problems.empty());
+    // Through the work file, as L and S take it.
+    ShopTable back;
+    float base = 0;
+    WorkFileProblem problem;
+    ASSERT_TRUE(parseShopWorkFile(shopWorkFileLines(static_cast<float>(c.zone), *plan.zones[0].table),
+                                  base, back, problem));
+    EXPECT_EQ(shopFileTextOf(base, back, "\n"), withoutComments(fixtureBytes(c.want)));
+  }
+}
+
+TEST(ShopImport, KeepsOneZoneAndNamesTheRest) {
+  const std::string two =
+      "CircleMUD v3.0 Shop File~\n#3000~\n-1\n1.0\n1.0\n-1\n%s a~\n%s b~\n%s c~\n%s d~\n%s e~\n"
+      "%s f~\n%s g~\n0\n0\n3000\n0\n3001\n-1\n0\n28\n0\n0\n#3100~\n-1\n1.0\n1.0\n-1\n%s a~\n"
+      "%s b~\n%s c~\n%s d~\n%s e~\n%s f~\n%s g~\n0\n0\n3100\n0\n3101\n-1\n0\n28\n0\n0\n#3000~\n"
+      "-1\n1.0\n1.0\n-1\n%s a~\n%s b~\n%s c~\n%s d~\n%s e~\n%s f~\n%s g~\n0\n0\n3002\n0\n3001\n"
+      "-1\n0\n28\n0\n0\n$~\n";
+  const ShopImport plan = planShopImport(shpfile::readShopFile(two, "two.shp"));
+  ASSERT_EQ(plan.zones.size(), 2u);
+  EXPECT_EQ(shopsLeftOutLine(plan.zones[1]),
+            "Left out: 1 shop of zone 31 (#3100); a work file holds one zone.");
+  ASSERT_EQ(plan.problems.size(), 1u);
+  EXPECT_EQ(plan.problems[0].line, 46);
+  EXPECT_NE(plan.problems[0].text.find("the same number as the shop on line 2"),
+            std::string::npos);
+}
+
+TEST(ShopCommandLine, ImportsAndCompilesBackAsTheServerReadIt) {
+  ShopFixture f;
+  const fs::path dir = f.drive.workDir();
+  const ::test::Ran imported =
+      ::test::runCommand(runShopCommandLine, {"--import", fixture("old.shp").string(), dir.string()});
+  ASSERT_EQ(imported.status, 0) << imported.out << imported.err;
+  ASSERT_TRUE(fs::exists(dir / "shp31")) << imported.out;
+  const fs::path out = dir / "31.shp";
+  const ::test::Ran compiled = ::test::runCommand(
+      runShopCommandLine, {"--compile", (dir / "shp31").string(), "-o", out.string(), "--lf"});
+  ASSERT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+  EXPECT_EQ(test::TestDrive::readFile(out), fixtureBytes("old_as_v3.shp"));
+  const ::test::Ran checked = ::test::runCommand(runShopCommandLine, {"--check", out.string()});
+  EXPECT_EQ(checked.status, 0) << checked.out;
+}
+
+// C writes the zone's file with the settings' line ends and says what it holds.
+TEST(ShopCompile, WritesTheZonesFileAndSaysWhatItHolds) {
+  ShopFixture f;
+  f.m.table = sampleTable();
+  f.m.table[100] = ShopRecord{};
+  f.con.key("\r");  // the report of message 6, which is empty
+  compileShopFile(f.m);
+  const std::string bytes = test::TestDrive::readFile(f.drive.programDir() / "30.shp");
+  EXPECT_TRUE(bytes.starts_with("CircleMUD v3.0 Shop File~\r\n#3000~\r\n3050\r\n3051\r\n-1\r\n"))
+      << bytes;
+  EXPECT_NE(bytes.find("%s That is %d coins,\r\n100%% steel.~\r\n~\r\n1\r\n2\r\n3000\r\n34\r\n"),
+            std::string::npos)
+      << bytes;
+  EXPECT_TRUE(bytes.ends_with("6\r\n20\r\n21\r\n23\r\n$~\r\n")) << bytes;
+  // Message 6 is empty: the checker's warning comes up first.
+  EXPECT_EQ(f.m.menuMessage, "Compiled C:\\QMW\\30.shp: 1 shop, 0 errors, 1 warning, 0 notes.");
+}
+
+// Each message prompt refuses what the server would print wrong, with what it would do, and
+// keeps what it prints as meant.
+TEST(ShopMessages, ThePromptRefusesWhatTheServerPrintsWrong) {
+  struct Case {
+    std::size_t index;
+    const char* typed;
+    const char* refusal;  // "" for kept
+  };
+  const Case cases[] = {
+      {5, "%s That is %d coins.", ""},
+      {6, "%s Here, %d coins, 100%% fair.", ""},
+      {0, "%s We have none, 100%% sure.", ""},
+      {5, "%d coins for you, %s", "has %d before %s"},
+      {5, "%s That is %x coins.", "has invalid format '%x'"},
+      {0, "%s That costs %d.", "invalid format '%d'"},
+      {5, "%s %s coins", "too many specifiers"},
+      {1, "Sorry %s, you lack it.", "must begin with %s"},
+      {2, "%s I buy no ~ here", "A ~ would end the message there."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ShopFixture f;
+    f.m.table[1].inUse = true;
+    f.con.answer(c.typed);
+    if (*c.refusal) f.con.answer("%s Fine.");
+    editShopMessage(f.m, 1, c.index);
+    EXPECT_EQ(f.con.keysLeft(), 0u);
+    if (*c.refusal) {
+      EXPECT_TRUE(f.con.everShowed(8, c.refusal) || f.con.everShowed(9, c.refusal))
+          << f.con.screen().rowText(8);
+      EXPECT_EQ(f.m.table[1].messages[c.index], "%s Fine.");
+    } else {
+      EXPECT_EQ(f.m.table[1].messages[c.index], c.typed);
+    }
+  }
+}
+
+TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
+  ShopRecord r;
+  r.buyFactor = "1.3";
+  r.sellFactor = "0.4";
+  struct Case {
+    std::size_t index;
+    const char* message;
+    const char* read;
+  };
+  const Case cases[] = {
+      {5, "%s That will be %d coins.", "The keeper tells you, 'That will be 1,300 coins.'"},
+      {6, "%s Here are %d coins.", "The keeper tells you, 'Here are 400 coins.'"},
+      {0, "%s   Two\nlines, 100%%.", "The keeper tells you, 'Two lines, 100%.'"},
+      {1, "Sorry %s.", "(told to nobody: the player sees nothing)"},
+      {2, "", "(the keeper says nothing)"},
+      {5, "%d %s", "dropped: has %d before %s, message #5"},
+  };
+  for (const Case& c : cases) {
+    r.messages[c.index] = c.message;
+    EXPECT_EQ(shopMessageAsRead(r, c.index), c.read) << c.message;
+  }
+}
+
+TEST(ShopWords, HoursReadAsTheServerKeepsThem) {
+  struct Case {
+    std::array<long long, 4> hours;
+    const char* text;
+  };
+  const Case cases[] = {
+      {{0, 28, 0, 0}, "always open"},
+      {{0, 23, 0, 0}, "always open"},
+      {{0, 22, 0, 0}, "open 00:00 to 22:59"},
+      {{6, 20, 0, 0}, "open 06:00 to 20:59"},
+      {{6, 11, 13, 20}, "open 06:00 to 11:59 and 13:00 to 20:59"},
+      {{20, 2, 11, 18}, "never open"},
+  };
+  for (const Case& c : cases) {
+    ShopRecord r;
+    r.hours = c.hours;
+    EXPECT_EQ(shopHoursText(r), c.text);
+  }
+}
+
+TEST(ShopWords, RatesSayWhatAThousandCoinItemCosts) {
+  EXPECT_EQ(shopRateText("1.3", true), "1.3: a 1,000-coin item costs the player 1,300");
+  EXPECT_EQ(shopRateText("0.15", false), "0.15: the keeper pays 150 for it");
+  EXPECT_EQ(shopRateText("12.5", true), "12.5: a 1,000-coin item costs the player 12,500");
+  EXPECT_EQ(shopWithWhoText(2 | 32), "evil, thieves");
+  EXPECT_EQ(shopWithWhoText(0), "nobody");
+}
+
+// E asks every field in turn; what it typed compiles into the file the server reads as meant.
+TEST(ShopEditor, EAsksEveryFieldAndTheShopCompiles) {
+  ShopFixture f;
+  f.con.answer("3001")            // keeper
+      .answer("3009 3010")        // rooms
+      .answer("20 2 11 18")       // hours: never open, said once
+      .answer("6 20 0 0")         // typed again otherwise
+      .answer("1.15")             // selling factor
+      .answer("0.5")              // buying factor
+      .answer("3010 3011")        // products
+      .answer("food")             // a type by name, any case
+      .answer("")                 // no keywords
+      .answer("15")               // a type by number
+      .answer("basket | sack")    // keywords
+      .answer("")                 // the list ends
+      .key("\r").key("\r").key("\r").key("\r").key("\r")  // messages 0 to 4 as offered
+      .answer("%s That will be %d coins, fresh from the oven.")
+      .key("\r")  // message 6
+      .answer("1")  // temper
+      .type("B ")   // shop flags: bank money
+      .type("BF "); // no trade with evil and thieves
+  try {
+    editShop(f.m, 1);
+  } catch (const ScriptExhausted&) {
+    std::string rows;
+    for (const Screen& s : f.con.frames) rows += s.rowText(6) + " / " + s.rowText(8) + "\n";
+    FAIL() << rows << f.con.screen().rowText(6);
+  }
+  EXPECT_EQ(f.con.keysLeft(), 0u);
+  EXPECT_TRUE(f.con.everShowed(8, "The server: 20 2 11 18: the first window crosses midnight"));
+  compileShopFile(f.m);
+  EXPECT_EQ(f.m.menuMessage, "Compiled C:\\QMW\\30.shp: 1 shop, no problems.");
+  EXPECT_EQ(test::TestDrive::readFile(f.drive.programDir() / "30.shp"),
+            "CircleMUD v3.0 Shop File~\r\n#3000~\r\n3010\r\n3011\r\n-1\r\n1.15\r\n0.5\r\n"
+            "FOOD\r\n15 basket | sack\r\n-1\r\n%s Sorry, I have none of that.~\r\n"
+            "%s You do not have that.~\r\n%s I do not buy those.~\r\n%s I cannot afford that.~\r\n"
+            "%s You cannot afford that.~\r\n%s That will be %d coins, fresh from the oven.~\r\n"
+            "%s Here are %d coins.~\r\n1\r\n2\r\n3001\r\n34\r\n3009\r\n3010\r\n-1\r\n6\r\n20\r\n"
+            "0\r\n0\r\n$~\r\n");
+}
+
+}  // namespace
+}  // namespace qm
