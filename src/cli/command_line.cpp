@@ -12,6 +12,7 @@
 #include <new>
 #include <system_error>
 
+#include "cli/count_words.h"
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "console/whole_file.h"
@@ -207,10 +208,6 @@ std::vector<std::string> valuesFirst(const std::vector<std::string>& args) {
   return out;
 }
 
-const char* notAFile(mode_t mode) {
-  return S_ISDIR(mode) ? "it is a directory" : "it is not a regular file";
-}
-
 }  // namespace
 
 namespace {
@@ -265,31 +262,14 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 // Only a regular file is read: opening a FIFO would hold the program until something wrote
 // to it, so the open does not wait, and what it opened is looked at before reading.
 bool readHostFile(const fs::path& path, std::string& bytes, std::string& why) {
-  const int fd = ::open(path.c_str(), O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC);
-  if (fd < 0) {
-    why = std::strerror(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) != 0 || !S_ISREG(st.st_mode)) {
-    why = notAFile(st.st_mode);
-    ::close(fd);
-    return false;
-  }
-  ::fcntl(fd, F_SETFL, ::fcntl(fd, F_GETFL) & ~O_NONBLOCK);
-  int err = 0;
-  try {
-    err = readToEnd(fd, bytes, st.st_size);
-  } catch (const std::bad_alloc&) {
-    // A file that does not fit is refused as one that cannot be read, for its own reason.
-    ::close(fd);
-    std::string().swap(bytes);
-    why = "not enough memory";
-    return false;
-  }
-  ::close(fd);
-  if (err != 0) why = "it cannot be read to its end";
-  return err == 0;
+  const int err = readWholeFile(path, bytes);
+  if (err == 0) return true;
+  // A file that does not fit is refused as one that cannot be read, for its own reason.
+  why = err == EISDIR             ? "it is a directory"
+        : err == kNotARegularFile ? "it is not a regular file"
+        : err == ENOMEM           ? "not enough memory"
+                                  : std::strerror(err);
+  return false;
 }
 
 bool writeHostFile(const fs::path& path, std::string_view bytes, std::string& why) {
@@ -328,9 +308,7 @@ std::string shownName(std::string_view name) {
 
 namespace {
 
-std::string counted(int n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
+std::string counted(int n, const char* word) { return countOf(n, word, std::string(word) + "s"); }
 
 }  // namespace
 
@@ -422,8 +400,8 @@ std::string withoutEndLine(std::string text, std::string_view lineEnd) {
 
 std::string zoneWorkFileSummary(long long zone, std::size_t entries, std::string_view one,
                                 std::string_view many) {
-  return "work file of zone " + std::to_string(zone) + ", " + std::to_string(entries) + " " +
-         std::string(entries == 1 ? one : many);
+  return "work file of zone " + std::to_string(zone) + ", " +
+         countOf(static_cast<long long>(entries), one, many);
 }
 
 CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::ostream& err,

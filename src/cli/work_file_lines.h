@@ -9,11 +9,13 @@
 
 #include <charconv>
 #include <cstddef>
+#include <map>
 #include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
 #include <type_traits>
+#include <utility>
 #include <vector>
 
 namespace qm {
@@ -67,6 +69,53 @@ struct ImportPlan {
   // What the work files cannot hold as the file has it (a vnum twice: one place for two
   // entries), as errors.
   std::vector<Diagnostic> problems;
+};
+
+// Plans an import entry by entry, in file order: an entry's vnum and line give the place in
+// its zone's table to fill, or nothing when it is left out (a vnum below zero, or a vnum a
+// second time, which is an error: one place for two entries).
+template <class Table, class Diagnostic>
+class ImportPlanner {
+ public:
+  using Place = decltype(&std::declval<Table&>()[1]);
+  // "room": "the same vnum as the room on line 3; a work file holds one room a vnum".
+  ImportPlanner(std::string fileName, std::string_view sameAs, std::string_view entry)
+      : fileName_(std::move(fileName)), sameAs_(sameAs), entry_(entry) {}
+
+  Place place(long long vnum, int line) {
+    if (vnum < 0) {
+      plan_.belowZero.push_back(vnum);
+      return nullptr;
+    }
+    if (const auto seen = seenAt_.find(vnum); seen != seenAt_.end()) {
+      plan_.problems.push_back({decltype(Diagnostic{}.grade)::error, fileName_, line, vnum, "",
+                                "the same vnum as the " + std::string(sameAs_) + " on line " +
+                                    std::to_string(seen->second) + "; a work file holds one " +
+                                    std::string(entry_) + " a vnum"});
+      return nullptr;
+    }
+    seenAt_[vnum] = line;
+    ImportZone<Table>& zone = zoneFor(zoneOfVnum(vnum));
+    zone.vnums.push_back(vnum);
+    return &(*zone.table)[placeInZone(vnum)];
+  }
+  ImportPlan<Table, Diagnostic> take() { return std::move(plan_); }
+
+ private:
+  ImportZone<Table>& zoneFor(long long zone) {
+    for (ImportZone<Table>& z : plan_.zones) {
+      if (z.zone == zone) return z;
+    }
+    plan_.zones.emplace_back();
+    plan_.zones.back().zone = zone;
+    return plan_.zones.back();
+  }
+
+  ImportPlan<Table, Diagnostic> plan_;
+  std::string fileName_;
+  std::string_view sameAs_;
+  std::string_view entry_;
+  std::map<long long, int> seenAt_;
 };
 
 // Reads the lines of a work file in order, saying where the first that does not fit is.

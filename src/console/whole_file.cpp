@@ -9,6 +9,7 @@
 
 #include <cerrno>
 #include <deque>
+#include <new>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -286,7 +287,13 @@ int readWholeFile(const fs::path& path, std::string& bytes) {
     ::close(fd);
     return directory ? EISDIR : kNotARegularFile;
   }
-  const int err = readToEnd(fd, bytes, st.st_size);
+  int err = 0;
+  try {
+    err = readToEnd(fd, bytes, st.st_size);
+  } catch (const std::bad_alloc&) {
+    std::string().swap(bytes);
+    err = ENOMEM;
+  }
   ::close(fd);
   return err;
 }

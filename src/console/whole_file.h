@@ -67,7 +67,8 @@ int writeWholeFile(const std::filesystem::path& target, std::string_view bytes,
                    Replace replace = Replace::yes);
 
 // The whole of a regular file: 0, an errno value, or kNotARegularFile. Nothing waits: a
-// FIFO is refused before it is read, and a read that fails (EIO) is an errno, not a throw.
+// FIFO is refused before it is read, and a read that fails (EIO) is an errno, not a throw;
+// a file that does not fit in memory is ENOMEM.
 int readWholeFile(const std::filesystem::path& path, std::string& bytes);
 
 // The rest of the open file `fd` into `bytes`, which is sized from `length` (what fstat

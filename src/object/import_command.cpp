@@ -5,6 +5,7 @@
 #include <system_error>
 #include <vector>
 
+#include "cli/count_words.h"
 #include "console/files.h"
 #include "console/whole_file.h"
 #include "cli/command_line.h"
@@ -64,10 +65,6 @@ bool writeAll(const std::vector<OutputFile>& files, std::ostream& err) {
   return true;
 }
 
-std::string plural(std::size_t n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 // Work files are the kit's own and end their lines in CR LF; affects files go into the server's
 // file as they are, so they end as the server's files are to end.
 std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir, LineEnds ends) {
@@ -76,7 +73,7 @@ std::vector<OutputFile> outputFiles(const ImportPlan& plan, const fs::path& dir,
     files.push_back({dir / zoneWorkFileName(z.zone),
                      workFileLines(static_cast<float>(z.zone), *z.table),
                      "work file of zone " + std::to_string(z.zone) + ", " +
-                         plural(static_cast<std::size_t>(z.objects), "object", "objects"),
+                         countOf(z.objects, "object", "objects"),
                      "\r\n", true});
     for (const AffectsFileText& a : z.affectsFiles) {
       files.push_back({dir / a.name, a.lines, "affects file", lineEndText(ends)});

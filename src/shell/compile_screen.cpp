@@ -2,6 +2,7 @@
 
 #include <algorithm>
 
+#include "cli/count_words.h"
 #include "console/files.h"
 #include "console/number_form.h"
 
@@ -16,10 +17,6 @@ constexpr int kServerFile = 1;
 void abortCompile(Shell& m) { m.con.printLine("Error! Aborting Compile"); }
 
 }  // namespace
-
-std::string countOf(long long n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
-}
 
 std::string compiledLine(std::string_view fileName, int entries, std::string_view one,
                          std::string_view many, const ProblemCounts& t) {

@@ -27,8 +27,6 @@ namespace qm {
 // the main menu's line after every module's C.
 std::string compiledLine(std::string_view fileName, int entries, std::string_view one,
                          std::string_view many, const ProblemCounts& counts);
-// "2 mobiles": a count and its word, one or many.
-std::string countOf(long long n, std::string_view one, std::string_view many);
 
 // A compile once its parts are known.
 struct CompileSteps {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/count_words.h"
 #include "console/input.h"
 #include "shell/report.h"
 #include "shell/shell.h"
@@ -16,13 +17,9 @@ namespace {
 constexpr int kFirstRow = 5;
 constexpr int kLastRow = kRows - 1;
 
-std::string plural(int n, const char* word) {
-  return std::to_string(n) + " " + word + (n == 1 ? "" : "s");
-}
-
 std::string summary(std::string_view fileName, const ProblemCounts& t) {
-  return "Checked " + std::string(fileName) + ": " + plural(t.errors, "error") + ", " +
-         plural(t.warnings, "warning") + ", " + plural(t.notes, "note") + ".";
+  return "Checked " + std::string(fileName) + ": " + countOf(t.errors, "error", "errors") + ", " +
+         countOf(t.warnings, "warning", "warnings") + ", " + countOf(t.notes, "note", "notes") + ".";
 }
 
 std::string verdict(const ProblemCounts& t) {

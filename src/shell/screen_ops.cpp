@@ -1,5 +1,6 @@
 #include <cmath>
 
+#include "cli/count_words.h"
 #include "console/letter_case.h"
 #include "console/number_form.h"
 #include "shell/shell.h"
@@ -106,7 +107,7 @@ void showTextStart(Shell& m, int row, std::string_view label, const std::string&
     lines.push_back(text.substr(start, lf - start));
     start = lf + 1;
   }
-  const std::string count = std::to_string(lines.size()) + (lines.size() == 1 ? " line" : " lines");
+  const std::string count = countOf(static_cast<long long>(lines.size()), "line", "lines");
   showField(m, row, label, present ? count : "");
   for (int i = 0; i < rows; ++i) {
     const auto at = static_cast<std::size_t>(i);

@@ -3,6 +3,7 @@
 // another module keeps.
 #include <filesystem>
 
+#include "cli/count_words.h"
 #include "console/input.h"
 #include "console/letter_case.h"
 #include "console/whole_file.h"
@@ -68,6 +69,10 @@ bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines) {
   if (!m.files.close(kWorkFile)) return false;
   m.workFileInHand = name;
   return true;
+}
+
+void sayWorkFileSaved(Shell& m, long long entries, std::string_view one, std::string_view many) {
+  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + countOf(entries, one, many) + ".";
 }
 
 void loadWorkFileWhole(Shell& m,

@@ -23,6 +23,9 @@ std::string askWorkFileName(Shell& m, std::string_view title, std::string_view o
 // there); true when they were, and then the full name is in scratchText. Another module's
 // work file of that name is refused, naming that module, and nothing is written.
 bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
+// The main menu's line after S wrote the work file named in scratchText, with the zone's
+// entries: "Saved C:\QMW\WORK\mob30: 2 mobiles."
+void sayWorkFileSaved(Shell& m, long long entries, std::string_view one, std::string_view many);
 // The module that keeps the work file of that full name, when it is not this module (its
 // `ownWorkFiles`); none when there is no such file or no work file at all.
 const WorkFileOwner* otherModuleOfFile(const Shell& m, std::string_view fullName);

@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 
+#include "cli/count_words.h"
 #include "cli/command_line.h"
 #include "shell/shell.h"
 #include "cli/work_file_kinds.h"
@@ -77,8 +78,8 @@ std::optional<int> runMap(const std::vector<std::string>& args, std::ostream& ou
     err << kProgram << ": " << cli::shownName(output) << " not written: " << why << "\n";
     return cli::kUnreadable;
   }
-  out << "Wrote " << cli::shownName(output) << ": " << in.rooms.size()
-      << (in.rooms.size() == 1 ? " room.\n" : " rooms.\n");
+  out << "Wrote " << cli::shownName(output) << ": "
+      << countOf(static_cast<long long>(in.rooms.size()), "room", "rooms") << ".\n";
   return 0;
 }
 

@@ -2,6 +2,7 @@
 
 #include <system_error>
 
+#include "cli/count_words.h"
 #include "cli/command_line.h"
 #include "worldcheck/html_report.h"
 
@@ -17,10 +18,6 @@ bool holdsAKind(const fs::path& dir) {
     if (fs::is_directory(dir / std::string(kindDirectory(k)), ec)) return true;
   }
   return false;
-}
-
-std::string counted(int n, std::string_view one, std::string_view many) {
-  return std::to_string(n) + " " + std::string(n == 1 ? one : many);
 }
 
 std::string_view entryWord(Kind k) {
@@ -68,10 +65,10 @@ std::string problemLine(const Diagnostic& d) {
 std::string kindSummaryLine(const KindSummary& k) {
   const std::string many(kindName(k.kind));
   std::string one(entryWord(k.kind));
-  return many + ": " + counted(k.files, "file", "files") + ", " +
-         counted(k.entries, one, many) + ": " + counted(k.tally.errors, "error", "errors") +
-         ", " + counted(k.tally.warnings, "warning", "warnings") + ", " +
-         counted(k.tally.notes, "note", "notes");
+  return many + ": " + countOf(k.files, "file", "files") + ", " +
+         countOf(k.entries, one, many) + ": " + countOf(k.tally.errors, "error", "errors") +
+         ", " + countOf(k.tally.warnings, "warning", "warnings") + ", " +
+         countOf(k.tally.notes, "note", "notes");
 }
 
 int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::ostream& err,

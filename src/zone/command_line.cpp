@@ -233,8 +233,8 @@ class Run {
       return cli::kUnreadable;
     }
     const std::size_t n = zone.commands.size();
-    out_ << cli::shownName(path.string()) << ": work file of zone " << zone.number << ", " << n
-         << (n == 1 ? " command" : " commands") << "\n";
+    out_ << cli::shownName(path.string()) << ": "
+         << cli::zoneWorkFileSummary(zone.number, n, "command", "commands") << "\n";
     return cli::kClean;
   }
 };

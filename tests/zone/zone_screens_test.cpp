@@ -391,7 +391,7 @@ TEST_F(ZoneScreens, ASaveThatFailsOnItsWayIsNotSaved) {
   loadGrounds();
   con.type("zon30\r");
   saveZoneWorkFile(m);
-  ASSERT_EQ(m.menuMessage, "Saved C:\\QMW\\WORK\\zon30.");
+  ASSERT_EQ(m.menuMessage, "Saved C:\\QMW\\WORK\\zon30: 10 commands.");
   const std::string earlier = test::TestDrive::readFile(drive.workDir() / "zon30");
   m.zone.commands.push_back(cmd('R', 0, 3005, 3032));
   m.menuMessage.clear();

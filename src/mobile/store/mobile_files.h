@@ -47,7 +47,4 @@ std::vector<mobfile::Diagnostic> importProblems(const mobfile::MobileFile& file,
 // "mob30": the name import gives a zone's work file.
 std::string mobileZoneWorkFileName(long long zone);
 
-// "Left out: 2 mobiles of zone 31 (#3100 to #3105); a work file holds one zone."
-std::string leftOutLine(const MobileZone& zone);
-
 }  // namespace qm

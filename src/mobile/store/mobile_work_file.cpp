@@ -129,8 +129,7 @@ void saveMobileWorkFile(MobileModule& m) {
   markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
-                  (present == 1 ? " mobile." : " mobiles.");
+  sayWorkFileSaved(m, present, "mobile", "mobiles");
 }
 
 void loadMobileWorkFile(MobileModule& m) {

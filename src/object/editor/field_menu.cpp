@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/count_words.h"
 #include "console/number_form.h"
 #include "object/editor/editor.h"
 #include "object/store/affects_sections.h"
@@ -88,10 +89,6 @@ Counts countSections(ObjectModule& m, int item) {
   return c;
 }
 
-std::string counted(int n, const char* one, const char* many) {
-  return std::to_string(n) + " " + (n == 1 ? one : many);
-}
-
 FieldMenu objectMenu(ObjectModule& m, int item, Counts& counts) {
   ObjectRecord& r = m.table[item];
   auto text = [&r](std::string ObjectRecord::*f) { return [&r, f] { return r.*f; }; };
@@ -139,10 +136,10 @@ FieldMenu objectMenu(ObjectModule& m, int item, Counts& counts) {
       true);
   add('E', "Rent Per Day", number(&ObjectRecord::rentPerDay),
       [&m, item] { editWeightCostRentField(m, item, 2); }, true);
-  add('F', "Affects", [&counts] { return counted(counts.affects, "affect", "affects"); },
+  add('F', "Affects", [&counts] { return countOf(counts.affects, "affect", "affects"); },
       [&m, item] { editAffectsOneByOne(m, item); }, true);
   add('G', "Extra Descriptions",
-      [&counts] { return counted(counts.extras, "extra description", "extra descriptions"); },
+      [&counts] { return countOf(counts.extras, "extra description", "extra descriptions"); },
       [&m, item] { editExtraDescriptions(m, item); });
   return menu;
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/count_words.h"
 #include "console/input.h"
 #include "console/screen.h"
 #include "object/store/import.h"
@@ -66,7 +67,6 @@ void showReport(ObjectModule& m, const std::vector<std::string>& lines) {
   m.scratchText = inputLine(m.con, "Press <ENTER> to continue.");
 }
 
-std::string objectsText(int n) { return std::to_string(n) + (n == 1 ? " object" : " objects"); }
 
 // A problem of an entry that is left out is not the builder's business here; every other
 // one is, also of entries the server never reads, which no zone holds.
@@ -111,7 +111,7 @@ std::vector<std::string> importReport(const ImportPlan& plan,
   }
   for (std::size_t i = 1; i < plan.zones.size(); ++i) {
     const ImportedZone& other = plan.zones[i];
-    lines.push_back("Left out: " + objectsText(other.objects) + " of zone " +
+    lines.push_back("Left out: " + countOf(other.objects, "object", "objects") + " of zone " +
                     std::to_string(other.zone) + " (#" + std::to_string(other.vnums.front()) +
                     (other.objects > 1 ? " to #" + std::to_string(other.vnums.back()) : "") +
                     "); a work file holds one zone.");

@@ -132,8 +132,7 @@ void saveWorkFile(ObjectModule& m) {
   markZoneSaved(m);
   int present = 0;
   for (int item = 1; item <= kItems; ++item) present += m.table[item].inUse != 0 ? 1 : 0;
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
-                  (present == 1 ? " object." : " objects.");
+  sayWorkFileSaved(m, present, "object", "objects");
 }
 
 void loadWorkFile(ObjectModule& m) {

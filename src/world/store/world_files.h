@@ -50,7 +50,5 @@ std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& fil
 
 // "wld42": the name import gives a zone's work file.
 std::string roomZoneWorkFileName(long long zone);
-// "Left out: 2 rooms of zone 31 (#3100 to #3105); a work file holds one zone."
-std::string roomsLeftOutLine(const RoomZone& zone);
 
 }  // namespace qm

@@ -4,7 +4,7 @@
 #include <map>
 
 #include "shell/recovery.h"
-#include "shell/report.h"
+#include "shell/import_screen.h"
 #include "shell/work_files.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
@@ -14,15 +14,6 @@
 namespace qm {
 
 namespace {
-
-RoomZone& zoneFor(std::vector<RoomZone>& zones, long long zone) {
-  for (RoomZone& z : zones) {
-    if (z.zone == zone) return z;
-  }
-  zones.emplace_back();
-  zones.back().zone = zone;
-  return zones.back();
-}
 
 // The room as the table keeps it: one exit a direction (the server keeps the later of two),
 // in direction order.
@@ -36,26 +27,11 @@ wldfile::Room asKept(const wldfile::Room& room) {
 }  // namespace
 
 RoomImport planRoomImport(const wldfile::RoomFile& file) {
-  RoomImport plan;
-  std::map<long long, int> seenAt;  // vnum: the line of its first room
+  ImportPlanner<RoomTable, wldfile::Diagnostic> planner(file.name, "room", "room");
   for (const wldfile::RoomEntry& e : file.entries) {
-    const long long vnum = e.room.vnum;
-    if (vnum < 0) {
-      plan.belowZero.push_back(vnum);
-      continue;
-    }
-    if (const auto seen = seenAt.find(vnum); seen != seenAt.end()) {
-      plan.problems.push_back({wldfile::Grade::error, file.name, e.line, vnum, "",
-                               "the same vnum as the room on line " + std::to_string(seen->second) +
-                                   "; a work file holds one room a vnum"});
-      continue;
-    }
-    seenAt[vnum] = e.line;
-    RoomZone& zone = zoneFor(plan.zones, zoneOfVnum(vnum));
-    (*zone.table)[placeInZone(vnum)] = roomRecordOf(asKept(e.room));
-    zone.vnums.push_back(vnum);
+    if (auto* place = planner.place(e.room.vnum, e.line)) *place = roomRecordOf(asKept(e.room));
   }
-  return plan;
+  return planner.take();
 }
 
 std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& file,
@@ -79,41 +55,10 @@ WorldModule::WorldModule(Console& console) : Shell(console) {
   markZoneSaved(*this);
 }
 
-std::string roomsLeftOutLine(const RoomZone& zone) {
-  return leftOutLine("room", "rooms", zone.zone, zone.vnums);
-}
-
 bool importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes) {
-  const wldfile::RoomFile file = wldfile::readRoomFile(bytes, name);
-  RoomImport plan = planRoomImport(file);
-  const std::vector<wldfile::Diagnostic> problems = roomImportProblems(file, plan);
-  std::vector<ReportLine> lines;
-  if (wldfile::hasErrors(problems)) {
-    for (const auto& d : problems) {
-      if (d.grade == wldfile::Grade::error)
-        lines.push_back({"error", ": " + wldfile::reportLine(d)});
-    }
-    lines.push_back({"", "The server would not load this file: nothing was imported."});
-    showReport(m, lines);
-    return false;
-  }
-  if (plan.zones.empty()) {
-    showReport(m, {{"", "The file holds no rooms: nothing was imported."}});
-    return false;
-  }
-  RoomZone& zone = plan.zones.front();
-  m.table = std::move(*zone.table);
-  m.settings.vnumBase = static_cast<float>(zone.zone);
-  // What the server would log or load otherwise than written, and the other zones.
-  for (const auto& d : problems) {
-    if (!d.vnum || zoneOfVnum(*d.vnum) == zone.zone)
-      lines.push_back({wldfile::gradeName(d.grade), ": " + wldfile::reportLine(d)});
-  }
-  for (std::size_t i = 1; i < plan.zones.size(); ++i)
-    lines.push_back({"", roomsLeftOutLine(plan.zones[i])});
-  for (long long vnum : plan.belowZero) lines.push_back({"", belowZeroLine(vnum)});
-  if (!lines.empty()) showReport(m, lines);
-  return true;
+  const auto file = wldfile::readRoomFile(bytes, name);
+  auto plan = planRoomImport(file);
+  return takeImportPlan(m, m.table, plan, roomImportProblems(file, plan), "room", "rooms");
 }
 
 }  // namespace qm

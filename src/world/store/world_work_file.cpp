@@ -143,8 +143,7 @@ void saveRoomWorkFile(WorldModule& m) {
   markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kRooms; ++n) present += m.table[n].inUse ? 1 : 0;
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
-                  (present == 1 ? " room." : " rooms.");
+  sayWorkFileSaved(m, present, "room", "rooms");
 }
 
 void loadRoomWorkFile(WorldModule& m) {

@@ -3,6 +3,7 @@
 // the header screen and the view of one room.
 #include <algorithm>
 
+#include "cli/count_words.h"
 #include "console/keys.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
@@ -34,7 +35,7 @@ std::string headLine(const ZoneModule& m) {
   const int n = count(m);
   const std::string name = z.name.empty() ? "(no name yet)" : zonfile::oneLine(z.name);
   return "Zone " + bareNumberText(m.settings.vnumBase) + ", " + name + ": rooms " + std::to_string(z.bottom) + " to " + std::to_string(z.top) + ", " +
-         std::to_string(n) + (n == 1 ? " command" : " commands");
+         countOf(n, "command", "commands");
 }
 
 void drawList(ZoneModule& m, const std::string& message) {

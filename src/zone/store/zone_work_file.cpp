@@ -214,7 +214,7 @@ void saveZoneWorkFile(ZoneModule& m) {
   m.zone.number = static_cast<int>(m.settings.vnumBase);
   if (!saveWorkFileLines(m, zoneWorkFileLines(m.zone))) return;
   markZoneSaved(m);
-  m.menuMessage = "Saved " + cli::shownName(m.scratchText) + ".";
+  sayWorkFileSaved(m, static_cast<long long>(m.zone.commands.size()), "command", "commands");
 }
 
 void loadZoneWorkFile(ZoneModule& m) {
