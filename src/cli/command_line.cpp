@@ -115,6 +115,11 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->add_flag(
       "--lf", o.lf,
       "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
+  app->add_option("--world", o.world,
+                  "Judge references against the world in DIR (its\nwld, mob, obj, zon and shp; else the "
+                  "world\ndirectory of QMW.CFG here)")
+      ->type_name("DIR")
+      ->option_text("DIR");
   app->footer(
       "Problems are printed as FILE:LINE: error|warning|note: #VNUM: text.\n"
       "Exit status: 0 no error, 1 errors, 2 a file that cannot be read or a wrong\noption.\n"
@@ -142,6 +147,32 @@ void cannotRead(std::ostream& err, std::string_view program, const fs::path& fil
 int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
   out << summaryLine(totals, werror) << "\n";
   return exitStatus(totals, werror);
+}
+
+std::optional<fs::path> settingDirectory(std::string_view setting) {
+  if (setting.empty()) return std::nullopt;
+  if (setting.size() >= 2 && setting[1] == ':') {
+    const ResolvedName r = resolveName(setting);
+    if (r.failure) return std::nullopt;
+    return r.path;
+  }
+  return fs::path(setting);
+}
+
+void takeSettingsFromConfiguration(CommonOptions& o) {
+  if (!o.world.empty() && !o.serverSource.empty()) return;
+  const ResolvedName cfg = resolveName("QMW.CFG");
+  std::string bytes, why;
+  if (cfg.failure || !readHostFile(cfg.path, bytes, why)) return;
+  const std::vector<std::string> lines = textLines(bytes);
+  const auto take = [&](std::string& option, std::size_t line) {
+    if (!option.empty() || lines.size() <= line) return false;
+    const auto dir = settingDirectory(lines[line]);
+    if (dir) option = dir->string();
+    return dir.has_value();
+  };
+  o.worldFromSettings = take(o.world, kWorldLine);
+  take(o.serverSource, kServerSourceLine);
 }
 
 bool anyOption(const std::vector<std::string>& args) {
@@ -184,8 +215,10 @@ std::vector<std::string> valuesFirst(const std::vector<std::string>& args) {
       out.insert(out.end(), args.begin() + static_cast<std::ptrdiff_t>(i), args.end());
       break;
     }
-    const bool valued = (a == "-o" || a == "--world") && i + 1 < args.size() && args[i + 1] != "--";
-    if (waiting != kNone && (valued || a.starts_with("--world=") || a.starts_with("-o="))) {
+    const bool valued = (a == "-o" || a == "--world" || a == "--server-src") &&
+                        i + 1 < args.size() && args[i + 1] != "--";
+    if (waiting != kNone && (valued || a.starts_with("--world=") ||
+                             a.starts_with("--server-src=") || a.starts_with("-o="))) {
       const auto at = out.begin() + static_cast<std::ptrdiff_t>(waiting);
       if (valued) {
         out.insert(at, {a, args[i + 1]});

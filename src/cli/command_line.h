@@ -58,7 +58,28 @@ struct CommonOptions {
   std::vector<std::string> import;  // the server's file, then the directory if given
   bool force = false;
   bool lf = false;  // the files for the server with LF line ends, not CR LF
+  // --world DIR: the world the references are judged against; when not given, the world
+  // directory of the configuration file in the current directory (empty: none).
+  std::string world;
+  bool worldFromSettings = false;
+  // --server-src DIR: the server's source, whose tables name the vnums its code gives
+  // procedures to; when not given, the configuration file's.
+  std::string serverSource;
 };
+
+// The lines of the configuration file "QMW.CFG" (counted from 0) that hold the world
+// directory and the server's source directory, each the whole line.
+inline constexpr std::size_t kWorldLine = 7;
+inline constexpr std::size_t kServerSourceLine = 8;
+// The host directory a world or source setting names: a name with a drive ("C:\MUD\LIB")
+// through the drives, any other as the host's own path (relative to the current directory).
+// None for an empty setting or a drive that cannot be mapped.
+std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
+
+// The world directory and the server's source as the configuration file "QMW.CFG" in the
+// current directory holds them (its lines 8 and 9, each the whole line); empty when there is
+// none. Filled into the options a command line did not give.
+void takeSettingsFromConfiguration(CommonOptions& o);
 
 // The line end of the files written for the server, as --lf chooses it.
 inline std::string_view serverLineEnd(bool lf) {
@@ -289,10 +310,10 @@ class ModuleRun {
   int finish() { return finishCheck(out_, totals_, o_.werror); }
   // --import of a module that reads the server's file whole and plans it into zones: the file
   // read, its plan made, and the plan's problems and work files handed on; the exit status.
-  template <class Table, class File, class Plan, class Problems>
+  // `problems` is called with the file and its plan.
+  template <class Table, class File, class Plan, class ProblemsOf>
   int importZones(File (*read)(std::string_view bytes, std::string name),
-                  Plan (*plan)(const File& file),
-                  Problems (*problems)(const File& file, const Plan& plan),
+                  Plan (*plan)(const File& file), ProblemsOf problems,
                   const ZoneWorkFileForm<Table>& form) {
     const std::string& source = o_.import.front();
     std::string bytes, why;
@@ -326,6 +347,7 @@ std::optional<int> runModuleOptions(const ModuleOptionWords& w,
   if (const std::string stray = strayFlagComplaint(o); !stray.empty()) {
     return usageError(err, w.program, stray);
   }
+  takeSettingsFromConfiguration(o);
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();

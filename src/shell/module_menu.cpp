@@ -1,6 +1,6 @@
-// The main menu of a module: L, S, E, O, C and Q, and the zone's vnum base below them; what
-// the last save or compile wrote, once, and the offer of the zone's other blocks when the work
-// directory holds some.
+// The main menu of a module: L, S, E, O, C and Q, the zone's vnum base below them and the
+// world the kit builds for when one is set; what the last save or compile wrote, once, and the
+// offer of the zone's other blocks when the work directory holds some.
 #include "shell/report.h"
 #include "shell/shell.h"
 #include "shell/zone_blocks.h"
@@ -8,6 +8,7 @@
 namespace qm {
 
 namespace {
+constexpr int kWorldRow = 14;
 constexpr int kMessageRow = 15;
 constexpr int kBlocksRow = 17;
 }  // namespace
@@ -28,6 +29,13 @@ void drawModuleMenu(Shell& m) {
   printNumber(m, m.settings.vnumBase);
   m.con.printLine();
   useDefaultColor(m);
+  if (!worldSetting(m.settings).empty()) {
+    m.con.locate(kWorldRow, 1);
+    m.con.print("World= ");
+    useHighlightColor(m);
+    m.con.print(fittedName(worldSetting(m.settings), 73));
+    useDefaultColor(m);
+  }
   if (!m.menuMessage.empty()) {
     m.con.locate(kMessageRow, 1);
     m.con.print(m.menuMessage.substr(0, 80));

@@ -52,6 +52,18 @@ void drawOtherOptions(Shell& m) {
   m.con.printLine("      7) Change Highlight Color");
   printSetting(m, 17, "      8) Server Files' Line Ends= ",
                serverLineEnds(s) == LineEnds::lf ? "LF" : "CR LF");
+  printSetting(m, 18, "      9) World Directory= ",
+               worldSetting(s).empty() ? "(none)" : fittedName(worldSetting(s), 54));
+}
+
+// The world the kit builds for: a directory as the host names it (or with a drive), taken
+// as typed; an empty answer sets none.
+void changeWorld(Shell& m) {
+  drawOptionsTitle(m);
+  printSetting(m, 8, "Old World DIRECTORY= ",
+               worldSetting(m.settings).empty() ? "(none)" : fittedName(worldSetting(m.settings), 59));
+  m.con.locate(6, 1);
+  m.settings.spareText1 = inputLine(m.con, "New World DIRECTORY (ENTER for none): ");
 }
 
 // `which` is "Program" or "Work". A drive is a letter: any other key is refused with a
@@ -152,6 +164,11 @@ const KeyAction<Shell> kOtherOptionsKeys[] = {
     {"8",
      [](Shell& m) {
        m.settings.spareNumber1 = serverLineEnds(m.settings) == LineEnds::lf ? 0 : 1;
+       return MenuStep::kStay;
+     }},
+    {"9",
+     [](Shell& m) {
+       changeWorld(m);
        return MenuStep::kStay;
      }},
     {"0",

@@ -136,3 +136,13 @@ LineEnds serverLineEnds(const Settings& s) {
 }
 
 }  // namespace qm
+
+namespace qm {
+
+std::string fittedName(std::string_view name, std::size_t width) {
+  if (name.size() <= width) return std::string(name);
+  if (width <= 3) return std::string(width, '.');
+  return "..." + std::string(name.substr(name.size() - (width - 3)));
+}
+
+}  // namespace qm

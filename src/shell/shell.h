@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstddef>
+#include <filesystem>
 #include <functional>
 #include <new>
 #include <optional>
@@ -33,6 +34,10 @@ struct Settings {
   float beepOption = 0;
   float spareNumber1 = 0;  // the line ends of the files for the server: 1 LF, else CR LF
   float spareNumber2 = 0;
+  // Lines 8 and 9, each read as the whole line so that a comma in a name stays: the world
+  // directory the kit builds for (empty: none, and every check judges only the files at
+  // hand), and the server's source directory whose tables name the vnums its code gives
+  // procedures to (empty: the stock server's).
   std::string spareText1;
   std::string spareText2;
   float spareNumber3 = 0;
@@ -42,6 +47,13 @@ struct Settings {
 
   bool operator==(const Settings&) const = default;
 };
+
+// Where the configuration file holds those two: cli::kWorldLine, cli::kServerSourceLine.
+inline const std::string& worldSetting(const Settings& s) { return s.spareText1; }
+inline const std::string& serverSourceSetting(const Settings& s) { return s.spareText2; }
+// A directory's name in at most `width` columns: a longer one keeps its end (the part that
+// tells one world from another) after "...".
+std::string fittedName(std::string_view name, std::size_t width);
 
 // Ends the module at once (the builder typed END at the trap's prompt, or a chain failed).
 struct ModuleEnded {

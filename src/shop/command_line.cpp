@@ -1,6 +1,7 @@
 #include "shop/command_line.h"
 
 #include <CLI/CLI.hpp>
+#include <algorithm>
 
 #include "cli/command_line.h"
 #include "shell/shell.h"
@@ -8,6 +9,8 @@
 #include "shop/store/shop_files.h"
 #include "shpfile/checker.h"
 #include "shpfile/reader.h"
+#include "worldcheck/known_world.h"
+#include "worldcheck/shop_references.h"
 
 namespace qm {
 
@@ -38,8 +41,32 @@ class Run : public cli::ModuleRun {
                             files.push_back(shpfile::readShopFile(bytes, name));
                           });
     // Together, so that keepers and shop numbers are judged across the files as the server
-    // reads its index.
-    cli::reportProblems(out_, shpfile::checkShopFiles(files), totals_);
+    // reads its index; with a world, each shop's keeper, products and rooms against it.
+    bool failed = false;
+    const auto world =
+        worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
+    if (failed) {
+      totals_.unreadable = true;
+      return finish();
+    }
+    auto problems = shpfile::checkShopFiles(files);
+    if (world) {
+      const auto refs = worldcheck::checkShopReferences(
+          files, worldcheck::shopWorldOf(world->rooms, world->mobiles, world->objects,
+                                         world->zones));
+      problems.insert(problems.end(), refs.begin(), refs.end());
+      // Each file's problems in the order of its lines, the files in the order given.
+      std::vector<std::string> order;
+      for (const auto& f : files) order.push_back(f.name);
+      const auto place = [&](const std::string& file) {
+        return std::find(order.begin(), order.end(), file) - order.begin();
+      };
+      std::stable_sort(problems.begin(), problems.end(), [&](const auto& a, const auto& b) {
+        const auto pa = place(a.file), pb = place(b.file);
+        return pa != pb ? pa < pb : a.line < b.line;
+      });
+    }
+    cli::reportProblems(out_, problems, totals_);
     totals_.files = static_cast<int>(files.size());
     return finish();
   }

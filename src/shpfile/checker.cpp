@@ -201,21 +201,29 @@ class ShopChecker {
     }
   }
 
+  // A factor as written, quoted with its odd bytes spelt out when it holds any, so that a
+  // control byte of the file never reaches the builder's terminal.
+  static std::string shownFactor(const Factor& f) {
+    const bool plain = std::all_of(f.text.begin(), f.text.end(),
+                                   [](char c) { return c >= 0x20 && c < 0x7f; });
+    return plain ? f.text : worldfile::quoteBytes(f.text);
+  }
+
   void checkFactors() {
     const Factor& buy = s_.buyFactor;
     const Factor& sell = s_.sellFactor;
     if (buy.read && buy.value < 1.0) {
       problem(Grade::note, buy.line, "buy factor",
-              buy.text + " is below 1: the keeper sells for less than the object's cost");
+              shownFactor(buy) + " is below 1: the keeper sells for less than the object's cost");
     }
     if (!buy.read || !sell.read) return;
     if (sell.value > buy.value) {
       problem(Grade::warning, sell.line, "sell factor",
-              sell.text + " is above the buy factor (" + buy.text +
+              shownFactor(sell) + " is above the buy factor (" + shownFactor(buy) +
                   "): the server lowers it to the buy factor, and the keeper pays what he charges");
     } else if (sell.value == buy.value) {
       problem(Grade::note, sell.line, "sell factor",
-              sell.text + " is the buy factor: the keeper pays what he charges");
+              shownFactor(sell) + " is the buy factor: the keeper pays what he charges");
     }
   }
 

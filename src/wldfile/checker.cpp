@@ -5,6 +5,7 @@
 #include <string>
 
 #include "wldfile/writer.h"
+#include "worldfile/references.h"
 #include "worldfile/text_lines.h"
 
 namespace qm::wldfile {
@@ -358,8 +359,8 @@ void WorldJudge::key(const RoomFile& f, const RoomEntry& e, std::size_t i,
   const auto it = c_.objectTypes->find(x.key);
   if (it == c_.objectTypes->end()) {
     say(out, Grade::warning, f, line, e.room.vnum, exitField(x),
-        "key " + std::to_string(x.key) + " is no object in the files checked; nobody can unlock "
-                                         "the door with a key");
+        "key " + std::to_string(x.key) + ": " + worldfile::worldLacks("object", x.key) +
+            "; nobody can unlock the door with a key");
   } else if (it->second != kKeyType) {
     say(out, Grade::warning, f, line, e.room.vnum, exitField(x),
         "key " + std::to_string(x.key) + " is an object of type " + std::to_string(it->second) +
@@ -379,10 +380,15 @@ void WorldJudge::exit(const RoomFile& f, const RoomEntry& e, std::size_t i,
   const std::string field = exitField(x);
   const int vnum = e.room.vnum;
   if (!target) {
-    say(out, Grade::warning, f, line, vnum, field,
-        "leads to " + roomName(x.toRoom) +
-            ", which is in none of the files checked; the server turns it into an exit to "
-            "nowhere");
+    if (c_.worldRooms && c_.worldRooms->count(x.toRoom)) return;
+    if (c_.worldRooms || c_.wholeWorld) {
+      say(out, Grade::warning, f, line, vnum, field,
+          "leads to " + roomName(x.toRoom) + ", but " + worldfile::worldLacks("room", x.toRoom) +
+              "; the server turns it into an exit to nowhere");
+    } else {
+      say(out, Grade::note, f, line, vnum, field,
+          "leads to " + roomName(x.toRoom) + ": " + worldfile::notCheckable("room", x.toRoom));
+    }
     return;
   }
   // A room the server stops inside says nothing sure about its other exits.

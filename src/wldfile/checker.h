@@ -6,6 +6,7 @@
 
 #include <map>
 #include <optional>
+#include <set>
 #include <string_view>
 #include <vector>
 
@@ -29,6 +30,10 @@ struct CheckContext {
   std::optional<std::map<int, int>> objectTypes;
   // The files are the whole world: the rooms the server looks up by number must be there.
   bool wholeWorld = false;
+  // The rooms of the world outside the files, when a world is set: an exit to one of them
+  // is no problem, an exit to a room neither holds is one. Without a world such an exit is
+  // only noted as one that could not be checked.
+  std::optional<std::set<int>> worldRooms;
 };
 
 constexpr int kKeyType = 18;

@@ -11,6 +11,7 @@
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/world_files.h"
+#include "worldcheck/known_world.h"
 #include "worldmap/svg.h"
 
 namespace qm {
@@ -95,9 +96,12 @@ class Run : public cli::ModuleRun {
                           [&](const std::string& bytes, std::string name) {
                             files.push_back(wldfile::readRoomFile(bytes, std::move(name)));
                           });
+    std::vector<std::string> names;
+    for (const auto& f : files) names.push_back(f.name);
+    wldfile::CheckContext context;
+    if (!worldContext(names, context)) return finish();
     // Together, so that vnums and exits are judged across the files as the server reads its
     // index. An index is all the rooms the server has: the rooms it looks up must be there.
-    wldfile::CheckContext context;
     context.wholeWorld = std::any_of(o_.check.begin(), o_.check.end(),
                                      [](const std::string& g) { return cli::namesAnIndex(g); });
     cli::reportProblems(out_, wldfile::checkRoomFiles(files, context), totals_);
@@ -108,8 +112,18 @@ class Run : public cli::ModuleRun {
   // The work files of one zone's blocks into its one room file, in vnum order.
   int compile() {
     const cli::BlockCompile c{kProgram, ".wld", "$", entriesOf};
+    bool failed = false;
+    const auto world =
+        worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
+    if (failed) {
+      totals_.unreadable = true;
+      return finish();
+    }
     const cli::CompiledFile f = cli::compileBlocks(o_, c, err_, totals_);
-    if (f.written) cli::reportProblems(out_, checkCompiledRooms(f.text, f.name), totals_);
+    if (!f.written) return finish();
+    wldfile::CheckContext context;
+    if (world) worldcheck::addToRoomContext(*world, context, worldcheck::fileNamesOf({f.name}));
+    cli::reportProblems(out_, checkCompiledRooms(f.text, f.name, context), totals_);
     return finish();
   }
 
@@ -123,7 +137,29 @@ class Run : public cli::ModuleRun {
   int import() {
     const cli::ZoneWorkFileForm<RoomTable> form{roomZoneWorkFileName, roomWorkFileLines, "room",
                                                 "rooms", "no rooms"};
-    return importZones(wldfile::readRoomFile, planRoomImport, roomImportProblems, form);
+    wldfile::CheckContext context;
+    if (!worldContext({o_.import.front()}, context)) return finish();
+    return importZones(
+        wldfile::readRoomFile, planRoomImport,
+        [&](const wldfile::RoomFile& file, const RoomImport& plan) {
+          return roomImportProblems(file, plan, context);
+        },
+        form);
+  }
+
+ private:
+  // The world's rooms and objects beyond the files of these names; false when the world set
+  // cannot be read (said and counted).
+  bool worldContext(const std::vector<std::string>& names, wldfile::CheckContext& context) {
+    bool failed = false;
+    const auto world =
+        worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
+    if (failed) {
+      totals_.unreadable = true;
+      return false;
+    }
+    if (world) worldcheck::addToRoomContext(*world, context, worldcheck::fileNamesOf(names));
+    return true;
   }
 };
 

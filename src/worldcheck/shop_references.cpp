@@ -99,6 +99,39 @@ class ShopReferences {
 
 }  // namespace
 
+ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
+                      const std::vector<mobfile::MobileFile>& mobiles,
+                      const std::vector<objfile::ObjectFile>& objects,
+                      const std::vector<zonfile::ZoneFile>& zones) {
+  ShopWorld world;
+  for (const wldfile::RoomFile& f : rooms) {
+    for (const wldfile::RoomEntry& e : f.entries) world.rooms.insert(e.room.vnum);
+  }
+  for (const mobfile::MobileFile& f : mobiles) {
+    for (const mobfile::MobileEntry& e : f.entries) world.mobiles.insert(e.mobile.vnum);
+  }
+  for (const objfile::ObjectFile& f : objects) {
+    for (const objfile::ObjectEntry& e : f.entries) {
+      if (e.vnum) world.objects.insert(*e.vnum);
+    }
+  }
+  world.zonesKnown = true;
+  for (const zonfile::ZoneFile& f : zones) {
+    // G gives to the mobile the last M of this zone's reset loaded.
+    ShopWorld::Load* last = nullptr;
+    for (const zonfile::Command& c : f.zone.commands) {
+      if (c.letter == 'M') {
+        auto& loads = world.loads[c.args[0]];
+        loads.push_back({c.args[2], f.name, c.line, {}});
+        last = &loads.back();
+      } else if (c.letter == 'G' && last) {
+        last->given.insert(c.args[0]);
+      }
+    }
+  }
+  return world;
+}
+
 std::vector<Diagnostic> checkShopReferences(const std::vector<shpfile::ShopFile>& files,
                                             const ShopWorld& world) {
   std::vector<Diagnostic> out;

@@ -11,7 +11,11 @@
 #include <unordered_set>
 #include <vector>
 
+#include "mobfile/reader.h"
+#include "objfile/object_file.h"
 #include "shpfile/shop_file.h"
+#include "wldfile/reader.h"
+#include "zonfile/reader.h"
 
 namespace qm::worldcheck {
 
@@ -29,6 +33,13 @@ struct ShopWorld {
   std::map<long long, std::vector<Load>> loads;  // by mobile vnum
   bool zonesKnown = false;                       // the loads are the world's zones
 };
+
+// What the shops are judged against: the rooms, mobiles and objects of these files, and the
+// loads of these zones (their whole world).
+ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
+                      const std::vector<mobfile::MobileFile>& mobiles,
+                      const std::vector<objfile::ObjectFile>& objects,
+                      const std::vector<zonfile::ZoneFile>& zones);
 
 std::vector<shpfile::Diagnostic> checkShopReferences(const std::vector<shpfile::ShopFile>& files,
                                                      const ShopWorld& world);

@@ -178,6 +178,7 @@ class WorldChecker {
     world.rooms.emplace();
     world.mobiles.emplace();
     world.objects.emplace();
+    world.wholeWorld = true;
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
     for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
     for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);
@@ -250,32 +251,7 @@ class WorldChecker {
 
   void checkShops() {
     add(shpfile::checkShopFiles(shops_));
-    ShopWorld world;
-    for (const wldfile::RoomFile& f : rooms_) {
-      for (const wldfile::RoomEntry& e : f.entries) world.rooms.insert(e.room.vnum);
-    }
-    for (const mobfile::MobileFile& f : mobiles_) {
-      for (const mobfile::MobileEntry& e : f.entries) world.mobiles.insert(e.mobile.vnum);
-    }
-    for (const objfile::ObjectFile& f : objects_) {
-      for (const objfile::ObjectEntry& e : f.entries) {
-        if (e.vnum) world.objects.insert(*e.vnum);
-      }
-    }
-    world.zonesKnown = true;
-    for (const zonfile::ZoneFile& f : zones_) {
-      // G gives to the mobile the last M of this zone's reset loaded.
-      ShopWorld::Load* last = nullptr;
-      for (const zonfile::Command& c : f.zone.commands) {
-        if (c.letter == 'M') {
-          auto& loads = world.loads[c.args[0]];
-          loads.push_back({c.args[2], f.name, c.line, {}});
-          last = &loads.back();
-        } else if (c.letter == 'G' && last) {
-          last->given.insert(c.args[0]);
-        }
-      }
-    }
+    const ShopWorld world = shopWorldOf(rooms_, mobiles_, objects_, zones_);
     add(checkShopReferences(shops_, world));
   }
 

@@ -10,6 +10,7 @@
 #include "wldfile/reader.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_check.h"
+#include "worldcheck/known_world.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
 #include "zonfile/reader.h"
@@ -33,9 +34,7 @@ constexpr cli::ModuleOptionWords kWords{
     "Let --import replace a work file already there",
     26};
 
-struct Options : cli::CommonOptions {
-  std::string world;
-};
+using Options = cli::CommonOptions;
 
 class Run {
  public:
@@ -180,8 +179,8 @@ class Run {
 
   int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
 
-  // --world DIR: a world directory (wld, mob and obj beside each other, each read as its
-  // index names its files), or a directory of world files.
+  // --world DIR: a world directory (its wld, mob and obj, each read as its index names its
+  // files), which is the whole world; or a directory of world files, which are only some.
   bool readWorld() {
     if (o_.world.empty()) return true;
     const fs::path dir(o_.world);
@@ -192,25 +191,19 @@ class Run {
       totals_.unreadable = true;
       return false;
     }
-    bool any = false;
-    for (const char* kind : {"wld", "mob", "obj"}) {
-      const fs::path sub = dir / kind;
-      if (!fs::is_directory(sub, ec)) continue;
-      any = true;
-      for (const fs::path& path : cli::filesOf(sub, err_, kProgram, totals_.unreadable)) {
-        std::string bytes, why;
-        if (!cli::readHostFile(path, bytes, why)) {
-          cannotRead(path.string(), why);
-          continue;
-        }
-        const std::string name = cli::shownName(path.filename().string());
-        if (kind[0] == 'w') zonfile::addRooms(world_, wldfile::readRoomFile(bytes, name));
-        if (kind[0] == 'm') zonfile::addMobiles(world_, mobfile::readMobileFile(bytes, name));
-        if (kind[0] == 'o') zonfile::addObjects(world_, objfile::readObjectFile(bytes, name));
-      }
+    if (!worldcheck::worldDirectory(dir)) {
+      addWorldFilesOf(world_, dir);
+      return true;
     }
-    if (!any) addWorldFilesOf(world_, dir);
-    return !totals_.unreadable;
+    std::string why;
+    const auto known = worldcheck::readKnownWorld(dir, why);
+    if (!known) {
+      err_ << kProgram << ": cannot read the world: " << why << "\n";
+      totals_.unreadable = true;
+      return false;
+    }
+    world_ = worldcheck::worldFacts(*known);
+    return true;
   }
 
   int writeWorkFile(const zonfile::Zone& zone, const fs::path& dir) {
@@ -246,12 +239,8 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   if (!cli::anyOption(args)) return std::nullopt;
   Options o;
   auto app = cli::moduleOptions(kWords, o);
-  app->add_option("--world", o.world,
-                  "Check the commands against the rooms, mobiles and\nobjects of a world directory "
-                  "(its wld, mob and\nobj) or a directory of world files")
-      ->type_name("DIR")
-      ->option_text("DIR");
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  cli::takeSettingsFromConfiguration(o);
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();

@@ -5,6 +5,7 @@
 #include <string>
 
 #include "wldfile/checker.h"
+#include "worldfile/references.h"
 
 namespace qm::zonfile {
 
@@ -290,10 +291,14 @@ class ZoneCheck {
     for (const Named& n : named) {
       if (!missing(n)) continue;
       const char* kind = n.kind == 'm' ? "mobile" : n.kind == 'o' ? "object" : "room";
+      if (!world_.wholeWorld) {
+        say(Grade::note, i, worldfile::notCheckable(kind, n.vnum));
+        continue;
+      }
       say(Grade::warning, i,
-          std::string(kind) + " " + num(n.vnum) +
-              " exists in none of the files given: the server disables the command at boot "
-              "(\"Invalid vnum " + num(n.vnum) + ", cmd disabled\")");
+          worldfile::worldLacks(kind, n.vnum) +
+              ": the server disables the command at boot (\"Invalid vnum " + num(n.vnum) +
+              ", cmd disabled\")");
     }
   }
 

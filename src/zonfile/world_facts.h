@@ -50,6 +50,10 @@ struct WorldFacts {
   std::vector<RoomPlace> roomOrder;
   std::optional<std::map<int, ObjectFacts>> objects;
   std::optional<std::map<int, MobileFacts>> mobiles;
+  // The kinds known are the whole world's (a world is set, or the world is being checked):
+  // a vnum they lack is one the world lacks. Otherwise they are only the files at hand, and
+  // a vnum outside them could not be checked.
+  bool wholeWorld = false;
 
   bool hasRoom(int vnum) const { return !rooms || rooms->count(vnum); }
   bool hasObject(int vnum) const { return !objects || objects->count(vnum); }

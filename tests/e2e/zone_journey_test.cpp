@@ -1,7 +1,8 @@
 // The zone module on a real terminal, reached from the launcher's Z: a zone whose mobile is
 // loaded into a room, given and equipped with objects, and a door closed and locked from both
-// sides, typed on the screens, compiled, and checked against the room, mobile and object
-// files in the work directory, one of whose vnums a command names although it is not there.
+// sides, typed on the screens, compiled, and checked against the rooms, mobiles and objects
+// of the world set in the configuration, one of whose vnums a command names although the
+// world lacks it.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -39,6 +40,10 @@ std::string readBytes(const std::filesystem::path& path) {
   return std::string(std::istreambuf_iterator<char>(in), {});
 }
 
+void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
+
 // One command added after the marked one: its kind, the if-flag (ENTER takes the one
 // offered), then what its screens ask, each answer after its prompt has come.
 void addCommand(VtermSession& s, const std::string& kind, const std::string& offered,
@@ -60,9 +65,22 @@ TEST(ZoneJourney, FromTheLauncherAMobileItsGearAndADoorCompiledAndCheckedAgainst
     if (!std::filesystem::exists(kBinDir / program)) GTEST_SKIP() << program << " is not built";
   }
   KitDrive drive("zone");
-  for (const char* f : {"30.wld", "30.mob", "30.obj"}) {
-    std::filesystem::copy_file(kWorld / f, drive.programDir() / "WORK" / f);
+  // The world the kit builds for, set on line 8 of the configuration file.
+  const std::filesystem::path world = drive.programDir() / "lib" / "world";
+  for (const char* kind : {"wld", "mob", "obj"}) {
+    const std::string f = std::string("30.") + kind;
+    std::filesystem::create_directories(world / kind);
+    writeBytes(world / kind / "index", f + "\n$\n");
+    std::filesystem::copy_file(kWorld / f, world / kind / f);
   }
+  std::string cfg = readBytes(drive.programDir() / "QMW.CFG");
+  const std::size_t line8 = [&] {
+    std::size_t at = 0;
+    for (int n = 1; n < 8; ++n) at = cfg.find("\r\n", at) + 2;
+    return at;
+  }();
+  cfg.insert(line8, "lib/world");
+  writeBytes(drive.programDir() / "QMW.CFG", cfg);
   VtermSession s(drive.launch(kBinDir / "qmw"));
   ASSERT_TRUE(launcherShown(s)) << s.screenDump();
   EXPECT_EQ(s.fgColorIndex(9, 1), 6) << "Z)one in the colour of the others";
@@ -96,7 +114,7 @@ TEST(ZoneJourney, FromTheLauncherAMobileItsGearAndADoorCompiledAndCheckedAgainst
   ASSERT_TRUE(listShown(s, "Zone 30")) << s.screenDump();
   // A vnum no file holds is said as it is typed, and taken when typed again.
   ASSERT_NO_FATAL_FAILURE(addCommand(s, "g", "Y", {{"Object vnum?", "3011\r"}}));
-  ASSERT_TRUE(s.waitForText(8, "No world file known holds object 3011")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(8, "The world holds no object 3011")) << s.screenDump();
   s.send("3011\r");
   ASSERT_TRUE(s.waitForText(6, "At most how many")) << s.screenDump();
   s.send("5\r");
@@ -130,7 +148,7 @@ TEST(ZoneJourney, FromTheLauncherAMobileItsGearAndADoorCompiledAndCheckedAgainst
     return report.find(text) != std::string::npos;
   };
   EXPECT_TRUE(s.waitFor(
-      [&] { return reportHolds("command 2 (G): object 3011 exists in none of the files given"); },
+      [&] { return reportHolds("command 2 (G): the world holds no object 3011"); },
       10s))
       << s.screenDump();
   EXPECT_EQ(readBytes(drive.programDir() / "30.zon"),

@@ -105,7 +105,7 @@ TEST_F(Options, EachWayOutSavesItsVariant) {
 TEST_F(Options, OtherOptionsScreenShowsTheSettings) {
   m.settings.programDrive = "E:";
   m.settings.workPath = "\\ZONES\\";
-  con.type("9");
+  con.type("x");
   otherOptions(m);
   const char* rows[] = {"Change Program:",
                         "               1) Drive= E:",
@@ -117,8 +117,9 @@ TEST_F(Options, OtherOptionsScreenShowsTheSettings) {
                         "      5) View Current Directory",
                         "      6) Change Default Color",
                         "      7) Change Highlight Color",
-                        "      8) Server Files' Line Ends= CR LF"};
-  for (int i = 0; i < 11; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
+                        "      8) Server Files' Line Ends= CR LF",
+                        "      9) World Directory= (none)"};
+  for (int i = 0; i < 12; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
   EXPECT_NE(row(3).find(kOptionsTitle), std::string::npos);
   EXPECT_EQ(screen().colorAt(8, 16), 3);  // the label
   EXPECT_EQ(screen().colorAt(8, 26), 4);  // the value after it
@@ -131,7 +132,7 @@ TEST_F(Options, OtherOptionsScreenShowsTheSettings) {
 TEST_F(Options, EightSwitchesTheServerFilesLineEndsAndTheSaveKeepsIt) {
   OptionsRun t;
   EXPECT_EQ(serverLineEnds(t.m.settings), LineEnds::crlf);
-  t.con.type("O8").type("O9");
+  t.con.type("O8").type("Ox");
   t.runOptions("Q");
   EXPECT_EQ(serverLineEnds(t.m.settings), LineEnds::lf);
   EXPECT_TRUE(t.con.everShowed(17, "      8) Server Files' Line Ends= LF"));
@@ -150,14 +151,37 @@ TEST_F(Options, EightSwitchesTheServerFilesLineEndsAndTheSaveKeepsIt) {
   }
 }
 
+// 9 sets the world the kit builds for; it is kept whole on line 8 (a comma in it stays), so
+// the file of the settings stays thirteen lines, and the next start reads it back.
+TEST_F(Options, NineSetsTheWorldDirectoryAndTheSaveKeepsItOnLineEight) {
+  OptionsRun t;
+  t.con.type("O9").answer("lib/my, world").type("Ox");
+  t.runOptions("Q");
+  EXPECT_EQ(worldSetting(t.m.settings), "lib/my, world");
+  EXPECT_TRUE(t.con.everShowed(18, "      9) World Directory= lib/my, world"));
+  EXPECT_EQ(t.savedFile("QMW.CFG"), crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 0 ",
+                                               " 0 ", "lib/my, world", "", " 0 ", " 3 ", " 4 ",
+                                               " 100 "}));
+  ScriptedConsole con2;
+  ObjectModule next(con2);
+  next.chainShared.slowFlag = 1;
+  loadSettings(next);
+  EXPECT_EQ(worldSetting(next.settings), "lib/my, world");
+  // ENTER alone sets none.
+  t.con.type("O9").key("\r");
+  t.runOptions("Q");
+  EXPECT_EQ(worldSetting(t.m.settings), "");
+}
+
 TEST_F(Options, UnknownKeysGoBackToTheOptionsScreenUnchanged) {
   Settings before = m.settings;
   runOptions(
-      "xO9O"
+      "xOxO"
       "\x1b"
       "Q");
   EXPECT_EQ(m.settings, before);
-  // x, 9 and ESC each lead to the Options screen: it is drawn four times in all.
+  // x, x on Other Options and ESC each lead to the Options screen: it is drawn four times
+  // in all.
   int shown = showsOptionsScreen(screen()) ? 1 : 0;
   for (const auto& f : con.frames) shown += showsOptionsScreen(f) ? 1 : 0;
   EXPECT_EQ(shown, 4);

@@ -62,6 +62,33 @@ TEST_F(Shell, MainMenuRowsAndColours) {
   EXPECT_EQ(menu.colorAt(13, 1), 3);
   EXPECT_EQ(menu.colorAt(13, 13), 4);
   EXPECT_EQ(menu.colorAt(13, 14), 4);
+  EXPECT_EQ(menu.rowText(14), "");  // no world set: the menu as it always was
+}
+
+// The world the kit builds for, when one is set, under the vnum base.
+TEST_F(Shell, MainMenuShowsTheWorldSet) {
+  m.settings.spareText1 = "lib/world";
+  con.type("q");
+  EXPECT_THROW(mainMenu(m), ModuleEnded);
+  const Screen& menu = con.frames.at(1);
+  EXPECT_EQ(menu.rowText(14), "World= lib/world");
+  EXPECT_EQ(menu.colorAt(14, 1), 3);
+  EXPECT_EQ(menu.colorAt(14, 8), 4);
+}
+
+// A name longer than its place keeps its end, where one world differs from another.
+TEST(FittedName, ALongNameKeepsItsEnd) {
+  const struct {
+    std::string name;
+    std::size_t width;
+    std::string shown;
+  } cases[] = {
+      {"lib/world", 9, "lib/world"},           // at its width: whole
+      {"/lib/world", 9, ".../world"},          // one past it: its end
+      {"/home/b/lib/world", 15, ".../b/lib/world"},
+      {"abcdef", 3, "..."},
+  };
+  for (const auto& c : cases) EXPECT_EQ(fittedName(c.name, c.width), c.shown) << c.name;
 }
 
 TEST_F(Shell, QuitChainsToTheLauncherAndReportsWhenItIsMissing) {

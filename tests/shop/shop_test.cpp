@@ -185,6 +185,35 @@ TEST(ShopCommandLine, ImportsAndCompilesBackAsTheServerReadIt) {
   EXPECT_EQ(checked.status, 0) << checked.out;
 }
 
+// With a world, a shop's keeper, products and rooms are looked up in it: what the world holds
+// says nothing, what it lacks is said as the whole-world check says it; without a world the
+// shop's own rules alone.
+TEST(ShopCommandLine, CheckWithAWorldLooksUpTheKeeperProductsAndRooms) {
+  ShopFixture f;
+  const fs::path world = fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" /
+                         "across_zones" / "lib" / "world";
+  // The baker (3000) in her bakery (3002), selling the key her reset gives her (3000) and a
+  // product the world lacks (3099).
+  const fs::path shop = f.drive.workDir() / "30.shp";
+  test::TestDrive::writeFile(
+      shop,
+      "CircleMUD v3.0 Shop File~\n#3000~\n3000\n3099\n-1\n1.3\n0.4\n-1\n"
+      "%s Sorry, I have none of that.~\n%s You have no such thing.~\n%s I do not buy those.~\n"
+      "%s I cannot afford that.~\n%s You cannot afford that.~\n%s That will be %d coins.~\n"
+      "%s Here are %d coins.~\n0\n2\n3000\n0\n3002\n-1\n0\n28\n0\n0\n$~\n");
+  const ::test::Ran alone = ::test::runCommand(runShopCommandLine, {"--check", shop.string()});
+  EXPECT_EQ(alone.out.find("3099"), std::string::npos) << alone.out;
+  const ::test::Ran within = ::test::runCommand(
+      runShopCommandLine, {"--check", shop.string(), "--world", world.string()});
+  EXPECT_EQ(within.status, 0) << within.err;
+  EXPECT_NE(within.out.find("products: object #3099 does not exist: the server drops it"),
+            std::string::npos)
+      << within.out;
+  for (const char* held : {"object #3000", "mobile #3000", "room #3002"}) {
+    EXPECT_EQ(within.out.find(held), std::string::npos) << held << "\n" << within.out;
+  }
+}
+
 // C writes the zone's file with the settings' line ends and says what it holds.
 TEST(ShopCompile, WritesTheZonesFileAndSaysWhatItHolds) {
   ShopFixture f;

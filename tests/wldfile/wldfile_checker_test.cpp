@@ -1,6 +1,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -123,6 +124,13 @@ CheckContext zones(std::vector<ZoneRange> z) {
   return c;
 }
 
+// A world is set: it holds these rooms besides the files checked.
+CheckContext world(std::set<int> rooms) {
+  CheckContext c;
+  c.worldRooms = std::move(rooms);
+  return c;
+}
+
 CheckContext keys(std::map<int, int> objects) {
   CheckContext c;
   c.objectTypes = std::move(objects);
@@ -186,8 +194,10 @@ const std::vector<Case>& cases() {
       {"DoorWithoutKeywords", with(10, {"~"}), Grade::warning, 7, "exit down"},
       {"TwoExitsDown", with(16, {"D5", "~", "~", "0 -1 -1", "S"}), Grade::warning, 16,
        "exit down", false},
-      {"ExitToARoomNotInTheFiles", with(11, {"1 4299 4212"}), Grade::warning, 7, "exit down",
-       false},
+      {"ExitOutOfTheFilesWithoutAWorld", with(11, {"1 4299 4212"}), Grade::note, 7,
+       "exit down", false},
+      {"ExitToARoomTheWorldLacks", with(11, {"1 4299 4212"}), Grade::warning, 7, "exit down",
+       false, world({4213})},
       {"DoorWhoseReverseIsAPassage", with(25, {"0 -1 4210"}), Grade::warning, 7, "exit down",
        false},
       {"EmptyName", with(2, {"~"}), Grade::warning, 2, "name"},
@@ -280,6 +290,8 @@ TEST(RoomChecker, EveryLimitItselfIsClean) {
       {"RoomsInTwoZonesOneAfterTheOther", joined(kLanding),
        zones({{41, 4100, 4210}, {42, 4211, 4299}})},
       {"KeyOfTypeKey", joined(kLanding), keys({{4299, kKeyType}})},
+      {"ExitsToRoomsOfTheWorld", lines({{11, "1 4299 4212"}, {25, "1 4299 4213"}}),
+       world({4212, 4213})},
       {"PrintableTextsAndTabsInCRLFLines",
        crlf(with(3, {"You stand\ton a landing of\xC2\xA0worn", "stone.\t Steps lead down."}, 2))},
   };
@@ -332,10 +344,16 @@ TEST(RoomChecker, ExitsAreJudgedAcrossTheFiles) {
   const std::string cellar = joined(std::vector<std::string>(kLanding.begin() + 16, kLanding.end()));
   EXPECT_EQ(text(checkRoomFiles({readRoomFile(landing, "42.wld"), readRoomFile(cellar, "43.wld")})),
             "");
-  // Alone, each leads out of the files checked.
-  EXPECT_EQ(text(checkRoomFile(readRoomFile(landing, "42.wld"))),
-            "42.wld:7: warning: #4210: exit down: leads to #4211, which is in none of the files "
-            "checked; the server turns it into an exit to nowhere\n");
+  // Alone, each leads out of the files checked: without a world that cannot be judged, and
+  // a world that holds the room is no problem while one that lacks it is.
+  const wldfile::RoomFile alone = readRoomFile(landing, "42.wld");
+  EXPECT_EQ(text(checkRoomFile(alone)),
+            "42.wld:7: note: #4210: exit down: leads to #4211: room 4211 is in none of the files "
+            "given and no world is set to look it up in, so it could not be checked\n");
+  EXPECT_EQ(text(checkRoomFile(alone, world({4211}))), "");
+  EXPECT_EQ(text(checkRoomFile(alone, world({4212}))),
+            "42.wld:7: warning: #4210: exit down: leads to #4211, but the world holds no room "
+            "4211; the server turns it into an exit to nowhere\n");
 }
 
 // Bare rooms in the order given, six lines each: room k's # line is 1 + 6k.

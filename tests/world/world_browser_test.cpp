@@ -155,6 +155,31 @@ TEST_F(RoomBrowserTest, CompileWritesTheZonesRoomFileExactly) {
             "D4\r\n~\r\ntrapdoor~\r\n1 4299 4200\r\nS\r\n$\r\n");
 }
 
+// C judges the exits into other zones against the world set in the Other Options: one into
+// a room the world holds says nothing, one into a room it lacks is reported.
+TEST_F(RoomBrowserTest, CompileJudgesExitsIntoOtherZonesAgainstTheWorldSet) {
+  m.settings.spareText1 = (std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures" /
+                           "world" / "across_zones" / "lib" / "world")
+                              .string();
+  m.table = RoomTable{};
+  m.table[1] = room("The Landing", "Worn stone.\n");
+  wldfile::setExit(m.table[1], test::exitTo(2, 4000));
+  compileRoomFile(m);
+  EXPECT_EQ(con.keysLeft(), 0u);  // no report to read
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 1 room, no problems.");
+  wldfile::setExit(m.table[1], test::exitTo(2, 4050));
+  con.key("\r").key("\r");
+  compileRoomFile(m);
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 1 room, 0 errors, 1 warning, 0 notes.");
+  std::vector<Screen> screens = con.frames;
+  screens.push_back(con.screen());
+  std::string shown;
+  for (const Screen& f : screens) {
+    for (int r = 5; r <= 24; ++r) shown += f.rowText(r) + "\n";
+  }
+  EXPECT_NE(shown.find("the world holds no room 4050"), std::string::npos) << shown;
+}
+
 TEST_F(RoomBrowserTest, BCompilesTheZonesOtherBlocksWithTheOneInMemory) {
   m.table = RoomTable{};
   m.table[1] = room("The Landing", "Worn stone.\n");

@@ -234,5 +234,102 @@ TEST_F(WorldCommandLine, TheLaterOfTwoExitsOneWayIsKeptAndTheWorkFileLoads) {
   EXPECT_EQ(compiled.status, 0) << compiled.out << compiled.err;
 }
 
+// Our world of three zones joined by exits: the temple (30), the road north of it (40, two
+// blocks) and the gods' halls above it (12).
+const fs::path kAcrossZones =
+    fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "across_zones" / "lib" / "world";
+
+// The temple's rooms with one more exit, from the bakery to a room no file holds.
+std::string templeWithExitTo(int room) {
+  std::string text = test::TestDrive::readFile(kAcrossZones / "wld" / "30.wld");
+  const std::string bakery = "1 3000 3001\nS\n";
+  text.replace(text.find(bakery), bakery.size(),
+               "1 3000 3001\nD2\nA hole.\n~\n~\n0 -1 " + std::to_string(room) + "\nS\n");
+  return text;
+}
+
+// An exit into another zone is judged against the world set: a room it holds is no problem,
+// even under --werror; a room it lacks is the same warning whichever way the file comes in.
+// Without a world the same exits are notes that they could not be checked.
+TEST_F(WorldCommandLine, ExitsIntoOtherZonesAreJudgedAgainstTheWorld) {
+  const std::string world = kAcrossZones.string();
+  write("30.wld", test::TestDrive::readFile(kAcrossZones / "wld" / "30.wld"));
+  write("bad/30.wld", templeWithExitTo(1250));
+  const std::string lacks =
+      "#3002: exit south: leads to #1250, but the world holds no room 1250; the server turns "
+      "it into an exit to nowhere";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> said;  // each somewhere in the output
+    std::vector<std::string> notSaid;
+  };
+  const Case cases[] = {
+      {"check, world given", {"--check", path("30.wld"), "--world", world, "--werror"}, 0,
+       {"checked 1 file: 0 errors, 0 warnings, 0 notes"}, {"#4000", "#1204"}},
+      {"import, world given",
+       {"--import", path("30.wld"), path("in"), "--world", world, "--werror"}, 0,
+       {"work file of zone 30, 5 rooms"}, {"#4000", "#1204", ": warning:", ": note:"}},
+      {"import of an exit the world lacks",
+       {"--import", path("bad/30.wld"), path("in"), "--world", world, "--werror"}, 1,
+       {lacks, "not imported"}, {"#4000", "#1204"}},
+      {"check of an exit the world lacks", {"--check", path("bad/30.wld"), "--world", world}, 0,
+       {lacks, "0 errors, 1 warning, 0 notes"}, {"#4000"}},
+      {"check without a world", {"--check", path("30.wld"), "--werror"}, 0,
+       {"exit north: leads to #4000: room 4000 is in none of the files given and no world is "
+        "set to look it up in, so it could not be checked",
+        "0 errors, 0 warnings, 2 notes"},
+       {": warning:"}},
+  };
+  fs::create_directories(dir() / "in");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Result r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    for (const std::string& s : c.said) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+    for (const std::string& s : c.notSaid) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+  }
+  // The work file imported compiles back against the world with nothing said.
+  const Result compiled = run({"--compile", path("in/wld30"), "-o", path("out.wld"), "--world",
+                               world, "--werror", "--lf"});
+  EXPECT_EQ(compiled.status, 0) << compiled.out << compiled.err;
+  EXPECT_EQ(compiled.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+  EXPECT_EQ(read("out.wld"), test::TestDrive::readFile(kAcrossZones / "wld" / "30.wld"));
+}
+
+// Without --world the command line takes the world directory of QMW.CFG in the current
+// directory (its line 8); --world given wins, and a world that cannot be read ends the run.
+TEST_F(WorldCommandLine, TheWorldComesFromTheConfigurationWhenNotGiven) {
+  write("bad.wld", templeWithExitTo(1250));
+  // The configuration file of the current directory, C:\QMW.
+  const auto configured = [&](const std::string& line8) {
+    test::TestDrive::writeFile(drive.programDir() / "QMW.CFG", test::crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 0 ", " 0 ",
+                                      line8, "", " 0 ", " 3 ", " 4 ", " 30 "}));
+  };
+  configured(kAcrossZones.string());
+  const Result fromSettings = run({"--check", path("bad.wld")});
+  EXPECT_NE(fromSettings.out.find("#3002: exit south: leads to #1250, but the world holds no "
+                                  "room 1250"),
+            std::string::npos)
+      << fromSettings.out;
+  EXPECT_EQ(fromSettings.out.find("#4000"), std::string::npos) << fromSettings.out;
+  configured((dir() / "nowhere").string());
+  const Result missing = run({"--check", path("bad.wld")});
+  EXPECT_EQ(missing.status, 2);
+  EXPECT_NE(missing.err.find("wqmw: cannot read the world: "), std::string::npos) << missing.err;
+  EXPECT_NE(missing.err.find("nowhere: no such directory (the world directory of QMW.CFG)"),
+            std::string::npos)
+      << missing.err;
+  const Result given = run({"--check", path("bad.wld"), "--world", kAcrossZones.string()});
+  EXPECT_EQ(given.status, 0) << given.err;
+  EXPECT_EQ(given.out, fromSettings.out);
+  // An empty line 8 is no world: what leads out of the files could not be checked.
+  configured("");
+  const Result none = run({"--check", path("bad.wld"), "--werror"});
+  EXPECT_EQ(none.status, 0) << none.out << none.err;
+  EXPECT_NE(none.out.find("0 errors, 0 warnings, 3 notes"), std::string::npos) << none.out;
+}
+
 }  // namespace
 }  // namespace qm

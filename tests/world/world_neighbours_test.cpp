@@ -35,7 +35,7 @@ struct NeighbourRooms : ::testing::Test, test::WorldFixture {
   }
   std::string rowsOf(int from, int to) const { return screenRows(con.screen(), from, to); }
   // L of 42.wld: judged alone, the file's exit into zone 43 leads to no room it holds, which
-  // its report says before the rooms are taken in.
+  // its report notes before the rooms are taken in.
   void loadFortyTwo() {
     con.type("42.wld\r\r");
     loadRoomWorkFile(m);
@@ -54,9 +54,10 @@ TEST_F(NeighbourRooms, LoadFileOfARoomFileTakesTheZoneOfItsRoomsAndCompilesThatZ
   // No work file holds what a server file brought in.
   EXPECT_TRUE(zoneHasUnsavedChanges(m));
 
-  con.type("\r");  // the same warning, on the compile's report
+  // Without a world set, the exit into zone 43 could not be checked: a note, so the compile
+  // shows no report.
   compileRoomFile(m);
-  EXPECT_EQ(con.keysLeft(), 0u) << "a warning without errors shows no report";
+  EXPECT_EQ(con.keysLeft(), 0u);
   EXPECT_FALSE(fs::exists(drive.programDir() / "30.wld"));
   const std::string compiled = test::TestDrive::readFile(drive.programDir() / "42.wld");
   const wldfile::RoomFile again = wldfile::readRoomFile(compiled, "42.wld");
@@ -66,7 +67,7 @@ TEST_F(NeighbourRooms, LoadFileOfARoomFileTakesTheZoneOfItsRoomsAndCompilesThatZ
     EXPECT_EQ(again.entries[i].room, first.entries[i].room)
         << "room " << first.entries[i].room.vnum;
   }
-  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 4 rooms, 0 errors, 1 warning, 0 notes.");
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 4 rooms, 0 errors, 0 warnings, 1 note.");
 }
 
 TEST_F(NeighbourRooms, AWorkFileJustLoadedHoldsNoUnsavedChanges) {

@@ -115,8 +115,8 @@ const Row kRows[] = {
      "zon/30.zon",
      5,
      {"M 0 3099 1 3010"},
-     {"zon/30.zon:5: warning: #30: command 1 (M): mobile 3099 exists in none of the files given: "
-      "the server disables the command at boot (\"Invalid vnum 3099, cmd disabled\")"}},
+     {"zon/30.zon:5: warning: #30: command 1 (M): the world holds no mobile 3099: the server "
+      "disables the command at boot (\"Invalid vnum 3099, cmd disabled\")"}},
     {"an M at its max before its E", Module::zones, "zon/30.zon", "zon/30.zon", 9,
      {"M 0 3001 2 3010", "M 0 3001 1 3001"},
      {"zon/30.zon:10: warning: #30: command 5 (M): at the boot reset 1 copy of mobile 3001 "

@@ -109,6 +109,17 @@ TEST_F(ZoneCommandLine, TheCompiledFileNamesWhatEachCommandLoadsFromTheWorldBesi
             }));
 }
 
+// The fixture's world files as a world directory: each kind's directory with its index.
+fs::path worldDirectoryIn(const fs::path& at) {
+  for (const char* kind : {"wld", "mob", "obj"}) {
+    const std::string file = std::string("30.") + kind;
+    test::TestDrive::writeFile(at / kind / "index", file + "\n$\n");
+    test::TestDrive::writeFile(at / kind / file,
+                               test::TestDrive::readFile(kFixtures / "world" / file));
+  }
+  return at;
+}
+
 TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
   const fs::path zone = here() / "30.zon";
   std::string text = test::TestDrive::readFile(kFixtures / "grounds.zon");
@@ -116,18 +127,24 @@ TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
   test::TestDrive::writeFile(zone, text);
   const auto alone = run({"--check", zone.string()});
   EXPECT_EQ(alone.status, 0) << alone.out;
-  const auto checked = run({"--check", zone.string(), "--world", (kFixtures / "world").string()});
+  const std::string world = worldDirectoryIn(here() / "lib" / "world").string();
+  const auto checked = run({"--check", zone.string(), "--world", world});
   EXPECT_EQ(checked.status, 0);
   EXPECT_EQ(checked.out, zone.string() +
-                             ":7: warning: #30: command 2 (G): object 3011 exists in none of the "
-                             "files given: the server disables the command at boot (\"Invalid "
-                             "vnum 3011, cmd disabled\")\nchecked 1 file: 0 errors, 1 warning, "
-                             "0 notes\n");
-  const auto strict =
-      run({"--check", zone.string(), "--world", (kFixtures / "world").string(), "--werror"});
+                             ":7: warning: #30: command 2 (G): the world holds no object 3011: "
+                             "the server disables the command at boot (\"Invalid vnum 3011, cmd "
+                             "disabled\")\nchecked 1 file: 0 errors, 1 warning, 0 notes\n");
+  const auto strict = run({"--check", zone.string(), "--world", world, "--werror"});
   EXPECT_EQ(strict.status, 1);
+  // A directory of some world files is no world: what they lack could not be checked.
+  const auto some = run({"--check", zone.string(), "--world", (kFixtures / "world").string(),
+                         "--werror"});
+  EXPECT_EQ(some.status, 0);
+  EXPECT_NE(some.out.find(":7: note: #30: command 2 (G): object 3011 is in none of the files "
+                          "given and no world is set to look it up in"),
+            std::string::npos)
+      << some.out;
   // The order the usage shows, and the one-word form: the same check, the same report.
-  const std::string world = (kFixtures / "world").string();
   for (const std::vector<std::string>& args :
        {std::vector<std::string>{"--check", "--world", world, zone.string()},
         {"--world", world, "--check", zone.string()},

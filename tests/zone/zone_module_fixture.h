@@ -29,6 +29,17 @@ struct ZoneFixture {
       std::filesystem::copy_file(kZoneFixtures / "world" / f, drive.workDir() / f);
     }
   }
+  // The same files as a world directory (each kind's directory with its index), set as the
+  // world the kit builds for.
+  void placeWorldDirectory() {
+    const std::filesystem::path world = drive.programDir() / "lib" / "world";
+    for (const char* kind : {"wld", "mob", "obj"}) {
+      const std::string file = std::string("30.") + kind;
+      TestDrive::writeFile(world / kind / "index", file + "\n$\n");
+      TestDrive::writeFile(world / kind / file, TestDrive::readFile(kZoneFixtures / "world" / file));
+    }
+    m.settings.spareText1 = world.string();
+  }
   void loadGrounds() {
     m.zone = zonfile::readZoneFile(TestDrive::readFile(kZoneFixtures / "grounds.zon"), "30.zon").zone;
   }

@@ -144,12 +144,31 @@ TEST_F(ZoneStore, CompileWritesTheZoneFileAndReportsWhatTheWorldLacks) {
   EXPECT_EQ(con.keysLeft(), 0u);  // clean: no report to read
   EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\30.zon: 10 commands, no problems.");
 
-  // A command naming an object no file holds: the shared report says what the server does.
+  // A command naming an object no file beside it holds: without a world that is only noted,
+  // and a note alone brings no report.
   m.zone.commands[1].args[0] = 3011;
-  con.key("\r").key("\r");
+  compileZoneFile(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\30.zon: 10 commands, 0 errors, 0 warnings, 1 note.");
+}
+
+TEST_F(ZoneStore, CompileAgainstTheWorldSetReportsWhatTheWorldLacks) {
+  placeWorldDirectory();
+  loadGrounds();
+  compileZoneFile(m);
+  EXPECT_EQ(con.keysLeft(), 0u);  // clean against the world
+  // The shared report says what the server does.
+  m.zone.commands[1].args[0] = 3011;
+  con.key("\r");
   compileZoneFile(m);
   EXPECT_TRUE(con.everShowed(5, "Checked 30.zon: 0 errors, 1 warning, 0 notes."));
-  EXPECT_TRUE(shown("object 3011 exists in none of the files given"));
+  EXPECT_TRUE(shown("the world holds no object 3011"));
+  // A world set that is not there is said, and the check goes on without it.
+  m.settings.spareText1 = (drive.programDir() / "none").string();
+  con.key("\r");
+  compileZoneFile(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_TRUE(shown("the world set cannot be read ("));
 }
 
 TEST_F(ZoneStore, SaveThenLoadGivesTheZoneBackAndAZoneFileIsImported) {

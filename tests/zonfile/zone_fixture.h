@@ -61,7 +61,8 @@ inline RoomFacts room(std::string name, std::vector<std::pair<int, Exit>> exits)
   return r;
 }
 
-// 3001 and 3002 joined by a door (north of 3001), 3005 west of 3001 by an open passage.
+// The whole world: 3001 and 3002 joined by a door (north of 3001), 3005 west of 3001 by an
+// open passage.
 inline WorldFacts world() {
   WorldFacts w;
   addRoom(w, 3001, room("The Gate", {{0, {3002, true}}, {1, {3005, false}}}));
@@ -79,6 +80,7 @@ inline WorldFacts world() {
   (*w.objects)[3030] = {"a chest", 15, 0};
   (*w.objects)[3031] = {"a coin", 20, take};
   (*w.objects)[3032] = {"a bone", 13, take};
+  w.wholeWorld = true;
   return w;
 }
 

@@ -52,15 +52,29 @@ TEST(ZoneWorldFiles, TheFilesGiveTheFactsAndNamesTheChecksUse) {
   EXPECT_EQ(w.names().objectName(3020), "a long sword");
   EXPECT_EQ(w.names().objectName(3021), "object 3021");
 
-  // The sound zone is clean against them; one vnum that is not there is said, once.
+  // The sound zone is clean against them; one vnum that is not there is said, once: as what
+  // could not be checked when the files are only some, as what the world lacks when they are
+  // the whole world.
   EXPECT_TRUE(checkZoneFile(readZoneFile(testing::zoneText(), "30.zon"), w).empty());
-  const auto ds =
-      checkZoneFile(readZoneFile(testing::zoneWith(5, "G 1 3011 10"), "30.zon"), w);
-  ASSERT_EQ(ds.size(), 1u);
-  EXPECT_EQ(compilerLine(ds[0]),
-            "30.zon:5: warning: #30: command 2 (G): object 3011 exists in none of the files "
-            "given: the server disables the command at boot (\"Invalid vnum 3011, cmd "
-            "disabled\")");
+  WorldFacts whole = w;
+  whole.wholeWorld = true;
+  const struct {
+    const WorldFacts& world;
+    const char* line;
+  } cases[] = {
+      {w,
+       "30.zon:5: note: #30: command 2 (G): object 3011 is in none of the files given and no "
+       "world is set to look it up in, so it could not be checked"},
+      {whole,
+       "30.zon:5: warning: #30: command 2 (G): the world holds no object 3011: the server "
+       "disables the command at boot (\"Invalid vnum 3011, cmd disabled\")"},
+  };
+  for (const auto& c : cases) {
+    const auto ds =
+        checkZoneFile(readZoneFile(testing::zoneWith(5, "G 1 3011 10"), "30.zon"), c.world);
+    ASSERT_EQ(ds.size(), 1u);
+    EXPECT_EQ(compilerLine(ds[0]), c.line);
+  }
 }
 
 std::string zone(int number, int bottom, int top, const std::vector<std::string>& commands) {

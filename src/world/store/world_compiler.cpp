@@ -11,6 +11,7 @@
 #include "wldfile/writer.h"
 #include "world/store/store.h"
 #include "world/store/world_files.h"
+#include "worldcheck/known_world.h"
 
 namespace qm {
 
@@ -33,8 +34,21 @@ std::string roomFileTextOf(float vnumBase, const RoomTable& table, std::string_v
 }
 
 std::vector<wldfile::Diagnostic> checkCompiledRooms(const std::string& bytes,
-                                                    const std::string& name) {
-  return wldfile::checkRoomFile(wldfile::readRoomFile(bytes, name));
+                                                    const std::string& name,
+                                                    const wldfile::CheckContext& context) {
+  return wldfile::checkRoomFile(wldfile::readRoomFile(bytes, name), context);
+}
+
+wldfile::CheckContext roomContextOf(std::string_view worldSetting,
+                                    const std::vector<std::string>& fileNames, std::string& why) {
+  wldfile::CheckContext context;
+  const worldcheck::WorldOfSetting w = worldcheck::worldOfSetting(worldSetting);
+  if (w.world) {
+    worldcheck::addToRoomContext(*w.world, context, worldcheck::fileNamesOf(fileNames));
+  } else {
+    why = w.why;
+  }
+  return context;
 }
 
 namespace {
@@ -57,7 +71,19 @@ void compileBlocks(WorldModule& m, const std::vector<NeighbourBlock>& others) {
       }};
   compileOnScreen(m,
                   {".wld", "$", "room", "rooms", tableParts(m, kTable, m.table, others), nullptr,
-                   checkCompiledRooms},
+                   [&m](const std::string& text, const std::string& fileName) {
+                     // The exits into other zones against the world set, its own file of
+                     // this name left out.
+                     std::string why;
+                     const wldfile::CheckContext context =
+                         roomContextOf(worldSetting(m.settings), {fileName}, why);
+                     auto problems = checkCompiledRooms(text, fileName, context);
+                     if (!why.empty()) {
+                       problems.insert(problems.begin(),
+                                       worldcheck::worldUnreadProblem(fileName, why));
+                     }
+                     return problems;
+                   }},
                   others);
 }
 

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "cli/work_file_lines.h"
+#include "wldfile/checker.h"
 #include "wldfile/diagnostic.h"
 #include "wldfile/reader.h"
 #include "wldfile/room.h"
@@ -36,7 +37,13 @@ std::vector<wldfile::Room> presentRooms(float vnumBase, const RoomTable& table);
 std::string roomFileText(float vnumBase, const RoomTable& table);
 std::string roomFileTextOf(float vnumBase, const RoomTable& table, std::string_view eol);
 std::vector<wldfile::Diagnostic> checkCompiledRooms(const std::string& bytes,
-                                                    const std::string& name);
+                                                    const std::string& name,
+                                                    const wldfile::CheckContext& context = {});
+// What the rooms of the files named are judged against beyond them: the rooms of the world
+// the setting names (its own files of those names left out) and its objects' types. Without
+// a world, nothing; a world that cannot be read leaves the reason in `why`.
+wldfile::CheckContext roomContextOf(std::string_view worldSetting,
+                                    const std::vector<std::string>& fileNames, std::string& why);
 
 // The zones a room file brings in; among the plan's problems also an exit the server never
 // keeps.
@@ -46,7 +53,8 @@ RoomImport planRoomImport(const wldfile::RoomFile& file);
 // The checker's word on the file and the import's own, in the order of their lines: any error
 // keeps the file out.
 std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& file,
-                                                    const RoomImport& plan);
+                                                    const RoomImport& plan,
+                                                    const wldfile::CheckContext& context = {});
 
 // "wld42": the name import gives a zone's work file.
 std::string roomZoneWorkFileName(long long zone);

@@ -35,8 +35,9 @@ RoomImport planRoomImport(const wldfile::RoomFile& file) {
 }
 
 std::vector<wldfile::Diagnostic> roomImportProblems(const wldfile::RoomFile& file,
-                                                    const RoomImport& plan) {
-  std::vector<wldfile::Diagnostic> problems = wldfile::checkRoomFile(file);
+                                                    const RoomImport& plan,
+                                                    const wldfile::CheckContext& context) {
+  std::vector<wldfile::Diagnostic> problems = wldfile::checkRoomFile(file, context);
   problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());
   std::stable_sort(problems.begin(), problems.end(),
                    [](const auto& a, const auto& b) { return a.line < b.line; });

@@ -1,11 +1,13 @@
 // The screens that ask one command, a field a screen: its kind, whether it waits on the
 // command before it, and its numbers, each checked as typed; the vnums also against the world
 // files known, and the positions, directions and door states picked by name.
+#include <cctype>
 #include <charconv>
 
 #include "console/keys.h"
 #include "shell/field_menu.h"
 #include "shell/shell.h"
+#include "worldfile/references.h"
 #include "zone/editor/editor.h"
 #include "zone/store/store.h"
 
@@ -50,9 +52,12 @@ std::function<std::string(long long)> knownVnum(ZoneModule& m, char kind, long l
                                      : (!w.rooms || w.room(vnum) || vnum == -1);
     if (known || refused == v) return "";
     refused = v;
-    const char* noun = kind == 'm' ? "mobile " : kind == 'o' ? "object " : "room ";
-    return std::string("No world file known holds ") + noun + std::to_string(v) +
-           ": ENTER types it again to keep it.";
+    const char* noun = kind == 'm' ? "mobile" : kind == 'o' ? "object" : "room";
+    std::string said = w.wholeWorld ? worldfile::worldLacks(noun, v)
+                                    : std::string("no world file known holds ") + noun + " " +
+                                          std::to_string(v);
+    said[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(said[0])));
+    return said + ": ENTER types it again to keep it.";
   };
 }
 

@@ -10,6 +10,7 @@
 #include "shell/compile_screen.h"
 #include "wldfile/reader.h"
 #include "zone/store/store.h"
+#include "worldcheck/known_world.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
 #include "zonfile/writer.h"
@@ -53,12 +54,20 @@ void addWorldFilesOf(zonfile::WorldFacts& world, const fs::path& dir) {
 const zonfile::WorldFacts& knownWorld(ZoneModule& m) {
   if (m.knownRead) return m.known;
   m.known = {};
+  m.knownWhy.clear();
+  m.knownRead = true;
+  // The world set is the whole world; one that cannot be read is said on the report.
+  const worldcheck::WorldOfSetting w = worldcheck::worldOfSetting(worldSetting(m.settings));
+  if (w.world) {
+    m.known = worldcheck::worldFacts(*w.world);
+    return m.known;
+  }
+  m.knownWhy = w.why;
   const ResolvedName work = resolveName(m.settings.workDrive + m.settings.workPath);
   std::error_code ec;
   const fs::path here = fs::current_path(ec);
   if (!work.failure) addWorldFilesOf(m.known, work.path);
   if (!ec && (work.failure || !fs::equivalent(work.path, here, ec))) addWorldFilesOf(m.known, here);
-  m.knownRead = true;
   return m.known;
 }
 
@@ -79,7 +88,14 @@ void compileZoneFile(ZoneModule& m) {
                    },
                    nullptr,
                    [&](const std::string& text, const std::string& name) {
-                     return zonfile::checkZoneFile(zonfile::readZoneFile(text, name), world);
+                     auto problems =
+                         zonfile::checkZoneFile(zonfile::readZoneFile(text, name), world);
+                     // A world set that cannot be read is said first.
+                     if (!m.knownWhy.empty()) {
+                       problems.insert(problems.begin(),
+                                       worldcheck::worldUnreadProblem(name, m.knownWhy));
+                     }
+                     return problems;
                    }},
                   {});
 }

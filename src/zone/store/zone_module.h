@@ -25,10 +25,12 @@ struct ZoneModule : Shell {
   zonfile::Zone zone;
   // The command the list marks, from 0; the list keeps it within the commands.
   int currentCommand = 0;
-  // The rooms, mobiles and objects of the compiled files in the work directory and the
-  // current directory, read when a screen first needs them and again after a compile.
+  // The rooms, mobiles and objects of the world set in the Other Options, else of the
+  // compiled files in the work directory and the current directory; read when a screen first
+  // needs them and again after a compile. Why the world set could not be read, if it could not.
   zonfile::WorldFacts known;
   bool knownRead = false;
+  std::string knownWhy;
 };
 
 }  // namespace qm

@@ -1,0 +1,151 @@
+#include "worldcheck/known_world.h"
+
+#include <system_error>
+
+#include "cli/command_line.h"
+#include "worldcheck/check_command.h"
+#include "worldfile/world_index.h"
+
+namespace fs = std::filesystem;
+
+namespace qm::worldcheck {
+
+namespace {
+
+// Every file a kind's index names, read whole and handed to `take` with its name; false
+// with the reason at the first that cannot be read. No index: no files.
+template <class Take>
+bool readKind(const fs::path& world, Kind kind, std::string& why, Take take) {
+  const fs::path dir = world / std::string(kindDirectory(kind));
+  std::error_code ec;
+  if (!fs::exists(dir / "index", ec)) return true;
+  std::string index;
+  if (!cli::readHostFile(dir / "index", index, why)) {
+    why = cli::shownName((dir / "index").string()) + ": " + why;
+    return false;
+  }
+  for (const std::string& name : worldfile::indexNames(index)) {
+    std::string bytes;
+    if (!fs::exists(dir / name, ec)) continue;  // the world's own check reports it
+    if (!cli::readHostFile(dir / name, bytes, why)) {
+      why = cli::shownName((dir / name).string()) + ": " + why;
+      return false;
+    }
+    take(bytes, name);
+  }
+  return true;
+}
+
+}  // namespace
+
+std::optional<KnownWorld> readKnownWorld(const fs::path& given, std::string& why) {
+  std::error_code ec;
+  if (!fs::is_directory(given, ec)) {
+    why = cli::shownName(given.string()) +
+          (fs::exists(given, ec) ? ": not a directory" : ": no such directory");
+    return std::nullopt;
+  }
+  const std::optional<fs::path> dir = worldDirectory(given);
+  if (!dir) {
+    why = cli::shownName(given.string()) +
+          " is no world directory: it holds none of zon, wld, mob, obj and shp";
+    return std::nullopt;
+  }
+  KnownWorld w;
+  w.directory = *dir;
+  const bool read =
+      readKind(*dir, Kind::zones, why,
+               [&](const std::string& b, const std::string& n) {
+                 w.zones.push_back(zonfile::readZoneFile(b, n));
+               }) &&
+      readKind(*dir, Kind::rooms, why,
+               [&](const std::string& b, const std::string& n) {
+                 w.rooms.push_back(wldfile::readRoomFile(b, n));
+               }) &&
+      readKind(*dir, Kind::mobiles, why,
+               [&](const std::string& b, const std::string& n) {
+                 w.mobiles.push_back(mobfile::readMobileFile(b, n));
+               }) &&
+      readKind(*dir, Kind::objects, why,
+               [&](const std::string& b, const std::string& n) {
+                 w.objects.push_back(objfile::readObjectFile(b, n));
+               }) &&
+      readKind(*dir, Kind::shops, why, [&](const std::string& b, const std::string& n) {
+        w.shops.push_back(shpfile::readShopFile(b, n));
+      });
+  if (!read) return std::nullopt;
+  return w;
+}
+
+WorldOfSetting worldOfSetting(std::string_view setting) {
+  WorldOfSetting w;
+  if (setting.empty()) return w;
+  w.set = true;
+  const std::optional<fs::path> dir = cli::settingDirectory(setting);
+  if (!dir) {
+    w.why = cli::shownName(setting) + ": no such drive";
+    return w;
+  }
+  w.world = readKnownWorld(*dir, w.why);
+  return w;
+}
+
+std::optional<KnownWorld> worldOfCommandLine(std::string_view program, std::string_view world,
+                                             bool fromSettings, std::ostream& err, bool& failed) {
+  if (world.empty()) return std::nullopt;
+  std::string why;
+  std::optional<KnownWorld> known = readKnownWorld(fs::path(world), why);
+  if (!known) {
+    err << program << ": cannot read the world: " << why
+        << (fromSettings ? " (the world directory of QMW.CFG)" : "") << "\n";
+    failed = true;
+  }
+  return known;
+}
+
+worldfile::Diagnostic worldUnreadProblem(const std::string& file, std::string_view why) {
+  return {worldfile::Grade::warning, file, 0, std::nullopt, "",
+          "the world set cannot be read (" + std::string(why) +
+              "): the references into other zones were not checked against it"};
+}
+
+zonfile::WorldFacts worldFacts(const KnownWorld& world, const std::set<std::string>& leftOut) {
+  zonfile::WorldFacts facts;
+  facts.rooms.emplace();
+  facts.mobiles.emplace();
+  facts.objects.emplace();
+  facts.wholeWorld = true;
+  for (const auto& f : world.rooms) {
+    if (!leftOut.count(f.name)) zonfile::addRooms(facts, f);
+  }
+  for (const auto& f : world.mobiles) {
+    if (!leftOut.count(f.name)) zonfile::addMobiles(facts, f);
+  }
+  for (const auto& f : world.objects) {
+    if (!leftOut.count(f.name)) zonfile::addObjects(facts, f);
+  }
+  return facts;
+}
+
+void addToRoomContext(const KnownWorld& world, wldfile::CheckContext& context,
+                      const std::set<std::string>& leftOut) {
+  if (!context.worldRooms) context.worldRooms.emplace();
+  for (const auto& f : world.rooms) {
+    if (leftOut.count(f.name)) continue;
+    for (const auto& e : f.entries) context.worldRooms->insert(e.room.vnum);
+  }
+  if (!context.objectTypes) context.objectTypes.emplace();
+  for (const auto& f : world.objects) {
+    for (const auto& e : f.entries) {
+      if (e.vnum && e.type.read) context.objectTypes->emplace(static_cast<int>(*e.vnum), e.type.held());
+    }
+  }
+}
+
+std::set<std::string> fileNamesOf(const std::vector<std::string>& paths) {
+  std::set<std::string> names;
+  for (const std::string& p : paths) names.insert(fs::path(p).filename().string());
+  return names;
+}
+
+}  // namespace qm::worldcheck
