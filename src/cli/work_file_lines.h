@@ -78,9 +78,14 @@ template <class Table, class Diagnostic>
 class ImportPlanner {
  public:
   using Place = decltype(&std::declval<Table&>()[1]);
-  // "room": "the same vnum as the room on line 3; a work file holds one room a vnum".
-  ImportPlanner(std::string fileName, std::string_view sameAs, std::string_view entry)
-      : fileName_(std::move(fileName)), sameAs_(sameAs), entry_(entry) {}
+  // "room": "the same vnum as the room on line 3; a work file holds one room a vnum" (a
+  // shop's `key` is its number).
+  ImportPlanner(std::string fileName, std::string_view sameAs, std::string_view entry,
+                std::string_view key = "vnum")
+      : fileName_(std::move(fileName)), sameAs_(sameAs), entry_(entry), key_(key) {}
+
+  // An entry the work files cannot hold for a reason of the module's own, as an error.
+  void refuse(Diagnostic problem) { plan_.problems.push_back(std::move(problem)); }
 
   Place place(long long vnum, int line) {
     if (vnum < 0) {
@@ -89,9 +94,10 @@ class ImportPlanner {
     }
     if (const auto seen = seenAt_.find(vnum); seen != seenAt_.end()) {
       plan_.problems.push_back({decltype(Diagnostic{}.grade)::error, fileName_, line, vnum, "",
-                                "the same vnum as the " + std::string(sameAs_) + " on line " +
+                                "the same " + std::string(key_) + " as the " +
+                                    std::string(sameAs_) + " on line " +
                                     std::to_string(seen->second) + "; a work file holds one " +
-                                    std::string(entry_) + " a vnum"});
+                                    std::string(entry_) + " a " + std::string(key_)});
       return nullptr;
     }
     seenAt_[vnum] = line;
@@ -115,6 +121,7 @@ class ImportPlanner {
   std::string fileName_;
   std::string_view sameAs_;
   std::string_view entry_;
+  std::string_view key_;
   std::map<long long, int> seenAt_;
 };
 

@@ -197,6 +197,9 @@ TEST(WorkFileOwner, EveryCompileEndsWithTheOneLine) {
        "Compiled C:\\QMW\\30.wld: 0 rooms, no problems."},
       {[](Modules& s) { compileZoneFile(s.zones); }, kKinds[3].module, [](Modules&) {},
        "Compiled C:\\QMW\\30.zon: 0 commands, no problems."},
+      {[](Modules& s) { compileShopFile(s.shops); }, kKinds[4].module,
+       [](Modules& s) { s.shops.table[1].inUse = false; },
+       "Compiled C:\\QMW\\30.shp: 0 shops, no problems."},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.line);

@@ -157,8 +157,7 @@ void saveShopWorkFile(ShopModule& m) {
   markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kShops; ++n) present += m.table[n].inUse ? 1 : 0;
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + std::to_string(present) +
-                  (present == 1 ? " shop." : " shops.");
+  sayWorkFileSaved(m, present, "shop", "shops");
 }
 
 void loadShopWorkFile(ShopModule& m) {
