@@ -8,6 +8,7 @@
 #include "mobfile/checker.h"
 #include "mobile/editor/editor.h"
 #include "shell/field_menu.h"
+#include "shell/text_editor.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -70,12 +71,12 @@ void askText(MobileModule& m, int n, const TextScreen& s) {
 
 // The detailed description typed line by line from the first line given, until a line
 // holding only @ or the 40th line.
-void typeDetailLines(MobileModule& m, int n, std::optional<std::string> first) {
+void typeDetailLines(MobileModule& m, int n, const std::string* first = nullptr) {
   std::string& text = m.table[n].detailedDescription;
   text.clear();
   for (int lines = 0; lines < kMostDetailLines;) {
     std::string line = first ? *first : readLine(m.con);
-    first.reset();
+    first = nullptr;
     if (line == "@") return;
     const std::size_t before = text.size();
     text += line + "\n";
@@ -118,25 +119,45 @@ void drawDetailScreen(MobileModule& m) {
 }  // namespace
 
 void editMobileTexts(MobileModule& m, int n) {
-  for (const TextScreen& s : kTextScreens) askText(m, n, s);
+  // A text the mobile holds is offered (ENTER alone keeps it); a new one is typed.
+  for (std::size_t i = 0; i < std::size(kTextScreens); ++i) {
+    if ((m.table[n].*kTextScreens[i].text).empty()) {
+      askText(m, n, kTextScreens[i]);
+    } else {
+      editMobileTextKeeping(m, n, static_cast<int>(i));
+    }
+  }
 }
 
 // The lines go into the field as they are typed, from row 10 down; a line the server could
 // not take is taken out again, and the builder types it anew below the reason.
 void editDetailedDescription(MobileModule& m, int n) {
+  if (!m.table[n].detailedDescription.empty()) return editDetailedDescriptionKeeping(m, n);
   drawDetailScreen(m);
-  typeDetailLines(m, n, std::nullopt);
+  typeDetailLines(m, n);
 }
 
+// A description held goes to the line editor; the server's refusals and the 40 lines hold
+// for every change made there.
 void editDetailedDescriptionKeeping(MobileModule& m, int n) {
-  drawDetailScreen(m);
-  const std::string lines = std::to_string(linesIn(m.table[n].detailedDescription));
-  m.con.locate(9, 1);
-  m.con.print("ENTER alone on the first line keeps the description held (" + lines + " lines).");
-  m.con.locate(10, 1);
-  std::string first = readLine(m.con);
-  if (first.empty()) return;
-  typeDetailLines(m, n, std::move(first));
+  std::string& text = m.table[n].detailedDescription;
+  if (text.empty()) {
+    // None held: ENTER alone on the first line keeps it so.
+    drawDetailScreen(m);
+    const std::string line = readLine(m.con);
+    if (!line.empty()) typeDetailLines(m, n, &line);
+    return;
+  }
+  TextEditor editor{[&m] { drawMobileHeader(m); }, "Detailed Description",
+                    [&m, n](const std::string& changed) -> std::string {
+                      if (linesIn(changed) > kMostDetailLines) {
+                        return "the description holds at most 40 lines.";
+                      }
+                      MobileRecord probe = m.table[n];
+                      probe.detailedDescription = changed;
+                      return mobileRefusal(m, n, probe, mobfile::Field::detailedDescription);
+                    }};
+  text = editText(m, editor, text);
 }
 
 void editMobileTextKeeping(MobileModule& m, int n, int which) {

@@ -43,6 +43,11 @@ void editRoomExtras(WorldModule& m, int n);
 // held (an empty one stays empty).
 std::string typeTextLines(WorldModule& m, std::string_view what, const std::string& held = "");
 
+// A text of the room held, in the shell's line editor under the room's header: `label` on
+// row 6, `what` names the text in a refusal ("the description").
+std::string editRoomText(WorldModule& m, std::string_view label, std::string_view what,
+                         const std::string& held, bool mayBeEmpty);
+
 // The exit editor: the room's exits, then one direction at a time until ENTER.
 void editExits(WorldModule& m, int n);
 // One exit of room n: its room (or none, which deletes it), description, keywords, door kind

@@ -144,6 +144,11 @@ int askKey(WorldModule& m, const std::string& held) {
 }
 
 std::string askExitDescription(WorldModule& m, int direction, const std::string& held) {
+  const std::string way(wldfile::directionName(direction));
+  if (!held.empty()) {
+    return editRoomText(m, "Exit description (what look " + way + " shows)", "the exit description",
+                        held, true);
+  }
   drawRoomHeader(m);
   m.con.locate(6, 1);
   m.con.printLine("Exit description (what look " + std::string(wldfile::directionName(direction)) +

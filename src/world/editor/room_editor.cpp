@@ -7,6 +7,7 @@
 #include "shell/field_menu.h"
 #include "shell/flag_editor.h"
 #include "shell/shell.h"
+#include "shell/text_editor.h"
 #include "world/editor/editor.h"
 
 namespace qm {
@@ -91,6 +92,24 @@ std::string typeTextLines(WorldModule& m, std::string_view what, const std::stri
   }
 }
 
+std::string editRoomText(WorldModule& m, std::string_view label, std::string_view what,
+                         const std::string& held, bool mayBeEmpty) {
+  TextEditor editor{[&m] { drawRoomHeader(m); }, std::string(label),
+                    [what, mayBeEmpty](const std::string& text) -> std::string {
+                      for (const std::string& line : textLines(text)) {
+                        if (std::string why = lineRefusal(line); !why.empty()) return why + ".";
+                      }
+                      if (wldfile::serverTextLength(text) >= wldfile::kTextLimit) {
+                        return std::string(what) + " would pass the 8,191 bytes the server holds.";
+                      }
+                      if (!mayBeEmpty && text.empty()) {
+                        return "it cannot be empty: the server shows an empty one as \"(null)\".";
+                      }
+                      return "";
+                    }};
+  return editText(m, editor, held);
+}
+
 void editRoomNameKeeping(WorldModule& m, int n) {
   std::string& name = m.table[n].name;
   const std::string held = name;
@@ -112,6 +131,10 @@ void editRoomNameKeeping(WorldModule& m, int n) {
 
 void editRoomDescription(WorldModule& m, int n) {
   std::string refusal;
+  if (const std::string held = m.table[n].description; !held.empty()) {
+    m.table[n].description = editRoomText(m, "Description", "the description", held, false);
+    return;
+  }
   for (;;) {
     const std::string held = m.table[n].description;
     drawRoomHeader(m);
@@ -198,6 +221,11 @@ void editExtra(WorldModule& m, RoomRecord& r, std::size_t i) {
         return "";
       });
   r.extras[i].keywords = keywords;
+  if (const std::string held = r.extras[i].description; !held.empty()) {
+    r.extras[i].description =
+        editRoomText(m, "Text shown by look at " + keywords.substr(0, 40), "the text", held, true);
+    return;
+  }
   drawRoomHeader(m);
   m.con.locate(6, 1);
   m.con.printLine("Text shown by look at " + keywords.substr(0, 50) + ":");
