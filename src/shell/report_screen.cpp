@@ -1,11 +1,13 @@
 // Reports a page at a time: what a check found in a file just written or read, or what a
 // load refused, so that the builder reads it before the main menu comes back.
 #include <algorithm>
+#include <map>
 #include <string>
 #include <vector>
 
 #include "cli/count_words.h"
 #include "console/input.h"
+#include "console/keys.h"
 #include "shell/report.h"
 #include "shell/shell.h"
 
@@ -66,23 +68,72 @@ void printReportLine(Shell& m, const ReportLine& line, const std::vector<std::st
   for (std::size_t i = 1; i < rows.size(); ++i) m.con.printLine(rows[i]);
 }
 
-void nextPage(Shell& m) {
-  m.con.locate(kRows, 1);
-  m.con.print("Press any key to continue . . .");
-  waitKey(m);
-  drawTitleBar(m);
+// A problem's kind: its grade and its words, whatever numbers (vnums, lines, values) they
+// hold.
+std::string kindOf(const ReportLine& line) {
+  std::string kind = line.grade + "\n";
+  for (std::size_t i = 0; i < line.text.size(); ++i) {
+    const bool digit = line.text[i] >= '0' && line.text[i] <= '9';
+    if (!digit) {
+      kind += line.text[i];
+    } else if (i == 0 || line.text[i - 1] < '0' || line.text[i - 1] > '9') {
+      kind += '#';
+    }
+  }
+  return kind;
 }
 
 }  // namespace
 
-void showReport(Shell& m, const std::vector<ReportLine>& lines) {
+// The server stops its boot at the first error and reads nothing after it: from that problem
+// on, the first of each kind is listed and the rest of its kind summed up under it, so that a
+// file with thousands of the same problem takes a page, not thousands.
+std::vector<ReportLine> summedAfterFirstError(const std::vector<ReportLine>& lines) {
+  const auto firstError = std::find_if(lines.begin(), lines.end(),
+                                       [](const ReportLine& l) { return l.grade == "error"; });
+  std::vector<ReportLine> kept(lines.begin(), firstError);
+  std::map<std::string, std::size_t> listedAt;  // a kind's first line in `kept`
+  std::map<std::size_t, int> moreAfter;         // ... and how many of its kind follow
+  for (auto line = firstError; line != lines.end(); ++line) {
+    if (line->grade.empty()) {
+      kept.push_back(*line);
+      continue;
+    }
+    const auto [at, fresh] = listedAt.try_emplace(kindOf(*line), kept.size());
+    if (fresh) {
+      kept.push_back(*line);
+    } else {
+      ++moreAfter[at->second];
+    }
+  }
+  std::vector<ReportLine> out;
+  for (std::size_t i = 0; i < kept.size(); ++i) {
+    out.push_back(kept[i]);
+    if (const auto more = moreAfter.find(i); more != moreAfter.end()) {
+      out.push_back({"", "  ... and " + std::to_string(more->second) + " more of this kind."});
+    }
+  }
+  return out;
+}
+
+bool turnReportPage(Shell& m, int row) {
+  m.con.locate(row, 1);
+  m.con.print("Press any key to continue . . .");
+  const std::string key = waitKey(m);
+  if (key == "Q" || key == keys::kEscape) return false;
+  drawTitleBar(m);
+  return true;
+}
+
+void showReport(Shell& m, const std::vector<ReportLine>& report) {
+  const std::vector<ReportLine> lines = summedAfterFirstError(report);
   drawTitleBar(m);
   int row = kFirstRow;
   for (const auto& line : lines) {
     const std::vector<std::string> rows = rowsOf(line);
     const int taken = rowsTaken(rows);
     if (row > kFirstRow && row + taken - 1 > kLastRow) {
-      nextPage(m);
+      if (!turnReportPage(m)) return;
       row = kFirstRow;
     }
     m.con.locate(row, 1);

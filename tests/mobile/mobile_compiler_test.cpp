@@ -142,16 +142,21 @@ TEST_F(MobileCompiler, WarningsAloneAreReportedNotesAreNot) {
 }
 
 TEST_F(MobileCompiler, AReportLongerThanAScreenComesAPageAtATime) {
-  for (int n = 1; n <= 30; ++n) {
+  // Warnings, which the server reads on after, so that every one is listed; each takes two
+  // rows, so nine fill the first page under the summary.
+  for (int n = 1; n <= 12; ++n) {
     m.table[n] = test::baker();
-    m.table[n].aliasList = "";
+    m.table[n].level = 300;
   }
   con.key("x").answer("");
   compileMobileFile(m);
-  EXPECT_TRUE(con.everShowed(25, "Press any key to continue . . ."));
-  EXPECT_TRUE(con.everShowed(
-      24, "error: #3017, alias list: empty: it loads, but a look at it crashes the server"));
-  EXPECT_EQ(con.screen().rowText(5).rfind("error: #3018, alias list", 0), 0u);
+  const Screen* first = nullptr;
+  for (const Screen& s : con.frames) {
+    if (s.rowText(25) == "Press any key to continue . . .") first = &s;
+  }
+  ASSERT_NE(first, nullptr);
+  EXPECT_EQ(first->rowText(23).rfind("warning: #3008, level: 300", 0), 0u) << first->rowText(23);
+  EXPECT_EQ(con.screen().rowText(5).rfind("warning: #3009, level: 300", 0), 0u);
   EXPECT_EQ(con.keysLeft(), 0u);
 }
 

@@ -159,8 +159,8 @@ TEST_F(Compiler, AffectsThatCannotBeReadKeepTheEarlierFile) {
   } cases[] = {
       {"a drive that does not exist", [&] { m.settings.workDrive = "1:"; }, "ErrorLevel=  68",
        "error: #3000: the affects file 3000.obe cannot be read (ErrorLevel 68)"},
-      {"the work directory gone", [&] { m.settings.workPath = "\\QMW\\GONE\\"; },
-       "Path NOT found", "error: #3000: the affects file 3000.obe cannot be read (Path NOT found)"},
+      {"the work directory gone", [&] { m.settings.workPath = "\\QMW\\GONE\\"; }, "Path NOT found",
+       "error: #3000: the affects file 3000.obe cannot be read (Path NOT found)"},
       {"an affects file that is a directory",
        [&] { fs::create_directory(drive.workDir() / "3000.obe"); }, "Path/File access error",
        "error: #3000: the affects file 3000.obe cannot be read (Path/File access error)"},
@@ -172,7 +172,7 @@ TEST_F(Compiler, AffectsThatCannotBeReadKeepTheEarlierFile) {
     con.delays.clear();
     m.menuMessage.clear();  // as the main menu leaves it
     if (std::string(c.trapRow).starts_with("ErrorLevel")) con.answer("");  // the trap's prompt
-    con.key("\r");  // the report
+    con.key("\r");                                                         // the report
     compileObjectFile(m);
     EXPECT_EQ(con.keysLeft(), 0u);
     EXPECT_TRUE(con.everShowed(6, c.trapRow) || con.everShowed(5, c.trapRow));
@@ -341,7 +341,8 @@ TEST_F(CompileReport, NotesAloneAndACleanFileReturnAtOnce) {
 }
 
 TEST_F(CompileReport, ManyProblemsComeAPageAtATime) {
-  for (int item = 1; item <= 30; ++item) sword(item).weight = " 2.5";
+  // Warnings, which the server reads on after, so that every one is listed.
+  for (int item = 1; item <= 30; ++item) sword(item).rentPerDay = " -5";
   con.key("x");  // any key for the next page
   con.answer("");
   compileObjectFile(m);
@@ -351,15 +352,15 @@ TEST_F(CompileReport, ManyProblemsComeAPageAtATime) {
     if (s.rowText(25) == "Press any key to continue . . .") first = &s;
   }
   ASSERT_NE(first, nullptr);
-  EXPECT_EQ(first->rowText(5), "Checked 30.obj: 30 errors, 0 warnings, 0 notes.");
-  EXPECT_EQ(first->rowText(7).substr(0, 13), "error: #3000,");
-  EXPECT_EQ(first->rowText(24).substr(0, 13), "error: #3017,");
+  EXPECT_EQ(first->rowText(5), "Checked 30.obj: 0 errors, 30 warnings, 0 notes.");
+  EXPECT_EQ(first->rowText(7).substr(0, 15), "warning: #3000,");
+  EXPECT_EQ(first->rowText(24).substr(0, 15), "warning: #3017,");
   // The second page goes on under the title bar with the next problem.
   EXPECT_NE(con.screen().rowText(3).find(": CompileFile"), std::string::npos);
-  EXPECT_EQ(con.screen().rowText(5).substr(0, 13), "error: #3018,");
-  EXPECT_EQ(con.screen().rowText(16).substr(0, 13), "error: #3029,");
+  EXPECT_EQ(con.screen().rowText(5).substr(0, 15), "warning: #3018,");
+  EXPECT_EQ(con.screen().rowText(16).substr(0, 15), "warning: #3029,");
   EXPECT_EQ(con.screen().rowText(17), "");
-  EXPECT_EQ(con.screen().rowText(18).substr(0, 35), "The server will not load this file:");
+  EXPECT_EQ(con.screen().rowText(18).substr(0, 35), "The server loads this file, but not");
   EXPECT_EQ(con.screen().rowText(19), "Press <ENTER> to continue.");
   EXPECT_EQ(con.keysLeft(), 0u);
 }

@@ -141,6 +141,25 @@ TEST_F(LoadObjectFile, AFileTheServerWouldNotLoadChangesNothing) {
   EXPECT_EQ(s.rowText(8), "Press <ENTER> to continue.");
 }
 
+// After the first error the server reads no further: the rest of that kind is one line.
+TEST_F(LoadObjectFile, ManyErrorsOfOneKindTakeOneLine) {
+  std::string bytes;
+  for (int vnum = 3000; vnum < 3040; ++vnum) {
+    bytes += "#" + std::to_string(vnum) + "\r\nthing~\r\na thing~\r\nHere.~\r\n~\r\n" +
+             "12 0 0\r\n0 0 0 0\r\n2.5 1 0\r\n";
+  }
+  TestDrive::writeFile(drive.workDir() / "bad.obj", bytes + "$\r\n");
+  con.answer("bad.obj").answer("");
+  loadWorkFile(m);
+  const Screen& s = con.screen();
+  EXPECT_EQ(s.rowText(5),
+            "#3000, weight: 2.5 is not a whole number; the server stops at this line");
+  EXPECT_EQ(s.rowText(6), "#3001, weight: 2.5 is not a whole number");
+  EXPECT_EQ(s.rowText(7), "  ... and 38 more of this kind.");
+  EXPECT_EQ(s.rowText(8), "The server would not load this file: nothing was imported.");
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
 TEST_F(LoadObjectFile, AFileWithoutObjectsChangesNothing) {
   TestDrive::writeFile(drive.workDir() / "none.obj", "* nothing yet\n$\n");
   const ObjectTable before = m.table;

@@ -56,10 +56,7 @@ void showReport(ObjectModule& m, const std::vector<std::string>& lines) {
     const std::vector<std::string> rows = rowsOf(line);
     if (m.con.screen().row() > kFirstReportRow &&
         m.con.screen().row() + rowsTaken(rows) - 1 > kLastReportRow) {
-      m.con.locate(kLastReportRow + 1, 1);
-      m.con.print("Press any key to continue . . .");
-      waitKey(m);
-      drawTitleBar(m);
+      if (!turnReportPage(m, kLastReportRow + 1)) return;
     }
     for (const std::string& row : rows) m.con.printLine(row);
   }
@@ -127,10 +124,12 @@ bool importBytes(ObjectModule& m, const std::string& name, const std::string& by
   std::stable_sort(problems.begin(), problems.end(),
                    [](const auto& a, const auto& b) { return a.line < b.line; });
   if (objfile::tally(problems).errors > 0) {
-    std::vector<std::string> lines;
+    std::vector<ReportLine> errors;
     for (const objfile::Diagnostic& d : problems) {
-      if (d.grade == objfile::Grade::error) lines.push_back(objfile::reportLine(d));
+      if (d.grade == objfile::Grade::error) errors.push_back({"error", objfile::reportLine(d)});
     }
+    std::vector<std::string> lines;
+    for (const ReportLine& line : summedAfterFirstError(errors)) lines.push_back(line.text);
     lines.push_back("The server would not load this file: nothing was imported.");
     showReport(m, lines);
     return false;
