@@ -6,6 +6,7 @@
 
 #include <CLI/CLI.hpp>
 #include <algorithm>
+#include <cctype>
 #include <cerrno>
 #include <cstring>
 #include <memory>
@@ -420,6 +421,33 @@ bool ownWorkFileLines(const std::string& bytes, std::string_view ownHeader,
   if (!owner || owner->header == ownHeader) return true;
   why = compiledByItsOwner(*owner);
   return false;
+}
+
+std::vector<WorldFileRead> worldFilesIn(const std::filesystem::path& dir,
+                                        const std::vector<std::string_view>& extensions) {
+  namespace fs = std::filesystem;
+  const auto lowerExtension = [](const fs::path& p) {
+    std::string ext = p.extension().string();
+    for (char& c : ext) c = static_cast<char>(std::tolower(static_cast<unsigned char>(c)));
+    return ext;
+  };
+  std::error_code ec;
+  std::vector<fs::path> files;
+  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
+    const std::string ext = lowerExtension(it->path());
+    if (std::find(extensions.begin(), extensions.end(), ext) != extensions.end() &&
+        it->is_regular_file(ec)) {
+      files.push_back(it->path());
+    }
+  }
+  std::sort(files.begin(), files.end());
+  std::vector<WorldFileRead> read;
+  for (const fs::path& f : files) {
+    WorldFileRead r{lowerExtension(f), f.filename().string(), {}};
+    std::string why;
+    if (readHostFile(f, r.bytes, why)) read.push_back(std::move(r));
+  }
+  return read;
 }
 
 std::string withoutEndLine(std::string text, std::string_view lineEnd) {

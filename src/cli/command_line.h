@@ -123,6 +123,17 @@ bool writeHostFile(const std::filesystem::path& path, std::string_view bytes, st
 // not a regular file", or the system's words for the errno value.
 std::string whyNotWritten(int failure);
 
+// The server's files of the kinds given (".wld", ".mob": extensions in lower case, matched in
+// any case) that stand in a directory, read whole, in the order of their names: where the
+// modules find the world the kit has compiled so far. A file that cannot be read is passed over.
+struct WorldFileRead {
+  std::string extension;  // in lower case: ".wld"
+  std::string name;       // the file's name in the directory
+  std::string bytes;
+};
+std::vector<WorldFileRead> worldFilesIn(const std::filesystem::path& dir,
+                                        const std::vector<std::string_view>& extensions);
+
 // Lines as the kit reads a text file: CR LF or LF (a CR at the very end, of a line cut
 // short, goes too), a Ctrl-Z byte ends the file. A file read whole to give back every byte
 // of its texts keeps its Ctrl-Z bytes as they are: `ctrlZEnds` false.

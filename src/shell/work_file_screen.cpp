@@ -123,6 +123,17 @@ void importedZoneInHand(Shell& m) {
   m.workFileInHand = block && m.ownWorkFiles ? workFileOfZone(*m.ownWorkFiles, *block) : "";
 }
 
+std::vector<std::filesystem::path> compiledWorldDirectories(const Shell& m) {
+  namespace fs = std::filesystem;
+  std::vector<fs::path> dirs;
+  const ResolvedName work = resolveName(m.settings.workDrive + m.settings.workPath);
+  std::error_code ec;
+  const fs::path here = fs::current_path(ec);
+  if (!work.failure) dirs.push_back(work.path);
+  if (!ec && (work.failure || !fs::equivalent(work.path, here, ec))) dirs.push_back(here);
+  return dirs;
+}
+
 std::string workFileName(const Shell& m, std::string_view name) {
   return m.settings.workDrive + m.settings.workPath + std::string(name);
 }

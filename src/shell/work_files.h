@@ -4,6 +4,7 @@
 // Layer: the shell.
 #pragma once
 
+#include <filesystem>
 #include <functional>
 #include <optional>
 #include <string>
@@ -50,6 +51,10 @@ void refuseToLoad(Shell& m, const std::vector<std::string>& why);
 void workFileTaken(Shell& m, const std::string& name);
 void importedZoneInHand(Shell& m);
 std::string workFileName(const Shell& m, std::string_view name);
+// Where a module finds the world the kit has compiled so far: the work directory, then the
+// current directory (where C writes the server's files) when it is another.
+std::vector<std::filesystem::path> compiledWorldDirectories(const Shell& m);
+
 // The bytes of the file of that full name, all of them (a Ctrl-Z is a byte like any other);
 // nothing when it cannot be read. Nothing is reported.
 // With `failure`, the failure number of a name that cannot be read (0 when it could).

@@ -41,7 +41,7 @@ class ShopReferences {
 
   void rooms() {
     for (const shpfile::ListEntry& r : s_.rooms) {
-      if (!w_.rooms.count(r.value)) {
+      if (w_.roomsKnown && !w_.rooms.count(r.value)) {
         say(r.line, "rooms", "room " + vnum(r.value) + " does not exist: the shop never answers there");
       }
     }
@@ -52,6 +52,7 @@ class ShopReferences {
   bool keeper() {
     const long long k = s_.keeper.value;
     const int line = s_.keeper.line;
+    if (!w_.mobilesKnown) return false;
     if (!w_.mobiles.count(k)) {
       say(line, "keeper", "mobile " + vnum(k) + " does not exist: the shop has no keeper and never answers");
       return false;
@@ -78,7 +79,7 @@ class ShopReferences {
 
   void products(bool keeperLoaded) {
     for (const shpfile::ListEntry& p : s_.products) {
-      if (!w_.objects.count(p.value)) {
+      if (w_.objectsKnown && !w_.objects.count(p.value)) {
         say(p.line, "products",
             "object " + vnum(p.value) + " does not exist: the server drops it from the list");
         continue;
@@ -102,20 +103,32 @@ class ShopReferences {
 ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
                       const std::vector<mobfile::MobileFile>& mobiles,
                       const std::vector<objfile::ObjectFile>& objects,
-                      const std::vector<zonfile::ZoneFile>& zones) {
+                      const std::vector<zonfile::ZoneFile>& zones, bool whole) {
   ShopWorld world;
+  world.roomsKnown = whole || !rooms.empty();
+  world.mobilesKnown = whole || !mobiles.empty();
+  world.objectsKnown = whole || !objects.empty();
+  // The server finds the first entry of a vnum: its name is the one shown.
   for (const wldfile::RoomFile& f : rooms) {
-    for (const wldfile::RoomEntry& e : f.entries) world.rooms.insert(e.room.vnum);
+    for (const wldfile::RoomEntry& e : f.entries) {
+      world.rooms.insert(e.room.vnum);
+      world.roomNames.emplace(e.room.vnum, e.room.name);
+    }
   }
   for (const mobfile::MobileFile& f : mobiles) {
-    for (const mobfile::MobileEntry& e : f.entries) world.mobiles.insert(e.mobile.vnum);
+    for (const mobfile::MobileEntry& e : f.entries) {
+      world.mobiles.insert(e.mobile.vnum);
+      world.mobileNames.emplace(e.mobile.vnum, e.mobile.shortDescription);
+    }
   }
   for (const objfile::ObjectFile& f : objects) {
     for (const objfile::ObjectEntry& e : f.entries) {
-      if (e.vnum) world.objects.insert(*e.vnum);
+      if (!e.vnum) continue;
+      world.objects.insert(*e.vnum);
+      world.objectNames.emplace(*e.vnum, e.shortDescription.value);
     }
   }
-  world.zonesKnown = true;
+  world.zonesKnown = whole || !zones.empty();
   for (const zonfile::ZoneFile& f : zones) {
     // G gives to the mobile the last M of this zone's reset loaded.
     ShopWorld::Load* last = nullptr;

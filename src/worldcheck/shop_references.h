@@ -8,6 +8,7 @@
 
 #include <map>
 #include <string>
+#include <unordered_map>
 #include <unordered_set>
 #include <vector>
 
@@ -23,6 +24,14 @@ struct ShopWorld {
   std::unordered_set<long long> rooms;
   std::unordered_set<long long> mobiles;
   std::unordered_set<long long> objects;
+  // Whether the kind is known: one that is not is not judged.
+  bool roomsKnown = true;
+  bool mobilesKnown = true;
+  bool objectsKnown = true;
+  // Their names, for the screens: a room's name, a mobile's or an object's short description.
+  std::unordered_map<long long, std::string> roomNames;
+  std::unordered_map<long long, std::string> mobileNames;
+  std::unordered_map<long long, std::string> objectNames;
   // One M command of a zone, and the objects the G commands after it give the mobile.
   struct Load {
     long long room = 0;
@@ -35,11 +44,13 @@ struct ShopWorld {
 };
 
 // What the shops are judged against: the rooms, mobiles and objects of these files, and the
-// loads of these zones (their whole world).
+// loads of these zones. Of a whole world every kind is known (a vnum it lacks is one the world
+// lacks); else only the kinds of which a file is given are, and the others are not judged (a
+// module whose world is not compiled yet).
 ShopWorld shopWorldOf(const std::vector<wldfile::RoomFile>& rooms,
                       const std::vector<mobfile::MobileFile>& mobiles,
                       const std::vector<objfile::ObjectFile>& objects,
-                      const std::vector<zonfile::ZoneFile>& zones);
+                      const std::vector<zonfile::ZoneFile>& zones, bool whole = true);
 
 std::vector<shpfile::Diagnostic> checkShopReferences(const std::vector<shpfile::ShopFile>& files,
                                                      const ShopWorld& world);

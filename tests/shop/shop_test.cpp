@@ -290,6 +290,9 @@ TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
     r.messages[c.index] = c.message;
     EXPECT_EQ(shopMessageAsRead(r, c.index), c.read) << c.message;
   }
+  // The keeper by his name, as the world compiled so far has it.
+  r.messages[6] = "%s Here are %d coins.";
+  EXPECT_EQ(shopMessageAsRead(r, 6, "the baker"), "The baker tells you, 'Here are 400 coins.'");
 }
 
 TEST(ShopWords, HoursReadAsTheServerKeepsThem) {
@@ -359,6 +362,55 @@ TEST(ShopEditor, EAsksEveryFieldAndTheShopCompiles) {
             "%s You cannot afford that.~\r\n%s That will be %d coins, fresh from the oven.~\r\n"
             "%s Here are %d coins.~\r\n1\r\n2\r\n3001\r\n34\r\n3009\r\n3010\r\n-1\r\n6\r\n20\r\n"
             "0\r\n0\r\n$~\r\n");
+}
+
+// The world compiled so far (here the fixture world's files in the current directory) names the
+// keeper, rooms and products, and what the checks against it say is said as they are typed and
+// in the compile's report.
+TEST(ShopWorld, NamesAndChecksAsTypedAgainstTheWorldCompiledSoFar) {
+  ShopFixture f;
+  const fs::path world = fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "clean" /
+                         "lib" / "world";
+  for (const char* file : {"mob/30.mob", "wld/30.wld", "obj/30.obj", "zon/30.zon"}) {
+    fs::copy_file(world / file, f.drive.programDir() / fs::path(file).filename());
+  }
+  ShopRecord& r = f.m.table[1];
+  r.inUse = true;
+  r.rooms = {3010};
+  r.products = {3001, 3002};
+  r.messages = defaultShopMessages();
+  struct Case {
+    const char* typed;
+    const char* said;  // "" for none
+  };
+  const Case cases[] = {
+      {"3009", "mobile #3009 does not exist: the shop has no keeper"},
+      {"3001", "is loaded into room #3001 (30.zon:9)"},
+      {"3000", ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.typed);
+    ScriptedConsole& con = f.con;
+    con.frames.clear();
+    con.answer(c.typed);
+    if (*c.said) con.key("\r");  // the same answer again keeps it
+    editShopKeeper(f.m, 1);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(r.keeper, std::stoll(c.typed));
+    bool said = false;
+    for (int row = 8; row <= 10; ++row) said = said || (*c.said && con.everShowed(row, c.said));
+    EXPECT_EQ(said, *c.said != '\0');
+    EXPECT_TRUE(con.everShowed(12, "3000 the baker")) << "the known mobiles listed";
+  }
+  const auto& names = knownShopWorld(f.m);
+  EXPECT_EQ(names.roomNames.at(3010), "The Bakery");
+  EXPECT_EQ(names.objectNames.at(3002), "a loaf of bread");
+
+  r.products = {3001, 3003};
+  f.con.key("\r");  // the report
+  compileShopFile(f.m);
+  // 3003 is no object; the report is shown, then the main menu's line counts it.
+  EXPECT_NE(f.m.menuMessage.find("1 warning"), std::string::npos) << f.m.menuMessage;
 }
 
 }  // namespace

@@ -2,6 +2,8 @@
 // player will read them, stepped through with + and -, and the actions on the shop shown.
 #include <algorithm>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "console/key_menu.h"
 #include "console/screen.h"
@@ -9,6 +11,7 @@
 #include "shell/field_menu.h"
 #include "shell/shell.h"
 #include "shop/editor/editor.h"
+#include "shop/store/store.h"
 
 namespace qm {
 
@@ -22,23 +25,41 @@ void field(ShopModule& m, int row, std::string_view label, const std::string& va
   showField(m, row, label, fittedText(value, kCols - label.size()));
 }
 
+// "#3009 The Bakery, #3010": each vnum with its name when the world compiled so far has one.
+std::string named(const std::vector<long long>& vnums,
+                  const std::unordered_map<long long, std::string>& names) {
+  if (vnums.empty()) return "none";
+  std::string text;
+  for (long long v : vnums) {
+    if (!text.empty()) text += ", ";
+    text += "#" + std::to_string(v);
+    if (const auto it = names.find(v); it != names.end()) text += " " + it->second;
+  }
+  return text;
+}
+
 void drawShop(ShopModule& m, int n) {
   const ShopRecord& r = m.table[n];
+  const worldcheck::ShopWorld& world = knownShopWorld(m);
   drawScreenHeader(m, kEditShopTitle);
   showVnumRow(m, "Shop# ", shopNumber(m.settings.vnumBase, n));
   const bool in = r.inUse;
-  field(m, 7, "Keeper: ", in ? "#" + std::to_string(r.keeper) : "");
-  field(m, 8, "Rooms: ", in ? vnumListText(r.rooms) : "");
+  field(m, 7, "Keeper: ", in ? named({r.keeper}, world.mobileNames) : "");
+  field(m, 8, "Rooms: ", in ? named(r.rooms, world.roomNames) : "");
   field(m, 9, "Hours: ", in ? shopHoursText(r) : "");
   field(m, 10, "Sells at ", in ? shopRateText(r.buyFactor, true) : "");
   field(m, 11, "Buys at ", in ? shopRateText(r.sellFactor, false) : "");
-  field(m, 12, "Products: ", in ? vnumListText(r.products) : "");
+  field(m, 12, "Products: ", in ? named(r.products, world.objectNames) : "");
   field(m, 13, "Buys: ", in ? shopBuyTypesText(r) : "");
+  const auto keeper = world.mobileNames.find(r.keeper);
+  const std::string keeperName = keeper == world.mobileNames.end() || keeper->second.empty()
+                                     ? std::string("the keeper")
+                                     : keeper->second;
   m.con.locate(kFirstMessageRow - 1, 1);
   m.con.printLine("Messages, as the player reads them:");
   for (std::size_t i = 0; i < shpfile::kMessageCount; ++i) {
     field(m, kFirstMessageRow + static_cast<int>(i), std::string(kMessageLabels[i]) + " ",
-          in ? shopMessageAsRead(r, i) : "");
+          in ? shopMessageAsRead(r, i, keeperName) : "");
   }
   field(m, 22, "No trade with: ",
         in ? shopWithWhoText(r.withWho) + "; flags " + shopFlagsText(r.bitvector) + "; temper " +

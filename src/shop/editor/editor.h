@@ -45,7 +45,10 @@ std::string shopRateText(std::string_view factor, bool keeperSells);
 std::string shopBuyTypesText(const ShopRecord& r);
 // A message as the player will read it: "The keeper tells you, 'That will be 1,300 coins.'",
 // or what the server makes of it when it cannot say it so.
-std::string shopMessageAsRead(const ShopRecord& r, std::size_t index);
+// `keeper` is his short description when the world compiled so far has him ("the baker" reads
+// "The baker tells you, ...").
+std::string shopMessageAsRead(const ShopRecord& r, std::size_t index,
+                              std::string_view keeper = "the keeper");
 // "evil, thieves" or "nobody"
 std::string shopWithWhoText(long long withWho);
 // "2 WILL_BANK_MONEY"

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <functional>
 #include <sstream>
+#include <unordered_map>
 #include <string>
 #include <vector>
 
@@ -14,6 +15,7 @@
 #include "shell/shell.h"
 #include "shop/editor/editor.h"
 #include "shop/store/shop_files.h"
+#include "shop/store/store.h"
 #include "shpfile/checker.h"
 #include "shpfile/reader.h"
 #include "shpfile/writer.h"
@@ -34,15 +36,18 @@ constexpr Flag kShopFlags[] = {letterFlag('A', "WILL_START_FIGHT"),
                                letterFlag('B', "WILL_BANK_MONEY")};
 
 // The checker's words on shop n as it would stand with `change` made, for the fields named.
-std::string checkerWords(const ShopModule& m, int n, const std::function<void(ShopRecord&)>& change,
+std::string checkerWords(ShopModule& m, int n, const std::function<void(ShopRecord&)>& change,
                          const std::vector<std::string_view>& fields) {
   ShopRecord r = m.table[n];
   change(r);
   r.inUse = true;
   const std::string text =
       shpfile::shopFileText({fileShop(r, shopNumber(m.settings.vnumBase, n))});
+  std::vector<shpfile::Diagnostic> problems = shpfile::checkShopFile(shpfile::readShopFile(text, ""));
+  const std::vector<shpfile::Diagnostic> references = shopReferenceProblems(m, r, n);
+  problems.insert(problems.end(), references.begin(), references.end());
   std::string words;
-  for (const shpfile::Diagnostic& d : shpfile::checkShopFile(shpfile::readShopFile(text, ""))) {
+  for (const shpfile::Diagnostic& d : problems) {
     if (d.grade == shpfile::Grade::note) continue;
     if (std::find(fields.begin(), fields.end(), d.field) == fields.end()) continue;
     if (!words.empty()) words += "; ";
@@ -63,7 +68,8 @@ std::string askShopField(ShopModule& m, std::string_view prompt, std::string_vie
       m,
       [&] {
         drawScreenHeader(m, kEditShopTitle);
-        int row = 10;
+        // Below a refusal, which may take rows 8 to 10.
+        int row = 11;
         for (const std::string& line : pickList) {
           if (row > 22) break;
           m.con.locate(row++, 1);
@@ -111,9 +117,9 @@ std::string listAnswer(const std::vector<long long>& vnums) {
 
 void editList(ShopModule& m, int n, std::vector<long long> ShopRecord::*list,
               std::string_view prompt, std::string_view example, std::string_view field,
-              bool needsOne) {
+              bool needsOne, const std::vector<std::string>& known) {
   const std::string answer = askShopField(
-      m, prompt, example, listAnswer(m.table[n].*list), {},
+      m, prompt, example, listAnswer(m.table[n].*list), known,
       [needsOne](const std::string& a) -> std::string {
         std::string why;
         const auto vnums = vnumsOf(a, why);
@@ -126,10 +132,30 @@ void editList(ShopModule& m, int n, std::vector<long long> ShopRecord::*list,
       [&m, n, list, field](const std::string& a) {
         std::string why;
         const auto vnums = vnumsOf(a, why);
-        return checkerWords(m, n, [&](ShopRecord& r) { r.*list = *vnums; }, {field, ""});
+        return checkerWords(m, n, [&](ShopRecord& r) { r.*list = *vnums; },
+                            {field, "keeper", ""});
       });
   std::string why;
   m.table[n].*list = *vnumsOf(answer, why);
+}
+
+// The entries of the zone's block known in the world compiled so far, with their names, as a
+// list under the prompt: "3000 the baker".
+std::vector<std::string> knownList(const ShopModule& m,
+                                   const std::unordered_map<long long, std::string>& names) {
+  const long long first = shopNumber(m.settings.vnumBase, 1);
+  std::vector<std::string> rows = {"Known in the world compiled so far:"};
+  std::string row;
+  for (long long v = first; v < first + kShops && rows.size() < 12; ++v) {
+    const auto it = names.find(v);
+    if (it == names.end()) continue;
+    std::string cell = std::to_string(v) + " " + fittedText(it->second, 30);
+    cell.resize(40, ' ');
+    row += cell;
+    if (row.size() >= 80) rows.push_back(std::move(row)), row.clear();
+  }
+  if (!row.empty()) rows.push_back(row);
+  return rows.size() == 1 ? std::vector<std::string>{} : rows;
 }
 
 std::string factorJudge(const std::string& a) {
@@ -172,13 +198,21 @@ void editShopKeeper(ShopModule& m, int n) {
   ShopRecord& r = m.table[n];
   const std::string answer = askShopField(
       m, "Keeper (mobile vnum): ", "Example: 3000 (the mobile that keeps the shop)",
-      r.keeper < 0 ? "" : std::to_string(r.keeper), {},
+      r.keeper < 0 ? "" : std::to_string(r.keeper), knownList(m, knownShopWorld(m).mobileNames),
       [](const std::string& a) -> std::string {
         const std::optional<long long> v = wholeNumberOf(a);
         if (!v || *v < 0 || *v > 32767) {
           return "Type a mobile's vnum from 0 to 32767: the server keeps a keeper in 16 bits.";
         }
         return "";
+      },
+      [&m, n](const std::string& a) {
+        const long long keeper = *wholeNumberOf(a);
+        // Where the keeper stands is said once the shop has its rooms.
+        const std::vector<std::string_view> fields =
+            m.table[n].rooms.empty() ? std::vector<std::string_view>{"keeper"}
+                                     : std::vector<std::string_view>{"keeper", "rooms"};
+        return checkerWords(m, n, [&](ShopRecord& s) { s.keeper = keeper; }, fields);
       });
   r.keeper = *wholeNumberOf(answer);
 }
@@ -186,13 +220,13 @@ void editShopKeeper(ShopModule& m, int n) {
 void editShopRooms(ShopModule& m, int n) {
   editList(m, n, &ShopRecord::rooms, "Rooms (vnums): ",
            "Example: 3033 3034 (the rooms where the shop trades, the keeper's among them)",
-           "rooms", true);
+           "rooms", true, knownList(m, knownShopWorld(m).roomNames));
 }
 
 void editShopProducts(ShopModule& m, int n) {
   editList(m, n, &ShopRecord::products, "Products (object vnums): ",
            "Example: 3050 3051 (each sold without end once the zone gives the keeper one)",
-           "products", false);
+           "products", false, knownList(m, knownShopWorld(m).objectNames));
 }
 
 void editShopHours(ShopModule& m, int n) {

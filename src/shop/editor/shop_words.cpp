@@ -1,5 +1,6 @@
 // The browser's and the field menu's words for a shop's fields: what each value means to the
 // players who trade there.
+#include <cctype>
 #include <cstdlib>
 #include <string>
 
@@ -73,7 +74,7 @@ std::string shopBuyTypesText(const ShopRecord& r) {
   return text;
 }
 
-std::string shopMessageAsRead(const ShopRecord& r, std::size_t index) {
+std::string shopMessageAsRead(const ShopRecord& r, std::size_t index, std::string_view keeper) {
   const std::string& text = r.messages[index];
   const std::string complaint = shpfile::messageComplaint(shpfile::serverTextOf(text), index);
   if (!complaint.empty()) return "dropped: " + complaint;
@@ -93,7 +94,9 @@ std::string shopMessageAsRead(const ShopRecord& r, std::size_t index) {
       said += text[i] == '\n' ? ' ' : text[i];
     }
   }
-  return "The keeper tells you, '" + said + "'";
+  std::string teller(keeper);
+  if (!teller.empty()) teller[0] = static_cast<char>(std::toupper(static_cast<unsigned char>(teller[0])));
+  return teller + " tells you, '" + said + "'";
 }
 
 std::string shopWithWhoText(long long withWho) {

@@ -1,6 +1,16 @@
 // The main menu's C: the zone's present shops into the server's shop file, then what the server
 // will make of that file.
+#include <algorithm>
+#include <filesystem>
+
+#include "cli/command_line.h"
 #include "console/files.h"
+#include "mobfile/reader.h"
+#include "objfile/reader.h"
+#include "wldfile/reader.h"
+#include "worldcheck/known_world.h"
+#include "worldcheck/shop_references.h"
+#include "zonfile/reader.h"
 #include "console/number_form.h"
 #include "shell/compile_screen.h"
 #include "shell/work_files.h"
@@ -11,6 +21,40 @@
 #include "shpfile/writer.h"
 
 namespace qm {
+
+const worldcheck::ShopWorld& knownShopWorld(ShopModule& m) {
+  if (m.knownRead) return m.known;
+  m.knownRead = true;
+  // The world set (Other Options, or the configuration) is the whole world.
+  const worldcheck::WorldOfSetting w = worldcheck::worldOfSetting(worldSetting(m.settings));
+  if (w.world) {
+    m.known = worldcheck::shopWorldOf(w.world->rooms, w.world->mobiles, w.world->objects,
+                                      w.world->zones);
+    return m.known;
+  }
+  std::vector<wldfile::RoomFile> rooms;
+  std::vector<mobfile::MobileFile> mobiles;
+  std::vector<objfile::ObjectFile> objects;
+  std::vector<zonfile::ZoneFile> zones;
+  for (const std::filesystem::path& dir : compiledWorldDirectories(m)) {
+    for (const cli::WorldFileRead& f : cli::worldFilesIn(dir, {".wld", ".mob", ".obj", ".zon"})) {
+      if (f.extension == ".wld") rooms.push_back(wldfile::readRoomFile(f.bytes, f.name));
+      if (f.extension == ".mob") mobiles.push_back(mobfile::readMobileFile(f.bytes, f.name));
+      if (f.extension == ".obj") objects.push_back(objfile::readObjectFile(f.bytes, f.name));
+      if (f.extension == ".zon") zones.push_back(zonfile::readZoneFile(f.bytes, f.name));
+    }
+  }
+  m.known = worldcheck::shopWorldOf(rooms, mobiles, objects, zones, false);
+  return m.known;
+}
+
+std::vector<shpfile::Diagnostic> shopReferenceProblems(ShopModule& m, const ShopRecord& r, int n) {
+  ShopRecord shop = r;
+  shop.inUse = true;
+  const std::string text =
+      shpfile::shopFileText({fileShop(shop, shopNumber(m.settings.vnumBase, n))});
+  return worldcheck::checkShopReferences({shpfile::readShopFile(text, "")}, knownShopWorld(m));
+}
 
 std::string shopFactorRefusal(std::string_view text) {
   if (text.empty()) return "is empty";
@@ -61,17 +105,30 @@ void compileBlocks(ShopModule& m, const std::vector<NeighbourBlock>& others) {
         if (first) lines.insert(lines.begin(), std::string(shpfile::kV3Marker));
         return true;
       }};
+  const worldcheck::ShopWorld& world = knownShopWorld(m);
   compileOnScreen(m,
                   {".shp", "$~", "shop", "shops", tableParts(m, kTable, m.table, others), nullptr,
-                   checkCompiledShops},
+                   [&world](const std::string& text, const std::string& fileName) {
+                     const shpfile::ShopFile file = shpfile::readShopFile(text, fileName);
+                     std::vector<shpfile::Diagnostic> problems = shpfile::checkShopFile(file);
+                     const auto references = worldcheck::checkShopReferences({file}, world);
+                     problems.insert(problems.end(), references.begin(), references.end());
+                     std::stable_sort(problems.begin(), problems.end(),
+                                      [](const auto& a, const auto& b) { return a.line < b.line; });
+                     return problems;
+                   }},
                   others);
 }
 
 }  // namespace
 
-void compileShopFile(ShopModule& m) { compileBlocks(m, {}); }
+void compileShopFile(ShopModule& m) {
+  m.knownRead = false;
+  compileBlocks(m, {});
+}
 
 void compileShopBlocks(ShopModule& m) {
+  m.knownRead = false;
   compileWithNeighbourBlocks(m, [&](const auto& others) { compileBlocks(m, others); });
 }
 

@@ -4,6 +4,7 @@
 
 #include "shell/shell.h"
 #include "shop/store/shop_table.h"
+#include "worldcheck/shop_references.h"
 
 namespace qm {
 
@@ -16,6 +17,10 @@ struct ShopModule : Shell {
   // The place in view: 1 on entering the browser, moved by + and -, and the one the field
   // screens edit.
   int currentShop = 1;
+  // The world compiled so far (the work and the current directory), read once an edit or a
+  // compile needs it: the names the screens show and what the checks judge against.
+  worldcheck::ShopWorld known;
+  bool knownRead = false;
 };
 
 }  // namespace qm

@@ -4,6 +4,9 @@
 #pragma once
 
 #include <string>
+#include <vector>
+
+#include "shpfile/diagnostic.h"
 
 #include "shop/store/shop_module.h"
 
@@ -17,6 +20,13 @@ void loadShopWorkFile(ShopModule& m);
 // vnumBase; the others are named as left out. A file the server would not load changes
 // nothing; false then.
 bool importShopFile(ShopModule& m, const std::string& name, const std::string& bytes);
+
+// The world compiled so far, read the first time it is asked for after start-up or a C.
+const worldcheck::ShopWorld& knownShopWorld(ShopModule& m);
+// What the checks against that world say of shop n: the keeper that is no mobile or that no
+// zone loads into the shop's rooms, products that are no objects or that no zone gives him,
+// rooms that do not exist; each in the shop checker's words.
+std::vector<shpfile::Diagnostic> shopReferenceProblems(ShopModule& m, const ShopRecord& r, int n);
 
 // The main menu's C: the zone's shop file for the server, then the checker's report.
 void compileShopFile(ShopModule& m);

@@ -8,6 +8,7 @@
 #include "mobfile/reader.h"
 #include "objfile/reader.h"
 #include "shell/compile_screen.h"
+#include "shell/work_files.h"
 #include "wldfile/reader.h"
 #include "zone/store/store.h"
 #include "worldcheck/known_world.h"
@@ -19,35 +20,15 @@ namespace fs = std::filesystem;
 
 namespace qm {
 
-namespace {
-
-std::string lowerExtension(const fs::path& p) {
-  std::string ext = p.extension().string();
-  std::transform(ext.begin(), ext.end(), ext.begin(),
-                 [](unsigned char c) { return static_cast<char>(std::tolower(c)); });
-  return ext;
-}
-
-}  // namespace
-
 void addWorldFilesOf(zonfile::WorldFacts& world, const fs::path& dir) {
-  std::error_code ec;
-  std::vector<fs::path> files;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    const std::string ext = lowerExtension(it->path());
-    if ((ext == ".wld" || ext == ".mob" || ext == ".obj") && it->is_regular_file(ec)) {
-      files.push_back(it->path());
+  for (const cli::WorldFileRead& f : cli::worldFilesIn(dir, {".wld", ".mob", ".obj"})) {
+    if (f.extension == ".wld") zonfile::addRooms(world, wldfile::readRoomFile(f.bytes, f.name));
+    if (f.extension == ".mob") {
+      zonfile::addMobiles(world, mobfile::readMobileFile(f.bytes, f.name));
     }
-  }
-  std::sort(files.begin(), files.end());
-  for (const fs::path& f : files) {
-    std::string bytes, why;
-    if (!cli::readHostFile(f, bytes, why)) continue;
-    const std::string ext = lowerExtension(f);
-    const std::string name = f.filename().string();
-    if (ext == ".wld") zonfile::addRooms(world, wldfile::readRoomFile(bytes, name));
-    if (ext == ".mob") zonfile::addMobiles(world, mobfile::readMobileFile(bytes, name));
-    if (ext == ".obj") zonfile::addObjects(world, objfile::readObjectFile(bytes, name));
+    if (f.extension == ".obj") {
+      zonfile::addObjects(world, objfile::readObjectFile(f.bytes, f.name));
+    }
   }
 }
 
@@ -63,11 +44,7 @@ const zonfile::WorldFacts& knownWorld(ZoneModule& m) {
     return m.known;
   }
   m.knownWhy = w.why;
-  const ResolvedName work = resolveName(m.settings.workDrive + m.settings.workPath);
-  std::error_code ec;
-  const fs::path here = fs::current_path(ec);
-  if (!work.failure) addWorldFilesOf(m.known, work.path);
-  if (!ec && (work.failure || !fs::equivalent(work.path, here, ec))) addWorldFilesOf(m.known, here);
+  for (const fs::path& dir : compiledWorldDirectories(m)) addWorldFilesOf(m.known, dir);
   return m.known;
 }
 
