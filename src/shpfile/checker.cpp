@@ -149,8 +149,17 @@ std::vector<std::string> flagWords(std::string_view expression) {
   return found;
 }
 
+// A number's text as written, quoted with its odd bytes spelt out when it holds any, so that
+// a control byte of the file never reaches the builder's terminal.
+std::string asWritten(const std::string& text) {
+  const bool plain =
+      std::all_of(text.begin(), text.end(), [](char c) { return c >= 0x20 && c < 0x7f; });
+  return plain ? text : worldfile::quoteBytes(text);
+}
+
 std::string hourList(const std::array<Number, 4>& h) {
-  return h[0].text + " " + h[1].text + " " + h[2].text + " " + h[3].text;
+  return asWritten(h[0].text) + " " + asWritten(h[1].text) + " " + asWritten(h[2].text) + " " +
+         asWritten(h[3].text);
 }
 
 class ShopChecker {
@@ -201,13 +210,7 @@ class ShopChecker {
     }
   }
 
-  // A factor as written, quoted with its odd bytes spelt out when it holds any, so that a
-  // control byte of the file never reaches the builder's terminal.
-  static std::string shownFactor(const Factor& f) {
-    const bool plain = std::all_of(f.text.begin(), f.text.end(),
-                                   [](char c) { return c >= 0x20 && c < 0x7f; });
-    return plain ? f.text : worldfile::quoteBytes(f.text);
-  }
+  static std::string shownFactor(const Factor& f) { return asWritten(f.text); }
 
   void checkFactors() {
     const Factor& buy = s_.buyFactor;
@@ -296,12 +299,12 @@ class ShopChecker {
   void checkNumbers() {
     if (s_.bitvector.read && (s_.bitvector.value & ~kKnownShopBits) != 0) {
       problem(Grade::note, s_.bitvector.line, "shop bitvector",
-              s_.bitvector.text + " holds bits other than 1 (start fight) and 2 (bank money), "
+              asWritten(s_.bitvector.text) + " holds bits other than 1 (start fight) and 2 (bank money), "
                                   "which mean nothing");
     }
     if (s_.withWho.read && (s_.withWho.value < 0 || (s_.withWho.value & ~kKnownWithWho) != 0)) {
       problem(Grade::note, s_.withWho.line, "with who",
-              s_.withWho.text + " holds bits above 64 (warriors), which mean nothing");
+              asWritten(s_.withWho.text) + " holds bits above 64 (warriors), which mean nothing");
     }
   }
 
@@ -319,12 +322,12 @@ class ShopChecker {
     } else if (crosses) {
       problem(Grade::warning, h[0].line, "hours",
               hourList(h) + ": the first window crosses midnight, which the server does not "
-                            "allow for: the shop is shut before " + h[0].text +
+                            "allow for: the shop is shut before " + asWritten(h[0].text) +
                   " and after it only the second window counts");
     } else if (h[2].value > h[3].value) {
       problem(Grade::warning, h[2].line, "hours",
               hourList(h) + ": the second window crosses midnight, which the server does not "
-                            "allow for: the shop does not open again after " + h[1].text);
+                            "allow for: the shop does not open again after " + asWritten(h[1].text));
     }
   }
 };

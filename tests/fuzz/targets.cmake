@@ -16,4 +16,5 @@ set(QMW_FUZZ_TARGET_LIST
   wldfile_reader_fuzz qm_wldfile
   room_work_file_fuzz qm_world_store
   zonfile_reader_fuzz qm_zonfile
-  zone_work_file_fuzz qm_zone_store)
+  zone_work_file_fuzz qm_zone_store
+  shop_work_file_fuzz qm_shop_store)
