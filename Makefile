@@ -89,8 +89,8 @@ $(BENCH_BUILD)/CMakeCache.txt: | deps
 bench: deps $(BENCH_BUILD)/CMakeCache.txt
 	@scripts/install-deps --bench --check >/dev/null 2>&1 || scripts/install-deps --bench || true
 	cmake --build $(BENCH_BUILD) -j $(JOBS) --target qm_bench qm_world_bench
-	$(BENCH_BUILD)/bin/qm_bench
-	$(BENCH_BUILD)/bin/qm_world_bench
+	@$(BENCH_BUILD)/bin/qm_bench
+	@$(BENCH_BUILD)/bin/qm_world_bench
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -238,19 +238,26 @@ int main(int argc, char** argv) {
   const long wakeUps = only.empty() ? bench::wakeUpsWhileIdle(module, 1s) : -1;
 
   const bench::Start peer{kBinDir / "qm_min_curses", drive.root(), drive.programDir(), {}};
-  std::vector<double> kit, minimal;
+  // The mobile module starts the same way, on the same drive, its table of 100 mobiles empty.
+  const bench::Start mobileModule{drive.aloneCopyOf(kBinDir / "mqmw"), drive.root(),
+                                  drive.programDir(), {}};
+  const auto atMenu = [](const e2e::VtermSession& s) {
+    return s.rowText(6) == "(L)oad a file" &&
+           s.rowText(13).find("VNum Base=") != std::string::npos;
+  };
+  std::vector<double> kit, mobileKit, minimal;
   for (int i = 0; i < 15; ++i) {
     minimal.push_back(startMicroseconds(
         peer, [](const e2e::VtermSession& s) { return s.rowText(1) == "ready"; }));
-    kit.push_back(startMicroseconds(module, [](const e2e::VtermSession& s) {
-      return s.rowText(6) == "(L)oad a file" &&
-             s.rowText(13).find("VNum Base=") != std::string::npos;
-    }));
+    kit.push_back(startMicroseconds(module, atMenu));
+    mobileKit.push_back(startMicroseconds(mobileModule, atMenu));
   }
   const double startRatio = median(kit) / median(minimal);
   if (only == "--start") {
     std::printf("start-up %.2f ms, minimal %.2f ms, %.2f x\n", median(kit) / 1e3,
                 median(minimal) / 1e3, startRatio);
+    std::printf("mqmw start-up %.2f ms, %.2f x\n", median(mobileKit) / 1e3,
+                median(mobileKit) / median(minimal));
     return 0;
   }
 
@@ -283,6 +290,11 @@ int main(int argc, char** argv) {
        fixed(median(kit) / 1e3, 2) + " ms (" + fixed(startRatio, 2) + " x)",
        "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
        "<= 1.25 x: " + verdict(startRatio <= kStartGoal)});
+  const double mobileStartRatio = median(mobileKit) / median(minimal);
+  row({"mqmw start-up to the main menu",
+       fixed(median(mobileKit) / 1e3, 2) + " ms (" + fixed(mobileStartRatio, 2) + " x)",
+       "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
+       "<= 1.25 x: " + verdict(mobileStartRatio <= kStartGoal)});
   row({"peak RSS, work journey",
        work.failure.empty() ? std::to_string(work.peakRssKb) + " kB" : "failed", "", ""});
   row({"load 100 filled items", fixed(files.load, 0) + " us", "", ""});

@@ -29,8 +29,12 @@ std::string vnum(int v) { return std::to_string(v); }
 void writeRooms(std::ofstream& out, const ZoneShape& z) {
   for (int i = 0; i < z.rooms; ++i) {
     const int v = z.base + i;
+    // A description of the stock world's length: four lines of about seventy characters.
     out << "#" << v << "\nRoom " << v << " of zone " << z.number << "~\n"
-        << "A plain room of the generated world, with walls on every side.\n~\n"
+        << "   A plain room of the generated world, with walls on every side and a\n"
+        << "floor of worn grey flagstones.  Torches in iron brackets light the way, and\n"
+        << "the smell of smoke and old dust hangs in the air.  Passages lead off to\n"
+        << "the east and the west, where the rest of the zone waits for visitors.\n~\n"
         << z.number << " d 1\n";
     if (i + 1 < z.rooms) {
       out << "D1\nThe way east.\n~\n" << (i == 0 ? "door~\n" : "~\n") << (i == 0 ? 1 : 0) << " "
@@ -53,10 +57,13 @@ void writeObjects(std::ofstream& out, const ZoneShape& z) {
       out << "key iron~\nan iron key~\nAn iron key lies here.~\n~\n18 0 a\n0 0 0 0\n1 10 0\n";
     } else if (i % 2 == 1) {
       out << "sword short~\na short sword~\nA short sword lies here.~\n~\n5 g an\n0 2 4 3\n"
-          << "8 " << 50 + i << " 5\nA\n18 1\n";
+          << "8 " << 50 + i << " 5\nE\nsword short~\n"
+          << "The blade is short and broad, its edge nicked from many fights.  The hilt\n"
+          << "is wrapped in old leather, dark with the sweat of its owners.\n~\nA\n18 1\n";
     } else {
       out << "bread loaf~\na loaf of bread~\nA loaf of bread lies here.~\n~\n19 0 a\n10 0 0 0\n"
-          << "1 " << 5 + i << " 1\nE\nloaf~\nIt smells fresh.\n~\n";
+          << "1 " << 5 + i << " 1\nE\nloaf bread~\n"
+          << "It smells fresh, its crust brown and crisp from the baker's oven.\n~\n";
     }
   }
 }
@@ -65,7 +72,9 @@ void writeMobiles(std::ofstream& out, const ZoneShape& z) {
   for (int i = 0; i < kMobilesAZone; ++i) {
     const int v = z.base + i;
     out << "#" << v << "\nperson townsman~\nthe townsman~\nA townsman of zone " << z.number
-        << " stands here.\n~\nHe looks like any other.\n~\nbd 0 " << (i % 3) * 300 << " "
+        << " stands here.\n~\n"
+        << "He looks like any other townsman of the zone: plain clothes, a plain face\n"
+        << "and a plain manner.  He seems to be waiting for something, or someone.\n~\nbd 0 " << (i % 3) * 300 << " "
         << (i % 2 ? "E" : "S") << "\n" << 5 + i % 20 << " 15 5 2d8+" << 20 + i
         << " 1d4+1\n" << 10 * i << " " << 100 * i << "\n8 8 " << i % 3 << "\n";
     if (i % 2) out << "Str: 15\nDex: 14\nE\n";
@@ -155,6 +164,19 @@ void writeGeneratedWorld(const fs::path& world, int scale) {
     }
   }
   for (std::ofstream& i : index) i << "$\n";
+}
+
+void writeObjectFile(const fs::path& file, int entries) {
+  std::ofstream out(file, std::ios::binary);
+  for (int zone = 1; entries > 0; ++zone) {
+    ZoneShape z;
+    z.number = zone;
+    z.base = zone * 100;
+    z.objects = entries < 100 ? entries : 100;
+    writeObjects(out, z);
+    entries -= z.objects;
+  }
+  out << "$\n";
 }
 
 }  // namespace bench

@@ -583,6 +583,7 @@ int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view pr
   // Every work file of the import, or none: all are written beside their places first, and
   // put in place only when every one was.
   std::vector<std::unique_ptr<WholeFileWrite>> writes;
+  allowOpenWrites(files.size());
   for (const ZoneWorkFile& f : files) {
     std::string bytes;
     for (const auto& line : f.lines) bytes += line + "\r\n";

@@ -80,4 +80,10 @@ int readToEnd(int fd, std::string& bytes, long long length);
 // of a signal that kills the program with the terminal raw and the zone unsaved.
 void ignoreFileSizeSignal();
 
+// Room for `writes` more WholeFileWrites held open at once (each holds its temporary and its
+// directory until its commit): the soft limit of open files raised towards the hard limit as
+// far as they need. An import writes all its files before it puts any in place; a thousand
+// objects with affects are a thousand files.
+void allowOpenWrites(std::size_t writes);
+
 }  // namespace qm

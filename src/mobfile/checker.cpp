@@ -487,13 +487,14 @@ std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
 std::vector<Diagnostic> checkMobileFile(const MobileFile& file) { return checkMobileFiles({file}); }
 
 std::vector<Diagnostic> checkMobileBytes(std::string_view bytes, const std::string& name,
-                                         worldfile::VnumOrder& order) {
+                                         worldfile::VnumOrder& order, const MobileSink* also) {
   // As checkMobileFiles has them: what the reading found, every entry's own problems, then
   // their places in the vnum order, then the entries the server never reads.
   std::vector<Diagnostic> judged, placed;
   const MobileSink check = [&](const MobileEntry& e) {
     Judge(e, name, judged).run();
     checkPlace(e, name, order, placed);
+    if (also) (*also)(e);
   };
   const MobileFile f = readMobileFile(bytes, name, check);
   std::vector<Diagnostic> out = f.diagnostics;

@@ -18,8 +18,10 @@ std::vector<Diagnostic> checkMobileFile(const MobileFile& file);
 
 // One file of the index's order, its vnums judged after those of the files before it: what
 // checkMobileFiles says of it, read and judged in one pass that holds one entry at a time.
+// `also`, when given, sees each entry after it was judged (for what other checks need of it).
 std::vector<Diagnostic> checkMobileBytes(std::string_view bytes, const std::string& name,
-                                         worldfile::VnumOrder& order);
+                                         worldfile::VnumOrder& order,
+                                         const MobileSink* also = nullptr);
 
 // The rules of one entry's fields. A field without a line (0) did not come from a file, as
 // for a mobile being edited: its texts are also judged as the writer would put them.

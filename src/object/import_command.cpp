@@ -41,6 +41,7 @@ std::string bytesOf(const OutputFile& f) {
 // were written are they put in place, the affects files before the work files that name them.
 bool writeAll(const std::vector<OutputFile>& files, std::ostream& err) {
   std::vector<std::unique_ptr<WholeFileWrite>> writes;
+  allowOpenWrites(files.size());
   for (const OutputFile& f : files) {
     writes.push_back(std::make_unique<WholeFileWrite>());
     int failed = writes.back()->begin(f.path);

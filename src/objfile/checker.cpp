@@ -351,13 +351,14 @@ std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order
 }
 
 std::vector<Diagnostic> checkObjectBytes(std::string_view bytes, std::string_view name,
-                                         VnumOrder& order) {
+                                         VnumOrder& order, const EntrySink* also) {
   ObjectFile named;  // what the entries' checks know of the file: its name
   named.name = name;
   std::vector<Diagnostic> found;
   const EntrySink check = [&](const ObjectEntry& e) {
     checkVnum(named, e, order, found);
     EntryChecker(named, e, found).run();
+    if (also) (*also)(e);
   };
   std::vector<Diagnostic> out = readObjectFile(bytes, name, check).problems;
   out.insert(out.end(), std::make_move_iterator(found.begin()),

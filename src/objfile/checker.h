@@ -7,6 +7,7 @@
 
 #include "objfile/diagnostic.h"
 #include "objfile/object_file.h"
+#include "objfile/reader.h"
 #include "worldfile/world_index.h"
 
 namespace qm::objfile {
@@ -21,7 +22,8 @@ std::vector<Diagnostic> checkObjectFile(const ObjectFile& file);
 
 // checkObjectFile(readObjectFile(bytes, name), order) in one pass that holds one entry at a
 // time: the same problems, in the same order, in the room of one entry however long the file.
+// `also`, when given, sees each entry after it was judged (for what other checks need of it).
 std::vector<Diagnostic> checkObjectBytes(std::string_view bytes, std::string_view name,
-                                         VnumOrder& order);
+                                         VnumOrder& order, const EntrySink* also = nullptr);
 
 }  // namespace qm::objfile

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <set>
 #include <string>
+#include <tuple>
 
 #include "wldfile/writer.h"
 #include "worldfile/references.h"
@@ -120,8 +121,14 @@ void Judge::texts() {
   for (std::size_t i = 0; i < r_.exits.size(); ++i) {
     const Exit& x = r_.exits[i];
     const ExitLines* at = i < e_.exitLines.size() ? &e_.exitLines[i] : nullptr;
-    controls(at ? at->description : 0, exitField(x) + " description", x.description);
-    controls(at ? at->keywords : 0, exitField(x) + " keywords", x.keywords);
+    // The exit's field is named only for a text that holds a control.
+    for (const auto& [line, text, part] :
+         {std::tuple{at ? at->description : 0, &x.description, " description"},
+          std::tuple{at ? at->keywords : 0, &x.keywords, " keywords"}}) {
+      if (auto c = worldfile::firstControlByte(*text, line)) {
+        say(Grade::warning, c->line, exitField(x) + part, std::move(c->text));
+      }
+    }
   }
   for (std::size_t i = 0; i < r_.extras.size(); ++i) {
     const ExtraDescription& x = r_.extras[i];

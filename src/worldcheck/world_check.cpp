@@ -77,8 +77,6 @@ class WorldChecker {
     for (Kind k : kBootOrder) readKind(k);
     checkZones();
     checkRooms();
-    checkMobiles();
-    checkObjects();
     checkShops();
     noEntries();
     keepFocus();
@@ -100,8 +98,12 @@ class WorldChecker {
 
   std::vector<zonfile::ZoneFile> zones_;
   std::vector<wldfile::RoomFile> rooms_;
-  std::vector<mobfile::MobileFile> mobiles_;
-  std::vector<objfile::ObjectFile> objects_;
+  // Mobiles and objects are judged entry by entry as they are read; of each only what the
+  // references need is kept: its vnum, its name for the zones' words, an object's type.
+  zonfile::WorldFacts facts_;
+  std::map<int, int> objectTypes_;  // the first of a vnum as the server finds it
+  worldfile::VnumOrder mobileOrder_, objectOrder_;
+  int mobileEntries_ = 0, objectEntries_ = 0;
   std::vector<shpfile::ShopFile> shops_;
 
   static std::size_t index(Kind k) { return static_cast<std::size_t>(k); }
@@ -150,8 +152,23 @@ class WorldChecker {
     switch (k) {
       case Kind::zones: zones_.push_back(zonfile::readZoneFile(bytes, shown)); break;
       case Kind::rooms: rooms_.push_back(wldfile::readRoomFile(bytes, shown)); break;
-      case Kind::mobiles: mobiles_.push_back(mobfile::readMobileFile(bytes, shown)); break;
-      case Kind::objects: objects_.push_back(objfile::readObjectFile(bytes, shown)); break;
+      case Kind::mobiles: {
+        const mobfile::MobileSink keep = [&](const mobfile::MobileEntry& e) {
+          ++mobileEntries_;
+          zonfile::addMobile(facts_, e);
+        };
+        add(mobfile::checkMobileBytes(bytes, shown, mobileOrder_, &keep));
+        break;
+      }
+      case Kind::objects: {
+        const objfile::EntrySink keep = [&](const objfile::ObjectEntry& e) {
+          ++objectEntries_;
+          zonfile::addObject(facts_, e);
+          if (e.vnum && e.type.read) objectTypes_.emplace(static_cast<int>(*e.vnum), e.type.held());
+        };
+        add(objfile::checkObjectBytes(bytes, shown, objectOrder_, &keep));
+        break;
+      }
       case Kind::shops: shops_.push_back(shpfile::readShopFile(bytes, shown)); break;
     }
   }
@@ -160,28 +177,15 @@ class WorldChecker {
     out_.insert(out_.end(), std::make_move_iterator(ds.begin()), std::make_move_iterator(ds.end()));
   }
 
-  // Every object's type by vnum, the first of a vnum as the server finds it.
-  std::map<int, int> objectTypes() const {
-    std::map<int, int> types;
-    for (const objfile::ObjectFile& f : objects_) {
-      for (const objfile::ObjectEntry& e : f.entries) {
-        if (e.vnum && e.type.read) types.emplace(static_cast<int>(*e.vnum), e.type.held());
-      }
-    }
-    return types;
-  }
-
   // The zone commands against the rooms, mobiles and objects of the whole world, the boot
   // reset of every zone in index order, and the order of the zones' ranges.
   void checkZones() {
-    zonfile::WorldFacts world;
+    zonfile::WorldFacts& world = facts_;
     world.rooms.emplace();
-    world.mobiles.emplace();
-    world.objects.emplace();
+    if (!world.mobiles) world.mobiles.emplace();
+    if (!world.objects) world.objects.emplace();
     world.wholeWorld = true;
     for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
-    for (const mobfile::MobileFile& f : mobiles_) zonfile::addMobiles(world, f);
-    for (const objfile::ObjectFile& f : objects_) zonfile::addObjects(world, f);
     // The rooms' checker walks the rooms through the zones, each at its room's line.
     world.roomOrder.clear();
     add(zonfile::checkZoneFiles(zones_, world));
@@ -237,21 +241,23 @@ class WorldChecker {
     if (focus_ && focus_->kind == Kind::zones) walkFocusedZones();
     wldfile::CheckContext context;
     context.zones = zoneRanges();
-    context.objectTypes = objectTypes();
+    context.objectTypes = objectTypes_;
     context.wholeWorld = true;
     add(wldfile::checkRoomFiles(rooms_, context));
   }
 
-  void checkMobiles() { add(mobfile::checkMobileFiles(mobiles_)); }
-
-  void checkObjects() {
-    objfile::VnumOrder order;
-    for (const objfile::ObjectFile& f : objects_) add(objfile::checkObjectFile(f, order));
-  }
-
   void checkShops() {
     add(shpfile::checkShopFiles(shops_));
-    const ShopWorld world = shopWorldOf(rooms_, mobiles_, objects_, zones_);
+    // The rooms and zones as read; the mobiles and objects as kept of them for the references.
+    ShopWorld world = shopWorldOf(rooms_, {}, {}, zones_);
+    for (const auto& [vnum, mobile] : *facts_.mobiles) {
+      world.mobiles.insert(vnum);
+      world.mobileNames.emplace(vnum, mobile.name);
+    }
+    for (const auto& [vnum, object] : *facts_.objects) {
+      world.objects.insert(vnum);
+      world.objectNames.emplace(vnum, object.name);
+    }
     add(checkShopReferences(shops_, world));
   }
 
@@ -270,8 +276,8 @@ class WorldChecker {
     };
     none(Kind::zones, zones_.empty());
     none(Kind::rooms, noneIn(rooms_));
-    none(Kind::mobiles, noneIn(mobiles_));
-    none(Kind::objects, noneIn(objects_));
+    none(Kind::mobiles, mobileEntries_ == 0);
+    none(Kind::objects, objectEntries_ == 0);
   }
 
   std::size_t placeOf(const std::string& file) const {
@@ -311,8 +317,8 @@ class WorldChecker {
     report_.kinds[index(Kind::zones)].entries = static_cast<int>(
         std::count_if(zones_.begin(), zones_.end(), [](const auto& f) { return f.headerRead; }));
     report_.kinds[index(Kind::rooms)].entries = entries(rooms_);
-    report_.kinds[index(Kind::mobiles)].entries = entries(mobiles_);
-    report_.kinds[index(Kind::objects)].entries = entries(objects_);
+    report_.kinds[index(Kind::mobiles)].entries = mobileEntries_;
+    report_.kinds[index(Kind::objects)].entries = objectEntries_;
     int shops = 0;
     for (const shpfile::ShopFile& f : shops_) shops += static_cast<int>(f.shops.size());
     report_.kinds[index(Kind::shops)].entries = shops;

@@ -28,33 +28,30 @@ std::string_view wordAt(std::string_view line, std::size_t at) {
 }
 
 std::int64_t strtolValue(std::string_view s, std::size_t* used) {
-  std::size_t i = 0;
-  while (i < s.size() && isBlank(s[i])) ++i;
+  const char* const begin = s.data();
+  const char* const end = begin + s.size();
+  const char* p = begin;
+  while (p < end && isBlank(*p)) ++p;
   bool negative = false;
-  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
-  const std::size_t digits = i;
-  // Counted towards the negative end, which holds one more than the positive.
-  constexpr std::int64_t lowest = std::numeric_limits<std::int64_t>::min();
-  constexpr std::int64_t highest = std::numeric_limits<std::int64_t>::max();
-  std::int64_t v = 0;
-  // Eighteen digits never reach the long's end: only the digits after them are watched.
-  for (const std::size_t safe = digits + 18; i < s.size() && i < safe && isDigit(s[i]); ++i) {
-    v = v * 10 - (s[i] - '0');
-  }
+  if (p < end && (*p == '+' || *p == '-')) negative = *p++ == '-';
+  const char* const digits = p;
+  // Nineteen digits never pass the unsigned 64 bits; only a longer number is watched.
+  const char* const safe = end - digits > 19 ? digits + 19 : end;
+  std::uint64_t v = 0;
+  while (p < safe && isDigit(*p)) v = v * 10 + static_cast<unsigned>(*p++ - '0');
   bool saturated = false;
-  for (; i < s.size() && isDigit(s[i]); ++i) {
-    const int d = s[i] - '0';
-    if (v < (lowest + d) / 10) saturated = true;
-    if (!saturated) v = v * 10 - d;
-  }
-  if (i == digits) {
+  while (p < end && isDigit(*p)) saturated = true, ++p;
+  if (p == digits) {
     if (used) *used = 0;
     return 0;
   }
-  if (used) *used = i;
-  if (saturated) return negative ? lowest : highest;
-  if (!negative) return v == lowest ? highest : -v;
-  return v;
+  if (used) *used = static_cast<std::size_t>(p - begin);
+  // The negative end holds one more than the positive.
+  constexpr std::uint64_t highest = std::numeric_limits<std::int64_t>::max();
+  if (saturated || v > highest + (negative ? 1 : 0)) {
+    return negative ? std::numeric_limits<std::int64_t>::min() : static_cast<std::int64_t>(highest);
+  }
+  return negative ? static_cast<std::int64_t>(0 - v) : static_cast<std::int64_t>(v);
 }
 
 int atoiValue(std::string_view s) { return static_cast<int>(strtolValue(s)); }
@@ -66,7 +63,7 @@ void Scanner::skipBlanks() {
 bool Scanner::number(std::int64_t& value, std::string_view& text) {
   skipBlanks();
   std::size_t used = 0;
-  value = strtolValue(s_.substr(i_), &used);
+  value = strtolValue(std::string_view(s_.data() + i_, s_.size() - i_), &used);
   if (used == 0) return false;
   text = s_.substr(i_, used);
   i_ += used;
@@ -120,18 +117,15 @@ void scanLine(std::string_view line, std::string_view format, ScanResult& r) {
         r.endOfLine = true;
         break;
       }
-      Scanned s;
-      s.begin = sc.pos();
+      const std::size_t begin = sc.pos();
+      std::string_view text;
+      std::int64_t v = 0;
       if (conversion == 'd') {
-        std::int64_t v = 0;
-        if (!sc.number(v, s.text)) break;
-        s.value = v;
-        s.overflow = v > INT_MAX || v < INT_MIN;
+        if (!sc.number(v, text)) break;
       } else {
-        sc.word(s.text);
+        sc.word(text);
       }
-      s.end = sc.pos();
-      r.fields.push_back(s);
+      r.fields.push_back({text, begin, sc.pos(), v, v > INT_MAX || v < INT_MIN});
       continue;
     }
     if (sc.atEnd()) {

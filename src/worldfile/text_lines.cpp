@@ -1,6 +1,9 @@
 #include "worldfile/text_lines.h"
 
+#include <algorithm>
 #include <array>
+#include <cstdint>
+#include <cstring>
 #include <cstdio>
 
 namespace qm::worldfile {
@@ -63,33 +66,51 @@ std::string controlName(std::string_view text, std::size_t i) {
   return std::string("U+") + code + " (0xC2 " + hex(next) + ")";
 }
 
+// Whether any of the eight bytes of `w` may start a control: below 0x20, DEL or 0xC2. A
+// word without one, most of a text, costs a few operations for its eight bytes.
+bool mayHoldControl(std::uint64_t w) {
+  constexpr std::uint64_t ones = 0x0101010101010101u, highs = 0x8080808080808080u;
+  const auto hasZero = [](std::uint64_t v) { return (v - ones) & ~v & highs; };
+  const std::uint64_t below = (w - ones * 0x20) & ~w & highs;
+  return below || hasZero(w ^ (ones * 0x7F)) || hasZero(w ^ (ones * 0xC2));
+}
+
 }  // namespace
 
 std::optional<ControlByte> firstControlByte(std::string_view text, int firstLine) {
   std::optional<ControlByte> found;
+  std::size_t at = 0;  // where the first stands
   std::size_t more = 0;
-  int breaks = 0;
   const std::size_t size = text.size();
   for (std::size_t i = 0; i < size; ++i) {
+    if (i + 8 <= size) {
+      std::uint64_t w;
+      std::memcpy(&w, text.data() + i, 8);
+      if (!mayHoldControl(w)) {
+        i += 7;
+        continue;
+      }
+    }
     const auto c = static_cast<unsigned char>(text[i]);
     if (c >= 0x20 && c != 0x7F && c != 0xC2) continue;
     if (c == '\0') {
       // The server's string ends here; what follows on the line is not sent.
       i = text.find('\n', i);
       if (i == std::string_view::npos) break;
-    }
-    if (text[i] == '\n') {
-      ++breaks;
       continue;
     }
     const std::size_t length = controlLength(text, i);
     if (length == 0) continue;
     if (!found) {
-      found = ControlByte{firstLine > 0 ? firstLine + breaks : 0, controlName(text, i)};
+      found = ControlByte{0, controlName(text, i)};
+      at = i;
     } else {
       ++more;
     }
     i += length - 1;
+  }
+  if (found && firstLine > 0) {
+    found->line = firstLine + static_cast<int>(std::count(text.begin(), text.begin() + at, '\n'));
   }
   if (!found) return found;
   const char* them = more == 0 ? "it" : "them";

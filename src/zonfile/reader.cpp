@@ -2,7 +2,6 @@
 
 #include <cstdint>
 #include <algorithm>
-#include <cstring>
 
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
@@ -30,7 +29,11 @@ namespace {
 // with one of the seven letters and a blank, or that holds nothing but S.
 bool countedAsCommand(std::string_view text) {
   if (text == "S") return true;
-  return text.size() >= 2 && std::strchr("MOPGERD", text[0]) && text[1] == ' ';
+  if (text.size() < 2 || text[1] != ' ') return false;
+  switch (text[0]) {
+    case 'M': case 'O': case 'P': case 'G': case 'E': case 'R': case 'D': return true;
+    default: return false;
+  }
 }
 
 std::size_t firstNonBlank(std::string_view text) {

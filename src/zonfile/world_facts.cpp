@@ -34,23 +34,30 @@ Names WorldFacts::names() const {
   return n;
 }
 
+void addObject(WorldFacts& world, const objfile::ObjectEntry& e) {
+  if (!world.objects) world.objects.emplace();
+  if (!e.vnum || world.objects->count(static_cast<int>(*e.vnum))) return;
+  ObjectFacts o;
+  o.name = e.shortDescription.value;
+  o.type = e.type.held();
+  o.wear = e.wearFlags.bits;
+  world.objects->emplace(static_cast<int>(*e.vnum), std::move(o));
+}
+
 void addObjects(WorldFacts& world, const objfile::ObjectFile& file) {
   if (!world.objects) world.objects.emplace();
-  for (const objfile::ObjectEntry& e : file.entries) {
-    if (!e.vnum) continue;
-    ObjectFacts o;
-    o.name = e.shortDescription.value;
-    o.type = e.type.held();
-    o.wear = e.wearFlags.bits;
-    world.objects->emplace(static_cast<int>(*e.vnum), std::move(o));
-  }
+  for (const objfile::ObjectEntry& e : file.entries) addObject(world, e);
+}
+
+void addMobile(WorldFacts& world, const mobfile::MobileEntry& e) {
+  if (!world.mobiles) world.mobiles.emplace();
+  if (world.mobiles->count(e.mobile.vnum)) return;
+  world.mobiles->emplace(e.mobile.vnum, MobileFacts{e.mobile.shortDescription});
 }
 
 void addMobiles(WorldFacts& world, const mobfile::MobileFile& file) {
   if (!world.mobiles) world.mobiles.emplace();
-  for (const mobfile::MobileEntry& e : file.entries) {
-    world.mobiles->emplace(e.mobile.vnum, MobileFacts{e.mobile.shortDescription});
-  }
+  for (const mobfile::MobileEntry& e : file.entries) addMobile(world, e);
 }
 
 void addRooms(WorldFacts& world, const wldfile::RoomFile& file) {

@@ -77,6 +77,9 @@ inline constexpr int kItemContainer = 15;
 // of the same vnum is not taken: the server finds the first).
 void addObjects(WorldFacts& world, const objfile::ObjectFile& file);
 void addMobiles(WorldFacts& world, const mobfile::MobileFile& file);
+// One entry at a time, for a check that does not keep the files.
+void addObject(WorldFacts& world, const objfile::ObjectEntry& entry);
+void addMobile(WorldFacts& world, const mobfile::MobileEntry& entry);
 void addRooms(WorldFacts& world, const wldfile::RoomFile& file);
 void addRoom(WorldFacts& world, int vnum, RoomFacts room);
 

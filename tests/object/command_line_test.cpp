@@ -1,5 +1,6 @@
 #include "object/command_line.h"
 
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <sys/resource.h>
 #include <sys/stat.h>
@@ -10,6 +11,7 @@
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 #include <sstream>
 #include <string>
 #include <vector>
@@ -373,6 +375,54 @@ namespace {
 // The built program under a file-size limit (ulimit -f): the object file cannot be written,
 // which the program says and ends with its status, instead of being killed by the signal the
 // limit sends.
+// An import writes every file before it puts any in place, so it holds them all open at once:
+// 200 objects with affects are 202 files. The program makes room for them up to the hard
+// limit of open files; past that it says so and imports nothing.
+TEST_F(CommandLine, AnImportOfManyFilesFitsUnderTheHardLimitOfOpenFiles) {
+  std::string bytes;
+  for (int v = 3000; v < 3200; ++v) {
+    bytes += "#" + std::to_string(v) +
+             "\nsword~\na sword~\nA sword lies here.~\n~\n5 0 8193\n0 2 4 3\n8 50 5\nA\n18 1\n";
+  }
+  bytes += "$\n";
+  const fs::path file = drive.programDir() / "many.obj";
+  { std::ofstream(file, std::ios::binary) << bytes; }
+  const struct {
+    const char* what;
+    rlim_t hard;
+    int status;
+    std::size_t files;
+  } cases[] = {
+      {"hard limit with room for all", 1024, 0, 202},
+      {"hard limit below them", 128, 2, 0},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path into = drive.programDir() / "into";
+    fs::remove_all(into);
+    fs::create_directory(into);
+    const pid_t child = fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+      rlimit limit{64, c.hard};
+      setrlimit(RLIMIT_NOFILE, &limit);
+      const int null = ::open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(null, 2);
+      const std::string program = std::string(QMW_TEST_PROGRAM_DIR) + "/oqmw";
+      execl(program.c_str(), "oqmw", "--import", file.c_str(), into.c_str(),
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    int status = 0;
+    ASSERT_EQ(waitpid(child, &status, 0), child);
+    EXPECT_TRUE(WIFEXITED(status) && WEXITSTATUS(status) == c.status) << status;
+    EXPECT_EQ(static_cast<std::size_t>(
+                  std::distance(fs::directory_iterator(into), fs::directory_iterator())),
+              c.files);
+  }
+}
+
 TEST_F(CommandLine, AFileSizeLimitIsACannotWriteNotAKill) {
   m.settings.vnumBase = 30;
   for (int item = 1; item <= 20; ++item) sword(item);
