@@ -214,6 +214,41 @@ TEST(ShopCommandLine, CheckWithAWorldLooksUpTheKeeperProductsAndRooms) {
   }
 }
 
+// A zone of two blocks: their work files make one file for the server, read in the v3 format
+// whole (the second block's marker is a text the server passes over), its shops in number
+// order.
+TEST(ShopCommandLine, TheWorkFilesOfTwoBlocksMakeOneFile) {
+  ShopFixture f;
+  const fs::path dir = f.drive.workDir();
+  for (int block : {41, 40}) {
+    ShopTable t;
+    t[2].inUse = true;
+    t[2].keeper = block * 100;
+    t[2].messages = defaultShopMessages();
+    std::string lines;
+    for (const std::string& line : shopWorkFileLines(static_cast<float>(block), t)) {
+      lines += line + "\r\n";
+    }
+    test::TestDrive::writeFile(dir / ("shp" + std::to_string(block)), lines);
+  }
+  const fs::path out = dir / "40.shp";
+  const ::test::Ran r = ::test::runCommand(
+      runShopCommandLine,
+      {"--compile", (dir / "shp41").string(), (dir / "shp40").string(), "-o", out.string()});
+  ASSERT_EQ(r.status, 0) << r.out << r.err;
+  const std::string bytes = test::TestDrive::readFile(out);
+  EXPECT_TRUE(bytes.starts_with("CircleMUD v3.0 Shop File~\r\n#4001~\r\n")) << bytes;
+  EXPECT_TRUE(bytes.ends_with("\r\n$~\r\n")) << bytes;
+  const shpfile::ShopFile file = shpfile::readShopFile(bytes, "40.shp");
+  ASSERT_EQ(file.shops.size(), 2u);
+  EXPECT_EQ(file.shops[0].number, 4001);
+  EXPECT_EQ(file.shops[1].number, 4101);
+  for (const shpfile::Shop& s : file.shops) {
+    EXPECT_TRUE(s.v3 && s.complete);
+  }
+  EXPECT_TRUE(file.problems.empty());
+}
+
 // C writes the zone's file with the settings' line ends and says what it holds.
 TEST(ShopCompile, WritesTheZonesFileAndSaysWhatItHolds) {
   ShopFixture f;

@@ -9,7 +9,7 @@ status=0
 dir=$(mktemp -d)
 trap 'rm -rf "$dir"' EXIT
 cd "$dir" || exit 1
-touch 30.obj 30.mob zone30 && mkdir world
+touch 30.obj 30.mob 30.shp zone30 && mkdir world
 
 complete_words() {  # the words typed; the last is the one being completed
   COMP_WORDS=("$@")
@@ -29,6 +29,8 @@ expect "oqmw --ch" "$(complete_words "$bin/oqmw" --ch)" "--check "
 expect "mqmw --im" "$(complete_words "$bin/mqmw" --im)" "--import "
 expect "oqmw --check" "$(complete_words "$bin/oqmw" --check '')" "30.obj world "
 expect "mqmw --check" "$(complete_words "$bin/mqmw" --check 30.obj '')" "30.mob world "
+expect "sqmw --check" "$(complete_words "$bin/sqmw" --check '')" "30.shp world "
+expect "sqmw --im" "$(complete_words "$bin/sqmw" --im)" "--import "
 expect "oqmw --import" "$(complete_words "$bin/oqmw" --import '')" "30.obj world "
 expect "oqmw --compile" "$(complete_words "$bin/oqmw" --compile z)" "zone30 "
 expect "qmw" "$(complete_words "$bin/qmw" /S)" "/SLOW "

@@ -25,31 +25,18 @@ void field(ShopModule& m, int row, std::string_view label, const std::string& va
   showField(m, row, label, fittedText(value, kCols - label.size()));
 }
 
-// "#3009 The Bakery, #3010": each vnum with its name when the world compiled so far has one.
-std::string named(const std::vector<long long>& vnums,
-                  const std::unordered_map<long long, std::string>& names) {
-  if (vnums.empty()) return "none";
-  std::string text;
-  for (long long v : vnums) {
-    if (!text.empty()) text += ", ";
-    text += "#" + std::to_string(v);
-    if (const auto it = names.find(v); it != names.end()) text += " " + it->second;
-  }
-  return text;
-}
-
 void drawShop(ShopModule& m, int n) {
   const ShopRecord& r = m.table[n];
   const worldcheck::ShopWorld& world = knownShopWorld(m);
   drawScreenHeader(m, kEditShopTitle);
   showVnumRow(m, "Shop# ", shopNumber(m.settings.vnumBase, n));
   const bool in = r.inUse;
-  field(m, 7, "Keeper: ", in ? named({r.keeper}, world.mobileNames) : "");
-  field(m, 8, "Rooms: ", in ? named(r.rooms, world.roomNames) : "");
+  field(m, 7, "Keeper: ", in ? namedVnums({r.keeper}, world.mobileNames) : "");
+  field(m, 8, "Rooms: ", in ? namedVnums(r.rooms, world.roomNames) : "");
   field(m, 9, "Hours: ", in ? shopHoursText(r) : "");
   field(m, 10, "Sells at ", in ? shopRateText(r.buyFactor, true) : "");
   field(m, 11, "Buys at ", in ? shopRateText(r.sellFactor, false) : "");
-  field(m, 12, "Products: ", in ? named(r.products, world.objectNames) : "");
+  field(m, 12, "Products: ", in ? namedVnums(r.products, world.objectNames) : "");
   field(m, 13, "Buys: ", in ? shopBuyTypesText(r) : "");
   const auto keeper = world.mobileNames.find(r.keeper);
   const std::string keeperName = keeper == world.mobileNames.end() || keeper->second.empty()

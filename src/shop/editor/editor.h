@@ -5,6 +5,8 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
+#include <vector>
 
 #include "shop/store/shop_module.h"
 
@@ -57,5 +59,8 @@ std::string shopFlagsText(long long bitvector);
 std::string shopTemperText(long long temper);
 // "#3001, #3002"
 std::string vnumListText(const std::vector<long long>& vnums);
+// "#3009 The Bakery, #3010": each vnum with its name when the world known has one.
+std::string namedVnums(const std::vector<long long>& vnums,
+                       const std::unordered_map<long long, std::string>& names);
 
 }  // namespace qm

@@ -418,15 +418,17 @@ void shopFieldMenu(ShopModule& m, int n) {
                      std::function<void()> edit) {
     menu.fields.push_back({key, std::move(label), std::move(value), std::move(edit)});
   };
-  add('1', "Keeper", [&r] { return "#" + std::to_string(r.keeper); },
+  const worldcheck::ShopWorld& world = knownShopWorld(m);
+  add('1', "Keeper", [&r, &world] { return namedVnums({r.keeper}, world.mobileNames); },
       [&m, n] { editShopKeeper(m, n); });
-  add('2', "Rooms", [&r] { return vnumListText(r.rooms); }, [&m, n] { editShopRooms(m, n); });
+  add('2', "Rooms", [&r, &world] { return namedVnums(r.rooms, world.roomNames); },
+      [&m, n] { editShopRooms(m, n); });
   add('3', "Hours", [&r] { return shopHoursText(r); }, [&m, n] { editShopHours(m, n); });
   add('4', "Selling Factor", [&r] { return shopRateText(r.buyFactor, true); },
       [&m, n] { editShopBuyFactor(m, n); });
   add('5', "Buying Factor", [&r] { return shopRateText(r.sellFactor, false); },
       [&m, n] { editShopSellFactor(m, n); });
-  add('6', "Products", [&r] { return vnumListText(r.products); },
+  add('6', "Products", [&r, &world] { return namedVnums(r.products, world.objectNames); },
       [&m, n] { editShopProducts(m, n); });
   add('7', "Types Bought", [&r] { return shopBuyTypesText(r); },
       [&m, n] { editShopBuyTypes(m, n); });

@@ -3,6 +3,8 @@
 #include <cctype>
 #include <cstdlib>
 #include <string>
+#include <unordered_map>
+#include <vector>
 
 #include "shop/editor/editor.h"
 #include "shpfile/checker.h"
@@ -120,6 +122,18 @@ std::string shopTemperText(long long temper) {
   return std::to_string(temper) + (temper == 0   ? " pukes on a player who cannot pay"
                                    : temper == 1 ? " smokes his pipe"
                                                  : " does nothing more");
+}
+
+std::string namedVnums(const std::vector<long long>& vnums,
+                       const std::unordered_map<long long, std::string>& names) {
+  if (vnums.empty()) return "none";
+  std::string text;
+  for (long long v : vnums) {
+    if (!text.empty()) text += ", ";
+    text += "#" + std::to_string(v);
+    if (const auto it = names.find(v); it != names.end()) text += " " + it->second;
+  }
+  return text;
 }
 
 std::string vnumListText(const std::vector<long long>& vnums) {
