@@ -154,7 +154,7 @@ void showRefusal(Shell& m, int row, std::string_view refusal) {
   useHighlightColor(m);
   m.con.print(refusal);
   useDefaultColor(m);
-  if (m.settings.beepOption == 1) m.con.beep();
+  beepIfChosen(m);
 }
 
 std::string askUntilAccepted(Shell& m, const std::function<void()>& draw,

@@ -50,7 +50,7 @@ void drawModuleMenu(Shell& m) {
 void refuseMenuKey(Shell& m) {
   m.con.locate(20, 1);
   m.con.printLine("Invalid Option! Please choose another!");
-  if (m.settings.beepOption == 1) m.con.beep();
+  beepIfChosen(m);
   pause(m);
 }
 

@@ -80,7 +80,7 @@ void changeDrive(Shell& m, const std::string& which, std::string& drive) {
       drive = key + ":";
       return;
     }
-    if (m.settings.beepOption == 1) m.con.beep();
+    beepIfChosen(m);
   }
 }
 
@@ -163,7 +163,7 @@ const KeyAction<Shell> kOtherOptionsKeys[] = {
     // The files for the server end their lines in CR LF, or in LF alone as a Unix world's do.
     {"8",
      [](Shell& m) {
-       m.settings.spareNumber1 = serverLineEnds(m.settings) == LineEnds::lf ? 0 : 1;
+       m.settings.endServerFilesInLf(!m.settings.serverFilesEndInLf());
        return MenuStep::kStay;
      }},
     {"9",

@@ -31,13 +31,17 @@ int pauseLength(const Shell& m) { return m.chainShared.slowFlag == 1 ? 1 : 1000;
 
 }  // namespace
 
+void beepIfChosen(Shell& m) {
+  if (m.settings.beeps()) m.con.beep();
+}
+
 void pause(Shell& m) {
-  if (m.settings.beepOption == 1) m.con.beep();
+  beepIfChosen(m);
   m.con.delay(pauseLength(m));
 }
 
 void pauseUntilKey(Shell& m) {
-  if (m.settings.beepOption == 1) m.con.beep();
+  beepIfChosen(m);
   m.con.delayUntilKey(pauseLength(m));
 }
 

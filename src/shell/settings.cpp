@@ -132,7 +132,7 @@ void saveSettings(Shell& m, int variant) {
 }
 
 LineEnds serverLineEnds(const Settings& s) {
-  return s.spareNumber1 == 1 ? LineEnds::lf : LineEnds::crlf;
+  return s.serverFilesEndInLf() ? LineEnds::lf : LineEnds::crlf;
 }
 
 }  // namespace qm

@@ -32,7 +32,7 @@ struct Settings {
   std::string workDrive;
   std::string workPath;
   float beepOption = 0;
-  float spareNumber1 = 0;  // the line ends of the files for the server: 1 LF, else CR LF
+  float spareNumber1 = 0;  // the line ends of the files for the server: serverFilesEndInLf()
   float spareNumber2 = 0;
   // Lines 8 and 9, each read as the whole line so that a comma in a name stays: the world
   // directory the kit builds for (empty: none, and every check judges only the files at
@@ -44,6 +44,13 @@ struct Settings {
   float defaultColor = 0;
   float highlightColor = 0;
   float vnumBase = 0;
+
+  // What the configuration file's numbers hold, by name. Its bytes keep the numbers as they
+  // are: beepOption 1 sounds the beep where a screen calls for attention (a pause, a refusal);
+  // spareNumber1 1 ends the lines of the files for the server in LF alone, else CR LF.
+  bool beeps() const { return beepOption == 1; }
+  bool serverFilesEndInLf() const { return spareNumber1 == 1; }
+  void endServerFilesInLf(bool lf) { spareNumber1 = lf ? 1 : 0; }
 
   bool operator==(const Settings&) const = default;
 };
@@ -124,6 +131,8 @@ void drawTitleBar(Shell& m);
 void useHighlightColor(Shell& m);
 void useDefaultColor(Shell& m);
 void pause(Shell& m);
+// The beep, when the settings choose one, where a screen calls for the builder's attention.
+void beepIfChosen(Shell& m);
 // The start-up's pause: as pause, but over as soon as a key is waiting (a builder who types
 // ahead never waits); the key stays queued for waitKey.
 void pauseUntilKey(Shell& m);

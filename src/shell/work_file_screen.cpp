@@ -10,6 +10,7 @@
 #include "cli/command_line.h"
 #include "shell/recovery.h"
 #include "shell/report.h"
+#include "shell/recovery.h"
 #include "shell/work_files.h"
 #include "shell/zone_blocks.h"
 
@@ -54,30 +55,29 @@ void refuseToReplace(Shell& m, const WorkFileOwner& owner) {
                  {"", "Nothing was saved."}});
 }
 
-bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines) {
+void saveWorkFileLines(Shell& m, const std::vector<std::string>& lines, long long entries,
+                       std::string_view one, std::string_view many) {
   const std::string name = askWorkFileName(m, ": Save File", m.workFileInHand);
-  if (name.empty()) return false;
+  if (name.empty()) return;
   m.scratchText = workFileName(m, name);
   if (const WorkFileOwner* owner = otherModuleOfFile(m, m.scratchText)) {
-    refuseToReplace(m, *owner);
-    return false;
+    return refuseToReplace(m, *owner);
   }
-  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return false;
+  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
   for (const std::string& line : lines) {
-    if (!m.files.writeLine(kWorkFile, line)) return false;
+    if (!m.files.writeLine(kWorkFile, line)) return;
   }
-  if (!m.files.close(kWorkFile)) return false;
+  if (!m.files.close(kWorkFile)) return;
   m.workFileInHand = name;
-  return true;
-}
-
-void sayWorkFileSaved(Shell& m, long long entries, std::string_view one, std::string_view many) {
-  m.menuMessage = "Saved " + fullNameShown(m.scratchText) + ": " + countOf(entries, one, many) + ".";
+  markZoneSaved(m);
+  m.menuMessage = "Saved " + fullNameShown(workFileName(m, name)) + ": " +
+                  countOf(entries, one, many) + ".";
 }
 
 void loadWorkFileWhole(Shell& m,
                        const std::function<bool(const std::string&, const std::string&)>& import,
-                       const std::function<bool(const std::vector<std::string>&)>& load) {
+                       const std::function<bool(const std::vector<std::string>& lines,
+                                                const std::string& fullName)>& load) {
   const std::string name = askWorkFileName(m, ": Load File");
   if (name.empty()) return;
   m.scratchText = workFileName(m, name);
@@ -94,7 +94,7 @@ void loadWorkFileWhole(Shell& m,
   }
   const std::vector<std::string> lines = cli::textLines(*bytes, false);
   if (refuseOtherModulesWorkFile(m, lines)) return;
-  if (load(lines)) workFileTaken(m, name);
+  if (load(lines, workFileName(m, name))) workFileTaken(m, name);
 }
 
 bool refuseOtherModulesWorkFile(Shell& m, const std::vector<std::string>& lines) {
@@ -102,6 +102,15 @@ bool refuseOtherModulesWorkFile(Shell& m, const std::vector<std::string>& lines)
   if (!owner || owner == m.ownWorkFiles) return false;
   refuseToLoad(m, {otherModulesWorkFile(m.scratchText, *owner)});
   return true;
+}
+
+bool refuseNotOwnWorkFile(Shell& m, const std::string& fullName, bool firstLine,
+                          const std::string& problem) {
+  const std::string kind = m.ownWorkFiles ? std::string(m.ownWorkFiles->kind) + " " : "";
+  refuseToLoad(m, {cli::shownName(fullName) + " is not a" + (firstLine ? " " : " whole ") + kind +
+                       "work file:",
+                   problem + "."});
+  return false;
 }
 
 void refuseToLoad(Shell& m, const std::vector<std::string>& why) {

@@ -21,12 +21,11 @@ namespace qm {
 std::string askWorkFileName(Shell& m, std::string_view title, std::string_view offered = {});
 // The main menu's S of a module whose work file is lines: the name asked (the work file in
 // hand offered), then the lines written whole (a failure on the way keeps the file that was
-// there); true when they were, and then the full name is in scratchText. Another module's
-// work file of that name is refused, naming that module, and nothing is written.
-bool saveWorkFileLines(Shell& m, const std::vector<std::string>& lines);
-// The main menu's line after S wrote the work file named in scratchText, with the zone's
-// entries: "Saved C:\QMW\WORK\mob30: 2 mobiles."
-void sayWorkFileSaved(Shell& m, long long entries, std::string_view one, std::string_view many);
+// there); when they were, the zone is the one saved and the main menu says so with its
+// `entries` ("Saved C:\QMW\WORK\mob30: 2 mobiles."). Another module's work file of that
+// name is refused, naming that module, and nothing is written.
+void saveWorkFileLines(Shell& m, const std::vector<std::string>& lines, long long entries,
+                       std::string_view one, std::string_view many);
 // The module that keeps the work file of that full name, when it is not this module (its
 // `ownWorkFiles`); none when there is no such file or no work file at all.
 const WorkFileOwner* otherModuleOfFile(const Shell& m, std::string_view fullName);
@@ -34,15 +33,20 @@ const WorkFileOwner* otherModuleOfFile(const Shell& m, std::string_view fullName
 void refuseToReplace(Shell& m, const WorkFileOwner& owner);
 // Its L: the name asked and the file read whole, so that every byte of a text comes back as
 // it was saved; a server's file goes to `import` (with the name as typed), a work file's lines
-// to `load`; each says whether it took the file. The full name is in scratchText meanwhile.
+// to `load` with the full name as refusals name it; each says whether it took the file.
 // A work file taken becomes the one in hand; an import's zone takes the work file's name
 // its block would have, when the module names its blocks.
 void loadWorkFileWhole(Shell& m,
                        const std::function<bool(const std::string&, const std::string&)>& import,
-                       const std::function<bool(const std::vector<std::string>&)>& load);
+                       const std::function<bool(const std::vector<std::string>& lines,
+                                                const std::string& fullName)>& load);
 // L's refusal of lines that are not this module's work file: another module's names that
 // module; true when it was refused so.
 bool refuseOtherModulesWorkFile(Shell& m, const std::vector<std::string>& lines);
+// L's refusal of lines that are no whole work file of this module: the file, and where and
+// why (`problem`, from the module's reading), on the line or not on its first line.
+bool refuseNotOwnWorkFile(Shell& m, const std::string& fullName, bool firstLine,
+                          const std::string& problem);
 // What the Load File screen could not take, and "Nothing was loaded."
 void refuseToLoad(Shell& m, const std::vector<std::string>& why);
 // The name S offers after a work file of that name (as typed) was loaded: that name, or for

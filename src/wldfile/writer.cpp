@@ -12,7 +12,7 @@ void addText(std::vector<std::string>& out, std::string_view text) {
 
 }  // namespace
 
-std::string flagWord(std::uint64_t flags) {
+std::string flagWordFor(std::uint64_t flags) {
   if (flags == 0 || flags >> 32 != 0) return std::to_string(flags);
   std::string word;
   for (int bit = 0; bit < 32; ++bit) {
@@ -25,7 +25,7 @@ std::vector<std::string> roomLines(const Room& room) {
   std::vector<std::string> out{"#" + std::to_string(room.vnum)};
   addText(out, room.name);
   addText(out, room.description);
-  out.push_back(std::to_string(room.vnum / 100) + " " + flagWord(room.flags) + " " +
+  out.push_back(std::to_string(room.vnum / 100) + " " + flagWordFor(room.flags) + " " +
                 std::to_string(room.sector));
   for (const Exit& x : room.exits) {
     out.push_back("D" + std::to_string(x.direction));

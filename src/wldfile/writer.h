@@ -18,8 +18,9 @@ std::vector<std::string> roomLines(const Room& room);
 // A whole file: the rooms in the order given, then `$`, every line ended by eol.
 std::string roomFileText(const std::vector<Room>& rooms, std::string_view eol = "\n");
 
-// Room flags as the file writes them: letters (a = bit 0, A = bit 26), or 0 for none; a sum in
+// The flag word that spells room flags as the file writes them (the reading is
+// worldfile::flagWord): letters (a = bit 0, A = bit 26), or 0 for none; a sum in
 // digits when a bit above 31 is set, which no letter names.
-std::string flagWord(std::uint64_t flags);
+std::string flagWordFor(std::uint64_t flags);
 
 }  // namespace qm::wldfile

@@ -186,7 +186,7 @@ TEST(RoomWriter, FlagsAsLettersOrDigits) {
       {(1ull << 32) | 1, "4294967297"},
   };
   for (const auto& [flags, word] : cases) {
-    EXPECT_EQ(flagWord(flags), word);
+    EXPECT_EQ(flagWordFor(flags), word);
     Room r = hall();
     r.flags = flags;
     const RoomFile f = readRoomFile(roomFileText({r}), "42.wld");

@@ -52,7 +52,7 @@ void showRefusal(MobileModule& m, const std::string& refusal) {
   useHighlightColor(m);
   m.con.printLine(refusal);
   useDefaultColor(m);
-  if (m.settings.beepOption == 1) m.con.beep();
+  beepIfChosen(m);
 }
 
 void askText(MobileModule& m, int n, const TextScreen& s) {
@@ -86,7 +86,7 @@ void typeDetailLines(MobileModule& m, int n, const std::string* first = nullptr)
       useHighlightColor(m);
       m.con.printLine("Line not kept: " + refusal);
       useDefaultColor(m);
-      if (m.settings.beepOption == 1) m.con.beep();
+      beepIfChosen(m);
       continue;
     }
     ++lines;

@@ -36,7 +36,7 @@ void drawNumberScreen(MobileModule& m, const WholeNumberScreen& s, bool refused)
     useHighlightColor(m);
     m.con.printLine(rangeRefusal(s));
     useDefaultColor(m);
-    if (m.settings.beepOption == 1) m.con.beep();
+    beepIfChosen(m);
   }
   m.con.locate(6, 1);
 }

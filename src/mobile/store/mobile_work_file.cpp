@@ -106,7 +106,8 @@ bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase,
 
 namespace {
 
-bool loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
+bool loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines,
+                       const std::string& fullName) {
   auto table = std::make_unique<MobileTable>();
   float vnumBase = 0;
   WorkFileProblem problem;
@@ -116,20 +117,15 @@ bool loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines) {
     markZoneSaved(m);
     return true;
   }
-  refuseToLoad(
-      m, {m.scratchText + " is not a" + (problem.line == 1 ? "" : " whole") + " mobile work file:",
-          problemLine(problem) + "."});
-  return false;
+  return refuseNotOwnWorkFile(m, fullName, problem.line == 1, problemLine(problem));
 }
 
 }  // namespace
 
 void saveMobileWorkFile(MobileModule& m) {
-  if (!saveWorkFileLines(m, mobileWorkFileLines(m.settings.vnumBase, m.table))) return;
-  markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kMobiles; ++n) present += m.table[n].inUse ? 1 : 0;
-  sayWorkFileSaved(m, present, "mobile", "mobiles");
+  saveWorkFileLines(m, mobileWorkFileLines(m.settings.vnumBase, m.table), present, "mobile", "mobiles");
 }
 
 void loadMobileWorkFile(MobileModule& m) {
@@ -138,7 +134,9 @@ void loadMobileWorkFile(MobileModule& m) {
       [&](const std::string& name, const std::string& bytes) {
         return importMobileFile(m, name, bytes);
       },
-      [&](const std::vector<std::string>& lines) { return loadWorkFileLines(m, lines); });
+      [&](const std::vector<std::string>& lines, const std::string& fullName) {
+        return loadWorkFileLines(m, lines, fullName);
+      });
 }
 
 }  // namespace qm

@@ -128,11 +128,9 @@ bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, Objec
 }
 
 void saveWorkFile(ObjectModule& m) {
-  if (!saveWorkFileLines(m, workFileLines(m.settings.vnumBase, m.table))) return;
-  markZoneSaved(m);
   int present = 0;
   for (int item = 1; item <= kItems; ++item) present += m.table[item].inUse != 0 ? 1 : 0;
-  sayWorkFileSaved(m, present, "object", "objects");
+  saveWorkFileLines(m, workFileLines(m.settings.vnumBase, m.table), present, "object", "objects");
 }
 
 void loadWorkFile(ObjectModule& m) {

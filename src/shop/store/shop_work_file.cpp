@@ -134,7 +134,8 @@ bool parseShopWorkFile(const std::vector<std::string>& lines, float& vnumBase, S
 
 namespace {
 
-bool loadWorkFileLines(ShopModule& m, const std::vector<std::string>& lines) {
+bool loadWorkFileLines(ShopModule& m, const std::vector<std::string>& lines,
+                       const std::string& fullName) {
   auto table = std::make_unique<ShopTable>();
   float vnumBase = 0;
   WorkFileProblem problem;
@@ -144,20 +145,15 @@ bool loadWorkFileLines(ShopModule& m, const std::vector<std::string>& lines) {
     markZoneSaved(m);
     return true;
   }
-  refuseToLoad(
-      m, {m.scratchText + " is not a" + (problem.line == 1 ? "" : " whole") + " shop work file:",
-          shopProblemLine(problem) + "."});
-  return false;
+  return refuseNotOwnWorkFile(m, fullName, problem.line == 1, shopProblemLine(problem));
 }
 
 }  // namespace
 
 void saveShopWorkFile(ShopModule& m) {
-  if (!saveWorkFileLines(m, shopWorkFileLines(m.settings.vnumBase, m.table))) return;
-  markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kShops; ++n) present += m.table[n].inUse ? 1 : 0;
-  sayWorkFileSaved(m, present, "shop", "shops");
+  saveWorkFileLines(m, shopWorkFileLines(m.settings.vnumBase, m.table), present, "shop", "shops");
 }
 
 void loadShopWorkFile(ShopModule& m) {
@@ -166,7 +162,9 @@ void loadShopWorkFile(ShopModule& m) {
       [&](const std::string& name, const std::string& bytes) {
         return importShopFile(m, name, bytes);
       },
-      [&](const std::vector<std::string>& lines) { return loadWorkFileLines(m, lines); });
+      [&](const std::vector<std::string>& lines, const std::string& fullName) {
+        return loadWorkFileLines(m, lines, fullName);
+      });
 }
 
 }  // namespace qm

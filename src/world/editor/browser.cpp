@@ -133,7 +133,7 @@ const KeyAction<WorldModule> kRoomBrowserKeys[] = {
 std::string roomFlagsText(std::uint64_t flags) {
   std::string text = std::to_string(flags);
   if (flags == 0) return text;
-  text += " (" + wldfile::flagWord(flags) + ")";
+  text += " (" + wldfile::flagWordFor(flags) + ")";
   for (int bit = 0; bit < wldfile::kKnownFlags; ++bit) {
     if (flags >> bit & 1) text += " " + std::string(wldfile::roomFlagName(bit));
   }

@@ -29,7 +29,7 @@ void sayRefusal(WorldModule& m, int row, const std::string& refusal) {
   useHighlightColor(m);
   m.con.printLine(refusal);
   useDefaultColor(m);
-  if (m.settings.beepOption == 1) m.con.beep();
+  beepIfChosen(m);
 }
 
 // Why the server could not hold a text line: empty when it can.
@@ -88,7 +88,7 @@ std::string typeTextLines(WorldModule& m, std::string_view what, const std::stri
     useHighlightColor(m);
     m.con.printLine("Line not kept: " + refusal + ".");
     useDefaultColor(m);
-    if (m.settings.beepOption == 1) m.con.beep();
+    beepIfChosen(m);
   }
 }
 

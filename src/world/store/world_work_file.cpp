@@ -120,7 +120,8 @@ bool parseRoomWorkFile(const std::vector<std::string>& lines, float& vnumBase, R
 
 namespace {
 
-bool loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
+bool loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines,
+                       const std::string& fullName) {
   auto table = std::make_unique<RoomTable>();
   float vnumBase = 0;
   WorkFileProblem problem;
@@ -130,20 +131,15 @@ bool loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines) {
     markZoneSaved(m);
     return true;
   }
-  refuseToLoad(
-      m, {m.scratchText + " is not a" + (problem.line == 1 ? "" : " whole") + " room work file:",
-          roomProblemLine(problem) + "."});
-  return false;
+  return refuseNotOwnWorkFile(m, fullName, problem.line == 1, roomProblemLine(problem));
 }
 
 }  // namespace
 
 void saveRoomWorkFile(WorldModule& m) {
-  if (!saveWorkFileLines(m, roomWorkFileLines(m.settings.vnumBase, m.table))) return;
-  markZoneSaved(m);
   int present = 0;
   for (int n = 1; n <= kRooms; ++n) present += m.table[n].inUse ? 1 : 0;
-  sayWorkFileSaved(m, present, "room", "rooms");
+  saveWorkFileLines(m, roomWorkFileLines(m.settings.vnumBase, m.table), present, "room", "rooms");
 }
 
 void loadRoomWorkFile(WorldModule& m) {
@@ -152,7 +148,9 @@ void loadRoomWorkFile(WorldModule& m) {
       [&](const std::string& name, const std::string& bytes) {
         return importRoomFile(m, name, bytes);
       },
-      [&](const std::vector<std::string>& lines) { return loadWorkFileLines(m, lines); });
+      [&](const std::vector<std::string>& lines, const std::string& fullName) {
+        return loadWorkFileLines(m, lines, fullName);
+      });
 }
 
 }  // namespace qm

@@ -212,9 +212,8 @@ void takeZone(ZoneModule& m, Zone zone) {
 
 void saveZoneWorkFile(ZoneModule& m) {
   m.zone.number = static_cast<int>(m.settings.vnumBase);
-  if (!saveWorkFileLines(m, zoneWorkFileLines(m.zone))) return;
-  markZoneSaved(m);
-  sayWorkFileSaved(m, static_cast<long long>(m.zone.commands.size()), "command", "commands");
+  saveWorkFileLines(m, zoneWorkFileLines(m.zone), static_cast<long long>(m.zone.commands.size()),
+                    "command", "commands");
 }
 
 void loadZoneWorkFile(ZoneModule& m) {
@@ -223,14 +222,11 @@ void loadZoneWorkFile(ZoneModule& m) {
       [&](const std::string& name, const std::string& bytes) {
         return importZoneFile(m, name, bytes);
       },
-      [&](const std::vector<std::string>& lines) {
+      [&](const std::vector<std::string>& lines, const std::string& fullName) {
         Zone zone;
         ZoneWorkFileProblem problem;
         if (!parseZoneWorkFile(lines, zone, problem)) {
-          refuseToLoad(m, {cli::shownName(m.scratchText) + " is not a" +
-                               (problem.line == 1 ? "" : " whole") + " zone work file:",
-                           problemLine(problem) + "."});
-          return false;
+          return refuseNotOwnWorkFile(m, fullName, problem.line == 1, problemLine(problem));
         }
         takeZone(m, std::move(zone));
         markZoneSaved(m);
