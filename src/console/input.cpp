@@ -113,14 +113,16 @@ void addKey(Screen& screen, std::vector<Echo>& echoes, std::string& line, const 
 
 std::string readLine(Console& con) { return readLine(con, {}); }
 
-std::string readLine(Console& con, std::string_view offered) {
+namespace {
+
+std::string readLineFrom(Console& con, std::string_view start, bool offered) {
   Screen& screen = con.screen();
   std::string line;
   std::vector<Echo> echoes;
-  addKey(screen, echoes, line, std::string(offered));
+  addKey(screen, echoes, line, std::string(start));
   // While the offered text is untouched, a typed character takes its place; a key that
   // edits (BACKSPACE, Left, Right, End) takes it up as typed.
-  bool untouched = !line.empty();
+  bool untouched = offered && !line.empty();
   for (;;) {
     std::string key = con.nextKey();
     if (key == keys::kEnter) {
@@ -145,6 +147,16 @@ std::string readLine(Console& con, std::string_view offered) {
     }
     addKey(screen, echoes, line, key);
   }
+}
+
+}  // namespace
+
+std::string readLine(Console& con, std::string_view offered) {
+  return readLineFrom(con, offered, true);
+}
+
+std::string readLineAfter(Console& con, std::string_view typed) {
+  return readLineFrom(con, typed, false);
 }
 
 std::string inputLine(Console& con, std::string_view prompt) {

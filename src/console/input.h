@@ -18,6 +18,9 @@ std::string readLine(Console& con);
 // gives it back; a typed character replaces it whole; BACKSPACE and Left erase from its end,
 // Right and End take it up as typed, so that typing goes on after it.
 std::string readLine(Console& con, std::string_view offered);
+// The same with `typed` standing as the start of the answer, as if typed: a key goes on after
+// it and BACKSPACE erases it (a menu's first key that begins a longer answer).
+std::string readLineAfter(Console& con, std::string_view typed);
 
 // Prompt alone, then the whole typed line.
 std::string inputLine(Console& con, std::string_view prompt);

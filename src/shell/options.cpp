@@ -25,6 +25,14 @@ void drawOptionsMenu(Shell& m) {
   m.con.printLine("Set (V)irtual Number Base <Zone Number>");
   m.con.printLine("Set (O)ther Options");
   m.con.printLine("(Q)uit");
+  // What the last key changed without a screen of its own, said once.
+  if (!m.menuMessage.empty()) {
+    m.con.locate(10, 1);
+    useHighlightColor(m);
+    m.con.print(m.menuMessage);
+    useDefaultColor(m);
+    m.menuMessage.clear();
+  }
 }
 
 // A label at column 1 with its current value after it, the value highlighted.
@@ -164,6 +172,9 @@ const KeyAction<Shell> kOtherOptionsKeys[] = {
     {"8",
      [](Shell& m) {
        m.settings.endServerFilesInLf(!m.settings.serverFilesEndInLf());
+       m.menuMessage = std::string("Server files' line ends are now ") +
+                       (m.settings.serverFilesEndInLf() ? "LF" : "CR LF") +
+                       ": the next compile writes them so.";
        return MenuStep::kStay;
      }},
     {"9",

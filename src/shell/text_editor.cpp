@@ -19,7 +19,7 @@ constexpr int kPromptRow = 22;
 constexpr int kKeysRow = 23;
 constexpr int kHelpRow = 24;
 constexpr std::string_view kKeys =
-    "A append  I n insert  C n change  D n delete  R replace a word  F format  + - page";
+    "A append  I n insert  C n change  D n delete  R replace a word  F format  + -";
 constexpr std::string_view kHelp =
     "ENTER alone keeps the text and leaves; another line typed starts the text anew.";
 

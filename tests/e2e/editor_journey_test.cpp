@@ -95,8 +95,8 @@ TEST(EditorJourney, EditAnItemThroughEveryScreenAndSeeItInTheBrowser) {
   EXPECT_EQ(s.rowText(8), "Short Description: a brass lamp, dented");
   EXPECT_EQ(s.rowText(9), "Long Description: A brass lamp stands here.");
   EXPECT_EQ(s.rowText(11), "Type Flag: Light");
-  EXPECT_EQ(s.rowText(12), "Extra Effects Bitvector: 1025");
-  EXPECT_EQ(s.rowText(13), "Wear BitVector: 1");
+  EXPECT_EQ(s.rowText(12), "Extra Effects Bitvector: 1025  GLOW ANTI_EVIL");
+  EXPECT_EQ(s.rowText(13), "Wear BitVector: 1  TAKE");
   EXPECT_EQ(s.rowText(16), "Value 2: -1");
   EXPECT_EQ(s.rowText(18), "Weight:  2.5");
   EXPECT_EQ(s.rowText(19), "Cost:  7");

@@ -99,7 +99,7 @@ TEST(ImportJourney, AnObjectFileLoadedWithTheReplaceQuestionAnsweredBothWays) {
   EXPECT_EQ(s.rowText(6), "Item#  3000");
   EXPECT_EQ(s.rowText(7), "Alias List: sign wooden");
   EXPECT_EQ(s.rowText(11), "Type Flag: Other");
-  EXPECT_EQ(s.rowText(12), "Extra Effects Bitvector: 3");
+  EXPECT_EQ(s.rowText(12), "Extra Effects Bitvector: 3  GLOW HUM");
   EXPECT_EQ(s.rowText(18), "Weight:  50");
   s.send("x");
   ASSERT_TRUE(s.waitForText(8, "1) sign wooden: It reads: keep out.")) << s.screenDump();

@@ -64,8 +64,8 @@ Short Description: a long, green stick
 Long Description: A furled umbrella is lying here.
 Action Description: You swing it.
 Type Flag: Weapon
-Extra Effects Bitvector: 1025
-Wear BitVector: 8193
+Extra Effects Bitvector: 1025  GLOW ANTI_EVIL
+Wear BitVector: 8193  TAKE WIELD
 Value 0: 0
 Value 1: 2
 Value 2: 4

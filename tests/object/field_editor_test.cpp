@@ -294,8 +294,8 @@ TEST_F(FieldEditorTest, BrowserShowsTheEditedItem) {
   EXPECT_EQ(s.rowText(8), "Short Description: a brass lamp");
   EXPECT_EQ(s.rowText(9), "Long Description: A brass lamp stands here.");
   EXPECT_EQ(s.rowText(11), "Type Flag: Light");
-  EXPECT_EQ(s.rowText(12), "Extra Effects Bitvector: 3");
-  EXPECT_EQ(s.rowText(13), "Wear BitVector: 1");
+  EXPECT_EQ(s.rowText(12), "Extra Effects Bitvector: 3  GLOW HUM");  // flags by name
+  EXPECT_EQ(s.rowText(13), "Wear BitVector: 1  TAKE");
   EXPECT_EQ(s.rowText(16), "Value 2: -1");
   EXPECT_EQ(s.rowText(18), "Weight:  3");
   EXPECT_EQ(s.rowText(19), "Cost:  10");

@@ -136,6 +136,10 @@ TEST_F(Options, EightSwitchesTheServerFilesLineEndsAndTheSaveKeepsIt) {
   t.runOptions("Q");
   EXPECT_EQ(serverLineEnds(t.m.settings), LineEnds::lf);
   EXPECT_TRUE(t.con.everShowed(17, "      8) Server Files' Line Ends= LF"));
+  // The change is said on the Options screen it goes back to, once.
+  EXPECT_TRUE(
+      t.con.everShowed(10, "Server files' line ends are now LF: the next compile writes them so."));
+  EXPECT_TRUE(t.m.menuMessage.empty());
   EXPECT_EQ(t.savedFile("QMW.CFG"), crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 1 ",
                                                " 0 ", "", "", " 0 ", " 3 ", " 4 ", " 100 "}));
   OptionsRun back;
@@ -143,6 +147,7 @@ TEST_F(Options, EightSwitchesTheServerFilesLineEndsAndTheSaveKeepsIt) {
   back.con.type("O8");
   back.runOptions("Q");
   EXPECT_EQ(serverLineEnds(back.m.settings), LineEnds::crlf);
+  EXPECT_TRUE(back.con.everShowed(10, "line ends are now CR LF"));
   // Only 1 is LF: any other number a file holds is the default.
   for (float n : {0.0F, 2.0F, -1.0F, 0.5F}) {
     Settings s;

@@ -132,6 +132,18 @@ TEST_F(RoomBrowserTest, ExtraDescriptionsAreAddedKeptAndDeleted) {
                                    {"moss", "Green.\n"}, {"well dark", "A dry well.\n"}}));
 }
 
+// A adds at once, as the object's extra descriptions do; a number is typed on from its first
+// digit, and BACKSPACE takes that digit back.
+TEST_F(RoomBrowserTest, ExtraDescriptionsTakeAAlone) {
+  con.type("Awell\rA dry well.\r@\r");
+  con.type("3\b1\rsteps\r\r");  // 3 taken back for 1: its keywords changed, its text kept
+  con.type("\r");
+  editRoomExtras(m, 1);
+  EXPECT_EQ(m.table[1].extras, (std::vector<wldfile::ExtraDescription>{
+                                   {"steps", "Slick.\n"}, {"moss", "Green.\n"}, {"well", "A dry well.\n"}}));
+  EXPECT_EQ(con.keysLeft(), 0u);
+}
+
 TEST_F(RoomBrowserTest, DeleteAsksFirst) {
   con.type("DNDYQ");
   browseRooms(m);

@@ -97,6 +97,40 @@ TEST_F(ZoneScreens, APageHoldsSixteenCommandsAndThePageKeysStopAtTheEnds) {
   }
 }
 
+// A step of the mark redraws only the rows it changes: after every run of steps the screen
+// is what a full drawing of the list at that mark shows, its text and its colours.
+TEST_F(ZoneScreens, AStepOfTheMarkLeavesTheScreenAsAFullDrawingShowsIt) {
+  for (int i = 0; i < 40; ++i) m.zone.commands.push_back(cmd('R', 0, 3000 + i, 3100));
+  const std::vector<std::string> steps = {keys::kDown, keys::kDown, keys::kUp,   keys::kPgDn,
+                                          keys::kDown, keys::kUp,   keys::kEnd,  keys::kDown,
+                                          keys::kUp,   keys::kHome, keys::kUp,   keys::kDown};
+  const auto screen = [&] {
+    std::vector<std::string> shown;
+    for (int r = 1; r <= 25; ++r) {
+      // The colour of what is written; a blank shows none.
+      std::string colours;
+      const std::string text = row(r);
+      for (int c = 1; c <= 80; ++c) {
+        const bool blank = static_cast<std::size_t>(c) > text.size() || text[c - 1] == ' ';
+        colours += blank ? '.' : static_cast<char>('A' + con.screen().colorAt(r, c));
+      }
+      shown.push_back(text + "|" + colours);
+    }
+    return shown;
+  };
+  for (std::size_t n = 1; n <= steps.size(); ++n) {
+    SCOPED_TRACE("after " + std::to_string(n) + " steps");
+    m.currentCommand = 0;
+    for (std::size_t i = 0; i < n; ++i) con.key(steps[i]);
+    con.type("Q");
+    run();
+    const std::vector<std::string> stepped = screen();
+    con.type("Q");
+    run();  // the list drawn whole at the mark the steps left
+    EXPECT_EQ(stepped, screen());
+  }
+}
+
 TEST_F(ZoneScreens, AMobileGivenAndEquippedIsTypedFieldByFieldWithTheSoundIfFlags) {
   placeWorld();
   m.zone.commands.clear();

@@ -62,6 +62,13 @@ void editItemFlagsKeeping(ObjectModule& m, int item, bool wear) {
 }
 
 std::string extraFlagNames(std::uint64_t bits) { return flagNames(kExtraFlagTable, bits); }
+
+std::string itemFlagsText(const std::string& field, bool wear) {
+  const double v = parseNumberExactly(field);
+  const std::uint64_t bits = v > 0 && v < 18446744073709551616.0 ? static_cast<std::uint64_t>(v) : 0;
+  const std::string names = wear ? wearFlagNames(bits) : extraFlagNames(bits);
+  return field + (names.empty() ? "" : "  " + names);
+}
 std::string wearFlagNames(std::uint64_t bits) { return flagNames(kWearFlagTable, bits, "WEAR_"); }
 
 void editExtraFlags(ObjectModule& m, int item) {

@@ -12,6 +12,7 @@
 #include "object/editor/editor.h"
 #include "object/store/item_affects.h"
 #include "shell/entry_browser.h"
+#include "shell/field_menu.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -50,8 +51,8 @@ void drawItem(ObjectModule& m, int item) {
   showField(m, 9, "Long Description: ", r.longDescription);
   showField(m, 10, "Action Description: ", r.actionDescription);
   showField(m, 11, "Type Flag: ", typeName(r.typeFlag));
-  showField(m, 12, "Extra Effects Bitvector: ", r.extraFlags);
-  showField(m, 13, "Wear BitVector: ", r.wearFlags);
+  showField(m, 12, "Extra Effects Bitvector: ", fittedText(itemFlagsText(r.extraFlags, false), 55));
+  showField(m, 13, "Wear BitVector: ", fittedText(itemFlagsText(r.wearFlags, true), 64));
   showField(m, 14, "Value 0: ", r.value0);
   showField(m, 15, "Value 1: ", r.value1);
   showField(m, 16, "Value 2: ", r.value2);

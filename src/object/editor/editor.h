@@ -45,6 +45,9 @@ void chooseItemTypeKeeping(ObjectModule& m, int item);
 void editItemFlagsKeeping(ObjectModule& m, int item, bool wear);
 std::string extraFlagNames(std::uint64_t bits);
 std::string wearFlagNames(std::uint64_t bits);  // "TAKE WIELD"
+// A flags field as the screens show it: its text, then the names of its flags ("8193  TAKE
+// WIELD").
+std::string itemFlagsText(const std::string& field, bool wear);
 // Value 0 to 3 on the screen of the item's type; a value its type asks nothing for is a
 // plain number.
 void editTypeValue(ObjectModule& m, int item, int value);

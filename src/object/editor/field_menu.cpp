@@ -64,15 +64,6 @@ std::vector<objfile::Diagnostic> checkProbe(const ObjectModule& m, int item,
   return objfile::checkObjectFile(objfile::readObjectFile(bytes, ""));
 }
 
-std::uint64_t flagBits(const std::string& text) {
-  const double v = parseNumberExactly(text);
-  return v > 0 && v < 18446744073709551616.0 ? static_cast<std::uint64_t>(v) : 0;
-}
-
-std::string flagsShown(const std::string& text, const std::string& names) {
-  return text + (names.empty() ? "" : "  " + names);
-}
-
 // An affects file's count of a kind of section.
 struct Counts {
   int affects = 0;
@@ -117,10 +108,10 @@ FieldMenu objectMenu(ObjectModule& m, int item, Counts& counts) {
       },
       [&m, item] { chooseItemTypeKeeping(m, item); });
   add('6', "Extra Effects Bitvector",
-      [&r] { return flagsShown(r.extraFlags, extraFlagNames(flagBits(r.extraFlags))); },
+      [&r] { return itemFlagsText(r.extraFlags, false); },
       [&m, item] { editItemFlagsKeeping(m, item, false); });
   add('7', "Wear BitVector",
-      [&r] { return flagsShown(r.wearFlags, wearFlagNames(flagBits(r.wearFlags))); },
+      [&r] { return itemFlagsText(r.wearFlags, true); },
       [&m, item] { editItemFlagsKeeping(m, item, true); });
   const char valueKeys[] = {'8', '9', 'A', 'B'};
   std::string ObjectRecord::*values[] = {&ObjectRecord::value0, &ObjectRecord::value1,

@@ -242,9 +242,13 @@ void editRoomExtras(WorldModule& m, int n) {
   RoomRecord& r = m.table[n];
   for (;;) {
     drawExtrasList(m, r);
-    const std::string answer =
-        inputLine(m.con, "Number to edit, A to add, D and a number to delete, ENTER to end: ");
-    if (answer.empty()) return;
+    // A adds at once, as the object's extra descriptions do; a number or D and a number is
+    // typed on from its first key.
+    m.con.print("Number to edit, A to add, D and a number to delete, ENTER to end: ");
+    const std::string key = waitKey(m);
+    if (key == "\r" || key == "\x1b" || key == "Q") return;
+    const std::string answer = key == "A" ? key : readLineAfter(m.con, key);
+    if (answer.empty()) continue;
     const bool drop = answer.front() == 'D' || answer.front() == 'd';
     const std::optional<long long> number = wholeNumberOf(drop ? answer.substr(1) : answer);
     const bool listed =

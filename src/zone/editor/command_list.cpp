@@ -189,28 +189,59 @@ bool moveMark(ZoneModule& m, const std::string& key) {
 
 }  // namespace
 
+namespace {
+
+// The row of command `i`: the mark when it is the marked one, its number, its sentence.
+std::string listRow(const ZoneModule& m, const zonfile::Names& names, int i) {
+  std::string number = std::to_string(i + 1);
+  number.insert(0, number.size() < 4 ? 4 - number.size() : 0, ' ');
+  const std::string mark = i == m.currentCommand ? ">" : " ";
+  return fittedText(
+      mark + number + " " + commandSentence(m.zone.commands[static_cast<std::size_t>(i)], names),
+      80);
+}
+
+// A step of the mark within the page it was on changes two rows: the one it left and the
+// one it came to; the rest of the screen stands as it was drawn.
+void redrawMarkRows(ZoneModule& m, int left) {
+  const zonfile::Names names = knownWorld(m).names();
+  const int first = m.currentCommand / kListRows * kListRows;
+  for (const int i : {left, m.currentCommand}) {
+    m.con.locate(kFirstRow + i - first, 1);
+    const bool marked = i == m.currentCommand;
+    if (marked) useHighlightColor(m);
+    m.con.print(listRow(m, names, i));
+    if (marked) useDefaultColor(m);
+  }
+}
+
+}  // namespace
+
 std::vector<std::string> commandListRows(ZoneModule& m, int first) {
   const zonfile::Names names = knownWorld(m).names();
   std::vector<std::string> rows;
-  for (int i = first; i < count(m) && i < first + kListRows; ++i) {
-    std::string number = std::to_string(i + 1);
-    number.insert(0, number.size() < 4 ? 4 - number.size() : 0, ' ');
-    const std::string mark = i == m.currentCommand ? ">" : " ";
-    rows.push_back(fittedText(
-        mark + number + " " + commandSentence(m.zone.commands[static_cast<std::size_t>(i)], names),
-        80));
-  }
+  for (int i = first; i < count(m) && i < first + kListRows; ++i) rows.push_back(listRow(m, names, i));
   return rows;
 }
 
 void browseCommands(ZoneModule& m) {
   keepMarkInside(m);
   std::string message;
+  bool drawn = false;         // the list stands on the screen as drawn, with no message
+  int markDrawn = -1;
   for (;;) {
-    drawList(m, message);
+    const int page = m.currentCommand / kListRows;
+    if (drawn && message.empty() && page == markDrawn / kListRows) {
+      if (m.currentCommand != markDrawn) redrawMarkRows(m, markDrawn);
+    } else {
+      drawList(m, message);
+    }
+    drawn = message.empty();
+    markDrawn = m.currentCommand;
     message.clear();
     const std::string key = waitKey(m);
     if (moveMark(m, key)) continue;
+    drawn = false;
     if (key == "Q" || key == keys::kEscape) return;
     if (key == "I") message = insertAt(m, count(m) == 0 ? 0 : m.currentCommand);
     else if (key == "A") message = insertAt(m, count(m) == 0 ? 0 : m.currentCommand + 1);
