@@ -17,8 +17,8 @@ namespace {
 constexpr std::string_view kUsage =
     "Usage: qmw [/SLOW | /DEBUG]\n"
     "       qmw --check DIR [--werror] [--html FILE]\n"
-    "       qmw --map-zone N --world DIR [-o FILE]\n"
-    "       qmw --map-world --world DIR [-o FILE]\n"
+    "       qmw --map-zone N [--world DIR] [-o FILE]\n"
+    "       qmw --map-world [--world DIR] [-o FILE]\n"
     "       qmw --help | --version\n"
     "\n"
     "The start menu of the Quillmere Workshop, a building kit for CircleMUD world\n"
@@ -34,7 +34,8 @@ constexpr std::string_view kUsage =
     "  --map-zone N  draw zone N of the world as SVG (zoneN.svg)\n"
     "  --map-world   draw the world's zones and the exits between them\n"
     "                as SVG (world.svg)\n"
-    "  --world DIR   the world directory the maps are drawn from\n"
+    "  --world DIR   the world directory the maps are drawn from (else the\n"
+    "                world of Other Options)\n"
     "  -o FILE       with a map: write it to FILE (- the standard output)\n"
     "  -h, --help    show this text and end\n"
     "  --version     show the kit's version and end\n"
@@ -113,7 +114,13 @@ int answerMap(int argc, const char* const argv[], std::ostream& out, std::ostrea
                                        : "unexpected " + arg);
     }
   }
-  if (!world) return fail("a map needs the world directory (--world DIR)");
+  if (!world) {
+    const std::string configured = worldcheck::worldOfConfiguration();
+    if (configured.empty()) {
+      return fail("a map needs the world directory (--world DIR, or the world of Other Options)");
+    }
+    world = configured;
+  }
   if (zone) {
     int number = -1;
     const auto [end, ec] = std::from_chars(zone->data(), zone->data() + zone->size(), number);

@@ -19,8 +19,8 @@ using worldfile::NumberShape;
 using worldfile::NumericLine;
 using worldfile::Piece;
 using worldfile::scanLine;
-using worldfile::ScanResult;
 using worldfile::Scanned;
+using worldfile::ScanResult;
 using worldfile::withoutLineEnd;
 using worldfile::wordAt;
 
@@ -88,6 +88,7 @@ class Reader {
       if (stray) continue;
       scanLine(line.text, "#%d", vnumScan_);
       const ScanResult& vnum = vnumScan_;
+      if (!vnum.fields.empty() && vnum.fields[0].overflow) vnumAsStored(line);
       if (!vnum.fields.empty() && vnum.fields[0].value >= kEndOfFileVnum) {
         return endAtLastVnum(line);
       }
@@ -162,12 +163,25 @@ class Reader {
                 " after it");
   }
 
+  // A vnum the server's int cannot hold (2^31 or more) is read as its low 32 bits: from then
+  // on the entry has that vnum, and the checker judges it as the server then does.
+  void vnumAsStored(const NumericLine& line) {
+    Scanned& field = vnumScan_.fields[0];
+    const int stored = static_cast<int>(field.value);
+    vnum_ = stored;
+    const std::string said = std::string(field.text) +
+                             " is too large for the server's whole numbers; it reads " +
+                             std::to_string(stored);
+    problem(Grade::warning, line.line, "vnum", said);
+    field.value = stored;
+  }
+
   // A vnum of 99999 or more is the server's own end of a file: it reads nothing more.
   ObjectFile endAtLastVnum(const NumericLine& line) {
-    const ScanResult vnum = scanLine(line.text, "#%d");
+    const ScanResult& vnum = vnumScan_;
     vnum_ = vnum.fields[0].value;
     problem(Grade::warning, line.line, "vnum",
-            std::string(vnum.fields[0].text) +
+            std::to_string(vnum.fields[0].value) +
                 " is 99999 or more: the server ends the file here and reads neither this entry "
                 "nor any after it");
     Piece p;
@@ -237,7 +251,8 @@ class Reader {
     takeFlags(e.wearFlags, got, 2, line.line, "wear flags");
 
     if (!numericLineOrEnd(line, "values")) return false;
-    whole &= scanFields(line, "%d %d %d %d", "values", {"value 0", "value 1", "value 2", "value 3"});
+    whole &=
+        scanFields(line, "%d %d %d %d", "values", {"value 0", "value 1", "value 2", "value 3"});
     for (std::size_t i = 0; i < e.values.size(); ++i) takeNumber(e.values[i], got, i, line.line);
 
     if (!numericLineOrEnd(line, "weight, cost and rent")) return false;
@@ -300,8 +315,7 @@ class Reader {
     return true;
   }
 
-  void reportShortLine(const NumericLine& line, const ScanResult& r,
-                       const Names& field) {
+  void reportShortLine(const NumericLine& line, const ScanResult& r, const Names& field) {
     const std::string_view text = line.text;
     const std::size_t n = r.fields.size();
     if (r.endOfLine) {
@@ -317,8 +331,7 @@ class Reader {
     problem(Grade::error, line.line, field[culprit], notAWholeNumber(word) + kStops);
   }
 
-  void reportMisreadLine(const NumericLine& line, const ScanResult& r,
-                         const Names& field) {
+  void reportMisreadLine(const NumericLine& line, const ScanResult& r, const Names& field) {
     const std::string_view text = line.text;
     for (std::size_t i = 0; i < r.fields.size(); ++i) {
       const Scanned& s = r.fields[i];

@@ -32,7 +32,6 @@ std::string stops(std::string_view serverSays) {
   return "; the server stops: \"" + std::string(serverSays) + "\"";
 }
 
-
 class Reader {
  public:
   Reader(std::string_view bytes, std::string name) : in_(bytes), empty_(bytes.empty()) {
@@ -54,13 +53,14 @@ class Reader {
   bool readExtra(RoomEntry& e, const NumericLine& eLine);
   void skipToEntry();
   void endAtLastVnum(const NumericLine& line, long long vnum);
+  void vnumAsStored(const NumericLine& line);
   void noteAfterEnd();
 
   LineReader in_;
   const bool empty_;
   RoomFile file_;
   std::optional<long long> vnum_;
-  bool fileEnded_ = false;  // the file ended where the server stops for good
+  bool fileEnded_ = false;              // the file ended where the server stops for good
   std::optional<NumericLine> pending_;  // a line read ahead and given back
   ScanResult scan_;                     // reused for every scanned line
 
@@ -222,7 +222,7 @@ bool Reader::readSections(RoomEntry& e) {
       problem(Grade::error, line.line, "",
               (next ? std::string("the room has no S line before ") + quoteBytes(line.text)
                     : quoteBytes(line.text) + " is neither an exit (D), an extra description (E) "
-                                             "nor the room's end (S)") +
+                                              "nor the room's end (S)") +
                   stops(serverSays()));
       pending_ = std::move(line);
       return false;
@@ -251,6 +251,20 @@ void Reader::skipToEntry() {
       return;
     }
   }
+}
+
+// A vnum the server's int cannot hold (2^31 or more) is read as its low 32 bits: from then on
+// the room has that vnum, and the checker judges it as the server then does (below 0 it is
+// below every zone's bottom, which stops the boot).
+void Reader::vnumAsStored(const NumericLine& line) {
+  worldfile::Scanned& field = scan_.fields[0];
+  const int stored = static_cast<int>(field.value);
+  vnum_ = stored;
+  const std::string said = std::string(field.text) +
+                           " is too large for the server's whole numbers; it reads " +
+                           std::to_string(stored);
+  problem(Grade::warning, line.line, "vnum", said);
+  field.value = stored;
 }
 
 // A vnum of 99999 or more is the server's own end of a file: it reads nothing more.
@@ -322,6 +336,7 @@ RoomFile Reader::run() {
       skipToEntry();
       continue;
     }
+    if (v.fields[0].overflow) vnumAsStored(line);
     if (v.fields[0].value >= kEndOfFileVnum) {
       endAtLastVnum(line, v.fields[0].value);
       return std::move(file_);

@@ -12,6 +12,7 @@
 #include "wldfile/reader.h"
 #include "world/store/world_files.h"
 #include "worldcheck/known_world.h"
+#include "worldcheck/world_pictures.h"
 #include "worldmap/svg.h"
 
 namespace qm {
@@ -29,26 +30,32 @@ constexpr cli::ModuleOptionWords kWords{
     "A room work file wldNN in DIR (else here) for every\nzone the file's rooms fall in",
     "Let --import replace work files already there",
     26,
-    "--map FILE.wld [-o FILE.svg]"};
+    "--map FILE.wld [-o FILE.svg] [--world DIR]"};
 
 // --map FILE.wld [-o FILE.svg]: the rooms of a room file drawn as SVG, beside it as NN.svg
 // in the current directory unless -o names the picture ("-" for the standard output).
 std::optional<int> runMap(const std::vector<std::string>& args, std::ostream& out,
                           std::ostream& err) {
   if (std::find(args.begin(), args.end(), "--map") == args.end()) return std::nullopt;
-  std::string file, output;
+  std::string file, output, world;
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string& a = args[i];
-    const bool valued = a == "--map" || a == "-o";
+    const bool valued = a == "--map" || a == "-o" || a == "--world";
     if (valued && (i + 1 >= args.size() || args[i + 1].empty())) {
-      return cli::usageError(err, kProgram, a + " needs " + (a == "-o" ? "a file name" : "a room file"));
+      return cli::usageError(err, kProgram,
+                             a + " needs " + (a == "-o"       ? "a file name"
+                                              : a == "--map" ? "a room file"
+                                                             : "a world directory"));
     }
     if (a == "--map" && file.empty()) {
       file = args[++i];
     } else if (a == "-o" && output.empty()) {
       output = args[++i];
+    } else if (a == "--world" && world.empty()) {
+      world = args[++i];
     } else {
-      return cli::usageError(err, kProgram, "--map takes a room file and -o FILE.svg, not " + a);
+      return cli::usageError(err, kProgram,
+                             "--map takes a room file, -o FILE.svg and --world DIR, not " + a);
     }
   }
   std::string bytes, why;
@@ -67,6 +74,22 @@ std::optional<int> runMap(const std::vector<std::string>& args, std::ostream& ou
     in.zone = std::stoi(stem);
   } else if (!in.rooms.empty()) {
     in.zone = in.rooms.front().vnum / 100;
+  }
+  // With a world, the stubs of exits into other zones name the zone they lead to, and say when
+  // the world holds no such room.
+  cli::CommonOptions o;
+  o.world = world;
+  cli::takeSettingsFromConfiguration(o);
+  bool failed = false;
+  const std::optional<worldcheck::KnownWorld> known =
+      worldcheck::worldOfCommandLine(kProgram, o.world, o.worldFromSettings, err, failed);
+  if (failed) return cli::kUnreadable;
+  if (known) {
+    in.zoneOfRoom = [zones = worldcheck::roomZones(*known)](int vnum) -> std::optional<int> {
+      const auto it = zones.find(vnum);
+      if (it == zones.end()) return std::nullopt;
+      return it->second;
+    };
   }
   const std::string svg = worldmap::zoneMapSvg(in);
   if (output.empty()) output = (stem.empty() ? std::string("rooms") : stem) + ".svg";

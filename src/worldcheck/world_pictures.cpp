@@ -227,6 +227,27 @@ int runZoneMap(const std::filesystem::path& given, int zone, const std::string& 
   return writePicture(*svg, output, out, err);
 }
 
+std::string worldOfConfiguration() {
+  cli::CommonOptions o;
+  cli::takeSettingsFromConfiguration(o);
+  return o.world;
+}
+
+std::map<int, int> roomZones(const KnownWorld& world) {
+  std::map<int, int> zones;
+  for (const wldfile::RoomFile& f : world.rooms) {
+    for (const wldfile::RoomEntry& e : f.entries) {
+      for (const zonfile::ZoneFile& z : world.zones) {
+        if (z.headerRead && e.room.vnum >= z.zone.bottom && e.room.vnum <= z.zone.top) {
+          zones.emplace(e.room.vnum, z.zone.number);
+          break;
+        }
+      }
+    }
+  }
+  return zones;
+}
+
 int runWorldMap(const std::filesystem::path& given, const std::string& output, std::ostream& out,
                 std::ostream& err) {
   const std::optional<std::filesystem::path> world = openWorld(given, err);

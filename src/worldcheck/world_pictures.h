@@ -4,9 +4,11 @@
 // Layer: the whole-world check; over the file-kind libraries and the world map.
 #pragma once
 
+#include <map>
 #include <optional>
 #include <string>
 
+#include "worldcheck/known_world.h"
 #include "worldcheck/world_check.h"
 
 namespace qm::worldcheck {
@@ -33,5 +35,13 @@ int runZoneMap(const std::filesystem::path& world, int zone, const std::string& 
                std::ostream& out, std::ostream& err);
 int runWorldMap(const std::filesystem::path& world, const std::string& output, std::ostream& out,
                 std::ostream& err);
+
+// The world a map is drawn from when the command line names none: the world directory of the
+// configuration file in the current directory (Other Options); empty when none is set.
+std::string worldOfConfiguration();
+
+// Where the rooms of a world stand: the zone whose range holds each room, for the stubs of
+// a map of one room file.
+std::map<int, int> roomZones(const KnownWorld& world);
 
 }  // namespace qm::worldcheck

@@ -164,6 +164,8 @@ const Case kRules[] = {
      "value 2 (charges)", "more than the capacity"},
     // What the server gets quietly wrong.
     {"vnum above 32767", swordWith(1, "#32768"), Grade::warning, 1, "vnum", "above 32767"},
+    {"vnum 2^32 + 3000, which the server's int holds as 3000", swordWith(1, "#4294970296"),
+     Grade::warning, 1, "vnum", "it reads 3000"},
     {"vnums out of order",
      swordWithBefore(9, {"#2999", "dagger~", "a dagger~", "~", "~", "5 0 1", "0 1 4 11", "1 10 1"}),
      Grade::warning, 9, "vnum", "does not come after #3000"},
@@ -203,16 +205,20 @@ const Case kRules[] = {
      "short description", "ESC (0x1B) and 1 more control byte: the server keeps them"},
     {"DEL in the alias list", swordWith(2, "sword\x7F long~"), Grade::warning, 2, "alias list",
      "DEL (0x7F)"},
-    {"C1 control in the action description", swordWith(5, "\xC2\x9B" "1m~"), Grade::warning, 5,
-     "action description", "U+009B (0xC2 0x9B)"},
+    {"C1 control in the action description",
+     swordWith(5,
+               "\xC2\x9B"
+               "1m~"),
+     Grade::warning, 5, "action description", "U+009B (0xC2 0x9B)"},
     {"bell on an extra description's second line",
      swordWithBefore(9, {"E", "glint~", "It glints.", "It rings\a.~"}), Grade::warning, 12,
      "extra description", "BEL (0x07)"},
-    {"control byte in extra description keywords", swordWithBefore(9, {"E", "gl\x1Bint~", "It glints.~"}),
-     Grade::warning, 10, "extra description keywords", "ESC (0x1B)"},
-    {"control byte in a file of CR LF lines", lines(kSword, "\r\n").replace(
-         lines(kSword, "\r\n").find("A long"), 6, "A lo\x1Bng"), Grade::warning, 4,
-     "long description", "ESC (0x1B)"},
+    {"control byte in extra description keywords",
+     swordWithBefore(9, {"E", "gl\x1Bint~", "It glints.~"}), Grade::warning, 10,
+     "extra description keywords", "ESC (0x1B)"},
+    {"control byte in a file of CR LF lines",
+     lines(kSword, "\r\n").replace(lines(kSword, "\r\n").find("A long"), 6, "A lo\x1Bng"),
+     Grade::warning, 4, "long description", "ESC (0x1B)"},
     {"potion spell 0", item("potion", "10 0 1", "10 -1 0 -1"), Grade::warning, 7, "value 2 (spell)",
      "0 is a number the server has no spell for"},
     {"wand spell among the unused", item("wand", "3 0 1", "10 3 3 100"), Grade::warning, 7,
@@ -284,6 +290,10 @@ std::string affect(const std::string& line) { return swordWithBefore(9, {"A", li
 const Limit kLimits[] = {
     {"vnum", swordWith(1, "#32767"), swordWith(1, "#32768"), Grade::warning, "vnum", "above 32767"},
     {"vnum 0", swordWith(1, "#0"), swordWith(1, "#-1"), Grade::error, "vnum", "below 0"},
+    {"the server's int", swordWith(1, "#2147483647"), swordWith(1, "#2147483648"), Grade::error,
+     "vnum", "-2147483648 is below 0"},
+    {"the server's int, all 32 bits", swordWith(1, "#2147483647"), swordWith(1, "#4294967295"),
+     Grade::error, "vnum", "-1 is below 0"},
     {"the end vnum", swordWith(1, "#99998"), swordWith(1, "#99999"), Grade::warning, "vnum",
      "99999 or more", "99999"},
     {"level", item("scroll", "2 0 1", "34 1 -1 -1"), item("scroll", "2 0 1", "35 1 -1 -1"),
@@ -681,8 +691,8 @@ namespace {
 
 TEST(ObjectFileChecker, ReadingAnEntryAtATimeSaysWhatTheWholeFileSays) {
   std::vector<std::string> files = test::fuzzCorpus("objfile_reader");
-  files.push_back(swordWithBefore(9, {"E", "sword~", "A sharp one.", "~", "A", "18 2", "A",
-                                      "19 x", "E", "blade~", "Runes~ gone", "Q"}));
+  files.push_back(swordWithBefore(9, {"E", "sword~", "A sharp one.", "~", "A", "18 2", "A", "19 x",
+                                      "E", "blade~", "Runes~ gone", "Q"}));
   files.push_back(lines(kSword) + lines(kSword) + "#2999\nx~\n~\n~\n~\n1 aG b\n1 2 3\n" +
                   std::string(300, '4') + "\n$\n#3001\n");
   files.push_back(swordWith(1, "#99999") + lines(kSword));

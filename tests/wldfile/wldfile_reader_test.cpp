@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -82,7 +83,8 @@ TEST(RoomReader, ReadsEveryFieldWithTheLineItStandsOn) {
   const RoomFile f = readRoomFile(joined(kTower), "42.wld");
   EXPECT_TRUE(f.problems.empty());
   ASSERT_EQ(f.entries.size(), 2u);
-  EXPECT_EQ(f.entries[0].room, gate()) << testing::PrintToString(differences(f.entries[0].room, gate()));
+  EXPECT_EQ(f.entries[0].room, gate())
+      << testing::PrintToString(differences(f.entries[0].room, gate()));
   EXPECT_EQ(f.entries[1].room, hall());
   const RoomEntry& e = f.entries[0];
   EXPECT_EQ(e.line, 2);
@@ -105,12 +107,12 @@ TEST(RoomReader, CrLfAndLfFilesGiveTheSameRooms) {
   const RoomFile crlf = readRoomFile(joined(kTower, "\r\n"), "42.wld");
   EXPECT_TRUE(crlf.problems.empty());
   ASSERT_EQ(crlf.entries.size(), lf.entries.size());
-  for (std::size_t i = 0; i < lf.entries.size(); ++i) EXPECT_EQ(crlf.entries[i].room, lf.entries[i].room);
+  for (std::size_t i = 0; i < lf.entries.size(); ++i)
+    EXPECT_EQ(crlf.entries[i].room, lf.entries[i].room);
 }
 
 TEST(RoomReader, ATextEndsAtItsFirstTildeAndALongLineLosesAByte) {
-  const RoomFile cut = readRoomFile(
-      "#1\nThe Gate~ and more\nx\n~\n0 0 0\nS\n$\n", "0.wld");
+  const RoomFile cut = readRoomFile("#1\nThe Gate~ and more\nx\n~\n0 0 0\nS\n$\n", "0.wld");
   ASSERT_EQ(cut.entries.size(), 1u);
   EXPECT_EQ(cut.entries[0].room.name, "The Gate");
   // 600 bytes: a piece of 511, whose last byte the line break replaces, and the rest.
@@ -140,6 +142,37 @@ TEST(RoomReader, AVnumOf99999EndsTheFile) {
   EXPECT_EQ(f.endLine, 6);
 }
 
+// A vnum past the server's int is the low 32 bits of it: the room has that vnum, and below 0
+// it stops the boot as every room below its zone's bottom does; 2^31 - 1 still ends the file.
+TEST(RoomReader, AVnumPastTheServersIntIsReadAsItsLow32Bits) {
+  struct Case {
+    const char* vnum;
+    std::optional<int> read;  // none: the file ends there
+    const char* said;
+  };
+  const Case cases[] = {
+      {"#2147483647", std::nullopt, ""},
+      {"#2147483648", -2147483647 - 1,
+       "2147483648 is too large for the server's whole numbers; it reads -2147483648"},
+      {"#4294967295", -1, "4294967295 is too large for the server's whole numbers; it reads -1"},
+      {"#4294971496", 4200,
+       "4294971496 is too large for the server's whole numbers; it reads 4200"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.vnum);
+    const RoomFile f = readRoomFile(std::string(c.vnum) + "\nA~\n~\n0 0 0\nS\n$\n", "42.wld");
+    if (!c.read) {
+      EXPECT_TRUE(f.entries.empty());
+      continue;
+    }
+    ASSERT_EQ(f.entries.size(), 1u);
+    EXPECT_EQ(f.entries[0].room.vnum, *c.read);
+    ASSERT_FALSE(f.problems.empty());
+    EXPECT_EQ(f.problems[0].grade, Grade::warning);
+    EXPECT_EQ(f.problems[0].text, c.said);
+  }
+}
+
 TEST(RoomReader, FlagWordsAsTheServerTurnsThemIntoBits) {
   struct Case {
     const char* word;
@@ -148,11 +181,11 @@ TEST(RoomReader, FlagWordsAsTheServerTurnsThemIntoBits) {
   };
   const Case cases[] = {
       {"ad", 1 | 8, false},
-      {"F", std::uint64_t{1} << 31, false},    // the last letter with a bit of its own
-      {"G", 1, true},                          // its shift wraps round to a
-      {"4294967295", 0xFFFFFFFFu, false},      // the most the server's int of flags holds
-      {"4294967296", 0, true},                 // one past: the int keeps the low 32 bits
-      {"99999999999", 1215752191u, true},      // 23 times 2^32 lost
+      {"F", std::uint64_t{1} << 31, false},  // the last letter with a bit of its own
+      {"G", 1, true},                        // its shift wraps round to a
+      {"4294967295", 0xFFFFFFFFu, false},    // the most the server's int of flags holds
+      {"4294967296", 0, true},               // one past: the int keeps the low 32 bits
+      {"99999999999", 1215752191u, true},    // 23 times 2^32 lost
       {"a1", 1, true},
   };
   for (const Case& c : cases) {
@@ -177,13 +210,8 @@ TEST(RoomWriter, WritesTheServersFormat) {
 
 TEST(RoomWriter, FlagsAsLettersOrDigits) {
   const std::vector<std::pair<std::uint64_t, std::string>> cases = {
-      {0, "0"},
-      {1, "a"},
-      {(1u << 10) | 1, "ak"},
-      {1ull << 25, "z"},
-      {1ull << 26, "A"},
-      {1ull << 31, "F"},
-      {(1ull << 32) | 1, "4294967297"},
+      {0, "0"},          {1, "a"},          {(1u << 10) | 1, "ak"},           {1ull << 25, "z"},
+      {1ull << 26, "A"}, {1ull << 31, "F"}, {(1ull << 32) | 1, "4294967297"},
   };
   for (const auto& [flags, word] : cases) {
     EXPECT_EQ(flagWordFor(flags), word);

@@ -80,13 +80,38 @@ TEST_F(MapCommands, EachPictureIsWrittenWhereTheBuilderSaid) {
   EXPECT_EQ(page.out, qmw({"--check", kLib.string()}).out);
 }
 
+TEST_F(MapCommands, TheWorldOfOtherOptionsStandsForAMissingWorldOption) {
+  // The configuration file of the directory the builder stands in: its eighth line is the world.
+  std::ofstream(dir_ / "QMW.CFG") << "\r\n\r\n\r\n\r\n\r\n\r\n\r\n" << kLib.string() << "\r\n";
+  const fs::path before = fs::current_path();
+  fs::current_path(dir_);
+  const Ran zone = qmw({"--map-zone", "32", "-o", "z.svg"});
+  // A room file's map with the world: its exits into other zones name them.
+  const Ran rooms = wqmw({"--map", (kLib / "world/wld/31.wld").string(), "-o", "r.svg"});
+  const Ran lacking = wqmw({"--map", (kLib / "world/wld/31.wld").string(), "-o", "s.svg", "--world",
+                            (dir_ / "none").string()});
+  fs::current_path(before);
+  EXPECT_EQ(zone.status, 0) << zone.err;
+  EXPECT_NE(read(dir_ / "z.svg").find("Zone 32: The Old Tower"), std::string::npos);
+  EXPECT_EQ(rooms.status, 0) << rooms.err;
+  EXPECT_NE(read(dir_ / "r.svg").find("3004 (z30)"), std::string::npos);
+  EXPECT_NE(read(dir_ / "r.svg").find("up 3200 (z32)"), std::string::npos);
+  EXPECT_EQ(lacking.status, 2);
+  EXPECT_NE(lacking.err.find("cannot read the world"), std::string::npos) << lacking.err;
+  EXPECT_FALSE(fs::exists(dir_ / "s.svg"));
+  // Without a world, the stubs name the rooms alone.
+  const Ran alone = wqmw({"--map", (kLib / "world/wld/31.wld").string(), "-o", (dir_ / "a.svg").string()});
+  EXPECT_EQ(alone.status, 0) << alone.err;
+  EXPECT_EQ(read(dir_ / "a.svg").find("(z30)"), std::string::npos);
+}
+
 TEST_F(MapCommands, WrongWordsAndMissingThingsAreRefusedWithTheirStatus) {
   const struct {
     std::vector<std::string> args;
     int status;
     const char* says;
   } cases[] = {
-      {{"--map-zone", "30"}, 2, "a map needs the world directory (--world DIR)"},
+      {{"--map-zone", "30"}, 2, "a map needs the world directory (--world DIR, or the world of Other Options)"},
       {{"--map-zone", "3x", "--world", kLib.string()}, 2, "zone number from 0 to 32767, not 3x"},
       {{"--map-zone", "32768", "--world", kLib.string()}, 2, "not 32768"},
       {{"--map-zone", "-1", "--world", kLib.string()}, 2, "not -1"},
