@@ -116,6 +116,11 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->add_flag(
       "--lf", o.lf,
       "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
+  app->add_option("--server-src", o.serverSource,
+                  "Read the vnums the server's own code names from\nits source in DIR (else QMW.CFG's; "
+                  "else, with a\nworld, the stock server's)")
+      ->type_name("DIR")
+      ->option_text("DIR");
   app->add_option("--world", o.world,
                   "Judge references against the world in DIR (its\nwld, mob, obj, zon and shp; else the "
                   "world\ndirectory of QMW.CFG here)")
@@ -174,6 +179,49 @@ void takeSettingsFromConfiguration(CommonOptions& o) {
   };
   o.worldFromSettings = take(o.world, kWorldLine);
   take(o.serverSource, kServerSourceLine);
+}
+
+namespace {
+
+std::optional<worldfile::CodeNames> sourceCodeNames(const fs::path& dir, std::string& why) {
+  const auto read = [&](const std::string& name) -> std::optional<std::string> {
+    std::string bytes, whyNot;
+    if (!readHostFile(dir / name, bytes, whyNot)) {
+      if (name == "src/spec_assign.c") why = shownName((dir / name).string()) + ": " + whyNot;
+      return std::nullopt;
+    }
+    return bytes;
+  };
+  return worldfile::codeNamesOfSource(read);
+}
+
+}  // namespace
+
+std::optional<worldfile::CodeNames> codeNamesOfOptions(const CommonOptions& o,
+                                                        std::string_view program,
+                                                        std::ostream& err, bool& unreadable) {
+  if (!o.serverSource.empty()) {
+    std::string why;
+    auto names = sourceCodeNames(o.serverSource, why);
+    if (!names) {
+      err << program << ": cannot read the server source: " << why << "\n";
+      unreadable = true;
+    }
+    return names;
+  }
+  if (!o.world.empty()) return worldfile::stockCodeNames();
+  return std::nullopt;
+}
+
+std::optional<worldfile::CodeNames> codeNamesOfSettings(std::string_view world,
+                                                         std::string_view serverSource) {
+  if (const auto dir = settingDirectory(serverSource)) {
+    std::string why;
+    if (auto names = sourceCodeNames(*dir, why)) return names;
+    return worldfile::stockCodeNames();
+  }
+  if (!world.empty()) return worldfile::stockCodeNames();
+  return std::nullopt;
 }
 
 bool anyOption(const std::vector<std::string>& args) {

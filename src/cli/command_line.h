@@ -17,6 +17,7 @@
 #include <vector>
 
 #include "console/files.h"
+#include "worldfile/code_names.h"
 
 namespace CLI {
 class App;
@@ -80,6 +81,18 @@ std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
 // current directory holds them (its lines 8 and 9, each the whole line); empty when there is
 // none. Filled into the options a command line did not give.
 void takeSettingsFromConfiguration(CommonOptions& o);
+
+// The tables of the vnums the server's code names, for the checks of a run that judges a
+// world: those of the server source given (none read, and `unreadable` set with the reason on
+// `err`, when its src/spec_assign.c cannot be read), else the stock server's when a world is
+// given; none without either.
+std::optional<worldfile::CodeNames> codeNamesOfOptions(const CommonOptions& o,
+                                                        std::string_view program,
+                                                        std::ostream& err, bool& unreadable);
+// The same for the screens' settings, quietly: a source that cannot be read gives the stock
+// server's tables.
+std::optional<worldfile::CodeNames> codeNamesOfSettings(std::string_view world,
+                                                         std::string_view serverSource);
 
 // The line end of the files written for the server, as --lf chooses it.
 inline std::string_view serverLineEnd(bool lf) {
@@ -359,6 +372,9 @@ std::optional<int> runModuleOptions(const ModuleOptionWords& w,
     return usageError(err, w.program, stray);
   }
   takeSettingsFromConfiguration(o);
+  bool unreadable = false;
+  const worldfile::CodeNamesScope codeNames(codeNamesOfOptions(o, w.program, err, unreadable));
+  if (unreadable) return kUnreadable;
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();

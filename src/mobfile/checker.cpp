@@ -6,6 +6,7 @@
 #include <map>
 #include <string>
 
+#include "worldfile/code_names.h"
 #include "worldfile/scan.h"
 #include "worldfile/text_lines.h"
 #include "worldfile/world_index.h"
@@ -376,6 +377,10 @@ void Judge::eSection() {
 }
 
 void Judge::run() {
+  if (const auto procedure = worldfile::codeProcedure(worldfile::CodeKind::mobile, m_.vnum)) {
+    out_.push_back({Grade::note, std::string(file_), e_.lineOf(Field::vnum), m_.vnum, "",
+                    worldfile::codeNamedNote(worldfile::CodeKind::mobile, *procedure)});
+  }
   if (m_.vnum > kHighestVnum) {
     say(Grade::warning, Field::vnum,
         "above 32767, the highest the server holds; it reads some other vnum");

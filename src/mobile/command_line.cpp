@@ -6,6 +6,7 @@
 #include "mobfile/reader.h"
 #include "mobile/store/mobile_files.h"
 #include "cli/command_line.h"
+#include "worldcheck/known_world.h"
 #include "shell/shell.h"
 #include "cli/work_file_kinds.h"
 
@@ -37,13 +38,16 @@ class Run : public cli::ModuleRun {
     // reads its index; each file is read and judged an entry at a time.
     worldfile::VnumOrder order;
     std::vector<mobfile::Diagnostic> problems;
+    if (!readWorld()) return finish();
     cli::readCheckedFiles(o_.check, err_, kProgram, totals_,
                           [&](const std::string& bytes, std::string name) {
                             const std::vector<mobfile::Diagnostic> found =
                                 mobfile::checkMobileBytes(bytes, name, order);
                             problems.insert(problems.end(), found.begin(), found.end());
                             ++totals_.files;
+                            if (world_) given_.push_back(mobfile::readMobileFile(bytes, name));
                           });
+    addMissing(problems);
     cli::reportProblems(out_, problems, totals_);
     return finish();
   }
@@ -51,10 +55,13 @@ class Run : public cli::ModuleRun {
   // The work files of one zone's blocks into its one mobile file, in vnum order.
   int compile() {
     const cli::BlockCompile c{kProgram, ".mob", "$", entriesOf};
+    if (!readWorld()) return finish();
     const cli::CompiledFile f = cli::compileBlocks(o_, c, err_, totals_);
     if (f.written) {
-      cli::reportProblems(out_, mobfile::checkMobileFile(mobfile::readMobileFile(f.text, f.name)),
-                          totals_);
+      given_.push_back(mobfile::readMobileFile(f.text, f.name));
+      auto problems = mobfile::checkMobileFile(given_.back());
+      addMissing(problems);
+      cli::reportProblems(out_, problems, totals_);
     }
     return finish();
   }
@@ -69,7 +76,45 @@ class Run : public cli::ModuleRun {
   int import() {
     const cli::ZoneWorkFileForm<MobileTable> form{mobileZoneWorkFileName, mobileWorkFileLines,
                                                   "mobile", "mobiles", "no mobiles"};
-    return importZones(mobfile::readMobileFile, planMobileImport, importProblems, form);
+    if (!readWorld()) return finish();
+    return importZones(
+        mobfile::readMobileFile, planMobileImport,
+        [&](const mobfile::MobileFile& file, const MobileImport& plan) {
+          given_.push_back(file);
+          auto problems = importProblems(file, plan);
+          addMissing(problems);
+          return problems;
+        },
+        form);
+  }
+
+ private:
+  std::optional<worldcheck::KnownWorld> world_;
+  std::vector<mobfile::MobileFile> given_;
+
+  // The world set, if any; false when it cannot be read (said and counted).
+  bool readWorld() {
+    bool failed = false;
+    world_ = worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
+    if (failed) totals_.unreadable = true;
+    return !failed;
+  }
+
+  // With a world: the mobiles of the zones in hand that the server's code names and nothing
+  // holds, said at the end of the last file given.
+  void addMissing(std::vector<mobfile::Diagnostic>& problems) const {
+    if (!world_ || given_.empty()) return;
+    std::set<long long> vnums;
+    std::vector<std::string> names;
+    for (const auto& f : given_) {
+      names.push_back(f.name);
+      for (const auto& e : f.entries) vnums.insert(e.mobile.vnum);
+    }
+    const auto missing =
+        worldcheck::codeNamedMissing(worldfile::CodeKind::mobile, vnums, *world_,
+                                     worldcheck::fileNamesOf(names), given_.back().name,
+                                     given_.back().endLine);
+    problems.insert(problems.end(), missing.begin(), missing.end());
   }
 };
 

@@ -6,6 +6,7 @@
 #include <string_view>
 
 #include "objfile/reader.h"
+#include "worldfile/code_names.h"
 #include "worldfile/text_lines.h"
 
 namespace qm::objfile {
@@ -66,6 +67,12 @@ class EntryChecker {
       : file_(file), e_(e), out_(out) {}
 
   void run() {
+    if (e_.vnum) {
+      if (const auto procedure = worldfile::codeProcedure(worldfile::CodeKind::object, *e_.vnum)) {
+        problem(Grade::note, e_.line, "",
+                worldfile::codeNamedNote(worldfile::CodeKind::object, *procedure));
+      }
+    }
     checkTexts();
     checkType();
     checkFlags();

@@ -66,6 +66,9 @@ void compileOnScreen(Shell& m, const CompileSteps& c, const std::vector<Neighbou
     at = end + eol.size();
   }
   if (!m.files.close(kServerFile)) return abortCompile(m);
+  // Against a world, the checks also name what the server's own code makes of the vnums.
+  const worldfile::CodeNamesScope codeNames(
+      cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings)));
   const std::vector<worldfile::Diagnostic> problems = c.check(text, fileName);
   const ProblemCounts counts = problemCountsOf(problems);
   if (counts.errors > 0 || counts.warnings > 0) {

@@ -5,6 +5,7 @@
 #include <cmath>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/input.h"
 #include "console/keys.h"
 #include "console/number_form.h"
@@ -224,6 +225,26 @@ void copyShownEntry(Shell& m, const BrowsedTable& t) {
     return;
   }
   if (t.copy(from, *to)) *t.current = *to;
+}
+
+// Between the title and the entry, where every browser leaves the row blank.
+constexpr int kCodeNameRow = 5;
+
+void showCodeNameRow(Shell& m, const BrowsedTable& t) {
+  if (!t.codeKind || !t.current || !t.vnum || !t.inUse || !t.inUse(*t.current)) return;
+  const auto names =
+      cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings));
+  if (!names) return;
+  const auto vnum = static_cast<long long>(t.vnum(*t.current));
+  const auto procedure = worldfile::codeProcedure(*t.codeKind, vnum, std::nullopt, &*names);
+  if (!procedure) return;
+  std::string becomes(*procedure);
+  for (char& c : becomes) c = c == '_' ? ' ' : c;
+  m.con.locate(kCodeNameRow, 1);
+  const std::string line = std::string(worldfile::codeKindName(*t.codeKind)) + " " +
+                           std::to_string(vnum) + ": the " + becomes +
+                           " (the server's own code gives it " + *procedure + ")";
+  m.con.print(line.substr(0, 79));
 }
 
 }  // namespace qm

@@ -18,6 +18,7 @@
 
 #include "console/key_menu.h"
 #include "shell/shell.h"
+#include "worldfile/code_names.h"
 
 namespace qm {
 
@@ -42,7 +43,14 @@ struct BrowsedTable {
   // Row 24's module keys, shown before the common ones ("X Extras"); each word's first
   // letter is the key.
   std::string_view moreKeys;
+  // The kind of the entries as the server's own code names them: with a world set, row 5
+  // says what the code makes of the entry in view ("the receptionist").
+  std::optional<worldfile::CodeKind> codeKind;
 };
+
+// Row 5 of a browser: what the server's own code makes of the entry in view, when a world is
+// set and its tables name the entry's vnum; nothing otherwise.
+void showCodeNameRow(Shell& m, const BrowsedTable& t);
 
 // The row 24 line: the module's keys, then F, G, L, C (those the module has) and the page keys.
 std::string browserKeyLine(const BrowsedTable& t);
@@ -74,6 +82,7 @@ template <class Module, std::size_t N, class Draw>
 void runBrowser(Module& m, const KeyAction<Module> (&keys)[N], Draw draw, const BrowsedTable& t) {
   for (;;) {
     draw(m);
+    showCodeNameRow(m, t);
     showBrowserKeyRow(m, t);
     const std::string key = waitKey(m);
     if (std::optional<MenuStep> step = runKey(keys, m, key)) {

@@ -62,16 +62,20 @@ void drawOtherOptions(Shell& m) {
                serverLineEnds(s) == LineEnds::lf ? "LF" : "CR LF");
   printSetting(m, 18, "      9) World Directory= ",
                worldSetting(s).empty() ? "(none)" : fittedName(worldSetting(s), 54));
+  printSetting(m, 19, "      A) Server Source= ",
+               serverSourceSetting(s).empty() ? "(the stock server's tables)"
+                                              : fittedName(serverSourceSetting(s), 56));
 }
 
-// The world the kit builds for: a directory as the host names it (or with a drive), taken
+// The world the kit builds for, and the server's source whose tables name the vnums its
+// code gives procedures to: each a directory as the host names it (or with a drive), taken
 // as typed; an empty answer sets none.
-void changeWorld(Shell& m) {
+void changeDirectory(Shell& m, const std::string& which, std::string& setting) {
   drawOptionsTitle(m);
-  printSetting(m, 8, "Old World DIRECTORY= ",
-               worldSetting(m.settings).empty() ? "(none)" : fittedName(worldSetting(m.settings), 59));
+  printSetting(m, 8, "Old " + which + " DIRECTORY= ",
+               setting.empty() ? "(none)" : fittedName(setting, 80 - 15 - which.size()));
   m.con.locate(6, 1);
-  m.settings.spareText1 = inputLine(m.con, "New World DIRECTORY (ENTER for none): ");
+  setting = inputLine(m.con, "New " + which + " DIRECTORY (ENTER for none): ");
 }
 
 // `which` is "Program" or "Work". A drive is a letter: any other key is refused with a
@@ -179,7 +183,12 @@ const KeyAction<Shell> kOtherOptionsKeys[] = {
      }},
     {"9",
      [](Shell& m) {
-       changeWorld(m);
+       changeDirectory(m, "World", m.settings.spareText1);
+       return MenuStep::kStay;
+     }},
+    {"A",
+     [](Shell& m) {
+       changeDirectory(m, "Server Source", m.settings.spareText2);
        return MenuStep::kStay;
      }},
     {"0",

@@ -1,10 +1,12 @@
 // The shell: the ground of every module's screens. Its state is what every module has (the
 // console, the files, the settings, the values that travel along a chain, the titles, the
 // letter states of the flag editors, the chainer); its routines are the frame of every screen,
-// the keys, the error trap, the settings and the Options screens.
+// the keys, the error trap and the main menu. The rest of the shell is split by what it holds:
+// the settings and Options screens (settings.h), the work files (work_files.h), the report
+// screen (report.h), the compile (compile_screen.h), the import (import_screen.h).
 //
-// Layer: above the console model (console/), which is all it may include of ours. Nothing
-// here knows a module's records: no include names store/, editor/ or a module's top.
+// Layer: above the console model and the command-line helpers (cli/). Nothing here knows a
+// module's records: no include names store/, editor/ or a module's top.
 #pragma once
 
 #include <array>
@@ -21,39 +23,12 @@
 #include "console/console.h"
 #include "console/files.h"
 #include "console/key_menu.h"
+#include "shell/settings.h"
 
 namespace qm {
 
 struct WorkFileOwner;
 
-struct Settings {
-  std::string programDrive;
-  std::string programPath;
-  std::string workDrive;
-  std::string workPath;
-  float beepOption = 0;
-  float spareNumber1 = 0;  // the line ends of the files for the server: serverFilesEndInLf()
-  float spareNumber2 = 0;
-  // Lines 8 and 9, each read as the whole line so that a comma in a name stays: the world
-  // directory the kit builds for (empty: none, and every check judges only the files at
-  // hand), and the server's source directory whose tables name the vnums its code gives
-  // procedures to (empty: the stock server's).
-  std::string spareText1;
-  std::string spareText2;
-  float spareNumber3 = 0;
-  float defaultColor = 0;
-  float highlightColor = 0;
-  float vnumBase = 0;
-
-  // What the configuration file's numbers hold, by name. Its bytes keep the numbers as they
-  // are: beepOption 1 sounds the beep where a screen calls for attention (a pause, a refusal);
-  // spareNumber1 1 ends the lines of the files for the server in LF alone, else CR LF.
-  bool beeps() const { return beepOption == 1; }
-  bool serverFilesEndInLf() const { return spareNumber1 == 1; }
-  void endServerFilesInLf(bool lf) { spareNumber1 = lf ? 1 : 0; }
-
-  bool operator==(const Settings&) const = default;
-};
 
 // Where the configuration file holds those two: cli::kWorldLine, cli::kServerSourceLine.
 inline const std::string& worldSetting(const Settings& s) { return s.spareText1; }
@@ -173,13 +148,6 @@ void errorTrap(Shell& m, int number);
 // The trap's words for a failure number ("Disk Full").
 std::string failureText(int number);
 
-// Settings and the configuration file.
-void loadSettings(Shell& m);
-void applyDefaultSettings(Shell& m);
-void saveSettings(Shell& m, int variant);  // 1: Options screen's Q, 2: Other Options' 0
-// The line ends of the files written for the server (object, mobile and the other world files,
-// and the affects files that go into them), as the settings choose: CR LF unless LF is set.
-LineEnds serverLineEnds(const Settings& s);
 
 // Chains back to the launcher; a chain that fails is reported and ends the module.
 // Q of the main menu: what no work file holds goes into a recovery file, then the chain to the
@@ -238,12 +206,5 @@ void runModuleMenu(Module& m, const KeyAction<Module> (&keys)[N]) {
   }
 }
 
-// Options screens.
-void optionsMenu(Shell& m);
-// One pass of the Other Options screen, as the Options screen's O runs it; for the tests,
-// which start there.
-void otherOptions(Shell& m);
-// Lists the current directory a screen at a time, then waits for ENTER.
-void viewCurrentDirectory(Shell& m);
 
 }  // namespace qm

@@ -6,6 +6,7 @@
 #include <tuple>
 
 #include "wldfile/writer.h"
+#include "worldfile/code_names.h"
 #include "worldfile/references.h"
 #include "worldfile/text_lines.h"
 
@@ -235,6 +236,9 @@ void Judge::extras() {
 }
 
 void Judge::run() {
+  if (const auto procedure = worldfile::codeProcedure(worldfile::CodeKind::room, r_.vnum)) {
+    say(Grade::note, e_.line, "", worldfile::codeNamedNote(worldfile::CodeKind::room, *procedure));
+  }
   vnum();
   texts();
   flags();

@@ -4,6 +4,7 @@
 
 #include "cli/command_line.h"
 #include "worldcheck/check_command.h"
+#include "worldfile/references.h"
 #include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
@@ -140,6 +141,50 @@ void addToRoomContext(const KnownWorld& world, wldfile::CheckContext& context,
       if (e.vnum && e.type.read) context.objectTypes->emplace(static_cast<int>(*e.vnum), e.type.held());
     }
   }
+}
+
+std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
+                                                    const std::set<long long>& given,
+                                                    const KnownWorld& world,
+                                                    const std::set<std::string>& leftOut,
+                                                    const std::string& file, int line) {
+  std::vector<worldfile::Diagnostic> out;
+  const worldfile::CodeNames* names = worldfile::codeNamesInForce();
+  if (!names) return out;
+  std::set<long long> blocks;
+  for (long long v : given) blocks.insert(v / 100);
+  std::set<long long> held = given;
+  const auto hold = [&](const auto& files, auto vnumOf) {
+    for (const auto& f : files) {
+      if (leftOut.count(f.name)) continue;
+      for (const auto& e : f.entries) {
+        if (const std::optional<long long> v = vnumOf(e)) held.insert(*v);
+      }
+    }
+  };
+  using worldfile::CodeKind;
+  if (kind == CodeKind::mobile) {
+    hold(world.mobiles, [](const mobfile::MobileEntry& e) -> std::optional<long long> {
+      return e.mobile.vnum;
+    });
+  } else if (kind == CodeKind::object) {
+    hold(world.objects, [](const objfile::ObjectEntry& e) -> std::optional<long long> {
+      return e.vnum;
+    });
+  } else {
+    hold(world.rooms, [](const wldfile::RoomEntry& e) -> std::optional<long long> {
+      return e.room.vnum;
+    });
+  }
+  for (const auto& [vnum, procedure] : names->of(kind)) {
+    if (!blocks.count(vnum / 100) || held.count(vnum)) continue;
+    out.push_back({worldfile::Grade::warning, file, line, std::nullopt, "",
+                   worldfile::worldLacks(worldfile::codeKindName(kind), vnum) +
+                       ", which the server's own code gives the special procedure " + procedure +
+                       ": the server logs \"" + worldfile::codeNamedMissingLog(kind, vnum) +
+                       "\" and goes on"});
+  }
+  return out;
 }
 
 std::set<std::string> fileNamesOf(const std::vector<std::string>& paths) {

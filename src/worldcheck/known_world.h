@@ -21,6 +21,7 @@
 #include "shpfile/reader.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
+#include "worldfile/code_names.h"
 #include "zonfile/reader.h"
 #include "zonfile/world_facts.h"
 
@@ -67,6 +68,16 @@ zonfile::WorldFacts worldFacts(const KnownWorld& world, const std::set<std::stri
 // For the rooms' checks: the world's rooms and every object's type.
 void addToRoomContext(const KnownWorld& world, wldfile::CheckContext& context,
                       const std::set<std::string>& leftOut = {});
+
+// What the server logs at boot for each vnum of the blocks of 100 in hand (those of the
+// `given` vnums) that its own code names (the tables in force) and that neither the files
+// given nor the rest of the world holds (its own files of the `leftOut` names left out): a
+// warning each, at `line` of `file`.
+std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
+                                                    const std::set<long long>& given,
+                                                    const KnownWorld& world,
+                                                    const std::set<std::string>& leftOut,
+                                                    const std::string& file, int line);
 
 // The file names of `paths` without their directories, for leaving the world's own files
 // of the same names out.

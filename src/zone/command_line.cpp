@@ -241,6 +241,10 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   auto app = cli::moduleOptions(kWords, o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
   cli::takeSettingsFromConfiguration(o);
+  bool unreadable = false;
+  const worldfile::CodeNamesScope codeNames(
+      cli::codeNamesOfOptions(o, kProgram, err, unreadable));
+  if (unreadable) return cli::kUnreadable;
   Run run(o, out, err);
   if (!o.check.empty()) return run.check();
   if (!o.compile.empty()) return run.compile();

@@ -353,5 +353,65 @@ TEST_F(MobileCommandLine, ImportThenCompileGivesBackEveryField) {
   }
 }
 
+// A new zone 12 beside a world: the server's own code makes mobile 1200 a receptionist and 1201
+// a postmaster, and logs that it cannot give 1202 its procedure when no file holds it. A
+// server source read instead of the stock tables names what it names, its comments aside.
+TEST_F(MobileCommandLine, AgainstAWorldTheMobilesTheServersCodeNamesAreSaid) {
+  const std::string world = (fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" /
+                             "across_zones" / "lib" / "world")
+                                .string();
+  const auto mobile = [](int vnum) {
+    return "#" + std::to_string(vnum) +
+           "\nclerk~\nthe clerk~\nA clerk waits.\n~\n~\nb 0 0 S\n1 20 9 1d4+2 1d2+0\n0 0\n8 8 1\n";
+  };
+  write("12.mob", mobile(1200) + mobile(1201) + "$\n");
+  const std::string receptionist =
+      "12.mob:1: note: #1200: the server's own code makes this mobile the receptionist (special "
+      "procedure receptionist), whatever its file says";
+  const std::string janitorMissing =
+      "12.mob:21: warning: the world holds no mobile 1202, which the server's own code gives the "
+      "special procedure janitor: the server logs \"SYSERR: Attempt to assign spec to "
+      "non-existant mob #1202\" and goes on";
+  write("src/src/spec_assign.c",
+        "void assign_mobiles(void)\n{\n  ASSIGNMOB(1201, bank_clerk);\n"
+        "  /* ASSIGNMOB(1202, janitor); */\n  ASSIGNMOB(1203, janitor);\n}\n");
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> said;
+    std::vector<std::string> notSaid;
+  };
+  const Case cases[] = {
+      {"no world", {"--check", path("12.mob")}, 0, {}, {"#1200", "1202"}},
+      {"a world", {"--check", path("12.mob"), "--world", world}, 0,
+       {receptionist, "#1201: the server's own code makes this mobile the postmaster",
+        janitorMissing},
+       {}},
+      {"a world, strict", {"--check", path("12.mob"), "--world", world, "--werror"}, 1,
+       {janitorMissing}, {}},
+      {"the builder's own server",
+       {"--check", path("12.mob"), "--world", world, "--server-src", path("src")}, 0,
+       {"#1201: the server's own code makes this mobile the bank clerk (special procedure "
+        "bank_clerk)",
+        "the world holds no mobile 1203, which the server's own code gives the special "
+        "procedure janitor"},
+       {"#1200", "1202"}},
+      {"a server source without its table",
+       {"--check", path("12.mob"), "--world", world, "--server-src", path("none")}, 2, {}, {}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    for (std::size_t at; (at = r.out.find(dir().string() + "/")) != std::string::npos;)
+      r.out.erase(at, dir().string().size() + 1);
+    for (const std::string& s : c.said) EXPECT_NE(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+    for (const std::string& s : c.notSaid) EXPECT_EQ(r.out.find(s), std::string::npos) << s << "\n" << r.out;
+  }
+  // The tables of a run end with it: the next run without a world says nothing of them.
+  EXPECT_EQ(run({"--check", path("12.mob")}).out.find("#1200"), std::string::npos);
+}
+
 }  // namespace
 }  // namespace qm

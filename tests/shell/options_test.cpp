@@ -118,8 +118,9 @@ TEST_F(Options, OtherOptionsScreenShowsTheSettings) {
                         "      6) Change Default Color",
                         "      7) Change Highlight Color",
                         "      8) Server Files' Line Ends= CR LF",
-                        "      9) World Directory= (none)"};
-  for (int i = 0; i < 12; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
+                        "      9) World Directory= (none)",
+                        "      A) Server Source= (the stock server's tables)"};
+  for (int i = 0; i < 13; ++i) EXPECT_EQ(row(7 + i), rows[i]) << 7 + i;
   EXPECT_NE(row(3).find(kOptionsTitle), std::string::npos);
   EXPECT_EQ(screen().colorAt(8, 16), 3);  // the label
   EXPECT_EQ(screen().colorAt(8, 26), 4);  // the value after it
@@ -176,6 +177,14 @@ TEST_F(Options, NineSetsTheWorldDirectoryAndTheSaveKeepsItOnLineEight) {
   t.con.type("O9").key("\r");
   t.runOptions("Q");
   EXPECT_EQ(worldSetting(t.m.settings), "");
+  // A sets the server's source the same way, on line 9.
+  t.con.type("OA").answer("/srv/mud").type("Ox");
+  t.runOptions("Q");
+  EXPECT_EQ(serverSourceSetting(t.m.settings), "/srv/mud");
+  EXPECT_TRUE(t.con.everShowed(19, "      A) Server Source= /srv/mud"));
+  EXPECT_EQ(t.savedFile("QMW.CFG"), crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 0 ",
+                                               " 0 ", "", "/srv/mud", " 0 ", " 3 ", " 4 ",
+                                               " 100 "}));
 }
 
 TEST_F(Options, UnknownKeysGoBackToTheOptionsScreenUnchanged) {

@@ -59,6 +59,38 @@ Extra Descriptions: 2: steps stair; moss
 )");
 }
 
+// With a world set, row 5 says what the server's own code makes of the room in view; without
+// one, and for a room the code does not name, the row stays empty.
+TEST_F(RoomBrowserTest, RowFiveNamesWhatTheServersCodeMakesOfTheRoom) {
+  m.settings.vnumBase = 30;
+  m.table[31] = room("The Dump");  // vnum 3030
+  const struct {
+    const char* world;
+    int place;
+    std::string row5;
+  } cases[] = {
+      {"lib/world", 31, "room 3030: the dump (the server's own code gives it dump)"},
+      {"lib/world", 1, ""},
+      {"", 31, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.world) + " " + std::to_string(c.place));
+    m.settings.spareText1 = c.world;
+    const std::size_t from = con.frames.size();
+    con.type("G").answer(std::to_string(c.place)).type("Q");
+    browseRooms(m);
+    // The room shown after G, as its last frame holds it.
+    std::string row5 = "(not shown)";
+    std::vector<Screen> screens(con.frames.begin() + static_cast<std::ptrdiff_t>(from),
+                                con.frames.end());
+    screens.push_back(con.screen());
+    for (const Screen& f : screens) {
+      if (f.rowText(6).starts_with("Room#  " + std::to_string(2999 + c.place))) row5 = f.rowText(5);
+    }
+    EXPECT_EQ(row5, c.row5);
+  }
+}
+
 TEST_F(RoomBrowserTest, AnEmptyPlaceShowsItsLabelsOnly) {
   con.type("++++Q");
   browseRooms(m);

@@ -255,6 +255,10 @@ TEST_F(WorldCommandLine, ExitsIntoOtherZonesAreJudgedAgainstTheWorld) {
   const std::string world = kAcrossZones.string();
   write("30.wld", test::TestDrive::readFile(kAcrossZones / "wld" / "30.wld"));
   write("bad/30.wld", templeWithExitTo(1250));
+  // Against a world, what the server's own code makes of a room is noted.
+  const std::string dump =
+      "note: #3030: the server's own code makes this room the dump (special procedure "
+      "dump), whatever its file says";
   const std::string lacks =
       "#3002: exit south: leads to #1250, but the world holds no room 1250; the server turns "
       "it into an exit to nowhere";
@@ -267,15 +271,15 @@ TEST_F(WorldCommandLine, ExitsIntoOtherZonesAreJudgedAgainstTheWorld) {
   };
   const Case cases[] = {
       {"check, world given", {"--check", path("30.wld"), "--world", world, "--werror"}, 0,
-       {"checked 1 file: 0 errors, 0 warnings, 0 notes"}, {"#4000", "#1204"}},
+       {dump, "checked 1 file: 0 errors, 0 warnings, 2 notes"}, {"#4000", "#1204"}},
       {"import, world given",
        {"--import", path("30.wld"), path("in"), "--world", world, "--werror"}, 0,
-       {"work file of zone 30, 5 rooms"}, {"#4000", "#1204", ": warning:", ": note:"}},
+       {"work file of zone 30, 5 rooms", dump}, {"#4000", "#1204", ": warning:"}},
       {"import of an exit the world lacks",
        {"--import", path("bad/30.wld"), path("in"), "--world", world, "--werror"}, 1,
        {lacks, "not imported"}, {"#4000", "#1204"}},
       {"check of an exit the world lacks", {"--check", path("bad/30.wld"), "--world", world}, 0,
-       {lacks, "0 errors, 1 warning, 0 notes"}, {"#4000"}},
+       {lacks, "0 errors, 1 warning, 2 notes"}, {"#4000"}},
       {"check without a world", {"--check", path("30.wld"), "--werror"}, 0,
        {"exit north: leads to #4000: room 4000 is in none of the files given and no world is "
         "set to look it up in, so it could not be checked",
@@ -294,7 +298,9 @@ TEST_F(WorldCommandLine, ExitsIntoOtherZonesAreJudgedAgainstTheWorld) {
   const Result compiled = run({"--compile", path("in/wld30"), "-o", path("out.wld"), "--world",
                                world, "--werror", "--lf"});
   EXPECT_EQ(compiled.status, 0) << compiled.out << compiled.err;
-  EXPECT_EQ(compiled.out, "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+  EXPECT_NE(compiled.out.find(dump), std::string::npos) << compiled.out;
+  EXPECT_NE(compiled.out.find("checked 1 file: 0 errors, 0 warnings, 2 notes\n"), std::string::npos)
+      << compiled.out;
   EXPECT_EQ(read("out.wld"), test::TestDrive::readFile(kAcrossZones / "wld" / "30.wld"));
 }
 

@@ -142,6 +142,7 @@ const KeyAction<MobileModule> kMobileBrowserKeys[] = {
 // The table as the browser's common keys see it.
 BrowsedTable mobileTable(MobileModule& m) {
   BrowsedTable t;
+  t.codeKind = worldfile::CodeKind::mobile;
   t.noun = "Mobile";
   t.current = &m.currentMobile;
   t.size = kMobiles;

@@ -5,6 +5,7 @@
 
 #include "mobfile/checker.h"
 #include "mobfile/reader.h"
+#include "cli/command_line.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/mobile_module.h"
 #include "mobile/store/store.h"
@@ -50,6 +51,9 @@ MobileModule::MobileModule(Console& console) : Shell(console) {
 bool importMobileFile(MobileModule& m, const std::string& name, const std::string& bytes) {
   const auto file = mobfile::readMobileFile(bytes, name);
   auto plan = planMobileImport(file);
+  // With a world set, what the server's own code makes of the mobiles is said too.
+  const worldfile::CodeNamesScope codeNames(
+      cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings)));
   return takeImportPlan(m, m.table, plan, importProblems(file, plan), "mobile", "mobiles");
 }
 

@@ -117,6 +117,7 @@ const KeyAction<ObjectModule> kBrowserKeys[] = {
 // The table as the browser's common keys see it.
 BrowsedTable objectTable(ObjectModule& m) {
   BrowsedTable t;
+  t.codeKind = worldfile::CodeKind::object;
   t.noun = "Item";
   t.current = &m.currentItem;
   t.size = kItems;

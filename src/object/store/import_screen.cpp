@@ -6,6 +6,7 @@
 #include "cli/count_words.h"
 #include "console/input.h"
 #include "console/screen.h"
+#include "cli/command_line.h"
 #include "object/store/import.h"
 #include "object/store/item_affects.h"
 #include "objfile/checker.h"
@@ -118,6 +119,9 @@ std::vector<std::string> importReport(const ImportPlan& plan,
 
 bool importBytes(ObjectModule& m, const std::string& name, const std::string& bytes) {
   const objfile::ObjectFile file = objfile::readObjectFile(bytes, name);
+  // With a world set, what the server's own code makes of the objects is said too.
+  const worldfile::CodeNamesScope codeNames(
+      cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings)));
   std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(file);
   ImportPlan plan = planImport(file);
   problems.insert(problems.end(), plan.problems.begin(), plan.problems.end());

@@ -99,6 +99,7 @@ void deleteShown(WorldModule& m) { deleteRoom(m, m.currentRoom); }
 // The table as the browser's common keys see it.
 BrowsedTable roomTable(WorldModule& m) {
   BrowsedTable t;
+  t.codeKind = worldfile::CodeKind::room;
   t.noun = "Room";
   t.current = &m.currentRoom;
   t.size = kRooms;

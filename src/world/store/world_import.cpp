@@ -9,7 +9,9 @@
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/store.h"
+#include "cli/command_line.h"
 #include "world/store/world_files.h"
+#include "worldcheck/known_world.h"
 
 namespace qm {
 
@@ -59,7 +61,15 @@ WorldModule::WorldModule(Console& console) : Shell(console) {
 bool importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes) {
   const auto file = wldfile::readRoomFile(bytes, name);
   auto plan = planRoomImport(file);
-  return takeImportPlan(m, m.table, plan, roomImportProblems(file, plan), "room", "rooms");
+  // Against the world set: the exits into other zones, and what the server's own code makes
+  // of the rooms.
+  const worldfile::CodeNamesScope codeNames(
+      cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings)));
+  std::string why;
+  const wldfile::CheckContext context = roomContextOf(worldSetting(m.settings), {name}, why);
+  auto problems = roomImportProblems(file, plan, context);
+  if (!why.empty()) problems.insert(problems.begin(), worldcheck::worldUnreadProblem(name, why));
+  return takeImportPlan(m, m.table, plan, problems, "room", "rooms");
 }
 
 }  // namespace qm
