@@ -47,6 +47,20 @@ class ZoneCheck {
     if (!file_ || file_->headerRead) header();
     for (std::size_t i = 0; i < zone_.commands.size(); ++i) command(i);
     bootReset();
+    // A number the server reads otherwise than written is said by the reading; what the
+    // checker notes of the number read follows from it.
+    if (file_) {
+      std::set<int> misread;
+      for (const Diagnostic& d : file_->diagnostics) {
+        if (d.grade == Grade::warning) misread.insert(d.line);
+      }
+      const auto first = out_.begin() + static_cast<long>(file_->diagnostics.size());
+      out_.erase(std::remove_if(first, out_.end(),
+                                [&](const Diagnostic& d) {
+                                  return d.grade == Grade::note && misread.count(d.line);
+                                }),
+                 out_.end());
+    }
     std::stable_sort(out_.begin(), out_.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     // Where the server stops on a line, what it would have done after with that line is no

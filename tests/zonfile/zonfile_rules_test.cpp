@@ -123,6 +123,16 @@ const Rule kLoaderRules[] = {
     {"text after the ~", zoneWith(2, "The Test Grounds~ old"), Grade::warning, 2,
      "\" old\" after the ~ is dropped"},
     {"CR LF file", testing::joined(kZone, "\r\n"), std::nullopt, 0, ""},
+    // The last number's word is cut where %d stops; the rest goes to the comment.
+    {"a room with a fraction", zoneWith(4, "M 0 3000 1 3001.5"), Grade::warning, 4,
+     "argument 3: 3001.5 is not a whole number; the server reads 3001"},
+    {"a room in hexadecimal", zoneWith(7, "O 0 3030 1 0xBBD"), Grade::warning, 7,
+     "argument 3: \"0xBBD\" is not a number; the server reads 0"},
+    {"a comment written close to the room", zoneWith(4, "M 0 3000 1 3001keeper"), std::nullopt,
+     0, "not a"},
+    {"a room of 32 bits", zoneWith(4, "M 0 3000 1 2147483647"), std::nullopt, 0, "32-bit"},
+    {"a room past 32 bits", zoneWith(4, "M 0 3000 1 2147483648"), Grade::warning, 4,
+     "does not fit the server's 32-bit numbers"},
 };
 
 TEST(ZoneLoaderRules, EachRuleAtItsLimit) {
