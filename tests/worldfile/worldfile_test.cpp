@@ -539,7 +539,24 @@ const ControlCase kControls[] = {
      "31m",
      10, "U+009B"},
     {"U+00A0 is past the C1 controls", "\xC2\xA0", 0, ""},
-    {"a lone 0x9B is no UTF-8 control", "\x9B", 0, ""},
+    {"a lone 0x9B, CSI to a terminal of 8-bit controls", "\x9B", 10, "CSI (0x9B)"},
+    {"a lone 0x9B far into a long line",
+     "a lantern of brass, worn\x9B"
+     "2J",
+     10, "CSI (0x9B)"},
+    {"0x9B after a whole UTF-8 letter", "caf\xC3\xA9\x9B", 10, "CSI (0x9B)"},
+    {"0x9B ending a two-byte letter",
+     "\xC3\x9B"
+     "tre and more letters",
+     0, ""},
+    {"0x9B ending a three-byte character",
+     "a quote \xE2\x80\x9B"
+     "here",
+     0, ""},
+    {"0x9B ending a four-byte character",
+     "\xF0\x9F\x8E\x9B"
+     " more",
+     0, ""},
     {"on the third line", "one\ntwo\nth\x1Bree\n", 12, "ESC"},
     {"three lines of CR LF", "one\r\ntwo\r\nth\x1Bree", 12, "ESC"},
     {"after a NUL on its line, never sent", std::string("a\0\x1B", 3) + "b", 0, ""},
