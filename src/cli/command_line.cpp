@@ -654,13 +654,10 @@ int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,
   return status;
 }
 
-namespace {
-
-bool inTheWay(std::ostream& err, std::string_view program, const std::filesystem::path& dir,
-              const std::vector<ZoneWorkFile>& files) {
+bool filesInTheWay(std::ostream& err, std::string_view program,
+                   const std::vector<std::filesystem::path>& paths) {
   int found = 0;
-  for (const ZoneWorkFile& f : files) {
-    const std::filesystem::path path = dir / f.name;
+  for (const std::filesystem::path& path : paths) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
       err << program << ": " << shownName(path.string()) << ": already there\n";
@@ -672,8 +669,6 @@ bool inTheWay(std::ostream& err, std::string_view program, const std::filesystem
         << "\n";
   return found > 0;
 }
-
-}  // namespace
 
 void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
                    const std::vector<ZoneWorkFile>& files, std::string_view source) {
@@ -695,7 +690,9 @@ int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view pr
     err << program << ": " << shownName(dir.string()) << ": no such directory\n";
     return kUnreadable;
   }
-  if (!force && inTheWay(err, program, dir, files)) return kErrors;
+  std::vector<std::filesystem::path> paths;
+  for (const ZoneWorkFile& f : files) paths.push_back(dir / f.name);
+  if (!force && filesInTheWay(err, program, paths)) return kErrors;
   // Every work file of the import, or none: all are written beside their places first, and
   // put in place only when every one was.
   std::vector<std::unique_ptr<WholeFileWrite>> writes;

@@ -323,6 +323,10 @@ ImportedZones importedZonesOf(const ZoneWorkFileForm<Table>& form, const Plan& p
   return zones;
 }
 
+// Whether any of the files an import would write is there already: each is named, and that
+// nothing was imported without --force.
+bool filesInTheWay(std::ostream& err, std::string_view program,
+                   const std::vector<std::filesystem::path>& paths);
 // After the work files of several blocks of one server file: how they become that file again.
 void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
                    const std::vector<ZoneWorkFile>& files, std::string_view source);

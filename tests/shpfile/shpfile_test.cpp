@@ -217,6 +217,8 @@ const Case kRules[] = {
      "\"1,15\" is not a number as the server's %f reads it; it reads 1"},
     {"a shop number past 16 bits", shopWith(2, "#40000~"), Grade::warning, 2, "shop number",
      "40000 does not fit the server's 16-bit numbers; it keeps -25536"},
+    {"an empty line before a message", shopWithLines(11, 11, {"", "%s Sorry, I have none.~"}),
+     Grade::warning, 11, "message 0", "an empty line begins the text"},
     // The server looks at the second % of a %% as well.
     {"a %% in a message", shopWith(11, "%s I am 100%% broke.~"), Grade::warning, 11,
      "message 0", "invalid format '% '"},
