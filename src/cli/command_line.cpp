@@ -9,6 +9,7 @@
 #include <cctype>
 #include <cerrno>
 #include <cstring>
+#include <map>
 #include <memory>
 #include <new>
 #include <system_error>
@@ -112,7 +113,9 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
       ->expected(1, 2)
       ->excludes(check)
       ->excludes(compile);
-  app->add_flag("--force", o.force, std::string(w.forceHelp))->needs(import);
+  app->add_flag("--force", o.force,
+                std::string(w.forceHelp) +
+                    ",\nand --compile write over a file holding another\nzone's entries");
   app->add_flag(
       "--lf", o.lf,
       "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
@@ -153,6 +156,64 @@ void cannotRead(std::ostream& err, std::string_view program, const fs::path& fil
 int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
   out << summaryLine(totals, werror) << "\n";
   return exitStatus(totals, werror);
+}
+
+namespace {
+
+// The numbers of a server file's "#N" lines (and "#N~", a shop's), by the zone they fall in.
+std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile) {
+  std::map<long long, std::vector<long long>> zones;
+  for (const std::string& line : textLines(bytes)) {
+    if (line.size() < 2 || line[0] != '#') continue;
+    std::size_t end = 1;
+    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
+    if (end == 1) continue;
+    std::string_view rest = std::string_view(line).substr(end);
+    if (rest.starts_with('~')) rest.remove_prefix(1);
+    if (rest.find_first_not_of(" \t") != std::string_view::npos) continue;
+    const long long n = std::strtoll(line.c_str() + 1, nullptr, 10);
+    zones[zoneFile ? n : n / 100].push_back(n);
+  }
+  return zones;
+}
+
+}  // namespace
+
+std::string otherZonesOverwritten(const fs::path& target, std::string_view text, bool zoneFile) {
+  std::string bytes, why;
+  std::error_code ec;
+  if (!fs::is_regular_file(target, ec) || !readHostFile(target, bytes, why)) return "";
+  const auto there = entriesByZone(bytes, zoneFile);
+  const auto kept = entriesByZone(text, zoneFile);
+  std::string lost;
+  for (const auto& [zone, vnums] : there) {
+    if (kept.count(zone)) continue;
+    if (!lost.empty()) lost += ", ";
+    lost += "zone " + std::to_string(zone);
+    if (!zoneFile) {
+      lost += " (" + std::to_string(vnums.size()) + (vnums.size() == 1 ? " entry, #" : " entries, #") +
+              std::to_string(vnums.front()) +
+              (vnums.size() > 1 ? " to #" + std::to_string(vnums.back()) : std::string()) + ")";
+    }
+  }
+  if (lost.empty()) return "";
+  std::string writing;
+  for (const auto& [zone, vnums] : kept) {
+    writing += (writing.empty() ? "zone " : " and ") + std::to_string(zone);
+  }
+  if (writing.empty()) writing = "nothing";
+  return shownName(target.string()) + " holds " + lost + ": writing " + writing +
+         " over it would lose " + (lost.find(", zone") != std::string::npos ? "them" : "it");
+}
+
+bool mayOverwrite(std::ostream& err, std::string_view program, const fs::path& target,
+                  std::string_view text, bool force, bool zoneFile) {
+  if (force) return true;
+  const std::string clash = otherZonesOverwritten(target, text, zoneFile);
+  if (clash.empty()) return true;
+  err << program << ": " << clash << "\n";
+  err << program << ": nothing written; --force writes it\n";
+  return false;
 }
 
 std::optional<fs::path> settingDirectory(std::string_view setting) {
@@ -232,6 +293,9 @@ std::string strayFlagComplaint(const CommonOptions& o) {
   const bool work = !o.check.empty() || !o.compile.empty() || !o.import.empty();
   // The line ends are those of files written: --check writes none.
   if (o.lf && o.compile.empty() && o.import.empty()) return "--lf goes with --compile or --import";
+  if (o.force && o.compile.empty() && o.import.empty()) {
+    return "--force goes with --compile or --import";
+  }
   if (work) return "";
   if (o.werror) return "--werror goes with --check, --compile or --import";
   return "nothing to do: give --check, --compile or --import";
@@ -549,6 +613,10 @@ CompiledFile compileBlocks(const CommonOptions& o, const BlockCompile& c, std::o
     totals.unreadable = true;
     return {};
   }
+  if (!mayOverwrite(err, c.program, target, joined.text, o.force)) {
+    totals.unreadable = true;
+    return {};
+  }
   if (!writeHostFile(target, joined.text, why)) {
     err << c.program << ": cannot write " << shownName(target.string()) << ": " << why << "\n";
     totals.unreadable = true;
@@ -586,13 +654,10 @@ int finishImport(std::ostream& out, const CheckTotals& totals, bool werror,
   return status;
 }
 
-namespace {
-
-bool inTheWay(std::ostream& err, std::string_view program, const std::filesystem::path& dir,
-              const std::vector<ZoneWorkFile>& files) {
+bool filesInTheWay(std::ostream& err, std::string_view program,
+                   const std::vector<std::filesystem::path>& paths) {
   int found = 0;
-  for (const ZoneWorkFile& f : files) {
-    const std::filesystem::path path = dir / f.name;
+  for (const std::filesystem::path& path : paths) {
     std::error_code ec;
     if (std::filesystem::exists(std::filesystem::symlink_status(path, ec))) {
       err << program << ": " << shownName(path.string()) << ": already there\n";
@@ -604,8 +669,6 @@ bool inTheWay(std::ostream& err, std::string_view program, const std::filesystem
         << "\n";
   return found > 0;
 }
-
-}  // namespace
 
 void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
                    const std::vector<ZoneWorkFile>& files, std::string_view source) {
@@ -627,7 +690,9 @@ int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view pr
     err << program << ": " << shownName(dir.string()) << ": no such directory\n";
     return kUnreadable;
   }
-  if (!force && inTheWay(err, program, dir, files)) return kErrors;
+  std::vector<std::filesystem::path> paths;
+  for (const ZoneWorkFile& f : files) paths.push_back(dir / f.name);
+  if (!force && filesInTheWay(err, program, paths)) return kErrors;
   // Every work file of the import, or none: all are written beside their places first, and
   // put in place only when every one was.
   std::vector<std::unique_ptr<WholeFileWrite>> writes;

@@ -126,6 +126,17 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 std::string outputClash(const std::filesystem::path& output,
                         const std::vector<std::string>& inputs);
 
+// Why a compile must not write `text` over `target`: the file there holds entries of zones
+// the new text does not ("12.wld holds zone 12 (#1202 to #1204): writing zone 30 over it
+// would lose them"); empty when it holds none, or is not there. Entries are the file's "#N"
+// lines, their zones N / 100; a zone file's one "#N" is its zone (`zoneFile`).
+std::string otherZonesOverwritten(const std::filesystem::path& target, std::string_view text,
+                                  bool zoneFile = false);
+// Said on `err` with "nothing written; --force writes it"; false then.
+bool mayOverwrite(std::ostream& err, std::string_view program,
+                  const std::filesystem::path& target, std::string_view text, bool force,
+                  bool zoneFile = false);
+
 // The whole file; false with the reason when it cannot be read.
 bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::string& why);
 // Written beside the target and renamed over it only when every byte is on the disk, so a
@@ -312,6 +323,10 @@ ImportedZones importedZonesOf(const ZoneWorkFileForm<Table>& form, const Plan& p
   return zones;
 }
 
+// Whether any of the files an import would write is there already: each is named, and that
+// nothing was imported without --force.
+bool filesInTheWay(std::ostream& err, std::string_view program,
+                   const std::vector<std::filesystem::path>& paths);
 // After the work files of several blocks of one server file: how they become that file again.
 void sayBlocksJoin(std::ostream& out, std::string_view program, const std::filesystem::path& dir,
                    const std::vector<ZoneWorkFile>& files, std::string_view source);

@@ -18,6 +18,8 @@
 #include <utility>
 #include <vector>
 
+#include "console/number_form.h"
+
 namespace qm {
 
 // A whole number as a number line has it: a blank or a minus, the digits, a blank.
@@ -70,6 +72,22 @@ struct ImportPlan {
   // entries), as errors.
   std::vector<Diagnostic> problems;
 };
+
+// A table work file's lines: its header line, the zone's number (the vnum base, printed as
+// numbers are printed), then the record of each of the `places` in order, as `add` writes one.
+template <class Table, class AddRecord>
+std::vector<std::string> tableWorkFileLines(std::string_view header, float vnumBase,
+                                            const Table& table, int places, AddRecord add) {
+  std::vector<std::string> lines = {std::string(header), printedNumber(vnumBase)};
+  for (int n = 1; n <= places; ++n) add(lines, table[n]);
+  return lines;
+}
+// The same lines read back, each record by `read` from a fresh one; false when they are no
+// whole work file of that header, with where and why in `problem` (and the record it is in).
+template <class Table, class ReadRecord>
+bool parseTableWorkFile(const std::vector<std::string>& lines, std::string_view header,
+                        int places, ReadRecord read, float& vnumBase, Table& table,
+                        WorkFileProblem& problem);
 
 // Plans an import entry by entry, in file order: an entry's vnum and line give the place in
 // its zone's table to fill, or nothing when it is left out (a vnum below zero, or a vnum a
@@ -162,5 +180,27 @@ class WorkFileReader {
   WorkFileProblem& problem_;
   std::size_t at_ = 0;
 };
+
+template <class Table, class ReadRecord>
+bool parseTableWorkFile(const std::vector<std::string>& lines, std::string_view header,
+                        int places, ReadRecord read, float& vnumBase, Table& table,
+                        WorkFileProblem& problem) {
+  if (lines.empty() || lines.front() != header) {
+    problem = {1, 0, "its first line is not \"" + std::string(header) + "\""};
+    return false;
+  }
+  WorkFileReader in(lines, problem);
+  std::string line;
+  if (!in.line(line, "the header") || !in.line(line, "the zone's number")) return false;
+  vnumBase = parseNumber(line);
+  for (int n = 1; n <= places; ++n) {
+    table[n] = {};
+    if (!read(in, table[n])) {
+      problem.record = n;
+      return false;
+    }
+  }
+  return true;
+}
 
 }  // namespace qm

@@ -38,8 +38,8 @@ struct Width {
   }
   std::string range() const { return std::to_string(low()) + " to " + std::to_string(high()); }
 };
-constexpr Width kByte{8, false};
-constexpr Width kSignedByte{8, true};
+// The server's `byte` is a signed char: -1 stays -1, 200 becomes -56.
+constexpr Width kByte{8, true};
 constexpr Width kShort{16, true};
 // The server's dice: no dice, or dice of no sides, roll 0.
 long long highestRoll(const Dice& d) {
@@ -262,10 +262,10 @@ void Judge::numbers() {
     }
     // The hitroll is 20 less the THAC0, and the armour class ten times the number.
     const long long hitroll = 20LL - m_.thac0;
-    if (kSignedByte.stored(hitroll) != hitroll) {
+    if (kByte.stored(hitroll) != hitroll) {
       say(Grade::warning, Field::thac0,
           std::to_string(m_.thac0) + ": the server stores a hitroll of " +
-              std::to_string(kSignedByte.stored(hitroll)) +
+              std::to_string(kByte.stored(hitroll)) +
               " (it keeps 20 less the THAC0 in 8 bits, so the THAC0 must be -107 to 148)");
     }
     const long long armour = 10LL * m_.armourClass;
@@ -283,7 +283,7 @@ void Judge::numbers() {
               " hit points; the server keeps them in 16 bits, so a roll above 32767 comes "
               "out as another number");
     }
-    dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kSignedByte, "the damroll bonus");
+    dice(Field::bareHandDamage, m_.bareHandDamage, kByte, kByte, "the damroll bonus");
   }
   if (read(Field::gold) && m_.gold < 0) {
     say(Grade::note, Field::gold, std::to_string(m_.gold) + " is below 0");

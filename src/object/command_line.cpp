@@ -98,6 +98,10 @@ class Run {
       totals_.unreadable = true;
       return finish();
     }
+    if (!cli::mayOverwrite(err_, kProgram, target, joined.text, o_.force)) {
+      totals_.unreadable = true;
+      return finish();
+    }
     if (!writeFile(target, joined.text)) return finish();
     const std::string name = cli::shownName(target.string());
     auto problems = objfile::checkObjectFile(objfile::readObjectFile(joined.text, name));

@@ -126,18 +126,9 @@ int runImportCommand(const ImportCommand& command, std::ostream& out, std::ostre
   }
   const std::vector<OutputFile> files = outputFiles(plan, command.directory, command.lf ? LineEnds::lf : LineEnds::crlf);
   if (!command.force) {
-    std::vector<fs::path> inTheWay;
-    for (const OutputFile& f : files) {
-      if (fs::exists(fs::symlink_status(f.path, ec))) inTheWay.push_back(f.path);
-    }
-    if (!inTheWay.empty()) {
-      for (const fs::path& p : inTheWay) {
-        err << "oqmw: " << cli::shownName(p.string()) << ": already there\n";
-      }
-      err << "oqmw: nothing imported; --force replaces " << (inTheWay.size() == 1 ? "it" : "them")
-          << '\n';
-      return 1;
-    }
+    std::vector<fs::path> paths;
+    for (const OutputFile& f : files) paths.push_back(f.path);
+    if (cli::filesInTheWay(err, "oqmw", paths)) return 1;
   }
   if (!writeAll(files, err)) return 2;
   for (const OutputFile& f : files) out << cli::shownName(f.path.string()) << ": " << f.what << '\n';

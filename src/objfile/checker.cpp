@@ -109,7 +109,8 @@ class EntryChecker {
   }
 
   // The type the server goes by, which is the one it stores.
-  int type() const { return e_.type.read ? storedByte(e_.type.held()) : 0; }
+  // The type is a `byte`, a signed char.
+  int type() const { return e_.type.read ? storedSignedByte(e_.type.held()) : 0; }
 
   void checkType() {
     if (!e_.type.read) return;
@@ -118,7 +119,8 @@ class EntryChecker {
     if (t != e_.type.held()) {
       problem(
           Grade::warning, e_.type.line, "type",
-          e_.type.text + ": the server stores " + n + " (it keeps the type in 8 bits, 0 to 255)");
+          e_.type.text + ": the server stores " + n +
+              " (it keeps the type in 8 bits, -128 to 127)");
     }
     if (t == kFireWeapon || t == kMissile || t == kWorn || t == kTrap) {
       problem(Grade::note, e_.type.line, "type",
@@ -221,8 +223,9 @@ class EntryChecker {
       problem(Grade::note, liquid->line, "value 2 (liquid)",
               liquid->text + " is not a liquid (0 to 15)");
     }
+    // What the server stores is not what is written: a quiet change.
     if (contents && e_.weight.read && e_.weight.held() < contents->held()) {
-      problem(Grade::note, e_.weight.line, "weight",
+      problem(Grade::warning, e_.weight.line, "weight",
               e_.weight.text + " is below the contents, value 1 (" + contents->text +
                   "): the server raises it to " + std::to_string(weightChecked()));
     }
@@ -280,17 +283,18 @@ class EntryChecker {
   }
 
   void checkLocation(const NumberField& location) {
-    const int kept = storedByte(location.held());
+    // The location is a `byte`, a signed char.
+    const int kept = storedSignedByte(location.held());
     const std::string stores =
         kept == location.held() ? "" : ": the server stores " + std::to_string(kept);
-    if (kept > kLastLocation) {
+    if (kept > kLastLocation || kept < 0) {
       problem(Grade::warning, location.line, "affect location",
               location.text + (stores.empty() ? " is" : stores + ",") +
                   " a location the server does not apply (0 to 24): it logs a SYSERR each time "
                   "the affect is applied, at every zone reset that equips the item");
     } else if (!stores.empty()) {
       problem(Grade::warning, location.line, "affect location",
-              location.text + stores + " (it keeps the location in 8 bits, 0 to 255)");
+              location.text + stores + " (it keeps the location in 8 bits, -128 to 127)");
     } else if (kept == 0) {
       problem(Grade::note, location.line, "affect location",
               location.text +

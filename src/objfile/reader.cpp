@@ -6,6 +6,7 @@
 
 #include "objfile/diagnostic.h"
 #include "worldfile/line_reader.h"
+#include "worldfile/misread_numbers.h"
 #include "worldfile/scan.h"
 #include "worldfile/server_lines.h"
 
@@ -38,18 +39,7 @@ struct Names {
   std::size_t size() const { return count; }
 };
 
-// What is wrong with a word the server wanted as a whole number.
-std::string notAWholeNumber(std::string_view word) {
-  switch (worldfile::numberShape(word)) {
-    case NumberShape::exponent:
-      return std::string(word) + " is written with an exponent, not in digits";
-    case NumberShape::fraction:
-      return std::string(word) + " is not a whole number";
-    case NumberShape::other:
-      break;
-  }
-  return quoteBytes(word) + " is not a number";
-}
+using worldfile::notAWholeNumber;
 
 // A fresh entry in place of `e`: assigned from a blank one, its strings and lists keep their
 // room for the next entry.
@@ -331,32 +321,11 @@ class Reader {
     problem(Grade::error, line.line, field[culprit], notAWholeNumber(word) + kStops);
   }
 
-  void reportMisreadLine(const NumericLine& line, const ScanResult& r, const Names& field) {
-    const std::string_view text = line.text;
-    for (std::size_t i = 0; i < r.fields.size(); ++i) {
-      const Scanned& s = r.fields[i];
-      // A conversion that took a whole word, blanks or the line's ends about it, is read as
-      // written; only one that stopped inside a word needs the word.
-      const bool whole = (s.begin == 0 || isBlank(text[s.begin - 1])) &&
-                         (s.end == text.size() || isBlank(text[s.end]));
-      const std::string_view word = whole ? s.text : wordAt(text, s.begin);
-      if (word != s.text) {
-        const bool last = i + 1 == r.fields.size();
-        problem(Grade::warning, line.line, field[i],
-                notAWholeNumber(word) + "; the server reads " + std::string(s.text) +
-                    (last ? "" : " and the rest of the line out of place"));
-        return;
-      }
-      if (s.overflow) {
-        problem(Grade::warning, line.line, field[i],
-                std::string(s.text) +
-                    " does not fit the server's 32-bit numbers; it keeps another number");
-      }
-    }
-    const std::string_view rest = text.substr(std::min(r.stop, text.size()));
-    if (hasNonBlank(rest)) {
-      problem(Grade::note, line.line, "",
-              "the server ignores " + quoteBytes(rest) + " at the end of this line");
+  void reportMisreadLine(const NumericLine& line, const ScanResult& r,
+                         const Names& field) {
+    const std::vector<worldfile::Held> held(r.fields.size(), worldfile::Held::intField);
+    for (const worldfile::Misread& m : worldfile::misreadNumbers(line.text, r, held, true)) {
+      problem(m.grade, line.line, m.field < field.size() ? field[m.field] : "", m.text);
     }
   }
 

@@ -70,6 +70,8 @@ void drawMenu(Shell& m, const FieldMenu& menu) {
   }
   m.con.locate(23, 1);
   m.con.print(kFieldMenuKeys);
+  m.con.locate(24, 1);
+  m.con.print(kFieldMenuHelp);
 }
 
 }  // namespace

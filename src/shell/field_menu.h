@@ -47,6 +47,9 @@ std::vector<std::string> fieldMenuRows(const FieldMenu& menu);
 // The key line of row 23 of the menu.
 inline constexpr std::string_view kFieldMenuKeys =
     "Press a field's key to change it, or Q to return.";
+// What row 24 of the menu says ENTER and ESC do there.
+inline constexpr std::string_view kFieldMenuHelp =
+    "ESC leaves as Q does; in a field, ENTER alone keeps the value it offers.";
 // What every field screen of the menu says on row 24 about its prompt.
 inline constexpr std::string_view kKeptValueHelp =
     "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it.";

@@ -47,6 +47,8 @@ void drawBitvector(Shell& m, const Bitvector& bv) {
   m.con.locate(8, 1);
   m.con.printLine(bv.heading);
   drawFlagRows(m, bv.flags);
+  m.con.locate(24, 1);
+  m.con.print("SPACE leaves with the flags marked; ENTER and ESC switch nothing.");
   if (m.chainShared.debugFlag == 1) {
     m.con.locate(kTotalRow, 60);
     m.con.print("Total = ");

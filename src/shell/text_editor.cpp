@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <optional>
 
+#include "cli/count_words.h"
 #include "console/input.h"
 #include "console/keys.h"
 #include "console/screen.h"
@@ -36,9 +37,9 @@ void draw(Session& s) {
   Shell& m = s.m;
   s.editor.header();
   m.con.locate(6, 1);
-  m.con.print(fittedText(s.editor.label + " (" + std::to_string(s.lines.size()) +
-                             (s.lines.size() == 1 ? " line)" : " lines)"),
-                         kCols));
+  m.con.print(fittedText(
+      s.editor.label + " (" + countOf(static_cast<long long>(s.lines.size()), "line", "lines") + ")",
+      kCols));
   const int count = static_cast<int>(s.lines.size());
   s.first = std::clamp(s.first, 0, std::max(0, count - kTextRows));
   for (int i = 0; i < kTextRows && s.first + i < count; ++i) {
@@ -303,7 +304,7 @@ std::string editText(Shell& m, const TextEditor& editor, const std::string& text
       const std::string with = readLine(m.con);
       std::vector<std::string> lines = s.lines;
       const int n = replaceWord(lines, word, with);
-      tryLines(s, std::move(lines), std::to_string(n) + (n == 1 ? " word" : " words") + " replaced.");
+      tryLines(s, std::move(lines), countOf(n, "word", "words") + " replaced.");
     } else if (c->letter == 'F') {
       tryLines(s, formattedLines(s.lines, kServerLineWidth),
                "Formatted to lines of at most " + std::to_string(kServerLineWidth) + " characters.");

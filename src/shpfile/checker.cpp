@@ -434,7 +434,7 @@ std::string messageComplaint(std::string_view text, std::size_t index) {
           (next == '\0' ? std::string("'%' (at the end)") : quoteBytes(std::string("%") + next, '\'')) +
           " in message #" + std::to_string(index));
     }
-    if (next != '\0') ++i;
+    // The server's scan moves on by one byte only: the second % of a %% is looked at too.
   }
   if (names > 1 || prices > 1) say("has too many specifiers for message #" + std::to_string(index));
   return complaint;

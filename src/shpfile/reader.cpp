@@ -7,6 +7,7 @@
 #include <utility>
 
 #include "worldfile/line_reader.h"
+#include "worldfile/misread_numbers.h"
 #include "worldfile/scan.h"
 #include "worldfile/server_lines.h"
 
@@ -68,7 +69,7 @@ int typeNamed(std::string_view line, std::size_t& length) {
 }
 
 // sscanf's %f: blanks, then a C float (decimal, with an exponent, hexadecimal, inf or nan).
-std::optional<double> scanFloat(std::string_view s) {
+std::optional<double> scanFloat(std::string_view s, std::size_t* used = nullptr) {
   std::size_t i = 0;
   while (i < s.size() && isBlank(s[i])) ++i;
   bool negative = false;
@@ -83,6 +84,7 @@ std::optional<double> scanFloat(std::string_view s) {
   const char* begin = s.data() + i;
   const auto [end, error] = std::from_chars(begin, s.data() + s.size(), value, format);
   if (end == begin) return std::nullopt;
+  if (used) *used = static_cast<std::size_t>(end - s.data());
   if (error == std::errc::result_out_of_range) value = 0;
   return negative ? -static_cast<double>(value) : static_cast<double>(value);
 }
@@ -121,6 +123,7 @@ class Reader {
       }
       if (t.value[0] == '$') {
         file_.endLine = t.line;
+        shopsAfterTheEnd();
         return std::move(file_);
       }
       if (t.value[0] == '#') {
@@ -147,6 +150,8 @@ class Reader {
 
   struct Stop {};  // the server stops its boot inside the shop
 
+  std::vector<Diagnostic> misreads_;  // of the shop being read
+
   void problem(Grade grade, int line, std::string field, std::string text) {
     file_.problems.push_back({grade, file_.name, line, number_, std::move(field), std::move(text)});
   }
@@ -160,6 +165,28 @@ class Reader {
     }
     lastPieceEnded_ = p.endsLine();
     return true;
+  }
+
+  // The server reads no shop after the $~: shops there are lost.
+  void shopsAfterTheEnd() {
+    const int end = file_.endLine;
+    int count = 0, first = 0;
+    Piece p;
+    bool atLineStart = lastPieceEnded_;
+    while (piece(worldfile::kNumericBuffer, p)) {
+      const std::string_view v = withoutLineEnd(p.visible());
+      if (atLineStart && v.size() > 1 && v[0] == '#' && v[1] >= '0' && v[1] <= '9') {
+        if (count++ == 0) first = p.line;
+      }
+      atLineStart = p.endsLine();
+    }
+    if (count == 0) return;
+    number_ = std::nullopt;
+    problem(Grade::warning, end, "",
+            "the server reads no shop after this $~: " +
+                (count == 1 ? std::string("the shop") : std::to_string(count) + " shops") +
+                " after it (from line " + std::to_string(first) + ") " +
+                (count == 1 ? "is" : "are") + " not loaded");
   }
 
   // After a problem that stops the server: the next line that begins with # or $ starts a
@@ -218,7 +245,13 @@ class Reader {
     s.v3 = v3_;
     const ScanResult n = scanLine(t.value, "#%d");
     number_ = std::nullopt;
-    if (!n.fields.empty()) s.number = number_ = n.fields[0].value;
+    if (!n.fields.empty()) {
+      s.number = number_ = worldfile::heldValue(n.fields[0].value, worldfile::Held::shortField);
+      for (const worldfile::Misread& m :
+           worldfile::misreadNumbers(t.value, n, {worldfile::Held::shortField})) {
+        problem(m.grade, t.line, "shop number", m.text);
+      }
+    }
     if (t.lastLine != t.line) {
       problem(Grade::error, t.line, "shop number",
               "the line does not end with ~: the server reads on to the ~ on line " +
@@ -232,9 +265,12 @@ class Reader {
               quoteBytes(t.value) + " has no number after the #: the shop takes the number left "
                                     "from before");
     }
+    misreads_.clear();
     try {
       readBody(s);
       s.complete = true;
+      // What the server keeps other than written matters only in a shop it goes on from.
+      for (Diagnostic& d : misreads_) file_.problems.push_back(std::move(d));
     } catch (const Stop&) {
       skipToNextShop();
     }
@@ -266,8 +302,7 @@ class Reader {
     }
     s.temper = readNumber("temper");
     s.bitvector = readNumber("shop bitvector", true);
-    s.keeper = readNumber("keeper");
-    s.keeper.value = static_cast<std::int16_t>(s.keeper.value);
+    s.keeper = readNumber("keeper", false, worldfile::Held::shortField);
     s.withWho = readNumber("with who", true);
     readList(s.rooms, s.roomsEnd, "rooms", 1);
     const char* hours[] = {"open 1", "close 1", "open 2", "close 2"};
@@ -310,7 +345,8 @@ class Reader {
   Comments takeComments() { return std::exchange(comments_, {}); }
 
   // read_line with %d: a line of blanks gives the server no number and no complaint.
-  Number readNumber(const std::string& field, bool digitsOnly = false) {
+  Number readNumber(const std::string& field, bool digitsOnly = false,
+                    worldfile::Held held = worldfile::Held::intField) {
     const NumericLine line = numericLine(field);
     Number n;
     n.comments = takeComments();
@@ -332,7 +368,12 @@ class Reader {
       problem(Grade::warning, line.line, field,
               quoteBytes(n.text) + ": the server reads " + std::string(r.fields[0].text) +
                   " and ignores the rest (flag letters are not read here)");
+      return n;
     }
+    for (const worldfile::Misread& m : worldfile::misreadNumbers(line.text, r, {held})) {
+      misreads_.push_back({m.grade, file_.name, line.line, number_, field, m.text});
+    }
+    n.value = static_cast<int>(worldfile::heldValue(n.value, held));
     return n;
   }
 
@@ -348,9 +389,19 @@ class Reader {
       f.read = true;
       return f;
     }
-    const std::optional<double> v = scanFloat(line.text);
+    std::size_t used = 0;
+    const std::optional<double> v = scanFloat(line.text, &used);
     if (!v) notANumber(line, field, "%f");
     f.value = *v;
+    if (used < line.text.size() && !isBlank(line.text[used])) {
+      std::size_t end = used;
+      while (end < line.text.size() && !isBlank(line.text[end])) ++end;
+      const std::string_view read = trimmed(std::string_view(line.text).substr(0, used));
+      const std::string_view word = trimmed(std::string_view(line.text).substr(0, end));
+      misreads_.push_back({Grade::warning, file_.name, line.line, number_, field,
+                           quoteBytes(word) + " is not a number as the server's %f reads it; it "
+                                              "reads " + std::string(read)});
+    }
     f.read = true;
     return f;
   }

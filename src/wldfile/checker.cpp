@@ -7,6 +7,7 @@
 
 #include "wldfile/writer.h"
 #include "worldfile/code_names.h"
+#include "worldfile/scan.h"
 #include "worldfile/references.h"
 #include "worldfile/text_lines.h"
 
@@ -203,6 +204,15 @@ void Judge::exits() {
               "; the server keeps only the later one");
     }
     seenAt[x.direction] = line;
+    if (i < e_.exitLines.size()) {
+      std::size_t used = 0;
+      worldfile::strtolValue(e_.exitLines[i].directionText, &used);
+      if (used == 0) {
+        say(Grade::warning, line, field,
+            quoteBytes("D" + e_.exitLines[i].directionText) +
+                " has no direction digit after the D; the server reads it as D0, north");
+      }
+    }
     const bool complete = i >= e_.exitLines.size() || e_.exitLines[i].complete;
     if (!complete) continue;
     if (x.doorFlag != 0 && !isDoor(x.doorFlag)) {
@@ -212,11 +222,14 @@ void Judge::exits() {
               "door");
     }
     if (isDoor(x.doorFlag) && !hasWord(x.keywords)) {
+      const std::string way = std::string(directionName(x.direction));
       say(Grade::warning, line, field,
-          "a door without keywords: \"open door\" and \"open " +
-              std::string(directionName(x.direction)) + "\" both fail on the server");
+          "a door without keywords: \"open " + way +
+              "\" fails on the server, only a word with the direction opens it (\"open door " +
+              way + "\"), and \"look " + way + "\" never says it is closed");
     }
-    if (!isDoor(x.doorFlag) && hasWord(x.keywords)) {
+    // A door flag read as no door is said above; its keywords follow from it.
+    if (x.doorFlag == 0 && hasWord(x.keywords)) {
       say(Grade::note, line, field, "keywords on a passage, which has no door; they mean nothing");
     }
   }

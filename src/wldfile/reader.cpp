@@ -6,6 +6,7 @@
 #include <utility>
 
 #include "worldfile/line_reader.h"
+#include "worldfile/misread_numbers.h"
 #include "worldfile/scan.h"
 #include "worldfile/server_lines.h"
 
@@ -132,10 +133,11 @@ bool Reader::readRoomLine(RoomEntry& e) {
     problem(Grade::note, line.line, "zone",
             "too large for the server's whole numbers; the server ignores the zone number");
   }
-  if (r.fields[2].overflow) {
-    problem(Grade::warning, line.line, "sector",
-            "a number too large for the server's whole numbers; it reads " +
-                std::to_string(e.room.sector));
+  // The zone number is read and let go; the sector is the room's int.
+  using worldfile::Held;
+  for (const worldfile::Misread& m :
+       worldfile::misreadNumbers(line.text, r, {Held::word, Held::word, Held::intField})) {
+    problem(m.grade, line.line, "sector", m.text);
   }
   return true;
 }
@@ -169,14 +171,15 @@ bool Reader::readExit(RoomEntry& e, const NumericLine& dLine) {
         pending_ = std::move(door);
         whole = false;
       } else {
-        x.doorFlag = static_cast<int>(r.fields[0].value);
-        x.key = static_cast<int>(r.fields[1].value);
-        x.toRoom = static_cast<int>(r.fields[2].value);
-        for (const auto& f : r.fields) {
-          if (f.overflow) {
-            problem(Grade::warning, door.line, "door line",
-                    quoteBytes(f.text) + " is too large for the server's whole numbers");
-          }
+        // The door flag is judged as an int; the key and the room it leads to are vnums,
+        // kept in 16 bits.
+        using worldfile::Held;
+        const std::vector<Held> held{Held::intField, Held::shortField, Held::shortField};
+        x.doorFlag = static_cast<int>(worldfile::heldValue(r.fields[0].value, held[0]));
+        x.key = static_cast<int>(worldfile::heldValue(r.fields[1].value, held[1]));
+        x.toRoom = static_cast<int>(worldfile::heldValue(r.fields[2].value, held[2]));
+        for (const worldfile::Misread& m : worldfile::misreadNumbers(door.text, r, held)) {
+          problem(m.grade, door.line, "door line", m.text);
         }
       }
     }

@@ -16,8 +16,9 @@ namespace qm::worldfile {
 void addServerText(std::vector<std::string>& out, std::string_view text);
 
 // A byte of a text that a player's terminal takes as a command rather than a character: a C0
-// control but the tab and the line break (CR LF, LF), DEL, or a C1 control in its UTF-8 form
-// (0xC2 0x80 to 0x9F). The server keeps such a byte and sends it to players as it is. A NUL
+// control but the tab and the line break (CR LF, LF), DEL, a C1 control in its UTF-8 form
+// (0xC2 0x80 to 0x9F), or a 0x9B of its own (CSI to a terminal of 8-bit controls) that is no
+// part of a UTF-8 character. The server keeps such a byte and sends it to players as it is. A NUL
 // ends the server's string, and the rest of its line never reaches anyone.
 struct ControlByte {
   int line = 0;      // the line the first one stands on; 0 for a text from no file

@@ -4,13 +4,13 @@
 #include <filesystem>
 #include <system_error>
 
+#include "cli/command_line.h"
 #include "mobfile/reader.h"
 #include "objfile/reader.h"
-#include "cli/command_line.h"
 #include "wldfile/reader.h"
 #include "worldcheck/check_command.h"
-#include "worldcheck/world_check.h"
 #include "worldcheck/known_world.h"
+#include "worldcheck/world_check.h"
 #include "zone/store/zone_files.h"
 #include "zonfile/checker.h"
 #include "zonfile/reader.h"
@@ -130,6 +130,10 @@ class Run {
       return finish();
     }
     const std::string text = zonfile::zoneFileText(zone, world_.names(), cli::serverLineEnd(o_.lf));
+    if (!cli::mayOverwrite(err_, kProgram, target, text, o_.force, true)) {
+      totals_.unreadable = true;
+      return finish();
+    }
     if (!cli::writeHostFile(target, text, why)) {
       err_ << kProgram << ": cannot write " << cli::shownName(target.string()) << ": " << why
            << "\n";
@@ -240,6 +244,13 @@ std::optional<int> runZoneCommandLine(const std::vector<std::string>& args, std:
   Options o;
   auto app = cli::moduleOptions(kWords, o);
   if (auto ended = cli::parseOptions(*app, args, out, err, kProgram)) return ended;
+  // The line ends are those of the files written, which --check writes none of.
+  if (const std::string stray = cli::strayFlagComplaint(o); o.lf && !stray.empty()) {
+    return cli::usageError(err, kProgram, stray);
+  }
+  if (o.force && o.compile.empty() && o.import.empty()) {
+    return cli::usageError(err, kProgram, "--force goes with --compile or --import");
+  }
   cli::takeSettingsFromConfiguration(o);
   bool unreadable = false;
   const worldfile::CodeNamesScope codeNames(

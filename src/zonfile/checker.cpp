@@ -6,6 +6,7 @@
 
 #include "wldfile/checker.h"
 #include "worldfile/references.h"
+#include "worldfile/text_lines.h"
 
 namespace qm::zonfile {
 
@@ -26,7 +27,8 @@ std::set<long long> doorSidesOf(const std::vector<const Zone*>& zones) {
   std::set<long long> sides;
   for (const Zone* z : zones) {
     for (const Command& c : z->commands) {
-      if (c.letter == 'D' && !directionName(c.args[1]).empty()) sides.insert(sideKey(c.args[0], c.args[1]));
+      if (c.letter == 'D' && !directionName(c.args[1]).empty())
+        sides.insert(sideKey(c.args[0], c.args[1]));
     }
   }
   return sides;
@@ -36,17 +38,36 @@ bool inRange(const Zone& z, int room) { return room >= z.bottom && room <= z.top
 
 class ZoneCheck {
  public:
-  ZoneCheck(const ZoneFile* file, const Zone& zone, std::string_view name,
-            const WorldFacts& world, BootState& boot, const std::set<long long>& doorSides,
+  ZoneCheck(const ZoneFile* file, const Zone& zone, std::string_view name, const WorldFacts& world,
+            BootState& boot, const std::set<long long>& doorSides,
             const std::vector<const Zone*>& zones)
-      : file_(file), zone_(zone), name_(name), world_(world), boot_(boot),
-        doorSides_(doorSides), zones_(zones) {}
+      : file_(file),
+        zone_(zone),
+        name_(name),
+        world_(world),
+        boot_(boot),
+        doorSides_(doorSides),
+        zones_(zones) {}
 
   std::vector<Diagnostic> run() {
     if (file_) out_ = file_->diagnostics;
     if (!file_ || file_->headerRead) header();
     for (std::size_t i = 0; i < zone_.commands.size(); ++i) command(i);
     bootReset();
+    // A number the server reads otherwise than written is said by the reading; what the
+    // checker notes of the number read follows from it.
+    if (file_) {
+      std::set<int> misread;
+      for (const Diagnostic& d : file_->diagnostics) {
+        if (d.grade == Grade::warning) misread.insert(d.line);
+      }
+      const auto first = out_.begin() + static_cast<long>(file_->diagnostics.size());
+      out_.erase(std::remove_if(first, out_.end(),
+                                [&](const Diagnostic& d) {
+                                  return d.grade == Grade::note && misread.count(d.line);
+                                }),
+                 out_.end());
+    }
     std::stable_sort(out_.begin(), out_.end(),
                      [](const Diagnostic& a, const Diagnostic& b) { return a.line < b.line; });
     // Where the server stops on a line, what it would have done after with that line is no
@@ -55,9 +76,8 @@ class ZoneCheck {
     for (const Diagnostic& d : out_) {
       if (d.grade == Grade::error && d.line > 0) stops.insert(d.line);
     }
-    std::erase_if(out_, [&](const Diagnostic& d) {
-      return d.grade != Grade::error && stops.count(d.line);
-    });
+    std::erase_if(
+        out_, [&](const Diagnostic& d) { return d.grade != Grade::error && stops.count(d.line); });
     return std::move(out_);
   }
 
@@ -69,7 +89,8 @@ class ZoneCheck {
   void say(Grade g, std::size_t i, std::string text) {
     const Command& c = zone_.commands[i];
     out_.push_back({g, std::string(name_), c.line, zone_.number,
-                    "command " + num(static_cast<long long>(i) + 1) + " (" + shown(std::string(1, c.letter)) + ")",
+                    "command " + num(static_cast<long long>(i) + 1) + " (" +
+                        shown(std::string(1, c.letter)) + ")",
                     std::move(text)});
   }
   int lineOr0(int line) const { return file_ ? line : 0; }
@@ -94,7 +115,8 @@ class ZoneCheck {
         return written == held ? std::string() : " (" + num(written) + " read in 16 bits)";
       };
       sayHeader(Grade::error, rangeLine, "bottom room",
-                num(zone_.bottom) + wrote(file_ ? file_->writtenBottom : zone_.bottom, zone_.bottom) +
+                num(zone_.bottom) +
+                    wrote(file_ ? file_->writtenBottom : zone_.bottom, zone_.bottom) +
                     " is above the top room " + num(zone_.top) +
                     wrote(file_ ? file_->writtenTop : zone_.top, zone_.top) +
                     ": the server stops its boot (\"Zone " + num(zone_.number) + " bottom (" +
@@ -102,13 +124,15 @@ class ZoneCheck {
     }
     if (zone_.lifespan <= 0) {
       sayHeader(Grade::warning, rangeLine, "lifespan",
-                num(zone_.lifespan) + " minutes: the server queues the zone for a reset every "
-                                      "minute");
+                num(zone_.lifespan) +
+                    " minutes: the server queues the zone for a reset every "
+                    "minute");
     }
     if (zone_.resetMode < 0 || zone_.resetMode > 2) {
       sayHeader(Grade::warning, rangeLine, "reset mode",
-                num(zone_.resetMode) + " is none of 0, 1 and 2: the server resets the zone as "
-                                       "for 1 (when no player is in it)");
+                num(zone_.resetMode) +
+                    " is none of 0, 1 and 2: the server resets the zone as "
+                    "for 1 (when no player is in it)");
     }
   }
 
@@ -120,6 +144,10 @@ class ZoneCheck {
   }
 
   void name(int line) {
+    // The gods' zone list sends the name to their terminals as it is.
+    if (auto c = worldfile::firstControlByte(zone_.name, line)) {
+      sayHeader(Grade::warning, line, "name", std::move(c->text));
+    }
     if (file_) {
       if (!file_->nameHasTilde) {
         sayHeader(Grade::note, line, "name", "no ~ ends it; the server takes the whole line");
@@ -181,7 +209,8 @@ class ZoneCheck {
         roomInZone(i, a3);
         break;
       case 'O':
-        vnums(i, a3 == -1 ? std::vector<Named>{{'o', a1}} : std::vector<Named>{{'o', a1}, {'r', a3}});
+        vnums(i,
+              a3 == -1 ? std::vector<Named>{{'o', a1}} : std::vector<Named>{{'o', a1}, {'r', a3}});
         if (a3 == -1) {
           say(Grade::note, i,
               "room -1: the object exists nowhere in the game and counts toward its max");
@@ -199,8 +228,9 @@ class ZoneCheck {
         if (!c.waits()) needsMobile(i);
         if (a3 < 0 || a3 >= kWearPositions) {
           say(Grade::warning, i,
-              "position " + num(a3) + " is none of 0 to 17: the server loads nothing and says "
-                                      "so at every reset (\"invalid equipment pos number\")");
+              "position " + num(a3) +
+                  " is none of 0 to 17: the server loads nothing and says "
+                  "so at every reset (\"invalid equipment pos number\")");
         }
         wearable(i);
         break;
@@ -228,10 +258,9 @@ class ZoneCheck {
   // A command of this zone before the P loads the P's container.
   bool containerLoadedBefore(std::size_t i) const {
     const int container = zone_.commands[i].args[2];
-    return std::any_of(zone_.commands.begin(), zone_.commands.begin() + static_cast<long>(i),
-                       [&](const Command& c) {
-                         return c.letter != 'M' && maxOf(c) && c.args[0] == container;
-                       });
+    return std::any_of(
+        zone_.commands.begin(), zone_.commands.begin() + static_cast<long>(i),
+        [&](const Command& c) { return c.letter != 'M' && maxOf(c) && c.args[0] == container; });
   }
 
   static std::string noMobile(char letter) {
@@ -319,8 +348,8 @@ class ZoneCheck {
     }
     say(Grade::note, i,
         "max " + num(c.args[1]) + " with no R of object " + num(c.args[0]) + " in room " +
-            num(c.args[2]) + " before it: a copy is added at every reset until " +
-            num(c.args[1]) + " exist in the game");
+            num(c.args[2]) + " before it: a copy is added at every reset until " + num(c.args[1]) +
+            " exist in the game");
   }
 
   void wearable(std::size_t i) {
@@ -336,8 +365,8 @@ class ZoneCheck {
     } else {
       fits = (o->wear >> *bit) & 1;
       if (position == 17) {
-        fits = fits || o->type == kItemWand || o->type == kItemStaff ||
-               o->type == kItemScroll || o->type == kItemPotion || o->type == kItemLight;
+        fits = fits || o->type == kItemWand || o->type == kItemStaff || o->type == kItemScroll ||
+               o->type == kItemPotion || o->type == kItemLight;
       }
     }
     if (fits) return;
@@ -364,13 +393,15 @@ class ZoneCheck {
     const int room = c.args[0], direction = c.args[1], state = c.args[2];
     if (state < 0 || state > 2) {
       say(Grade::warning, i,
-          "state " + num(state) + " is none of 0 (open), 1 (closed) and 2 (locked): the server "
-                                  "does nothing with it");
+          "state " + num(state) +
+              " is none of 0 (open), 1 (closed) and 2 (locked): the server "
+              "does nothing with it");
     }
     if (directionName(direction).empty()) {
       say(Grade::warning, i,
-          "direction " + num(direction) + " is none of 0 to 5: the server disables the command "
-                                          "(\"door does not exist, command disabled\")");
+          "direction " + num(direction) +
+              " is none of 0 to 5: the server disables the command "
+              "(\"door does not exist, command disabled\")");
       return;
     }
     const RoomFacts* r = world_.room(room);
@@ -385,8 +416,9 @@ class ZoneCheck {
     }
     if (!exit->door) {
       say(Grade::warning, i,
-          "the exit " + side + " is no door: the server closes it all the same and nobody "
-                               "can open it again");
+          "the exit " + side +
+              " is no door: the server closes it all the same and nobody "
+              "can open it again");
       return;
     }
     otherSide(i, room, direction, *exit);
@@ -413,7 +445,7 @@ class ZoneCheck {
     bool last = false;
     bool mobileLoaded = false;
     bool mobileMissed = false;  // the last M that ran loaded nothing
-    std::set<int> worn;  // positions used on the last mobile loaded
+    std::set<int> worn;         // positions used on the last mobile loaded
     for (std::size_t i = 0; i < zone_.commands.size(); ++i) {
       const Command& c = zone_.commands[i];
       if (c.waits() && !last) {
@@ -424,7 +456,8 @@ class ZoneCheck {
               std::string("no M comes before it: the server has no mobile to ") +
                   (c.letter == 'G' ? "give the object to" : "equip") +
                   "; at the boot reset it waits on a command that failed and is skipped, and "
-                  "a reset that runs it disables it for good (\"" + noMobile(c.letter) + "\")");
+                  "a reset that runs it disables it for good (\"" +
+                  noMobile(c.letter) + "\")");
         }
         continue;
       }
@@ -455,7 +488,8 @@ class ZoneCheck {
             if (mobileBefore(i)) {
               say(Grade::warning, i,
                   "no M before it has loaded a mobile at the boot reset: the server disables "
-                  "it for good (\"" + noMobile(c.letter) + "\")");
+                  "it for good (\"" +
+                      noMobile(c.letter) + "\")");
             } else if (c.waits()) {
               needsMobile(i);  // run after a command that succeeded
             }
@@ -574,10 +608,10 @@ void checkOrder(const std::vector<ZoneFile>& files, const WorldFacts& world,
     const auto [it, fresh] = numbers.emplace(files[k].zone.number, k);
     if (!fresh) {
       out.push_back({Grade::note, files[k].name, files[k].numberLine, files[k].zone.number,
-                     "zone number", "zone " + num(files[k].zone.number) + " is " +
-                                        files[it->second].name +
-                                        "'s number too; the server allows it, the gods' zone "
-                                        "commands see only one"});
+                     "zone number",
+                     "zone " + num(files[k].zone.number) + " is " + files[it->second].name +
+                         "'s number too; the server allows it, the gods' zone "
+                         "commands see only one"});
     }
   }
   // The rooms' own walk, where the rooms' files are known: each said at its room's line.
@@ -587,7 +621,8 @@ void checkOrder(const std::vector<ZoneFile>& files, const WorldFacts& world,
   }
   wldfile::ZoneWalk walk(std::move(ranges));
   for (const RoomPlace& r : world.roomOrder) {
-    if (std::optional<Diagnostic> d = walk.room(r.vnum, r.file, r.line)) out.push_back(std::move(*d));
+    if (std::optional<Diagnostic> d = walk.room(r.vnum, r.file, r.line))
+      out.push_back(std::move(*d));
   }
 }
 

@@ -4,6 +4,7 @@
 #include <algorithm>
 
 #include "worldfile/line_reader.h"
+#include "worldfile/misread_numbers.h"
 #include "worldfile/scan.h"
 #include "worldfile/server_lines.h"
 
@@ -242,6 +243,7 @@ class Reader {
     for (int a = 0; a < count; ++a) {
       cmd.args[static_cast<std::size_t>(a)] = heldInt(r.fields[static_cast<std::size_t>(a + 1)].value);
     }
+    misread(l.line, rest, r);
     const std::size_t after = firstNonBlankFrom(rest, r.fields.back().end);
     cmd.comment = std::string(rest.substr(after));
     cmd.commentLines = std::move(comments);
@@ -250,6 +252,23 @@ class Reader {
     file_.zone.commands.push_back(std::move(cmd));
     ++file_.actual;
     if (!countedAsCommand(l.text)) differing_.push_back({l.line, l.text, whyNotCounted(l.text, false)});
+  }
+
+  // A number the last conversion stopped inside leaves the rest of its word to the comment:
+  // "0xBB8" is room 0, "3054.5" 3054. A word that goes on in letters ("3001the keeper") is a
+  // comment written close, read as meant. The if-flag's one byte is the checker's.
+  void misread(int line, std::string_view rest, const ScanResult& r) {
+    using worldfile::Held;
+    std::vector<Held> held(r.fields.size(), Held::intField);
+    for (const worldfile::Misread& m : worldfile::misreadNumbers(rest, r, held)) {
+      const worldfile::Scanned& s = r.fields[m.field];
+      const char next = s.end < rest.size() ? rest[s.end] : ' ';
+      const bool numberShape = next == '.' || next == ',' || next == 'x' || next == 'X' ||
+                               next == 'e' || next == 'E' || (next >= '0' && next <= '9');
+      const bool lettersAfter = (next >= 'a' && next <= 'z') || (next >= 'A' && next <= 'Z');
+      if (lettersAfter && !numberShape) continue;
+      say(m.grade, line, m.field == 0 ? "if-flag" : "argument " + std::to_string(m.field), m.text);
+    }
   }
 
   static std::size_t firstNonBlankFrom(std::string_view text, std::size_t at) {

@@ -77,9 +77,9 @@ TEST_F(MobileFieldMenu, OneFieldChangedTheRestKept) {
   } cases[] = {
       {"level", {"8", "34\r"}, [](MobileRecord& r) { r.level = 34; }},
       {"level kept", {"8", "\r"}, [](MobileRecord&) {}},
-      // The server keeps a level in a byte.
-      {"level at the top of what the server keeps", {"8", "255\r"},
-       [](MobileRecord& r) { r.level = 255; }},
+      // The server keeps a level in a byte, a signed char.
+      {"level at the top of what the server keeps", {"8", "127\r"},
+       [](MobileRecord& r) { r.level = 127; }},
       {"alignment at its bottom", {"7", "-1000\r"}, [](MobileRecord& r) { r.alignment = -1000; }},
       {"short description", {"2", "the old baker\r"},
        [](MobileRecord& r) { r.shortDescription = "the old baker"; }},
@@ -123,8 +123,8 @@ TEST_F(MobileFieldMenu, RefusedAnswersAreAskedAgain) {
   } cases[] = {
       {"level past the range", "8", "2147483648", "Type a whole number from 0 to 2147483647.",
        "30", [](MobileRecord& r) { r.level = 30; }},
-      {"level just past what the server keeps", "8", "256", "level: 256: the server stores 0",
-       "255", [](MobileRecord& r) { r.level = 255; }},
+      {"level just past what the server keeps", "8", "128", "level: 128: the server stores -128",
+       "127", [](MobileRecord& r) { r.level = 127; }},
       {"level with a fraction", "8", "3.5", "Type a whole number from 0 to 2147483647.", "31",
        [](MobileRecord& r) { r.level = 31; }},
       {"alignment just past its bottom", "7", "-1001", "Type a whole number from -1000 to 1000.",

@@ -119,7 +119,10 @@ J)    WEAR_SHIELD
     const Screen& s = f.con.screen();
     EXPECT_NE(s.rowText(3).find(": Edit Object"), std::string::npos);
     EXPECT_EQ(screenRows(s, 6, 18), c.rows);
-    EXPECT_EQ(screenRows(s, 19, 25), std::string(7, '\n'));
+    // Below the flags, only row 24's word on what SPACE, ENTER and ESC do.
+    EXPECT_EQ(screenRows(s, 19, 25), std::string(5, '\n') +
+                                         "SPACE leaves with the flags marked; ENTER and ESC "
+                                         "switch nothing.\n\n");
     EXPECT_EQ(s.colorAt(9, 1), 3);
   }
 }

@@ -94,7 +94,7 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
       {{"-o", "x.obj", "--check", "a.obj"}, 2, false, true},
       {{"--force"}, 2, false, true},  // nothing to import
       {{"--force", "--check", "a.obj"}, 2, false, true},
-      {{"--force", "--compile", "w"}, 2, false, true},
+      {{"--force", "--lf"}, 2, false, true},  // nothing to write
       {{"--check", "a.obj", "--compile", "w"}, 2, false, true},
       {{"--compile", "w", "-o", "x.obj", "stray"}, 2, false, true},
       {{"--lf"}, 2, false, true},                    // no file to write

@@ -152,7 +152,9 @@ TEST_F(ZoneBlocks, WhatIsNoBlockOfTheZoneIsRefusedAndNothingIsWritten) {
   std::string firstTwo = secondLine;
   firstTwo.replace(firstTwo.find("\r\n") + 2, 3, " 0 ");
   write("second", firstTwo);
-  EXPECT_EQ(run({"--compile", "second", "-o", "0.obj"}).status, 0);
+  // 0.obj holds zone 40 as well, which zone 41 alone would lose: --force writes it all the same.
+  EXPECT_EQ(run({"--compile", "second", "-o", "0.obj"}).status, 2);
+  EXPECT_EQ(run({"--compile", "second", "-o", "0.obj", "--force"}).status, 0);
 }
 
 // On the screens: a block loaded, the main menu offers the zone's other blocks found in the

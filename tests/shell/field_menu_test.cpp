@@ -55,6 +55,7 @@ E) Rent: rrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
 
 )");
   EXPECT_EQ(s.rowText(23), std::string(kFieldMenuKeys));
+  EXPECT_EQ(s.rowText(24), "ESC leaves as Q does; in a field, ENTER alone keeps the value it offers.");
   // Labels plain, values bright, the note plain again.
   EXPECT_EQ(s.colorAt(6, 1), 3);
   EXPECT_EQ(s.colorAt(6, 10), 4);

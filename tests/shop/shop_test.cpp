@@ -66,7 +66,7 @@ ShopTable sampleTable() {
   a.products = {3050, 3051};
   a.buyTypes = {{5, "(sword | axe) & ^rusty", true}, {9, "", false}};
   a.messages = defaultShopMessages();
-  a.messages[5] = "%s That is %d coins,\n100%% steel.";
+  a.messages[5] = "%s That is %d coins,\nall steel.";
   a.messages[6] = "";
   a.temper = 1;
   a.bitvector = 2;
@@ -259,7 +259,7 @@ TEST(ShopCompile, WritesTheZonesFileAndSaysWhatItHolds) {
   const std::string bytes = test::TestDrive::readFile(f.drive.programDir() / "30.shp");
   EXPECT_TRUE(bytes.starts_with("CircleMUD v3.0 Shop File~\r\n#3000~\r\n3050\r\n3051\r\n-1\r\n"))
       << bytes;
-  EXPECT_NE(bytes.find("%s That is %d coins,\r\n100%% steel.~\r\n~\r\n1\r\n2\r\n3000\r\n34\r\n"),
+  EXPECT_NE(bytes.find("%s That is %d coins,\r\nall steel.~\r\n~\r\n1\r\n2\r\n3000\r\n34\r\n"),
             std::string::npos)
       << bytes;
   EXPECT_TRUE(bytes.ends_with("6\r\n20\r\n21\r\n23\r\n$~\r\n")) << bytes;
@@ -277,8 +277,10 @@ TEST(ShopMessages, ThePromptRefusesWhatTheServerPrintsWrong) {
   };
   const Case cases[] = {
       {5, "%s That is %d coins.", ""},
-      {6, "%s Here, %d coins, 100%% fair.", ""},
-      {0, "%s We have none, 100%% sure.", ""},
+      {6, "%s Here, %d coins, all fair.", ""},
+      // The server looks at the second % of a %% too: there is no percent sign.
+      {6, "%s Here, %d coins, 100%% fair.", "has invalid format '% '"},
+      {0, "%s We have none, 100%% sure.", "has invalid format '% '"},
       {5, "%d coins for you, %s", "has %d before %s"},
       {5, "%s That is %x coins.", "has invalid format '%x'"},
       {0, "%s That costs %d.", "invalid format '%d'"},
@@ -316,7 +318,8 @@ TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
   const Case cases[] = {
       {5, "%s That will be %d coins.", "The keeper tells you, 'That will be 1,300 coins.'"},
       {6, "%s Here are %d coins.", "The keeper tells you, 'Here are 400 coins.'"},
-      {0, "%s   Two\nlines, 100%%.", "The keeper tells you, 'Two lines, 100%.'"},
+      {0, "%s   Two\nlines, all.", "The keeper tells you, 'Two lines, all.'"},
+      {0, "%s   Two\nlines, 100%%.", "dropped: has invalid format '%.' in message #0"},
       {1, "Sorry %s.", "(told to nobody: the player sees nothing)"},
       {2, "", "(the keeper says nothing)"},
       {5, "%d %s", "dropped: has %d before %s, message #5"},

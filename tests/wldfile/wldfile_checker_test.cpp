@@ -188,6 +188,14 @@ const std::vector<Case>& cases() {
       // The bar counts for nothing; the letters stand as written.
       {"FlagWordWithABar", with(6, {"42 a|d 0"}), Grade::note, 6, "room flags"},
       {"SectorTen", with(6, {"42 ad 10"}), Grade::warning, 6, "sector"},
+      {"SectorWithAFraction", with(6, {"42 ad 1.5"}), Grade::warning, 6, "sector"},
+      {"ToRoomInHexadecimal", with(11, {"1 4299 0xBEE"}), Grade::warning, 11, "door line", false},
+      {"ToRoomWithAFraction", with(11, {"1 4299 4211.5"}), Grade::warning, 11, "door line"},
+      {"KeyPastTheSixteenBits", with(11, {"1 40000 4211"}), Grade::warning, 11, "door line"},
+      {"DWithoutADigit", with(12, {"D", "~", "~", "0 -1 -1", "E"}), Grade::warning, 12,
+       "exit north"},
+      {"DFollowedByAWord", with(12, {"Dnorth", "~", "~", "0 -1 -1", "E"}), Grade::warning, 12,
+       "exit north"},
       {"SectorBelowZero", with(6, {"42 ad -1"}), Grade::warning, 6, "sector"},
       {"DoorFlagThree", with(11, {"3 4299 4211"}), Grade::warning, 7, "exit down", false},
       {"DoorFlagMinusOne", with(11, {"-1 4299 4211"}), Grade::warning, 7, "exit down", false},
@@ -206,7 +214,7 @@ const std::vector<Case>& cases() {
       {"SectionLineStartingWithS", with(16, {"Secret door"}), Grade::warning, 16, ""},
       {"TextLineOverTheServersPiece", with(3, {std::string(511, 'x')}), Grade::warning, 3,
        "description"},
-      {"NumericLineOverTheServersPiece", with(6, {"42 ad 0" + std::string(248, ' ') + "9"}),
+      {"NumericLineOverTheServersPiece", with(6, {"42 ad 0" + std::string(248, ' ') + "*"}),
        Grade::warning, 6, "", false},
       {"NulInANumericLine", with(6, {std::string("42 ad 0\0 x", 10)}), Grade::warning, 6, ""},
       {"RoomsOutOfOrder", with(17, {"#4209"}), Grade::warning, 17, "vnum", false},
@@ -262,6 +270,10 @@ TEST(RoomChecker, EveryRuleIsFoundWithItsGradeLineAndField) {
       if (!c.alone) break;
       EXPECT_GE(static_cast<int>(d.grade), static_cast<int>(c.grade)) << compilerLine(d);
     }
+    // The rule alone is said of its line: a follow-on report there is a fault.
+    int ofTheLine = 0;
+    for (const auto& d : ds) ofTheLine += d.line == c.line ? 1 : 0;
+    EXPECT_EQ(ofTheLine, 1) << text(ds);
   }
 }
 
@@ -280,6 +292,9 @@ TEST(RoomChecker, EveryLimitItselfIsClean) {
       {"PickproofBothWays", lines({{11, "2 4299 4211"}, {25, "2 4299 4210"}})},
       {"DirectionZeroToFive", with(7, {"D5"})},
       {"Vnum32767", lone("32767")},
+      {"KeyAtTheSixteenBits", lines({{11, "1 32767 4211"}, {25, "1 32767 4210"}})},
+      {"KeyAtTheLowestSixteenBits", lines({{11, "1 -32768 4211"}, {25, "1 -32768 4210"}})},
+      {"DirectionDigitAfterBlanks", with(7, {"D 5"})},
       {"VnumZero", lone("0")},
       {"TextLineOfTheServersPieceLessItsLineEnd", with(3, {std::string(510, 'x')})},
       {"NumericLineOfTheServersPiece", with(6, {"42 ad 0" + std::string(248, ' ')})},

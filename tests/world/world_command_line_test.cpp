@@ -337,5 +337,43 @@ TEST_F(WorldCommandLine, TheWorldComesFromTheConfigurationWhenNotGiven) {
   EXPECT_NE(none.out.find("0 errors, 0 warnings, 3 notes"), std::string::npos) << none.out;
 }
 
+// A compile that would write over a file holding another zone's entries refuses, naming that
+// zone and what it would lose, and leaves the file as it was; --force writes. A file of the
+// same zone, or none, is written as always.
+TEST_F(WorldCommandLine, CompileOverAnotherZonesFileRefusesUnlessForced) {
+  const std::string road = test::TestDrive::readFile(kAcrossZones / "wld" / "40.wld");
+  ASSERT_EQ(run({"--import", (kAcrossZones / "wld" / "30.wld").string(), dir().string()}).status, 0);
+  write("40.wld", road);
+  write("30.wld", "#3001\nOld~\nOld.\n~\n30 0 0\nS\n$\n");
+  const struct {
+    const char* target;
+    std::vector<std::string> more;
+    int status;
+    std::string err;
+  } cases[] = {
+      {"40.wld", {}, 2,
+       "wqmw: " + path("40.wld") +
+           " holds zone 40 (2 entries, #4000 to #4001), zone 41 (1 entry, #4150): writing zone "
+           "30 over it would lose them\nwqmw: nothing written; --force writes it\n"},
+      {"30.wld", {}, 0, ""},
+      {"new.wld", {}, 0, ""},
+      {"40.wld", {"--force"}, 0, ""},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(std::string(c.target) + (c.more.empty() ? "" : " --force"));
+    std::vector<std::string> args = {"--compile", path("wld30"), "-o", path(c.target), "--lf"};
+    args.insert(args.end(), c.more.begin(), c.more.end());
+    const std::string before = fs::exists(dir() / c.target) ? read(c.target) : "";
+    const Result r = run(args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    EXPECT_EQ(r.err, c.err);
+    if (c.status != 0) {
+      EXPECT_EQ(read(c.target), before);
+    } else {
+      EXPECT_EQ(read(c.target), test::TestDrive::readFile(kAcrossZones / "wld" / "30.wld"));
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm

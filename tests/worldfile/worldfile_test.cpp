@@ -32,7 +32,7 @@ TEST(LineReader, CutsPiecesWhereTheBuffersFill) {
   struct Case {
     const char* what;
     std::size_t buffer;
-    std::size_t length;  // of the line before its LF
+    std::size_t length;               // of the line before its LF
     std::vector<std::size_t> pieces;  // the pieces' sizes
     bool firstSplit;
   };
@@ -280,7 +280,7 @@ TEST(Numbers, PercentDStoresTheLow32Bits) {
     bool overflow;
   };
   const Case cases[] = {
-      {"2147483647", INT_MAX, false}, {"2147483648", INT_MIN, true},
+      {"2147483647", INT_MAX, false},  {"2147483648", INT_MIN, true},
       {"-2147483648", INT_MIN, false}, {"-2147483649", INT_MAX, true},
       {"4294967296", 0, true},
   };
@@ -329,13 +329,13 @@ TEST(ScanLine, StopsWhereSscanfStops) {
   };
   const Case cases[] = {
       {"1 2 3", "%d %d %d", {1, 2, 3}, 5, false},
-      {"1 2.5 3", "%d %d %d", {1, 2}, 3, false},      // %d ends at the point; the next fails there
-      {"1 2", "%d %d %d", {1, 2}, 3, true},           // the line ran out
+      {"1 2.5 3", "%d %d %d", {1, 2}, 3, false},  // %d ends at the point; the next fails there
+      {"1 2", "%d %d %d", {1, 2}, 3, true},       // the line ran out
       {"   ", "%d", {}, 3, true},
       {"#3001x", "#%d", {3001}, 5, false},
-      {"3001", "#%d", {}, 0, false},                  // the literal does not match
+      {"3001", "#%d", {}, 0, false},  // the literal does not match
       {"1d8+3", "%dd%d+%d", {1, 8, 3}, 5, false},
-      {"1 d8+3", "%dd%d+%d", {1}, 1, false},          // no blank in the format: no blank skipped
+      {"1 d8+3", "%dd%d+%d", {1}, 1, false},  // no blank in the format: no blank skipped
       {"  7  8  ", " %d %d ", {7, 8}, 8, false},
   };
   for (const Case& c : cases) {
@@ -375,11 +375,11 @@ TEST(Words, WhatAWordTheServerWantedAsANumberIs) {
     NumberShape shape;
   };
   const Case cases[] = {
-      {"2.5", NumberShape::fraction},   {"-.5", NumberShape::fraction},
-      {"5.", NumberShape::fraction},    {"1E+08", NumberShape::exponent},
+      {"2.5", NumberShape::fraction},    {"-.5", NumberShape::fraction},
+      {"5.", NumberShape::fraction},     {"1E+08", NumberShape::exponent},
       {"2.5e-3", NumberShape::exponent}, {"1E", NumberShape::other},
-      {".", NumberShape::other},        {"abc", NumberShape::other},
-      {"2.5x", NumberShape::other},     {"12", NumberShape::other},
+      {".", NumberShape::other},         {"abc", NumberShape::other},
+      {"2.5x", NumberShape::other},      {"12", NumberShape::other},
   };
   for (const Case& c : cases) EXPECT_EQ(numberShape(c.word), c.shape) << c.word;
   EXPECT_EQ(wordAt("12 3.5 x", 4), "3.5");
@@ -442,8 +442,12 @@ TEST(WorldIndex, NamesTheFilesUpToTheDollarLine) {
       {"nothing after the $ counts", "30.obj\n$\n99.obj\n", {"30.obj"}},
       {"a line that starts with $", "30.obj\n$~\n31.obj\n", {"30.obj"}},
       {"no $ and no last line end", "30.obj\n31.obj", {"30.obj", "31.obj"}},
-      {"a Ctrl-Z ends the file", "30.obj\n\x1a" "31.obj\n", {"30.obj"}},
-      {"a line of blanks and blanks about a name", "  30.obj \t\n \n31.obj\n$\n",
+      {"a Ctrl-Z ends the file",
+       "30.obj\n\x1a"
+       "31.obj\n",
+       {"30.obj"}},
+      {"a line of blanks and blanks about a name",
+       "  30.obj \t\n \n31.obj\n$\n",
        {"30.obj", "31.obj"}},
       {"two names on a line", "30.obj 31.obj\n$\n", {"30.obj", "31.obj"}},
       {"a $ after a name on its line", "30.obj $\n31.obj\n", {"30.obj"}},
@@ -509,7 +513,10 @@ struct ControlCase {
 
 const ControlCase kControls[] = {
     {"printable ASCII and a tab", "A lantern\tof brass, {worn} ~!", 0, ""},
-    {"UTF-8 letters and a no-break space", "caf\xC3\xA9\xC2\xA0" "au lait", 0, ""},
+    {"UTF-8 letters and a no-break space",
+     "caf\xC3\xA9\xC2\xA0"
+     "au lait",
+     0, ""},
     {"LF line breaks", "one\ntwo\n", 0, ""},
     {"CR LF line breaks", "one\r\ntwo\r\n", 0, ""},
     {"a CR LF line read from a CR LF file", "one\r\r\ntwo", 0, ""},
@@ -526,9 +533,29 @@ const ControlCase kControls[] = {
     {"VT and FF", "a\vb\fc", 10, "VT (0x0B) and 1 more"},
     {"U+0080, the first C1", "\xC2\x80", 10, "U+0080 (0xC2 0x80)"},
     {"U+009F, the last C1", "\xC2\x9F", 10, "U+009F (0xC2 0x9F)"},
-    {"CSI in UTF-8", "\xC2\x9B" "31m", 10, "U+009B"},
+    {"CSI in UTF-8",
+     "\xC2\x9B"
+     "31m",
+     10, "U+009B"},
     {"U+00A0 is past the C1 controls", "\xC2\xA0", 0, ""},
-    {"a lone 0x9B is no UTF-8 control", "\x9B", 0, ""},
+    {"a lone 0x9B, CSI to a terminal of 8-bit controls", "\x9B", 10, "CSI (0x9B)"},
+    {"a lone 0x9B far into a long line",
+     "a lantern of brass, worn\x9B"
+     "2J",
+     10, "CSI (0x9B)"},
+    {"0x9B after a whole UTF-8 letter", "caf\xC3\xA9\x9B", 10, "CSI (0x9B)"},
+    {"0x9B ending a two-byte letter",
+     "\xC3\x9B"
+     "tre and more letters",
+     0, ""},
+    {"0x9B ending a three-byte character",
+     "a quote \xE2\x80\x9B"
+     "here",
+     0, ""},
+    {"0x9B ending a four-byte character",
+     "\xF0\x9F\x8E\x9B"
+     " more",
+     0, ""},
     {"on the third line", "one\ntwo\nth\x1Bree\n", 12, "ESC"},
     {"three lines of CR LF", "one\r\ntwo\r\nth\x1Bree", 12, "ESC"},
     {"after a NUL on its line, never sent", std::string("a\0\x1B", 3) + "b", 0, ""},

@@ -29,6 +29,28 @@ class ZoneCommandLine : public ::testing::Test {
   fs::path here() const { return drive.programDir(); }
 };
 
+// --lf is for the files written: with --check, or with nothing to do, it is named and refused.
+TEST_F(ZoneCommandLine, LfWithoutAFileToWriteIsRefused) {
+  const std::string zone = (kFixtures / "grounds.zon").string();
+  const struct {
+    std::vector<std::string> args;
+    const char* complaint;
+  } cases[] = {
+      {{"--lf"}, "zqmw: --lf goes with --compile or --import\n"},
+      {{"--lf", "--werror"}, "zqmw: --lf goes with --compile or --import\n"},
+      {{"--check", zone, "--lf"}, "zqmw: --lf goes with --compile or --import\n"},
+      {{"--werror"}, "zqmw: --werror and --world go with --check, --compile or --import\n"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.args.back());
+    const ::test::Ran r = run(c.args);
+    EXPECT_EQ(r.status, 2);
+    EXPECT_EQ(r.err, std::string(c.complaint) + "Try 'zqmw --help'.\n");
+    EXPECT_EQ(r.out, "");
+  }
+  EXPECT_EQ(run({"--check", zone}).status, 0) << "the same check without --lf";
+}
+
 // Our own zone files: every kind of command, if-flags of both values, comment lines and
 // trailing comments, LF in one and CR LF in the other, a range of 300 rooms with gaps between
 // the vnums the commands name. Each is imported, compiled again and read back: command by
@@ -137,8 +159,8 @@ TEST_F(ZoneCommandLine, CheckAgainstAWorldSaysWhatIsNotThere) {
   const auto strict = run({"--check", zone.string(), "--world", world, "--werror"});
   EXPECT_EQ(strict.status, 1);
   // A directory of some world files is no world: what they lack could not be checked.
-  const auto some = run({"--check", zone.string(), "--world", (kFixtures / "world").string(),
-                         "--werror"});
+  const auto some =
+      run({"--check", zone.string(), "--world", (kFixtures / "world").string(), "--werror"});
   EXPECT_EQ(some.status, 0);
   EXPECT_NE(some.out.find(":7: note: #30: command 2 (G): object 3011 is in none of the files "
                           "given and no world is set to look it up in"),
@@ -309,6 +331,25 @@ INSTANTIATE_TEST_SUITE_P(
                        "cannot hold it\n",
                        false}),
     [](const auto& info) { return std::string(info.param.name); });
+
+// A zone file holding another zone is not written over without --force; its own zone's is.
+TEST_F(ZoneCommandLine, CompileOverAnotherZonesFileRefusesUnlessForced) {
+  ASSERT_EQ(run({"--import", (kFixtures / "grounds.zon").string(), here().string()}).status, 0);
+  const std::string work = (here() / zoneWorkFileName(30)).string();
+  const fs::path other = here() / "40.zon";
+  const std::string road = "#40\nThe Road~\n4000 4099 20 2\nS\n$\n";
+  test::TestDrive::writeFile(other, road);
+  const auto refused = run({"--compile", work, "-o", other.string()});
+  EXPECT_EQ(refused.status, 2);
+  EXPECT_EQ(refused.err, "zqmw: " + other.string() +
+                             " holds zone 40: writing zone 30 over it would lose it\n"
+                             "zqmw: nothing written; --force writes it\n");
+  EXPECT_EQ(test::TestDrive::readFile(other), road);
+  EXPECT_EQ(run({"--compile", work, "-o", other.string(), "--force"}).status, 0);
+  EXPECT_NE(test::TestDrive::readFile(other).find("#30\r\n"), std::string::npos);
+  // Its own zone's file again: no question.
+  EXPECT_EQ(run({"--compile", work, "-o", other.string()}).status, 0);
+}
 
 }  // namespace
 }  // namespace qm

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "zonfile/zone_fixture.h"
 #include "zonfile/checker.h"
 #include "zonfile/reader.h"
+#include "zonfile/zone_fixture.h"
 
 namespace qm::zonfile {
 namespace {
@@ -56,8 +56,9 @@ void expectRule(const Rule& r) {
     if (d.grade == *r.grade && d.line == r.line) found = true;
   }
   if (r.grade) {
-    EXPECT_TRUE(found) << "expected " << gradeName(*r.grade) << " on line " << r.line
-                                  << " with \"" << r.words << "\"; got:\n" << listed(ds);
+    EXPECT_TRUE(found) << "expected " << gradeName(*r.grade) << " on line " << r.line << " with \""
+                       << r.words << "\"; got:\n"
+                       << listed(ds);
     // The rule's words and nothing more of that line: a follow-on report is a fault.
     for (const Diagnostic& d : ds) {
       if (d.line == r.line && message(d).find(r.words) == std::string::npos) {
@@ -69,8 +70,7 @@ void expectRule(const Rule& r) {
 
 const Rule kLoaderRules[] = {
     {"empty file", "", Grade::error, 1, "is empty!"},
-    {"header only", testing::joined({kZone[0], kZone[1], kZone[2]}), Grade::error, 3,
-     "is empty!"},
+    {"header only", testing::joined({kZone[0], kZone[1], kZone[2]}), Grade::error, 3, "is empty!"},
     {"one command line is not empty", testing::joined({kZone[0], kZone[1], kZone[2], "S"}),
      std::nullopt, 0, "is empty!"},
     {"first line no number", zoneWith(1, "#abc"), Grade::error, 1, "line 1\")"},
@@ -90,26 +90,22 @@ const Rule kLoaderRules[] = {
     {"top -40000 wraps", zoneWith(3, "3000 -40000 30 2"), Grade::warning, 3, "reads 25536"},
     {"top 40000 then below bottom", zoneWith(3, "3000 40000 30 2"), Grade::error, 3,
      "bottom (3000) > top (-25536)"},
-    {"M with three numbers", zoneWith(4, "M 0 3000 1"), Grade::error, 4,
-     "'M' needs 4 numbers"},
+    {"M with three numbers", zoneWith(4, "M 0 3000 1"), Grade::error, 4, "'M' needs 4 numbers"},
     {"M with a word", zoneWith(4, "M 0 3000 1 gate"), Grade::error, 4,
      "Format error in 30.zon, line 4: 'M 0 3000 1 gate'"},
     {"G with two numbers", zoneWith(5, "G 1 3010"), Grade::error, 5, "'G' needs 3 numbers"},
-    {"R with two numbers", zoneWith(11, "R 0 3005"), Grade::error, 11,
-     "'R' needs 3 numbers"},
+    {"R with two numbers", zoneWith(11, "R 0 3005"), Grade::error, 11, "'R' needs 3 numbers"},
     {"a line of blanks", zoneWithBefore(5, {"   "}), Grade::error, 5, "a line of blanks only"},
     {"blank and comment lines", zoneWithBefore(5, {"", "* the keeper's things", "\r"}),
      std::nullopt, 0, ""},
     {"indented comment", zoneWithBefore(5, {"  * a note"}), std::nullopt, 0, "count"},
-    {"command indented", zoneWith(5, "  G 1 3010 10"), Grade::error, 5,
-     "it starts with a blank"},
+    {"command indented", zoneWith(5, "  G 1 3010 10"), Grade::error, 5, "it starts with a blank"},
     {"count mismatch quoted", zoneWith(5, "  G 1 3010 10"), Grade::error, 5,
      "Estimated: 8, Actual: 9"},
     {"tab after the letter", zoneWith(5, "G\t1 3010 10"), Grade::error, 5, "a tab follows"},
     {"lower-case letter", zoneWith(5, "g 1 3010 10"), Grade::error, 5, "lower case"},
     {"unknown letter", zoneWith(5, "X 1 3010 10"), Grade::error, 5, "'X' is no command letter"},
-    {"no blank after the letter", zoneWith(5, "G1 3010 10"), Grade::error, 5,
-     "no single blank"},
+    {"no blank after the letter", zoneWith(5, "G1 3010 10"), Grade::error, 5, "no single blank"},
     {"S with a blank after it", zoneWith(12, "S "), Grade::error, 12, "the S has more after"},
     {"S with a word after it", zoneWith(12, "S end"), Grade::error, 12, "the S has more after"},
     {"$ instead of S", zoneWithout(12, 12), Grade::error, 12, "$ instead of S"},
@@ -117,12 +113,29 @@ const Rule kLoaderRules[] = {
     {"a second zone after S", zoneWithBefore(13, {"M 0 3000 1 3001"}), Grade::error, 13,
      "after the S"},
     {"comment after S", zoneWithBefore(13, {"* the end"}), std::nullopt, 0, "count"},
-    {"two differences that cancel", zoneWithBefore(13, {"M 0 3000 1 3001"}).replace(
-         zoneText().find("G 1"), 0, "  "), Grade::warning, 5, "happen to come out equal"},
+    {"two differences that cancel",
+     zoneWithBefore(13, {"M 0 3000 1 3001"}).replace(zoneText().find("G 1"), 0, "  "),
+     Grade::warning, 5, "happen to come out equal"},
     {"name without ~", zoneWith(2, "The Test Grounds"), Grade::note, 2, "no ~ ends it"},
     {"text after the ~", zoneWith(2, "The Test Grounds~ old"), Grade::warning, 2,
      "\" old\" after the ~ is dropped"},
     {"CR LF file", testing::joined(kZone, "\r\n"), std::nullopt, 0, ""},
+    {"escape sequence in the name", zoneWith(2, "The \x1B[5mTest\x1B[0m Grounds~"), Grade::warning,
+     2, "holds ESC (0x1B) and 1 more control byte"},
+    {"C1 control in the name", zoneWith(2, "The Test\xC2\x9B Grounds~"), Grade::warning, 2,
+     "holds U+009B"},
+    {"a lone 0x9B in the name", zoneWith(2, "The Test\x9B Grounds~"), Grade::warning, 2,
+     "holds CSI (0x9B)"},
+    // The last number's word is cut where %d stops; the rest goes to the comment.
+    {"a room with a fraction", zoneWith(4, "M 0 3000 1 3001.5"), Grade::warning, 4,
+     "argument 3: 3001.5 is not a whole number; the server reads 3001"},
+    {"a room in hexadecimal", zoneWith(7, "O 0 3030 1 0xBBD"), Grade::warning, 7,
+     "argument 3: \"0xBBD\" is not a number; the server reads 0"},
+    {"a comment written close to the room", zoneWith(4, "M 0 3000 1 3001keeper"), std::nullopt,
+     0, "not a"},
+    {"a room of 32 bits", zoneWith(4, "M 0 3000 1 2147483647"), std::nullopt, 0, "32-bit"},
+    {"a room past 32 bits", zoneWith(4, "M 0 3000 1 2147483648"), Grade::warning, 4,
+     "does not fit the server's 32-bit numbers"},
 };
 
 TEST(ZoneLoaderRules, EachRuleAtItsLimit) {
@@ -149,13 +162,14 @@ const Rule kResetRules[] = {
      "no M comes before it"},
     {"if-flag 1 on the first command", zoneWith(4, "M 1 3000 1 3001"), Grade::warning, 4,
      "the server never runs it"},
-    {"if-flag 1 on the second command", zoneWithBefore(4, {"O 0 3030 1 3005"}).replace(
-         zoneWithBefore(4, {"O 0 3030 1 3005"}).find("M 0 3000"), 3, "M 1"),
+    {"if-flag 1 on the second command",
+     zoneWithBefore(4, {"O 0 3030 1 3005"})
+         .replace(zoneWithBefore(4, {"O 0 3030 1 3005"}).find("M 0 3000"), 3, "M 1"),
      std::nullopt, 0, "never runs"},
     {"E before any M", zoneWithBefore(4, {"E 0 3020 10 16"}), Grade::warning, 4,
      "trying to equip non-existant mob"},
-    {"G after a failed M", zoneWithBefore(4, {"M 0 3000 0 3001", "G 0 3010 10"}),
-     Grade::warning, 5, "attempt to give obj to non-existant mob"},
+    {"G after a failed M", zoneWithBefore(4, {"M 0 3000 0 3001", "G 0 3010 10"}), Grade::warning, 5,
+     "attempt to give obj to non-existant mob"},
     {"G with if-flag 0 after a failed M, a mobile loaded before it",
      zoneWithBefore(7, {"M 0 3000 0 3001", "G 0 3010 10"}), Grade::warning, 8,
      "after an M that loaded nothing at the boot reset: the server gives the object to the "
@@ -168,8 +182,7 @@ const Rule kResetRules[] = {
      "invalid equipment pos number"},
     {"E at a position used", zoneWithBefore(7, {"E 1 3021 10 16"}), Grade::warning, 7,
      "already wears something at wielded"},
-    {"E at another position", zoneWithBefore(7, {"E 1 3021 10 6"}), std::nullopt, 0,
-     "already"},
+    {"E at another position", zoneWithBefore(7, {"E 1 3021 10 6"}), std::nullopt, 0, "already"},
     {"G at its max mid-chain",
      zoneWithBefore(7, {"M 0 3000 2 3001", "G 1 3010 1", "E 1 3020 10 16"}), Grade::warning, 8,
      "skips the commands after it"},
@@ -180,8 +193,8 @@ const Rule kResetRules[] = {
      std::nullopt, 0, "skips"},
     // The boot reset counts the copies of every M and O: one at its max loads none, and the
     // commands that wait on it never run.
-    {"M at its max before its G and E", zoneWithBefore(4, {"M 0 3000 1 3005"}), Grade::warning,
-     5, "1 copy of mobile 3000 exists already (max 1): it loads none, and the server skips"},
+    {"M at its max before its G and E", zoneWithBefore(4, {"M 0 3000 1 3005"}), Grade::warning, 5,
+     "1 copy of mobile 3000 exists already (max 1): it loads none, and the server skips"},
     {"M one below its max before its G and E",
      withLine(zoneWithBefore(4, {"M 0 3000 1 3005"}), 5, "M 0 3000 2 3001"), std::nullopt, 0,
      "exists already"},
@@ -196,22 +209,21 @@ const Rule kResetRules[] = {
     {"if-flag 255 waits", zoneWith(5, "G 255 3010 10"), std::nullopt, 0, "if-flag"},
     {"if-flag 256 is 0 to the server", zoneWith(5, "G 256 3010 10"), Grade::warning, 5,
      "if-flag 256 is kept by the server in one byte, where it is 0"},
-    {"if-flag 256 on the first command runs", zoneWith(4, "M 256 3000 1 3001"), Grade::warning,
-     4, "runs even when"},
+    {"if-flag 256 on the first command runs", zoneWith(4, "M 256 3000 1 3001"), Grade::warning, 4,
+     "runs even when"},
     // A G that waits on a failed command is skipped, and logs nothing.
     {"the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 5,
      "on the zone's first command"},
-    {"G with no M before it after a failed O",
-     zoneWith(4, "O 0 3030 0 3005"), Grade::warning, 5, "waits on a command that failed"},
-    {"G with no M before it after an O that loads",
-     zoneWith(4, "O 0 3010 9 3005"), Grade::warning, 5,
-     "disables the command for good (\"attempt to give obj to non-existant mob\")"},
+    {"G with no M before it after a failed O", zoneWith(4, "O 0 3030 0 3005"), Grade::warning, 5,
+     "waits on a command that failed"},
+    {"G with no M before it after an O that loads", zoneWith(4, "O 0 3010 9 3005"), Grade::warning,
+     5, "disables the command for good (\"attempt to give obj to non-existant mob\")"},
     {"M max 1", zoneText(), std::nullopt, 0, "max"},
     {"M max 0", zoneWith(4, "M 0 3000 0 3001"), Grade::note, 4, "max 0: the server never"},
     {"G max 0", zoneWith(5, "G 1 3010 0"), Grade::note, 5, "max 0"},
     {"O max 2 without R", zoneWith(7, "O 0 3030 2 3005"), Grade::note, 7, "added at every"},
-    {"O max 2 after its R", zoneWithBefore(7, {"R 0 3005 3030", "O 0 3030 2 3005"}),
-     std::nullopt, 0, "added at every"},
+    {"O max 2 after its R", zoneWithBefore(7, {"R 0 3005 3030", "O 0 3030 2 3005"}), std::nullopt,
+     0, "added at every"},
     {"O in room -1", zoneWith(7, "O 0 3030 1 -1"), Grade::note, 7, "exists nowhere"},
     {"P before its container", zoneWithBefore(7, {"P 0 3031 5 3030"}), Grade::warning, 7,
      "target obj not found"},
@@ -263,15 +275,14 @@ const Rule kWorldRules[] = {
     {"E of a sword on the head", zoneWith(6, "E 1 3020 10 6"), Grade::note, 6,
      "cannot be worn at head", true},
     {"E of a helmet on the head", zoneWith(6, "E 1 3021 10 6"), std::nullopt, 0, "cannot", true},
-    {"E of a wand held without the bit", zoneWith(6, "E 1 3022 10 17"), std::nullopt, 0,
-     "cannot", true},
+    {"E of a wand held without the bit", zoneWith(6, "E 1 3022 10 17"), std::nullopt, 0, "cannot",
+     true},
     {"E of a sword held without the bit", zoneWith(6, "E 1 3010 10 17"), Grade::note, 6,
      "cannot be worn at held", true},
-    {"E at position 18 is no wear slot", zoneWith(6, "E 1 3020 10 18"), std::nullopt, 0,
-     "cannot", true},
-    {"E of a lantern as light", zoneWith(6, "E 1 3023 10 0"), std::nullopt, 0, "cannot", true},
-    {"E of a sword as light", zoneWith(6, "E 1 3020 10 0"), Grade::note, 6, "it is no LIGHT",
+    {"E at position 18 is no wear slot", zoneWith(6, "E 1 3020 10 18"), std::nullopt, 0, "cannot",
      true},
+    {"E of a lantern as light", zoneWith(6, "E 1 3023 10 0"), std::nullopt, 0, "cannot", true},
+    {"E of a sword as light", zoneWith(6, "E 1 3020 10 0"), Grade::note, 6, "it is no LIGHT", true},
 };
 
 TEST(ZoneWorldRules, EachRuleAgainstTheWorld) {

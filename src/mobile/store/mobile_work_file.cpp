@@ -11,6 +11,7 @@
 #include "cli/command_line.h"
 #include "shell/recovery.h"
 #include "cli/work_file_lines.h"
+#include "shell/table_work_file.h"
 #include "shell/work_files.h"
 
 namespace qm {
@@ -59,9 +60,7 @@ void addRecord(std::vector<std::string>& lines, const MobileRecord& r) {
 std::string problemLine(const WorkFileProblem& problem) { return problemLine(problem, "mobile"); }
 
 std::vector<std::string> mobileWorkFileLines(float vnumBase, const MobileTable& table) {
-  std::vector<std::string> lines = {std::string(kMobileWorkFileHeader), printedNumber(vnumBase)};
-  for (int n = 1; n <= kMobiles; ++n) addRecord(lines, table[n]);
-  return lines;
+  return tableWorkFileLines(kMobileWorkFileHeader, vnumBase, table, kMobiles, addRecord);
 }
 
 namespace {
@@ -86,38 +85,14 @@ bool readRecord(WorkFileReader& in, MobileRecord& r) {
 
 bool parseMobileWorkFile(const std::vector<std::string>& lines, float& vnumBase, MobileTable& table,
                          WorkFileProblem& problem) {
-  if (lines.empty() || lines.front() != kMobileWorkFileHeader) {
-    problem = {1, 0, "its first line is not \"" + std::string(kMobileWorkFileHeader) + "\""};
-    return false;
-  }
-  WorkFileReader in(lines, problem);
-  std::string line;
-  if (!in.line(line, "the header") || !in.line(line, "the zone's number")) return false;
-  vnumBase = parseNumber(line);
-  for (int n = 1; n <= kMobiles; ++n) {
-    table[n] = MobileRecord{};
-    if (!readRecord(in, table[n])) {
-      problem.record = n;
-      return false;
-    }
-  }
-  return true;
+  return parseTableWorkFile(lines, kMobileWorkFileHeader, kMobiles, readRecord, vnumBase, table, problem);
 }
 
 namespace {
 
 bool loadWorkFileLines(MobileModule& m, const std::vector<std::string>& lines,
                        const std::string& fullName) {
-  auto table = std::make_unique<MobileTable>();
-  float vnumBase = 0;
-  WorkFileProblem problem;
-  if (parseMobileWorkFile(lines, vnumBase, *table, problem)) {
-    m.table = std::move(*table);
-    m.settings.vnumBase = vnumBase;
-    markZoneSaved(m);
-    return true;
-  }
-  return refuseNotOwnWorkFile(m, fullName, problem.line == 1, problemLine(problem));
+  return takeTableWorkFile(m, m.table, lines, fullName, parseMobileWorkFile, problemLine);
 }
 
 }  // namespace

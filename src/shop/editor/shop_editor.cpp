@@ -344,8 +344,8 @@ void editShopMessage(ShopModule& m, int n, std::size_t index) {
       m, "Message " + std::to_string(index) + ": ", example, r.messages[index],
       {std::string("Said when ") + kWhen[index] + ".",
        "It begins with %s, the player's name, to whom the keeper tells the rest;",
-       index >= 5 ? "one %d after the %s is the price, %% a percent sign."
-                  : "%% is a percent sign; no other % code is said."},
+       index >= 5 ? "one %d after the %s is the price; any other % (%% too) drops it."
+                  : "any other % (%% too) makes the server drop the message."},
       [index](const std::string& a) -> std::string {
         if (a.find('~') != std::string::npos) return "A ~ would end the message there.";
         const std::string complaint = shpfile::messageComplaint(a, index);

@@ -3,6 +3,7 @@
 #include "console/number_form.h"
 #include "shell/recovery.h"
 #include "cli/work_file_lines.h"
+#include "shell/table_work_file.h"
 #include "shell/work_files.h"
 #include "shop/store/shop_files.h"
 #include "shop/store/store.h"
@@ -107,45 +108,19 @@ bool readRecord(WorkFileReader& in, ShopRecord& r) {
 std::string shopProblemLine(const WorkFileProblem& problem) { return problemLine(problem, "shop"); }
 
 std::vector<std::string> shopWorkFileLines(float vnumBase, const ShopTable& table) {
-  std::vector<std::string> lines = {std::string(kShopWorkFileHeader), printedNumber(vnumBase)};
-  for (int n = 1; n <= kShops; ++n) addRecord(lines, table[n]);
-  return lines;
+  return tableWorkFileLines(kShopWorkFileHeader, vnumBase, table, kShops, addRecord);
 }
 
 bool parseShopWorkFile(const std::vector<std::string>& lines, float& vnumBase, ShopTable& table,
                        WorkFileProblem& problem) {
-  if (lines.empty() || lines.front() != kShopWorkFileHeader) {
-    problem = {1, 0, "its first line is not \"" + std::string(kShopWorkFileHeader) + "\""};
-    return false;
-  }
-  WorkFileReader in(lines, problem);
-  std::string line;
-  if (!in.line(line, "the header") || !in.line(line, "the zone's number")) return false;
-  vnumBase = parseNumber(line);
-  for (int n = 1; n <= kShops; ++n) {
-    table[n] = ShopRecord{};
-    if (!readRecord(in, table[n])) {
-      problem.record = n;
-      return false;
-    }
-  }
-  return true;
+  return parseTableWorkFile(lines, kShopWorkFileHeader, kShops, readRecord, vnumBase, table, problem);
 }
 
 namespace {
 
 bool loadWorkFileLines(ShopModule& m, const std::vector<std::string>& lines,
                        const std::string& fullName) {
-  auto table = std::make_unique<ShopTable>();
-  float vnumBase = 0;
-  WorkFileProblem problem;
-  if (parseShopWorkFile(lines, vnumBase, *table, problem)) {
-    m.table = std::move(*table);
-    m.settings.vnumBase = vnumBase;
-    markZoneSaved(m);
-    return true;
-  }
-  return refuseNotOwnWorkFile(m, fullName, problem.line == 1, shopProblemLine(problem));
+  return takeTableWorkFile(m, m.table, lines, fullName, parseShopWorkFile, shopProblemLine);
 }
 
 }  // namespace

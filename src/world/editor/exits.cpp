@@ -129,7 +129,7 @@ std::string askKeywords(WorldModule& m, const std::string& held) {
   return askExitField(
       m, "Door keywords: ", "Example: door gate  (the words open, close, lock and unlock take)",
       held, [](const std::string& a) -> std::string {
-        if (blank(a)) return "A door needs a keyword: without one, \"open door\" fails on the server.";
+        if (blank(a)) return "A door needs a keyword: without one, only \"open door <way>\" opens it.";
         if (a.find('~') != std::string::npos) return "Not kept: a ~ would end the keywords there.";
         return "";
       });

@@ -5,6 +5,7 @@
 #include "console/number_form.h"
 #include "cli/command_line.h"
 #include "cli/work_file_lines.h"
+#include "shell/table_work_file.h"
 #include "shell/work_files.h"
 #include "world/store/store.h"
 #include "world/store/world_files.h"
@@ -93,45 +94,19 @@ bool readRecord(WorkFileReader& in, RoomRecord& r) {
 std::string roomProblemLine(const WorkFileProblem& problem) { return problemLine(problem, "room"); }
 
 std::vector<std::string> roomWorkFileLines(float vnumBase, const RoomTable& table) {
-  std::vector<std::string> lines = {std::string(kRoomWorkFileHeader), printedNumber(vnumBase)};
-  for (int n = 1; n <= kRooms; ++n) addRecord(lines, table[n]);
-  return lines;
+  return tableWorkFileLines(kRoomWorkFileHeader, vnumBase, table, kRooms, addRecord);
 }
 
 bool parseRoomWorkFile(const std::vector<std::string>& lines, float& vnumBase, RoomTable& table,
                        WorkFileProblem& problem) {
-  if (lines.empty() || lines.front() != kRoomWorkFileHeader) {
-    problem = {1, 0, "its first line is not \"" + std::string(kRoomWorkFileHeader) + "\""};
-    return false;
-  }
-  WorkFileReader in(lines, problem);
-  std::string line;
-  if (!in.line(line, "the header") || !in.line(line, "the zone's number")) return false;
-  vnumBase = parseNumber(line);
-  for (int n = 1; n <= kRooms; ++n) {
-    table[n] = RoomRecord{};
-    if (!readRecord(in, table[n])) {
-      problem.record = n;
-      return false;
-    }
-  }
-  return true;
+  return parseTableWorkFile(lines, kRoomWorkFileHeader, kRooms, readRecord, vnumBase, table, problem);
 }
 
 namespace {
 
 bool loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines,
                        const std::string& fullName) {
-  auto table = std::make_unique<RoomTable>();
-  float vnumBase = 0;
-  WorkFileProblem problem;
-  if (parseRoomWorkFile(lines, vnumBase, *table, problem)) {
-    m.table = std::move(*table);
-    m.settings.vnumBase = vnumBase;
-    markZoneSaved(m);
-    return true;
-  }
-  return refuseNotOwnWorkFile(m, fullName, problem.line == 1, roomProblemLine(problem));
+  return takeTableWorkFile(m, m.table, lines, fullName, parseRoomWorkFile, roomProblemLine);
 }
 
 }  // namespace
