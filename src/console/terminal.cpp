@@ -44,9 +44,9 @@ namespace {
 // ncurses itself is writing would such bytes land in the middle of an escape sequence;
 // a signal arriving then is kept and acted on as soon as the write is over.
 
-volatile std::sig_atomic_t gActive = 0;   // curses mode is on
-volatile std::sig_atomic_t gWriting = 0;  // ncurses is writing to the terminal
-volatile std::sig_atomic_t gPending = 0;  // a signal that arrived while it wrote
+volatile std::sig_atomic_t gActive = 0;      // curses mode is on
+volatile std::sig_atomic_t gWriting = 0;     // ncurses is writing to the terminal
+volatile std::sig_atomic_t gPending = 0;     // a signal that arrived while it wrote
 volatile std::sig_atomic_t gKeepEnding = 0;  // the program ends in order on a signal
 volatile std::sig_atomic_t gKept = 0;        // the signal kept for it
 int gWakePipe[2] = {-1, -1};
@@ -230,11 +230,16 @@ void drainWakePipe() {
 // Output flow control off, as full-screen programs have it: Ctrl-S would freeze the
 // screen, and Ctrl-S and Ctrl-Q become keys like any other. Curses keeps these modes as
 // the program's and gives the shell's back on every way out.
-void turnOffFlowControl() {
+// Turning it off also lets output go on that a Ctrl-S had stopped.
+void stopFlowControl() {
   struct termios modes {};
   if (::tcgetattr(STDIN_FILENO, &modes) != 0) return;
   modes.c_iflag &= ~static_cast<tcflag_t>(IXON | IXOFF);
-  ::tcsetattr(STDIN_FILENO, TCSADRAIN, &modes);
+  ::tcsetattr(STDIN_FILENO, TCSANOW, &modes);
+}
+
+void turnOffFlowControl() {
+  stopFlowControl();
   def_prog_mode();
 }
 
@@ -646,11 +651,17 @@ std::unique_ptr<Terminal> Terminal::open() {
   if (!::isatty(STDIN_FILENO) || !::isatty(STDOUT_FILENO))
     throw std::runtime_error("needs a terminal: its input and output must be a terminal");
   std::unique_ptr<Terminal> terminal(new Terminal());
-  if (!gInitialised) checkTerminalType();
+  if (!gInitialised) {
+    // The shell's modes are kept first; then flow control goes off before anything is
+    // written: a Ctrl-S typed while the program before handed over would otherwise hold the
+    // first write, and the program with it, until a Ctrl-Q.
+    gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
+    stopFlowControl();
+    checkTerminalType();
+  }
   watchResizes();
   if (!gInitialised) {
     chooseLocale();
-    gHaveShellModes = ::tcgetattr(STDIN_FILENO, &gShellModes) == 0;
     // Curses opens the terminal's description, and the kit its files: with no file left to
     // open (ulimit -n), that is what to say, not that the terminal cannot be used.
     if (const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC); probe >= 0) {

@@ -230,8 +230,9 @@ class Reader {
     worldfile::TextReading how;
     std::optional<Piece> first = std::move(pending_);
     pending_.reset();
+    // Only a shop's messages reach the players.
     t.read = worldfile::readServerText(in_, worldfile::LineBreaks::server, t.value, how, said,
-                                       first ? &*first : nullptr);
+                                       first ? &*first : nullptr, field != nullptr);
     t.line = how.line;
     t.lastLine = how.lastLine;
     lastPieceEnded_ = in_.atLineStart();

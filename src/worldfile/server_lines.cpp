@@ -42,7 +42,7 @@ std::string longLine(const LineReader& in) {
 }  // namespace
 
 bool readServerText(LineReader& in, LineBreaks form, std::string& value, TextReading& out,
-                    Listener& listener, const Piece* first) {
+                    Listener& listener, const Piece* first, bool seen) {
   value.clear();
   out.line = first ? first->line : in.line();
   out.lastLine = 0;
@@ -50,13 +50,28 @@ bool readServerText(LineReader& in, LineBreaks form, std::string& value, TextRea
   out.tooLong = false;
   out.length = 0;
   Piece p;
-  for (bool given = first != nullptr;; given = false) {
+  int emptyLine = 0;  // the text's last line so far was empty: where it stands
+  for (bool given = first != nullptr, starts = true;; given = false, starts = false) {
     if (given) {
       p = *first;
     } else if (!in.piece(kTextBuffer, p)) {
       break;
     }
     const TextPiece t = TextPiece::of(p);
+    // An empty line is a line break of the text, which players see as an empty line.
+    const bool empty = seen && p.startsLine && p.endsLine() && !t.closes() &&
+                       withoutLineEnd(p.visible()).empty() && !p.hasNul();
+    if (empty && starts) {
+      listener.say(Grade::warning, p.line,
+                   "an empty line begins the text: the server keeps it as a line break before "
+                   "the text, and players see an empty line");
+    }
+    if (t.closes() && t.kept().empty() && p.startsLine && emptyLine > 0) {
+      listener.say(Grade::warning, emptyLine,
+                   "an empty line before the ~ that ends the text: the server keeps it, and "
+                   "players see an empty line after the text");
+    }
+    emptyLine = empty && !starts ? p.line : 0;
     if (!t.closes()) {
       if (t.seen.empty()) {
         listener.say(Grade::warning, p.line,

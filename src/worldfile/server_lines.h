@@ -45,8 +45,9 @@ struct TextReading {
 // fread_string: pieces of 511 bytes up to the first `~`, their bytes into `value` (emptied
 // first). `first`, when given, is a piece a reader already took from `in` (looking ahead)
 // that the text begins with. False when the file ends inside the text, which is said.
+// `seen`: players see the text, so an empty line that begins or ends it is said.
 bool readServerText(LineReader& in, LineBreaks form, std::string& value, TextReading& out,
-                    Listener& listener, const Piece* first = nullptr);
+                    Listener& listener, const Piece* first = nullptr, bool seen = true);
 
 // get_line: the next line that is neither blank nor a `*` comment, what its 255-byte
 // buffer and its C string leave of it said. `before`, when given, is where the line begins,

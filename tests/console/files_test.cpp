@@ -619,6 +619,27 @@ TEST_F(FilesTest, ACloseWhoseRenameFailsLeavesNoTemporary) {
   EXPECT_EQ(entries(c() / "zone30"), std::vector<std::string>{"inside"});
 }
 
+// A file whose mode bits say nobody writes it is not replaced, whoever runs the kit.
+TEST_F(FilesTest, AFileReadOnlyByItsModeIsNotReplaced) {
+  for (const fs::perms mode : {fs::perms::owner_read | fs::perms::group_read,
+                               fs::perms::owner_read | fs::perms::owner_write}) {
+    SCOPED_TRACE(static_cast<int>(mode));
+    writeBytes(c() / "zone30", "the earlier save\r\n");
+    fs::permissions(c() / "zone30", mode);
+    reported_.clear();
+    const bool readOnly = (mode & fs::perms::owner_write) == fs::perms::none;
+    const bool opened = files_.openWrite(1, "C:\\zone30");
+    EXPECT_EQ(opened, !readOnly);
+    if (opened) {
+      EXPECT_TRUE(files_.writeLine(1, "new"));
+      EXPECT_TRUE(files_.close(1));
+    }
+    EXPECT_EQ(reported_, readOnly ? std::vector<int>{failure::kAccessError} : std::vector<int>{});
+    EXPECT_EQ(readBytes(c() / "zone30"), readOnly ? "the earlier save\r\n" : "new\r\n");
+    fs::permissions(c() / "zone30", fs::perms::owner_all);
+  }
+}
+
 TEST_F(FilesTest, AbandonedWriteKeepsTheOldFile) {
   writeBytes(c() / "cfg", "old\r\n");
   ASSERT_TRUE(files_.openWrite(2, "C:\\cfg"));

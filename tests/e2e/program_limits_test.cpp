@@ -164,5 +164,36 @@ TEST_F(ProgramLimits, AnotherUsersLinkWhereAFileGoesIsRefused) {
   }
 }
 
+// A Ctrl-S typed while one program hands over to the next (the terminal's flow control is the
+// shell's then) stops the terminal's output: the next program turns flow control off before it
+// writes anything, so its screen comes all the same.
+TEST_F(ProgramLimits, ACtrlSAtTheHandOverFreezesNoProgram) {
+  const struct {
+    const char* program;
+    const char* title;
+  } programs[] = {
+      {"qmw", "Welcome to the Quillmere Workshop!"},
+      {"oqmw", "Object Module"},
+      {"mqmw", "Mobile Module"},
+      {"wqmw", "World Module"},
+      {"zqmw", "Zone Module"},
+  };
+  for (const auto& p : programs) {
+    SCOPED_TRACE(p.program);
+    Launch l = drive_.launch(kBinDir / p.program);
+    l.ctrlSBeforeStart = true;
+    VtermSession s(l);
+    EXPECT_TRUE(s.waitFor(
+        [&] {
+          for (int row = 1; row <= 25; ++row) {
+            if (s.rowText(row).find(p.title) != std::string::npos) return true;
+          }
+          return false;
+        },
+        5s))
+        << s.screenDump();
+  }
+}
+
 }  // namespace
 }  // namespace e2e

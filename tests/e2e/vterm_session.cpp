@@ -61,12 +61,29 @@ VtermSession::VtermSession(const Launch& launch) : rows_(launch.rows), cols_(lau
   struct winsize size {};
   size.ws_row = static_cast<unsigned short>(rows_);
   size.ws_col = static_cast<unsigned short>(cols_);
+  int started[2] = {-1, -1};
+  if (launch.ctrlSBeforeStart && ::pipe(started) != 0) throw std::runtime_error("pipe failed");
   pid_ = forkpty(&master_, nullptr, nullptr, &size);
   if (pid_ < 0) throw std::runtime_error("forkpty failed");
   if (pid_ == 0) {
+    if (started[0] >= 0) {
+      // Held until the Ctrl-S has reached the terminal.
+      ::close(started[1]);
+      char go = 0;
+      if (::read(started[0], &go, 1) != 1) _exit(125);
+      ::close(started[0]);
+    }
     if (!cwd.empty() && ::chdir(cwd.c_str()) != 0) _exit(126);
     ::execve(argv[0], argv.data(), envp.data());
     _exit(127);
+  }
+  if (started[0] >= 0) {
+    ::close(started[0]);
+    const char ctrlS = '\x13';
+    if (::write(master_, &ctrlS, 1) != 1) throw std::runtime_error("the Ctrl-S was not typed");
+    ::usleep(100000);  // the terminal's line discipline takes it in
+    if (::write(started[1], "g", 1) != 1) throw std::runtime_error("the child did not start");
+    ::close(started[1]);
   }
 
   vt_ = vterm_new(rows_, cols_);

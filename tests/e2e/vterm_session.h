@@ -28,6 +28,9 @@ struct Launch {
   std::filesystem::path cwd;  // empty: the test's own
   int rows = 25;
   int cols = 80;
+  // A Ctrl-S typed before the program starts, with the terminal's flow control on, as when
+  // it comes while the program before hands over: the terminal's output is stopped.
+  bool ctrlSBeforeStart = false;
 };
 
 // How the program ended.

@@ -175,5 +175,23 @@ TEST(RecoveryFile, QThatCannotKeepTheChangesStaysAndSaysSo) {
   EXPECT_TRUE(fs::is_empty(f.drive.workDir())) << "nothing left beside";
 }
 
+// The start-up's line says one recovery file by its name, and several by their count.
+TEST(RecoveryFile, TheStartUpNamesOneRecoveryFileAndCountsSeveral) {
+  test::ModuleFixture f;
+  const std::string one = recoveryFileName(f.m);
+  const std::string name = one.substr(one.rfind('\\') + 1);
+  noteRecoveryFile(f.m);
+  EXPECT_EQ(f.m.menuMessage, "");
+  TestDrive::writeFile(f.drive.workDir() / name, "kept\r\n");
+  noteRecoveryFile(f.m);
+  EXPECT_EQ(f.m.menuMessage, "Changes a run did not save are in " + one + ": L loads it.");
+  f.m.table[3].inUse = 1;
+  ASSERT_TRUE(writeRecoveryFile(f.m));  // a second, beside the first
+  f.m.menuMessage.clear();
+  noteRecoveryFile(f.m);
+  EXPECT_EQ(f.m.menuMessage.rfind("Changes 2 runs did not save are in ", 0), 0u) << f.m.menuMessage;
+  EXPECT_NE(f.m.menuMessage.find(": L loads each."), std::string::npos) << f.m.menuMessage;
+}
+
 }  // namespace
 }  // namespace qm

@@ -12,35 +12,34 @@ namespace {
 // A sound v3 shop, one field a line: 1 the marker, 2 the number, 3 to 5 products, 6 and 7 the
 // factors, 8 to 10 buy types, 11 to 17 messages, 18 temper, 19 bitvector, 20 keeper, 21 with
 // who, 22 and 23 rooms, 24 to 27 hours, 28 the end.
-const std::vector<std::string> kShop = {
-    "CircleMUD v3.0 Shop File~",
-    "#4201~",
-    "4205",
-    "4206",
-    "-1",
-    "1.3",
-    "0.4",
-    "WEAPON",
-    "ARMOR shield | helm",
-    "-1",
-    "%s Sorry, I have none of that.~",
-    "%s You have no such thing.~",
-    "%s I do not buy those.~",
-    "%s I cannot afford that.~",
-    "%s You cannot afford that.~",
-    "%s That will be %d coins.~",
-    "%s Here are %d coins.~",
-    "0",
-    "2",
-    "4201",
-    "0",
-    "4210",
-    "-1",
-    "6",
-    "20",
-    "0",
-    "0",
-    "$~"};
+const std::vector<std::string> kShop = {"CircleMUD v3.0 Shop File~",
+                                        "#4201~",
+                                        "4205",
+                                        "4206",
+                                        "-1",
+                                        "1.3",
+                                        "0.4",
+                                        "WEAPON",
+                                        "ARMOR shield | helm",
+                                        "-1",
+                                        "%s Sorry, I have none of that.~",
+                                        "%s You have no such thing.~",
+                                        "%s I do not buy those.~",
+                                        "%s I cannot afford that.~",
+                                        "%s You cannot afford that.~",
+                                        "%s That will be %d coins.~",
+                                        "%s Here are %d coins.~",
+                                        "0",
+                                        "2",
+                                        "4201",
+                                        "0",
+                                        "4210",
+                                        "-1",
+                                        "6",
+                                        "20",
+                                        "0",
+                                        "0",
+                                        "$~"};
 
 std::string lines(const std::vector<std::string>& ls, const std::string& end = "\n") {
   std::string out;
@@ -125,11 +124,36 @@ TEST(ShopReader, TakesCrLfLineEndsAsTheServerDoes) {
 }
 
 // The older format: five product lines, five type numbers, one room line, no marker.
-const std::vector<std::string> kOldShop = {
-    "#3001~", "3010", "3011", "-1", "-1", "-1", "1.1", "0.9", "19", "-1", "-1", "-1", "-1",
-    "%s Sorry.~", "%s No.~", "%s Never.~", "%s Poor me.~", "%s Poor you.~",
-    "%s That is %d.~", "%s Take %d.~", "2", "0", "3000", "0", "3009", "0", "28", "0", "0",
-    "$~"};
+const std::vector<std::string> kOldShop = {"#3001~",
+                                           "3010",
+                                           "3011",
+                                           "-1",
+                                           "-1",
+                                           "-1",
+                                           "1.1",
+                                           "0.9",
+                                           "19",
+                                           "-1",
+                                           "-1",
+                                           "-1",
+                                           "-1",
+                                           "%s Sorry.~",
+                                           "%s No.~",
+                                           "%s Never.~",
+                                           "%s Poor me.~",
+                                           "%s Poor you.~",
+                                           "%s That is %d.~",
+                                           "%s Take %d.~",
+                                           "2",
+                                           "0",
+                                           "3000",
+                                           "0",
+                                           "3009",
+                                           "0",
+                                           "28",
+                                           "0",
+                                           "0",
+                                           "$~"};
 
 TEST(ShopReader, ReadsTheOlderFormatByExactCounts) {
   const ShopFile f = readShopFile(lines(kOldShop), "30.shp");
@@ -173,12 +197,11 @@ std::string longMessage(std::size_t bytes) {
 const Case kRules[] = {
     // What stops the server's boot.
     {"empty file", "", Grade::error, 1, "", "without the closing $~"},
-    {"no marker: read in the older format", lines({kShop.begin() + 1, kShop.end()}),
-     Grade::error, 7, "buy factor", "older format"},
+    {"no marker: read in the older format", lines({kShop.begin() + 1, kShop.end()}), Grade::error,
+     7, "buy factor", "older format"},
     {"a word among the products", shopWith(4, "sword"), Grade::error, 4, "products",
      "\"sword\" is not a number"},
-    {"a word for the buy factor", shopWith(6, "high"), Grade::error, 6, "buy factor",
-     "with '%f'"},
+    {"a word for the buy factor", shopWith(6, "high"), Grade::error, 6, "buy factor", "with '%f'"},
     {"letters in the shop bitvector", shopWith(19, "b"), Grade::error, 19, "shop bitvector",
      "not a number"},
     {"letters in the with-who field", shopWith(21, "ab"), Grade::error, 21, "with who",
@@ -217,6 +240,8 @@ const Case kRules[] = {
      "\"1,15\" is not a number as the server's %f reads it; it reads 1"},
     {"a shop number past 16 bits", shopWith(2, "#40000~"), Grade::warning, 2, "shop number",
      "40000 does not fit the server's 16-bit numbers; it keeps -25536"},
+    {"an empty line before a message", shopWithLines(11, 11, {"", "%s Sorry, I have none.~"}),
+     Grade::warning, 11, "message 0", "an empty line begins the text"},
     // The server looks at the second % of a %% as well.
     {"a %% in a message", shopWith(11, "%s I am 100%% broke.~"), Grade::warning, 11,
      "message 0", "invalid format '% '"},
@@ -238,15 +263,15 @@ const Case kRules[] = {
      "Raise MAX_SHOP_OBJ"},
 
     // What the server takes without a word, other than written.
-    {"message not beginning with %s", shopWith(11, "Sorry %s, none of that.~"), Grade::warning,
-     11, "message 0", "tells it to nobody"},
-    {"message with the name joined to a word", shopWith(14, "%s: I cannot.~"), Grade::warning,
-     14, "message 3", "does not begin with %s"},
+    {"message not beginning with %s", shopWith(11, "Sorry %s, none of that.~"), Grade::warning, 11,
+     "message 0", "tells it to nobody"},
+    {"message with the name joined to a word", shopWith(14, "%s: I cannot.~"), Grade::warning, 14,
+     "message 3", "does not begin with %s"},
     {"empty message", shopWith(12, "~"), Grade::warning, 12, "message 1", "empty"},
     {"blank line in the buy types", shopWithBefore(9, {""}), Grade::warning, 9, "buy types",
      "a blank line ends the list"},
-    {"blanks only in the buy types", shopWithBefore(9, {"   "}), Grade::warning, 9,
-     "buy types", "a blank line ends the list"},
+    {"blanks only in the buy types", shopWithBefore(9, {"   "}), Grade::warning, 9, "buy types",
+     "a blank line ends the list"},
     {"* comment in the buy types", shopWithBefore(9, {"* the armour"}), Grade::warning, 9,
      "buy types", "a comment line ends"},
     {"; comment in the buy types", shopWithBefore(9, {"; the armour"}), Grade::warning, 9,
@@ -268,10 +293,10 @@ const Case kRules[] = {
      "lowers it to the buy factor"},
     {"first window across midnight, never open", shopWithLines(24, 27, {"20", "2", "11", "18"}),
      Grade::warning, 24, "hours", "never open"},
-    {"first window across midnight", shopWithLines(24, 27, {"10", "2", "12", "20"}),
-     Grade::warning, 24, "hours", "shut before 10"},
-    {"second window across midnight", shopWithLines(24, 27, {"6", "12", "20", "2"}),
-     Grade::warning, 26, "hours", "second window crosses midnight"},
+    {"first window across midnight", shopWithLines(24, 27, {"10", "2", "12", "20"}), Grade::warning,
+     24, "hours", "shut before 10"},
+    {"second window across midnight", shopWithLines(24, 27, {"6", "12", "20", "2"}), Grade::warning,
+     26, "hours", "second window crosses midnight"},
     {"opening after closing", shopWithLines(24, 27, {"13", "12", "0", "0"}), Grade::warning, 24,
      "hours", "never open"},
     {"letters after the bitvector's digits", shopWith(19, "2b"), Grade::warning, 19,
@@ -279,23 +304,22 @@ const Case kRules[] = {
     {"a line of blanks for the temper", shopWith(18, "   "), Grade::warning, 18, "temper",
      "reads no number"},
 
-
     // Legal, but probably not meant.
     {"buy factor below 1", shopWith(6, "0.99"), Grade::note, 6, "buy factor", "below 1"},
     {"sell factor equal to the buy factor", shopWith(7, "1.3"), Grade::note, 7, "sell factor",
      "pays what he charges"},
     {"buy type beyond the item types", shopWith(8, "24"), Grade::note, 8, "buy type",
      "not an item type"},
-    {"a negative type ends the list and is kept", shopWith(10, "-2"), Grade::note, 10,
-     "buy type", "-2 is not an item type"},
+    {"a negative type ends the list and is kept", shopWith(10, "-2"), Grade::note, 10, "buy type",
+     "-2 is not an item type"},
     {"a flag name in the keyword expression", shopWith(9, "ARMOR shield & magic"), Grade::note, 9,
      "keyword expression", "\"magic\" tests the extra flag"},
     {"bitvector bit without a meaning", shopWith(19, "4"), Grade::note, 19, "shop bitvector",
      "other than 1"},
     {"with-who bit without a meaning", shopWith(21, "128"), Grade::note, 21, "with who",
      "above 64"},
-    {"neither sells nor buys", shopWithLines(3, 10, {"-1", "1.3", "0.4", "-1"}), Grade::note, 2,
-     "", "neither sells"},
+    {"neither sells nor buys", shopWithLines(3, 10, {"-1", "1.3", "0.4", "-1"}), Grade::note, 2, "",
+     "neither sells"},
 };
 
 TEST(ShopChecker, FindsEachRuleOnceAtItsLine) {
@@ -339,6 +363,8 @@ const std::pair<const char*, std::string> kClean[] = {
     {"shop number 32767", shopWith(2, "#32767~")},
     {"hours at the 32 bits", shopWithLines(24, 27, {"0", "2147483647", "-2147483648", "0"})},
     {"words after the $~", lines(kShop) + "made by hand\n# 1 of 1\n"},
+    {"a buy factor with its plus sign", shopWith(6, "+1.3")},
+    {"a buy factor in hexadecimal, as sscanf reads it", shopWith(6, "0x2")},
 };
 
 TEST(ShopChecker, TakesTheOtherSideOfEachLimitAsMeant) {
@@ -377,8 +403,9 @@ TEST(ShopChecker, SaysWhereABlankLineHidesAShop) {
   // The blank line begins a text the server passes over; it reads the shop's lines as more
   // such texts, and the last of them runs past the closing $~ to the end of the file.
   const std::vector<std::string> second = {
-      "", "#4202~", "4207", "-1", "1.0", "1.0", "-1", "%s a~", "%s b~", "%s c~", "%s d~",
-      "%s e~", "%s %d f~", "%s %d g~", "0", "2", "4202", "0", "4211", "-1", "0", "28", "0", "0"};
+      "",      "#4202~", "4207",  "-1",    "1.0",      "1.0",      "-1", "%s a~",
+      "%s b~", "%s c~",  "%s d~", "%s e~", "%s %d f~", "%s %d g~", "0",  "2",
+      "4202",  "0",      "4211",  "-1",    "0",        "28",       "0",  "0"};
   EXPECT_EQ(listed(check(shopWithBefore(28, second))),
             "42.shp:29: warning: the server never reads this shop: it is part of the text that "
             "begins on line 28, and a shop's # must stand first in its text (nothing, not even a "
@@ -441,8 +468,8 @@ TEST(ShopExpression, HoldsAHundredOperatorsAndNoMore) {
 
 TEST(ShopHours, OpenWhileTheServerAnswers) {
   EXPECT_EQ(openHours(0, 28, 0, 0).size(), 24u);
-  EXPECT_EQ(openHours(6, 20, 0, 0), (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17,
-                                                      18, 19, 20}));
+  EXPECT_EQ(openHours(6, 20, 0, 0),
+            (std::vector<int>{6, 7, 8, 9, 10, 11, 12, 13, 14, 15, 16, 17, 18, 19, 20}));
   EXPECT_EQ(openHours(6, 8, 18, 19), (std::vector<int>{6, 7, 8, 18, 19}));
   EXPECT_TRUE(openHours(20, 2, 11, 18).empty());
   EXPECT_EQ(openHours(23, 23, 0, 0), (std::vector<int>{23}));

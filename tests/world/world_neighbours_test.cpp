@@ -145,5 +145,26 @@ TEST_F(NeighbourRooms, BRefusesABlockWorkFileThatHoldsAnotherZone) {
   EXPECT_FALSE(fs::exists(drive.programDir() / "42.wld"));
 }
 
+// B joins every neighbouring block whose work file is there, three blocks as one file.
+TEST_F(NeighbourRooms, BJoinsEveryNeighbouringBlockThere) {
+  loadFortyTwo();
+  for (int zone : {43, 44}) {
+    RoomTable other;
+    other[1] = room("Block " + std::to_string(zone));
+    std::string bytes;
+    for (const auto& line : roomWorkFileLines(static_cast<float>(zone), other))
+      bytes += line + "\r\n";
+    test::TestDrive::writeFile(drive.workDir() / ("wld" + std::to_string(zone)), bytes);
+  }
+  con.type("\r");  // the report of the warning on 4299's exit, which now leads to a room
+  compileRoomBlocks(m);
+  const wldfile::RoomFile joined =
+      wldfile::readRoomFile(test::TestDrive::readFile(drive.programDir() / "42.wld"), "42.wld");
+  ASSERT_EQ(joined.entries.size(), 6u);
+  EXPECT_EQ(joined.entries[4].room.vnum, 4300);
+  EXPECT_EQ(joined.entries[5].room.vnum, 4400);
+  EXPECT_EQ(m.menuMessage.rfind("Compiled C:\\QMW\\42.wld: 6 rooms", 0), 0u) << m.menuMessage;
+}
+
 }  // namespace
 }  // namespace qm

@@ -60,5 +60,32 @@ TEST_F(RoomEdits, ATextRetypedKeepsItsEmptyLinesAndEnterFirstKeepsTheOldOne) {
   }
 }
 
+// The field menu's words for a sector and a door kind at the ends of their tables, and just
+// past them, as a file may hold them.
+TEST_F(RoomEdits, SectorsAndDoorKindsAtTheEndsOfTheirTables) {
+  struct Case {
+    int sector;
+    int doorFlag;
+    std::string sectorShown;
+    std::string exitShown;
+  };
+  const Case cases[] = {
+      {0, 0, "4) Sector: 0 INSIDE", "6) Exit East: #4201 passage"},
+      {9, 1, "4) Sector: 9 UNDERWATER", "6) Exit East: #4201 door"},
+      {10, 2, "4) Sector: 10 UNDEFINED", "6) Exit East: #4201 pickproof"},
+      {-1, 3, "4) Sector: -1 UNDEFINED", "6) Exit East: #4201 passage"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.sector);
+    m.table[1].sector = c.sector;
+    wldfile::setExit(m.table[1], test::exitTo(1, 4201, c.doorFlag, -1, "door"));
+    con.type("Q");
+    roomFieldMenu(m, 1);
+    EXPECT_EQ(con.screen().rowText(9), c.sectorShown);
+    EXPECT_EQ(con.screen().rowText(10).substr(40, c.exitShown.size()), c.exitShown)
+        << con.screen().rowText(10);
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -21,17 +21,20 @@ const fs::path kClean = fs::path(QMW_FIXTURE_DIR) / "world/clean/lib";
 // A world in memory, by the names under its world directory ("wld/30.wld").
 using World = std::map<std::string, std::string>;
 
-World cleanWorld() {
+// A world of the fixtures by the names under its world directory.
+World worldAt(const fs::path& lib) {
   World w;
-  for (const auto& entry : fs::recursive_directory_iterator(kClean / "world")) {
+  for (const auto& entry : fs::recursive_directory_iterator(lib / "world")) {
     if (!entry.is_regular_file()) continue;
     std::ifstream in(entry.path(), std::ios::binary);
     std::stringstream bytes;
     bytes << in.rdbuf();
-    w[fs::relative(entry.path(), kClean / "world").string()] = bytes.str();
+    w[fs::relative(entry.path(), lib / "world").string()] = bytes.str();
   }
   return w;
 }
+
+World cleanWorld() { return worldAt(kClean); }
 
 WorldFiles filesOf(const World& w) {
   return [&w](const std::string& name) {
@@ -123,24 +126,40 @@ struct Refused {
 
 // A world the server will not boot: the check says so at the entry where it stops.
 const Refused kRefused[] = {
-    {"the mortal start room renumbered", "wld/30.wld", 1, {"#3002"},
+    {"the mortal start room renumbered",
+     "wld/30.wld",
+     1,
+     {"#3002"},
      "lib/world/wld/30.wld:1: error: no room #3001, the mortal start room (it would come before "
      "this room); the server stops: \"Mortal start room does not exist. Change in config.c.\""},
-    {"a room file of only $", "wld/30.wld", 1, {"$", "#3001"},
+    {"a room file of only $",
+     "wld/30.wld",
+     1,
+     {"$", "#3001"},
      "lib/world/wld/30.wld:1: error: no room #3001, the mortal start room; the server stops: "
      "\"Mortal start room does not exist. Change in config.c.\""},
-    {"a zone's top lowered below two of its rooms", "zon/12.zon", 3, {"1200 1201 30 0"},
+    {"a zone's top lowered below two of its rooms",
+     "zon/12.zon",
+     3,
+     {"1200 1201 30 0"},
      "lib/world/wld/12.wld:7: error: #1204: vnum: below zone 30 (3000-3099), where the room "
      "before it went; the server stops: \"Room #1204 is below zone 1.\""},
-    {"a second room in a gap between zones", "wld/12.wld", 12,
+    {"a second room in a gap between zones",
+     "wld/12.wld",
+     12,
      {"S", "#2500", "A~", "B~", "25 0 0", "S", "#2501", "C~", "D~", "25 0 0", "S"},
      "lib/world/wld/12.wld:18: error: #2501: vnum: below zone 30 (3000-3099), where the room "
      "before it went; the server stops: \"Room #2501 is below zone 1.\""},
-    {"a room above the last zone", "wld/30.wld", 40,
+    {"a room above the last zone",
+     "wld/30.wld",
+     40,
      {"S", "#3100", "A~", "B~", "31 0 0", "S"},
      "lib/world/wld/30.wld:41: error: #3100: vnum: above the top of the last zone; the server "
      "stops: \"Room 3100 is outside of any zone.\""},
-    {"an empty text where a shop is expected", "shp/30.shp", 28, {"~", "$~"},
+    {"an empty text where a shop is expected",
+     "shp/30.shp",
+     28,
+     {"~", "$~"},
      "lib/world/shp/30.shp:28: error: an empty text (~ alone) where the server expects a shop's # "
      "or the closing $~: the server crashes here"},
 };
@@ -170,23 +189,41 @@ struct Planted {
 
 // Each mistake alone in the clean world: the check names it once, at the line to change.
 const Planted kShopMistakes[] = {
-    {"a keeper that is no mobile", "shp/30.shp", 20, {"3099"},
+    {"a keeper that is no mobile",
+     "shp/30.shp",
+     20,
+     {"3099"},
      "lib/world/shp/30.shp:20: warning: #3010: keeper: mobile #3099 does not exist: the shop has "
      "no keeper and never answers"},
-    {"a product that is no object", "shp/30.shp", 4, {"3099"},
+    {"a product that is no object",
+     "shp/30.shp",
+     4,
+     {"3099"},
      "lib/world/shp/30.shp:4: warning: #3010: products: object #3099 does not exist: the server "
      "drops it from the list"},
-    {"a room that does not exist", "shp/30.shp", 22, {"3010", "3099"},
+    {"a room that does not exist",
+     "shp/30.shp",
+     22,
+     {"3010", "3099"},
      "lib/world/shp/30.shp:23: warning: #3010: rooms: room #3099 does not exist: the shop never "
      "answers there"},
-    {"rooms without the keeper's", "shp/30.shp", 22, {"3001"},
+    {"rooms without the keeper's",
+     "shp/30.shp",
+     22,
+     {"3001"},
      "lib/world/shp/30.shp:22: warning: #3010: rooms: the keeper, mobile #3000, is loaded into "
      "room #3010 (lib/world/zon/30.zon:5), which the shop does not list: the shop never answers "
      "where he stands"},
-    {"a keeper no zone loads", "zon/30.zon", 5, {"M 0 3001 2 3010"},
+    {"a keeper no zone loads",
+     "zon/30.zon",
+     5,
+     {"M 0 3001 2 3010"},
      "lib/world/shp/30.shp:20: warning: #3010: keeper: no zone loads mobile #3000 (an M "
      "command): the shop has no keeper and never answers"},
-    {"a product the zone does not give the keeper", "shp/30.shp", 4, {"3000"},
+    {"a product the zone does not give the keeper",
+     "shp/30.shp",
+     4,
+     {"3000"},
      "lib/world/shp/30.shp:4: warning: #3010: products: no zone gives object #3000 to the keeper, "
      "mobile #3000 (a G command after his M): the shop never has it for sale"},
 };
@@ -305,8 +342,9 @@ TEST(WorldCheck, KnowsAWorldDirectoryOrTheLibAboveIt) {
 // The bench's world, of the size of a stock one: what the server would boot without a word,
 // the check must pass without one, every entry counted.
 TEST(WorldCheck, PassesTheBenchsGeneratedWorldWithoutAWord) {
-  const fs::path world = fs::temp_directory_path() /
-                         ("qm_generated_world_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
+  const fs::path world =
+      fs::temp_directory_path() /
+      ("qm_generated_world_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
   fs::remove_all(world);
   bench::writeGeneratedWorld(world, 1);
   const WorldReport r = checkWorld(hostWorldFiles(world), "");
@@ -415,6 +453,44 @@ TEST_F(WorldCheckCommand, ShowsControlBytesOfAnIndexAsEscapes) {
   const CheckRun r = run(dir_, false);
   EXPECT_EQ(r.out.find('\x1b'), std::string::npos);
   EXPECT_NE(r.out.find("\\x1B[2J0.shp"), std::string::npos) << r.out;
+}
+
+// The shop references over neighbouring zones as real worlds hold them: a shop whose room list
+// is empty while a zone loads its keeper, one whose keeper stands in a room it does not list,
+// and one that sells what no zone gives. Each is said once, by its own rule, and nothing else.
+TEST(WorldCheck, ShopReferencesOverNeighbouringZones) {
+  struct Case {
+    const char* mistake;
+    int line;  // of shp/42.shp
+    std::vector<std::string> text;
+    std::string expected;
+  };
+  const Case cases[] = {
+      {"no room listed, the keeper loaded",
+       20,
+       {},
+       "lib/world/shp/42.shp:2: warning: #4201: rooms: the shop lists no room: it never answers "
+       "a player anywhere\n"},
+      {"the keeper in a room not listed",
+       20,
+       {"4200"},
+       "lib/world/shp/42.shp:20: warning: #4201: rooms: the keeper, mobile #4201, is loaded into "
+       "room #4210 (lib/world/zon/42.zon:5), which the shop does not list: the shop never "
+       "answers where he stands\n"},
+      {"a product no zone gives",
+       3,
+       {"4206", "-1"},
+       "lib/world/shp/42.shp:3: warning: #4201: products: no zone gives object #4206 to the "
+       "keeper, mobile #4201 (a G command after his M): the shop never has it for sale\n"},
+      {"a product given to the keeper", 3, {"4205", "-1"}, ""},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.mistake);
+    World w = worldAt(fs::path(QMW_FIXTURE_DIR) / "world/neighbours/lib");
+    ASSERT_EQ(checked(w), "");
+    replaceLine(w, "shp/42.shp", c.line, c.text);
+    EXPECT_EQ(checked(w), c.expected);
+  }
 }
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "worldfile/diagnostic.h"
 #include "worldfile/line_reader.h"
 #include "worldfile/scan.h"
 #include "worldfile/text_lines.h"
@@ -585,6 +586,34 @@ TEST(ControlBytes, ATextFromNoFileHasNoLine) {
   EXPECT_EQ(found->text,
             "holds ESC (0x1B), a control byte: the server keeps it and sends it to players' "
             "terminals as it is");
+}
+
+// What a problem shows of a file's bytes: forty characters at most, "..." when more were there,
+// a UTF-8 character counted as one, and every byte a terminal would act on as \xNN.
+TEST(QuotedBytes, ShowFortyCharactersAndSayWhenThereWereMore) {
+  const std::string e = "\xC3\xA9";  // é, two bytes, one character
+  const struct {
+    std::string bytes;
+    std::string shown;
+  } cases[] = {
+      {std::string(40, 'z'), "'" + std::string(40, 'z') + "'"},
+      {std::string(41, 'z'), "'" + std::string(40, 'z') + "...'"},
+      {std::string(39, 'z') + e, "'" + std::string(39, 'z') + e + "'"},
+      {std::string(39, 'z') + e + "z", "'" + std::string(39, 'z') + e + "...'"},
+      {"", "''"},
+      {"a\x7F"
+       "b",
+       "'a\\x7Fb'"},
+      {"\xED\xA0\x80", "'\\xED\\xA0\\x80'"},  // a surrogate
+      {"\xC2\x85"
+       "x",
+       "'\\xC2\\x85x'"},                               // a C1 control in UTF-8
+      {"\xC2\xA0", "'\xC2\xA0'"},                      // the first printable past ASCII
+      {"\xF4\x8F\xBF\xBF", "'\xF4\x8F\xBF\xBF'"},      // the last code point
+      {"\xF4\x90\x80\x80", "'\\xF4\\x90\\x80\\x80'"},  // past it
+      {"\xE0\x9F\xBF", "'\\xE0\\x9F\\xBF'"},           // overlong
+  };
+  for (const auto& c : cases) EXPECT_EQ(quoteBytes(c.bytes, '\''), c.shown);
 }
 
 }  // namespace

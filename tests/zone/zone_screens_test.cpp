@@ -101,9 +101,9 @@ TEST_F(ZoneScreens, APageHoldsSixteenCommandsAndThePageKeysStopAtTheEnds) {
 // is what a full drawing of the list at that mark shows, its text and its colours.
 TEST_F(ZoneScreens, AStepOfTheMarkLeavesTheScreenAsAFullDrawingShowsIt) {
   for (int i = 0; i < 40; ++i) m.zone.commands.push_back(cmd('R', 0, 3000 + i, 3100));
-  const std::vector<std::string> steps = {keys::kDown, keys::kDown, keys::kUp,   keys::kPgDn,
-                                          keys::kDown, keys::kUp,   keys::kEnd,  keys::kDown,
-                                          keys::kUp,   keys::kHome, keys::kUp,   keys::kDown};
+  const std::vector<std::string> steps = {keys::kDown, keys::kDown, keys::kUp,  keys::kPgDn,
+                                          keys::kDown, keys::kUp,   keys::kEnd, keys::kDown,
+                                          keys::kUp,   keys::kHome, keys::kUp,  keys::kDown};
   const auto screen = [&] {
     std::vector<std::string> shown;
     for (int r = 1; r <= 25; ++r) {
@@ -480,6 +480,32 @@ TEST_F(ZoneScreens, ARecoveryFileLeavesTheOneThereAndNoTemporary) {
   ASSERT_EQ(names.size(), 2u) << names.back();
   for (const std::string& name : names) EXPECT_NE(name[0], '.') << name;
   EXPECT_FALSE(zoneHasUnsavedChanges(m));
+}
+
+// The list's places at their ends: a place one past the last is no place, a zone of one
+// command has nothing to move, and the header takes a bottom equal to the top.
+TEST_F(ZoneScreens, PlacesAndRangesAtTheirEnds) {
+  m.zone.commands = {cmd('D', 0, 3001, 0, 1), cmd('D', 0, 3002, 2, 1)};
+  m.currentCommand = 0;
+  con.type("G").answer("3");  // one past the last: nowhere
+  con.type("M").answer("3");  // nor a place to move to
+  con.type("M").answer("2");  // the last place is one
+  con.type("Q");
+  run();
+  EXPECT_EQ(m.zone.commands[1].args[0], 3001);
+  EXPECT_EQ(m.currentCommand, 1);
+  EXPECT_TRUE(con.everShowed(22, "Nothing moved."));
+
+  m.zone.commands.resize(1);
+  m.currentCommand = 0;
+  con.type("M").type("Q");
+  run();
+  EXPECT_TRUE(con.everShowed(22, "Nothing to move."));
+
+  con.type("H").type("3").answer("3099");  // the bottom at the top: one room
+  con.type("Q").type("Q");
+  run();
+  EXPECT_EQ(m.zone.bottom, 3099);
 }
 
 }  // namespace

@@ -91,6 +91,8 @@ TEST(ZoneWorkFile, RefusesWhatSavingNeverWritesAndSaysWhere) {
       {"a zone number with a word", with(1, "30a"), 2, "the zone's number: \"30a\""},
       {"three numbers of four", with(3, "3000 3099 30"), 4, "is not as saving writes it"},
       {"two blanks", with(3, "3000  3099 30 2"), 4, "is not as saving writes it"},
+      {"a letter for a blank", with(3, "3000x3099 30 2"), 4, "is not as saving writes it"},
+      {"a blank at the end", with(3, "3000 3099 30 2 "), 4, "is not as saving writes it"},
       {"a letter of none of the seven", with(7, "X 0 3000 1 3001"), 8, "the command: \"X 0"},
       {"a command of four numbers", with(7, "M 0 3000 1"), 8, "the command"},
       {"a number beyond an int", with(7, "M 0 3000 1 9999999999"), 8, "the command"},
