@@ -14,13 +14,14 @@
 #include <new>
 #include <system_error>
 
+#include "cli/block_join.h"
 #include "cli/count_words.h"
-#include "console/kit_version.h"
-#include "console/number_form.h"
-#include "console/whole_file.h"
 #include "cli/work_file_kinds.h"
 #include "cli/work_file_lines.h"
-#include "cli/block_join.h"
+#include "console/kit_version.h"
+#include "console/number_form.h"
+#include "console/option_run.h"
+#include "console/whole_file.h"
 #include "worldfile/world_index.h"
 
 namespace fs = std::filesystem;
@@ -119,14 +120,16 @@ std::unique_ptr<CLI::App> moduleOptions(const ModuleOptionWords& w, CommonOption
   app->add_flag(
       "--lf", o.lf,
       "Write the files for the server with LF line ends,\nas a Unix world has them (else CR LF)");
-  app->add_option("--server-src", o.serverSource,
-                  "Read the vnums the server's own code names from\nits source in DIR (else QMW.CFG's; "
-                  "else, with a\nworld, the stock server's)")
+  app->add_option(
+         "--server-src", o.serverSource,
+         "Read the vnums the server's own code names from\nits source in DIR (else QMW.CFG's; "
+         "else, with a\nworld, the stock server's)")
       ->type_name("DIR")
       ->option_text("DIR");
-  app->add_option("--world", o.world,
-                  "Judge references against the world in DIR (its\nwld, mob, obj, zon and shp; else the "
-                  "world\ndirectory of QMW.CFG here)")
+  app->add_option(
+         "--world", o.world,
+         "Judge references against the world in DIR (its\nwld, mob, obj, zon and shp; else the "
+         "world\ndirectory of QMW.CFG here)")
       ->type_name("DIR")
       ->option_text("DIR");
   app->footer(
@@ -191,8 +194,8 @@ std::string otherZonesOverwritten(const fs::path& target, std::string_view text,
     if (!lost.empty()) lost += ", ";
     lost += "zone " + std::to_string(zone);
     if (!zoneFile) {
-      lost += " (" + std::to_string(vnums.size()) + (vnums.size() == 1 ? " entry, #" : " entries, #") +
-              std::to_string(vnums.front()) +
+      lost += " (" + std::to_string(vnums.size()) +
+              (vnums.size() == 1 ? " entry, #" : " entries, #") + std::to_string(vnums.front()) +
               (vnums.size() > 1 ? " to #" + std::to_string(vnums.back()) : std::string()) + ")";
     }
   }
@@ -259,8 +262,8 @@ std::optional<worldfile::CodeNames> sourceCodeNames(const fs::path& dir, std::st
 }  // namespace
 
 std::optional<worldfile::CodeNames> codeNamesOfOptions(const CommonOptions& o,
-                                                        std::string_view program,
-                                                        std::ostream& err, bool& unreadable) {
+                                                       std::string_view program, std::ostream& err,
+                                                       bool& unreadable) {
   if (!o.serverSource.empty()) {
     std::string why;
     auto names = sourceCodeNames(o.serverSource, why);
@@ -275,7 +278,7 @@ std::optional<worldfile::CodeNames> codeNamesOfOptions(const CommonOptions& o,
 }
 
 std::optional<worldfile::CodeNames> codeNamesOfSettings(std::string_view world,
-                                                         std::string_view serverSource) {
+                                                        std::string_view serverSource) {
   if (const auto dir = settingDirectory(serverSource)) {
     std::string why;
     if (auto names = sourceCodeNames(*dir, why)) return names;
@@ -436,21 +439,7 @@ std::string whyNotWritten(int failure) {
              : std::strerror(failure);
 }
 
-std::string shownName(std::string_view name) {
-  static const char kHex[] = "0123456789ABCDEF";
-  std::string out;
-  for (char c : name) {
-    const auto b = static_cast<unsigned char>(c);
-    if (b < 0x20 || b == 0x7F) {
-      out += "\\x";
-      out += kHex[b >> 4];
-      out += kHex[b & 15];
-    } else {
-      out += c;
-    }
-  }
-  return out;
-}
+std::string shownName(std::string_view name) { return terminalSafe(name); }
 
 namespace {
 

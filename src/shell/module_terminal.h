@@ -13,6 +13,7 @@
 #include <string>
 #include <vector>
 
+#include "console/option_run.h"
 #include "console/terminal.h"
 #include "console/whole_file.h"
 #include "shell/recovery.h"
@@ -61,7 +62,7 @@ int runModuleProgram(const char* program, int argc, char** argv, ModuleOptions o
   if (!writeRecoveryFile(m, &why) && !why.empty()) {
     terminal.console().suspend();
     std::cerr << program << ": the changes no work file holds could not be kept in "
-              << recoveryFileName(m) << ": " << why << "\n";
+              << terminalSafe(recoveryFileName(m)) << ": " << why << "\n";
     if (status == 0) status = 1;
   }
   if (signal != 0) terminal.console().endBySignal(signal);

@@ -10,6 +10,8 @@
 #include <new>
 #include <sstream>
 #include <streambuf>
+#include <string>
+#include <vector>
 
 #include "console/option_run.h"
 #include "object/object.h"
@@ -54,6 +56,45 @@ TEST(OptionRun, ARunThatCannotFinishSaysWhyAndFails) {
     });
     EXPECT_EQ(status, c.status);
     EXPECT_EQ(err.str(), c.said);
+  }
+}
+
+// What a run prints reaches the terminal with no control in it: a file's name or a work file's
+// bytes with C0 or C1 controls (raw or in UTF-8) are written \xNN, letters stay as they are.
+TEST(OptionRun, NothingItPrintsReachesTheTerminalAsAControl) {
+  const struct {
+    const char* what;
+    std::vector<std::string> writes;
+    std::string shown;
+  } cases[] = {
+      {"plain words, a tab and a line break", {"30.obj:\tchecked\n"}, "30.obj:\tchecked\n"},
+      {"ESC and BEL", {"a\x1B[2Jb\a\n"}, "a\\x1B[2Jb\\x07\n"},
+      {"a CR, which would write over the line", {"safe\rforged\n"}, "safe\\x0Dforged\n"},
+      {"CSI of its own", {"r\x9Bw\n"}, "r\\x9Bw\n"},
+      {"CSI in UTF-8", {"w\xC2\x9Bz\n"}, "w\\xC2\\x9Bz\n"},
+      {"DEL", {"x\x7F\n"}, "x\\x7F\n"},
+      {"UTF-8 letters and U+00A0, the first past the C1",
+       {"caf\xC3\xA9\xC2\xA0\n"},
+       "caf\xC3\xA9\xC2\xA0\n"},
+      {"a letter cut between two writes", {"caf\xC3", "\xA9\n"}, "caf\xC3\xA9\n"},
+      {"a letter cut where a full chunk is passed on",
+       {std::string(4095, 'a') + "\xC3", "\xA9\n"},
+       std::string(4095, 'a') + "\xC3\xA9\n"},
+      {"a byte of no letter at the end", {"end\xC3"}, "end\\xC3"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::ostringstream out, err;
+    const std::optional<int> status = finishOptionRun("oqmw", out, err, [&] {
+      for (const std::string& w : c.writes) {
+        out << w;
+        err << w;
+      }
+      return std::optional<int>(0);
+    });
+    EXPECT_EQ(status, 0);
+    EXPECT_EQ(out.str(), c.shown);
+    EXPECT_EQ(err.str(), c.shown);
   }
 }
 
