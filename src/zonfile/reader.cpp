@@ -169,6 +169,8 @@ class Reader {
   }
 
   void readCommands() {
+    // A command a line: one allocation for them all.
+    if (lines_.size() > 3) file_.zone.commands.reserve(lines_.size() - 3);
     std::vector<std::string> comments;
     std::size_t i = 3;
     std::size_t nextComment = 0;
