@@ -209,14 +209,29 @@ extern "C" void onResize(int) {
 
 // Before newterm, so that ncurses keeps to this handler instead of installing its own.
 void watchResizes() {
-  if (gWakePipe[0] < 0 && ::pipe2(gWakePipe, O_NONBLOCK | O_CLOEXEC) != 0) {
-    gWakePipe[0] = gWakePipe[1] = -1;
-  }
   struct sigaction action {};
   action.sa_handler = onResize;
   sigemptyset(&action.sa_mask);
   action.sa_flags = SA_RESTART;
   sigaction(SIGWINCH, &action, &gPreviousResizeAction);
+}
+
+// The pipe that wakes a wait for a resize or a signal, once the terminal is set up; only when
+// a file can still be opened beside it. Without it a resize is seen at the next key, but
+// without a descriptor left (ulimit -n) no file of the kit's would open at all.
+void openWakePipe() {
+  if (gWakePipe[0] >= 0) return;
+  int ends[2];
+  if (::pipe2(ends, O_NONBLOCK | O_CLOEXEC) != 0) return;
+  const int probe = ::open("/dev/null", O_RDONLY | O_CLOEXEC);
+  if (probe < 0) {
+    ::close(ends[0]);
+    ::close(ends[1]);
+    return;
+  }
+  ::close(probe);
+  gWakePipe[0] = ends[0];
+  gWakePipe[1] = ends[1];
 }
 
 void restoreResizeAction() { sigaction(SIGWINCH, &gPreviousResizeAction, nullptr); }
@@ -676,6 +691,7 @@ std::unique_ptr<Terminal> Terminal::open() {
   } else {
     refresh();
   }
+  openWakePipe();
   gActive = 1;
   cbreak();  // Ctrl-C stays a signal, which ends the program cleanly
   noecho();

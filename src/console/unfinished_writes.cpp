@@ -164,9 +164,11 @@ struct Swept {
 };
 std::vector<Swept> gSwept;
 
-bool sweptBefore(int dirFd) {
+bool sweptBefore(int dirFd, const fs::path& dir) {
   struct statx sx {};
-  if (::statx(dirFd, "", AT_EMPTY_PATH, STATX_INO | STATX_BTIME, &sx) != 0 ||
+  const bool byPath = dirFd == AT_FDCWD;
+  if (::statx(dirFd, byPath ? dir.c_str() : "", byPath ? 0 : AT_EMPTY_PATH, STATX_INO | STATX_BTIME,
+              &sx) != 0 ||
       !(sx.stx_mask & STATX_BTIME)) {
     return false;
   }
@@ -181,27 +183,30 @@ bool sweptBefore(int dirFd) {
 
 }  // namespace
 
-void removeStale(int dirFd) {
+void removeStale(int dirFd, const fs::path& dir) {
   // A whole import writes its files one after another into a directory: one sweep of it
   // serves them all.
-  if (sweptBefore(dirFd)) return;
+  if (sweptBefore(dirFd, dir)) return;
+  const bool byPath = dirFd == AT_FDCWD;
+  const auto at = [&](const char* name) { return byPath ? (dir / name).string() : name; };
   // A directory of its own to read, so that the held one stays where it is.
-  const int listed = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  const int listed = ::openat(dirFd, at(".").c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (listed < 0) return;
-  DIR* dir = ::fdopendir(listed);
-  if (!dir) {
+  DIR* entries = ::fdopendir(listed);
+  if (!entries) {
     ::close(listed);
     return;
   }
   const long self = ::getpid();
-  while (const dirent* entry = ::readdir(dir)) {
+  while (const dirent* entry = ::readdir(entries)) {
     long pid = 0;
     if (!isTemporaryName(entry->d_name, pid) || pid == self) continue;
+    const std::string name = at(entry->d_name);
     struct stat st {};
-    if (::fstatat(dirFd, entry->d_name, &st, AT_SYMLINK_NOFOLLOW) != 0 || !isMarked(st)) continue;
-    if (!processExists(pid)) ::unlinkat(dirFd, entry->d_name, 0);
+    if (::fstatat(dirFd, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0 || !isMarked(st)) continue;
+    if (!processExists(pid)) ::unlinkat(dirFd, name.c_str(), 0);
   }
-  ::closedir(dir);
+  ::closedir(entries);
 }
 
 namespace {
@@ -237,9 +242,10 @@ int createTemporary(int dirFd, const fs::path& target, unsigned mode, fs::path& 
   // left) is passed over, never removed: the next serial is tried.
   for (int attempt = 0; attempt < 100000; ++attempt) {
     temporary = temporaryName(target, ++gSerial);
-    const int fd = ::openat(dirFd, temporary.filename().c_str(),
-                            O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                            (mode & 0777) | kWritingMark);
+    const std::string name = dirFd == AT_FDCWD ? temporary.string() : temporary.filename().string();
+    const int fd =
+        ::openat(dirFd, name.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
+                 (mode & 0777) | kWritingMark);
     if (fd >= 0) {
       track(temporary);
       result = fd;

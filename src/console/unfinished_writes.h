@@ -25,12 +25,13 @@ constexpr unsigned kWritingMark = 01000;  // S_ISVTX
 // Whether a directory entry is a regular file of this user that carries the mark.
 bool isMarked(const struct stat& st);
 
-// Removes from the directory open as `dirFd` the temporaries of the kit whose process no
-// longer exists: only files of the kit's naming that carry the mark, so that a builder's own
-// file is never taken.
-void removeStale(int dirFd);
+// Removes from the directory `dir` (open as `dirFd`, or AT_FDCWD to go by its path) the
+// temporaries of the kit whose process no longer exists: only files of the kit's naming that
+// carry the mark, so that a builder's own file is never taken.
+void removeStale(int dirFd, const std::filesystem::path& dir);
 
-// Creates a new temporary for writing beside `target`, whose directory is open as `dirFd`,
+// Creates a new temporary for writing beside `target`, whose directory is open as `dirFd` (or
+// AT_FDCWD: by the temporary's path),
 // with `mode` and the mark from its first moment (the umask takes nothing off, so no later
 // change widens it), and keeps it to be removed if the program ends before the write does:
 // the file descriptor, or -errno (-EEXIST when no free name was found).

@@ -25,8 +25,6 @@ namespace {
 
 constexpr int kMostLinks = 40;  // as the kernel, before ELOOP
 
-int openRoot() { return ::open("/", O_PATH | O_DIRECTORY | O_CLOEXEC); }
-
 // Whether a link may be followed: a link that another user may have planted in a directory
 // they can write could name any file of the builder's, and a write through it would replace
 // that file. The builder's own links and root's are followed; in a sticky directory (as /tmp)
@@ -48,26 +46,19 @@ std::vector<std::string> componentsOf(const std::string& path) {
   return parts;
 }
 
-// Where a write lands: the directory that holds the target, held open so that nothing
-// renamed on the way after the look changes where the file goes, and the target's name in it.
+// Where a write lands: the directory that holds the target (every link on the way resolved)
+// and the target's name in it; the directory is held open when a descriptor is left for it, so
+// that nothing renamed on the way after the look changes where the file goes.
 struct Place {
-  int dirFd = -1;
+  int dirFd = -1;  // -1: none was left (ulimit -n); the directory is then named by its path
+  fs::path dir;
   std::string name;
-  fs::path shown;  // the directory and the name, every link on the way resolved
 };
 
-// The directories of `names` from the root, each opened without following a link.
-int reopen(const std::vector<std::string>& names) {
-  int dir = openRoot();
-  for (const std::string& name : names) {
-    if (dir < 0) return dir;
-    const int next = ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-    const int err = errno;
-    ::close(dir);
-    dir = next;
-    errno = err;
-  }
-  return dir;
+std::string joined(const std::vector<std::string>& names) {
+  std::string path = "/";
+  for (const std::string& n : names) path += (path.size() > 1 ? "/" : "") + n;
+  return path;
 }
 
 // Walks to the target one name at a time, following each link on the way (and the target's
@@ -79,71 +70,67 @@ int findPlace(const fs::path& target, bool followLast, Place& place) {
   std::deque<std::string> todo;
   for (auto& part : componentsOf(absolute.native())) todo.push_back(std::move(part));
   std::vector<std::string> walked;  // the real directories from the root
-  int dir = openRoot();
-  if (dir < 0) return errno;
+  struct stat holder {};            // the last of them
+  if (::lstat("/", &holder) != 0) return errno;
   int links = 0;
-  auto give = [&](int err) {
-    ::close(dir);
-    return err;
-  };
   while (!todo.empty()) {
     const std::string name = std::move(todo.front());
     todo.pop_front();
     if (name == ".") continue;
     if (name == "..") {
-      if (walked.empty()) continue;
-      walked.pop_back();
-      ::close(dir);
-      dir = reopen(walked);
-      if (dir < 0) return errno;
+      if (!walked.empty()) walked.pop_back();
+      if (::lstat(joined(walked).c_str(), &holder) != 0) return errno;
       continue;
     }
     const bool last = todo.empty();
+    const std::string here = joined(walked);
+    const std::string path = here + (here.size() > 1 ? "/" : "") + name;
     struct stat st {};
-    if (::fstatat(dir, name.c_str(), &st, AT_SYMLINK_NOFOLLOW) != 0) {
-      if (errno != ENOENT || !last) return give(errno);
+    if (::lstat(path.c_str(), &st) != 0) {
+      if (errno != ENOENT || !last) return errno;
     } else if (S_ISLNK(st.st_mode) && (!last || followLast)) {
-      struct stat holder {};
-      if (::fstat(dir, &holder) != 0) return give(errno);
-      if (!mayFollow(st, holder)) return give(kUntrustedLink);
-      if (++links > kMostLinks) return give(ELOOP);
+      if (!mayFollow(st, holder)) return kUntrustedLink;
+      if (++links > kMostLinks) return ELOOP;
       std::string text(PATH_MAX, '\0');
-      const ssize_t n = ::readlinkat(dir, name.c_str(), text.data(), text.size());
-      if (n < 0) return give(errno);
+      const ssize_t n = ::readlink(path.c_str(), text.data(), text.size());
+      if (n < 0) return errno;
       text.resize(static_cast<std::size_t>(n));
-      if (text.empty()) return give(ENOENT);
+      if (text.empty()) return ENOENT;
       std::vector<std::string> parts = componentsOf(text);
       todo.insert(todo.begin(), parts.begin(), parts.end());
       if (text.front() == '/') {
         walked.clear();
-        ::close(dir);
-        dir = openRoot();
-        if (dir < 0) return errno;
+        if (::lstat("/", &holder) != 0) return errno;
       }
       continue;
     } else if (!last) {
-      if (!S_ISDIR(st.st_mode)) return give(ENOTDIR);
-      const int next = ::openat(dir, name.c_str(), O_PATH | O_DIRECTORY | O_NOFOLLOW | O_CLOEXEC);
-      if (next < 0) return give(errno);
-      ::close(dir);
-      dir = next;
+      if (!S_ISDIR(st.st_mode)) return ENOTDIR;
       walked.push_back(name);
+      holder = st;
       continue;
     }
-    place.dirFd = dir;
+    place.dir = here;
     place.name = name;
-    place.shown = "/";
-    for (const std::string& w : walked) place.shown /= w;
-    place.shown /= name;
+    // Held open, and the same directory the walk looked at (nothing was swapped for a link
+    // meanwhile), or else not held when no descriptor is left.
+    place.dirFd = ::open(here.c_str(), O_PATH | O_DIRECTORY | O_CLOEXEC);
+    if (place.dirFd < 0) return errno == EMFILE || errno == ENFILE ? 0 : errno;
+    struct stat opened {};
+    if (::fstat(place.dirFd, &opened) != 0 || opened.st_dev != holder.st_dev ||
+        opened.st_ino != holder.st_ino) {
+      ::close(place.dirFd);
+      place.dirFd = -1;
+      return kUntrustedLink;
+    }
     return 0;
   }
   // The path ends at a directory ("/", "dir/..").
-  return give(EISDIR);
+  return EISDIR;
 }
 
 // After the rename the directory entry itself must reach the disk for the save to last.
-void syncDirectory(int dirFd) {
-  const int fd = ::openat(dirFd, ".", O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+void syncDirectory(int base, const std::string& dot) {
+  const int fd = ::openat(base, dot.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
   if (fd < 0) return;
   ::fsync(fd);
   ::close(fd);
@@ -151,12 +138,12 @@ void syncDirectory(int dirFd) {
 
 // The temporary into the target's place without replacing anything there: EEXIST if a file
 // came meanwhile.
-int putInPlaceAlone(int dirFd, const char* temporary, const char* target) {
-  if (::renameat2(dirFd, temporary, dirFd, target, RENAME_NOREPLACE) == 0) return 0;
+int putInPlaceAlone(int base, const char* temporary, const char* target) {
+  if (::renameat2(base, temporary, base, target, RENAME_NOREPLACE) == 0) return 0;
   if (errno != EINVAL && errno != ENOSYS) return errno;
   // A file system without the rename that refuses to replace: a hard link does the same.
-  if (::linkat(dirFd, temporary, dirFd, target, 0) != 0) return errno;
-  ::unlinkat(dirFd, temporary, 0);
+  if (::linkat(base, temporary, base, target, 0) != 0) return errno;
+  ::unlinkat(base, temporary, 0);
   return 0;
 }
 
@@ -176,11 +163,12 @@ int WholeFileWrite::begin(const fs::path& target, Replace replace) {
   Place place;
   if (const int err = findPlace(target, replace == Replace::yes, place)) return err;
   dirFd_ = place.dirFd;
+  dirPath_ = place.dir;
   name_ = place.name;
-  target_ = place.shown;
+  target_ = place.dir / place.name;
   struct stat st {};
   bool exists = false;
-  if (::fstatat(dirFd_, name_.c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
+  if (::fstatat(base(), at(name_).c_str(), &st, AT_SYMLINK_NOFOLLOW) == 0) {
     if (replace == Replace::no) return closeDirectory(EEXIST);
     if (S_ISDIR(st.st_mode)) return closeDirectory(EISDIR);
     // A link left here is one that names nothing (findPlace followed every other).
@@ -192,8 +180,13 @@ int WholeFileWrite::begin(const fs::path& target, Replace replace) {
   // The replacement keeps the old file's permissions; a new file gets the umask's.
   finalMode_ = exists ? st.st_mode & 07777 & ~unfinished::kWritingMark : 0666 & ~currentUmask();
   // A hidden name beside the target, so the rename stays on one file system.
-  unfinished::removeStale(dirFd_);
-  const int fd = unfinished::createTemporary(dirFd_, target_, finalMode_, temporary_);
+  unfinished::removeStale(base(), dirPath_);
+  int fd = unfinished::createTemporary(base(), target_, finalMode_, temporary_);
+  if ((fd == -EMFILE || fd == -ENFILE) && dirFd_ >= 0) {
+    // The directory's descriptor was the last one: the write goes on by the directory's name.
+    closeDirectory(0);
+    fd = unfinished::createTemporary(base(), target_, finalMode_, temporary_);
+  }
   if (fd < 0) {
     temporary_.clear();
     return closeDirectory(-fd);
@@ -201,6 +194,13 @@ int WholeFileWrite::begin(const fs::path& target, Replace replace) {
   fd_ = fd;
   return 0;
 }
+
+int WholeFileWrite::base() const { return dirFd_ >= 0 ? dirFd_ : AT_FDCWD; }
+
+std::string WholeFileWrite::at(const std::string& name) const {
+  return dirFd_ >= 0 ? name : (dirPath_ / name).string();
+}
+
 int WholeFileWrite::closeDirectory(int err) {
   if (dirFd_ >= 0) ::close(dirFd_);
   dirFd_ = -1;
@@ -231,21 +231,22 @@ int WholeFileWrite::commit() {
   // power cut on the way leaves a file the next write knows for one to remove.
   int err = 0;
   if (::fsync(fd_) != 0 && errno != EINVAL && errno != EROFS) err = errno;
-  const std::string temporaryName = temporary_.filename();
+  const std::string temporaryName = at(temporary_.filename());
+  const std::string name = at(name_);
   if (!err) {
     if (replace_ == Replace::yes) {
-      if (::renameat(dirFd_, temporaryName.c_str(), dirFd_, name_.c_str()) != 0) err = errno;
+      if (::renameat(base(), temporaryName.c_str(), base(), name.c_str()) != 0) err = errno;
     } else {
-      err = putInPlaceAlone(dirFd_, temporaryName.c_str(), name_.c_str());
+      err = putInPlaceAlone(base(), temporaryName.c_str(), name.c_str());
     }
   }
   if (err) {
-    ::unlinkat(dirFd_, temporaryName.c_str(), 0);
+    ::unlinkat(base(), temporaryName.c_str(), 0);
   } else {
     // In place: the mark comes off, which only narrows the mode. The bytes are on the disk
     // already, so a failure of this last step or of the close loses nothing.
     ::fchmod(fd_, finalMode_);
-    syncDirectory(dirFd_);
+    syncDirectory(base(), at("."));
   }
   ::close(fd_);
   fd_ = -1;
@@ -261,11 +262,7 @@ void WholeFileWrite::drop() {
     fd_ = -1;
   }
   if (!temporary_.empty()) {
-    if (dirFd_ >= 0) {
-      ::unlinkat(dirFd_, temporary_.filename().c_str(), 0);
-    } else {
-      ::unlink(temporary_.c_str());
-    }
+    ::unlink(temporary_.c_str());
     unfinished::untrack(temporary_);
     temporary_.clear();
   }
@@ -327,7 +324,8 @@ void allowOpenWrites(std::size_t writes) {
   // Two descriptors a write, and room for what the program holds besides.
   const rlim_t wanted = static_cast<rlim_t>(writes) * 2 + 64;
   if (limit.rlim_cur == RLIM_INFINITY || limit.rlim_cur >= wanted) return;
-  limit.rlim_cur = limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
+  limit.rlim_cur =
+      limit.rlim_max == RLIM_INFINITY || limit.rlim_max > wanted ? wanted : limit.rlim_max;
   ::setrlimit(RLIMIT_NOFILE, &limit);
 }
 

@@ -51,10 +51,15 @@ class WholeFileWrite {
 
  private:
   int closeDirectory(int err);  // gives err back
+  // What the *at() calls take: the held directory and a name in it, or without a descriptor
+  // left for the directory, its path.
+  int base() const;
+  std::string at(const std::string& name) const;
 
   int fd_ = -1;
-  int dirFd_ = -1;    // the directory the temporary and the target are in, held from begin()
-  std::string name_;  // the target's name in it
+  int dirFd_ = -1;  // the directory the temporary and the target are in, held from begin()
+  std::filesystem::path dirPath_;  // ... and its path, for when no descriptor was left for it
+  std::string name_;               // the target's name in it
   unsigned finalMode_ = 0644;
   Replace replace_ = Replace::yes;
   std::filesystem::path target_;

@@ -195,5 +195,29 @@ TEST_F(ProgramLimits, ACtrlSAtTheHandOverFreezesNoProgram) {
   }
 }
 
+// Few descriptors (ulimit -n): from four, one left beside the three standard ones, a module
+// starts and saves a work file; it keeps no wake-up pipe that would take the last of them.
+TEST_F(ProgramLimits, AModuleWithFewFilesToOpenStartsAndSaves) {
+  for (const int files : {4, 5, 6}) {
+    SCOPED_TRACE(files);
+    const fs::path work = drive_.programDir() / "WORK";
+    fs::remove(work / "zone30");
+    // Only the three standard descriptors are the program's: what the test's runner left open
+    // is closed first.
+    Launch l = drive_.launch("/bin/bash",
+                             {"-c",
+                              "for fd in /proc/$$/fd/*; do fd=${fd##*/}; [ \"$fd\" -gt 2 ] && "
+                              "eval \"exec $fd>&-\"; done; ulimit -n " +
+                                  std::to_string(files) + " && exec " + quoted(kBinDir / "oqmw")});
+    VtermSession s(l);
+    ASSERT_TRUE(s.waitForText(11, "(Q)uit", 10s)) << s.screenDump();
+    s.send("S");
+    ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
+    s.send("zone30\r");
+    EXPECT_TRUE(s.waitForText(15, "Saved C:\\QMW\\WORK\\zone30")) << s.screenDump();
+    EXPECT_TRUE(fs::exists(work / "zone30"));
+  }
+}
+
 }  // namespace
 }  // namespace e2e
