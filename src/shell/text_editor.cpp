@@ -23,8 +23,12 @@ constexpr std::string_view kKeys =
     "A append  I n insert  C n change  D n delete  R replace a word  F format  + -";
 constexpr std::string_view kHelp =
     "ENTER alone keeps the text and leaves; another line typed starts the text anew.";
-// While lines are typed the commands are not read: ENTER alone is a line of its own.
+// Away from the command prompt the commands are not read, and ENTER alone does what these say.
 constexpr std::string_view kTypingHelp = "ENTER alone puts in an empty line.";
+constexpr std::string_view kChangeHelp =
+    "ENTER alone keeps the line; typing replaces it; BACKSPACE edits it.";
+constexpr std::string_view kAskHelp = "ENTER alone changes nothing.";
+constexpr std::string_view kReplaceHelp = "ENTER alone takes the word out wherever it stands.";
 
 struct Session {
   Shell& m;
@@ -33,7 +37,7 @@ struct Session {
   int first = 0;  // the line shown on the first text row
   std::string message;
   bool refused = false;
-  bool typing = false;  // lines are being typed, not commands
+  std::string_view asking;  // what ENTER alone does at a prompt other than the commands
 };
 
 void draw(Session& s) {
@@ -66,12 +70,12 @@ void draw(Session& s) {
       m.con.print(fittedText(s.message, kCols));
     }
   }
-  if (!s.typing) {
+  if (s.asking.empty()) {
     m.con.locate(kKeysRow, 1);
     m.con.print(kKeys);
   }
   m.con.locate(kHelpRow, 1);
-  m.con.print(s.typing ? kTypingHelp : kHelp);
+  m.con.print(s.asking.empty() ? kHelp : s.asking);
   m.con.locate(kPromptRow, 1);
 }
 
@@ -107,7 +111,7 @@ std::optional<std::size_t> askLineNumber(Session& s, std::string_view what, std:
 
 // Lines typed at the prompt row, each put in at `at` and shown, until one holding only @.
 void typeLines(Session& s, std::size_t at) {
-  s.typing = true;
+  s.asking = kTypingHelp;
   for (;;) {
     s.message = "Type the lines; a line holding only @ ends them.";
     s.refused = false;
@@ -117,7 +121,7 @@ void typeLines(Session& s, std::size_t at) {
     const std::string line = readLine(s.m.con);
     if (line == "@") {
       s.message.clear();
-      s.typing = false;
+      s.asking = {};
       return;
     }
     std::vector<std::string> lines = s.lines;
@@ -244,14 +248,16 @@ std::optional<std::size_t> lineOf(Session& s, const Command& c, std::string_view
     s.refused = true;
     return std::nullopt;
   }
+  s.asking = kAskHelp;
   draw(s);
+  s.asking = {};
   return askLineNumber(s, what, count);
 }
 
 }  // namespace
 
 std::string editText(Shell& m, const TextEditor& editor, const std::string& text) {
-  Session s{m, editor, textLines(text), 0, "", false};
+  Session s{m, editor, textLines(text), 0, "", false, {}};
   for (;;) {
     draw(s);
     m.con.print("Command, or the text's new first line: ");
@@ -287,7 +293,9 @@ std::string editText(Shell& m, const TextEditor& editor, const std::string& text
       }
     } else if (c->letter == 'C') {
       if (const auto n = lineOf(s, *c, "Change", count)) {
+        s.asking = kChangeHelp;
         draw(s);
+        s.asking = {};
         const std::string line =
             askKeepingLine(m, "Line " + std::to_string(*n + 1) + ": ", s.lines[*n]);
         std::vector<std::string> lines = s.lines;
@@ -301,10 +309,15 @@ std::string editText(Shell& m, const TextEditor& editor, const std::string& text
         tryLines(s, std::move(lines), "Line " + std::to_string(*n + 1) + " deleted.");
       }
     } else if (c->letter == 'R') {
+      s.asking = kAskHelp;
       draw(s);
+      s.asking = {};
       m.con.print("Replace the word: ");
       const std::string word = readLine(m.con);
       if (word.empty()) continue;
+      m.con.screen().blankRow(kHelpRow);
+      m.con.locate(kHelpRow, 1);
+      m.con.print(kReplaceHelp);
       m.con.screen().blankRow(kPromptRow);
       m.con.locate(kPromptRow, 1);
       m.con.print("Replace \"" + fittedText(word, 30) + "\" with: ");

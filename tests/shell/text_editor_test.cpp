@@ -71,7 +71,7 @@ TEST_F(Editor, ARefusalIsSaidAndTheKeysAreShown) {
 }
 
 // The two rows under the prompt say what ENTER alone does where the editor is: among the
-// commands it leaves, while lines are typed it puts in an empty line.
+// commands it leaves, while lines are typed it puts in an empty line, and so on.
 TEST(TextEditorHints, TheRowsUnderThePromptSayWhatEnterDoes) {
   const std::string commands =
       "A append  I n insert  C n change  D n delete  R replace a word  F format  + -";
@@ -89,6 +89,13 @@ TEST(TextEditorHints, TheRowsUnderThePromptSayWhatEnterDoes) {
       {"an empty line typed", "a\r\r", "", "ENTER alone puts in an empty line."},
       {"a text begun anew", "Dusty.\r", "", "ENTER alone puts in an empty line."},
       {"back at the commands after @", "a\rOne.\r@\r", commands, leaves},
+      {"changing a line", "C 3\r", "",
+       "ENTER alone keeps the line; typing replaces it; BACKSPACE edits it."},
+      {"asked which line", "D\r", "", "ENTER alone changes nothing."},
+      {"asked which word", "R\r", "", "ENTER alone changes nothing."},
+      {"asked the word's replacement", "R\rcat\r", "",
+       "ENTER alone takes the word out wherever it stands."},
+      {"back at the commands after a change", "C 3\r\r", commands, leaves},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
