@@ -23,6 +23,8 @@ constexpr std::string_view kKeys =
     "A append  I n insert  C n change  D n delete  R replace a word  F format  + -";
 constexpr std::string_view kHelp =
     "ENTER alone keeps the text and leaves; another line typed starts the text anew.";
+// While lines are typed the commands are not read: ENTER alone is a line of its own.
+constexpr std::string_view kTypingHelp = "ENTER alone puts in an empty line.";
 
 struct Session {
   Shell& m;
@@ -31,6 +33,7 @@ struct Session {
   int first = 0;  // the line shown on the first text row
   std::string message;
   bool refused = false;
+  bool typing = false;  // lines are being typed, not commands
 };
 
 void draw(Session& s) {
@@ -63,10 +66,12 @@ void draw(Session& s) {
       m.con.print(fittedText(s.message, kCols));
     }
   }
-  m.con.locate(kKeysRow, 1);
-  m.con.print(kKeys);
+  if (!s.typing) {
+    m.con.locate(kKeysRow, 1);
+    m.con.print(kKeys);
+  }
   m.con.locate(kHelpRow, 1);
-  m.con.print(kHelp);
+  m.con.print(s.typing ? kTypingHelp : kHelp);
   m.con.locate(kPromptRow, 1);
 }
 
@@ -102,6 +107,7 @@ std::optional<std::size_t> askLineNumber(Session& s, std::string_view what, std:
 
 // Lines typed at the prompt row, each put in at `at` and shown, until one holding only @.
 void typeLines(Session& s, std::size_t at) {
+  s.typing = true;
   for (;;) {
     s.message = "Type the lines; a line holding only @ ends them.";
     s.refused = false;
@@ -111,6 +117,7 @@ void typeLines(Session& s, std::size_t at) {
     const std::string line = readLine(s.m.con);
     if (line == "@") {
       s.message.clear();
+      s.typing = false;
       return;
     }
     std::vector<std::string> lines = s.lines;

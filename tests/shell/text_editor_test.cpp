@@ -70,6 +70,41 @@ TEST_F(Editor, ARefusalIsSaidAndTheKeysAreShown) {
             "ENTER alone keeps the text and leaves; another line typed starts the text anew.");
 }
 
+// The two rows under the prompt say what ENTER alone does where the editor is: among the
+// commands it leaves, while lines are typed it puts in an empty line.
+TEST(TextEditorHints, TheRowsUnderThePromptSayWhatEnterDoes) {
+  const std::string commands =
+      "A append  I n insert  C n change  D n delete  R replace a word  F format  + -";
+  const std::string leaves =
+      "ENTER alone keeps the text and leaves; another line typed starts the text anew.";
+  struct Case {
+    const char* what;
+    std::string typed;
+    std::string keysRow;
+    std::string helpRow;
+  };
+  const std::vector<Case> cases = {
+      {"at the commands", "", commands, leaves},
+      {"appending", "a\r", "", "ENTER alone puts in an empty line."},
+      {"an empty line typed", "a\r\r", "", "ENTER alone puts in an empty line."},
+      {"a text begun anew", "Dusty.\r", "", "ENTER alone puts in an empty line."},
+      {"back at the commands after @", "a\rOne.\r@\r", commands, leaves},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ScriptedConsole con;
+    Shell m{con};
+    m.programTitle = "Test";
+    m.programVersion = "v1";
+    TextEditor editor{[&m] { drawScreenHeader(m, ": Edit Thing"); }, "Description",
+                      [](const std::string&) { return std::string(); }};
+    con.type(c.typed);
+    EXPECT_THROW(editText(m, editor, kHeld), ScriptExhausted);
+    EXPECT_EQ(con.screen().rowText(23), c.keysRow);
+    EXPECT_EQ(con.screen().rowText(24), c.helpRow);
+  }
+}
+
 // The format fills paragraphs to 79 characters: a line of 79 stays, one of 80 is broken.
 TEST(FormattedLines, FillParagraphsToTheWidthAndKeepTheirBreaks) {
   const std::string w78(78, 'x');

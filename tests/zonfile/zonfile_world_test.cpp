@@ -101,20 +101,30 @@ TEST(ZoneWorldFiles, ZonesInTheIndexOrder) {
       {"ascending, touching", {{0, 99}, {100, 199}}, {0, 99, 100, 199}, {}},
       {"swapped", {{100, 199}, {0, 99}}, {}, {"do not come after zone 0's"}},
       {"overlapping by one", {{0, 100}, {100, 199}}, {}, {"do not come after"}},
-      {"a room in a gap", {{0, 99}, {200, 299}}, {150},
+      {"a room in a gap",
+       {{0, 99}, {200, 299}},
+       {150},
        {"in no zone's range; the server silently gives it to zone 1 (200-299)"}},
       // The server stops at the second room of a gap, and says nothing of the rooms after it.
-      {"a top lowered below several rooms", {{0, 50}, {100, 199}}, {0, 51, 52, 53, 100},
+      {"a top lowered below several rooms",
+       {{0, 50}, {100, 199}},
+       {0, 51, 52, 53, 100},
        {"silently gives it to zone 1 (100-199)",
         "below zone 1 (100-199), where the room before it went; the server stops: \"Room #52 "
         "is below zone 1.\""}},
-      {"a room below the first zone", {{10, 99}, {100, 199}}, {5},
+      {"a room below the first zone",
+       {{10, 99}, {100, 199}},
+       {5},
        {"below zone 0 (10-99), the first zone of the index; the server stops: \"Room #5 is "
         "below zone 0.\""}},
-      {"rooms out of order below the zone they went to", {{0, 99}, {100, 199}}, {0, 150, 99},
+      {"rooms out of order below the zone they went to",
+       {{0, 99}, {100, 199}},
+       {0, 150, 99},
        {"\"Room #99 is below zone 1.\""}},
       {"a room at the last top", {{0, 99}, {100, 199}}, {199}, {}},
-      {"a room above the last top", {{0, 99}, {100, 199}}, {200, 201},
+      {"a room above the last top",
+       {{0, 99}, {100, 199}},
+       {200, 201},
        {"\"Room 200 is outside of any zone.\""}},
   };
   for (const Row& r : rows) {
@@ -154,5 +164,27 @@ TEST(ZoneWorldFiles, AZoneResetLaterSeesWhatEarlierZonesLoadedAndSetDoors) {
   EXPECT_NE(listed(checkZoneFiles(swapped, w)).find("target obj not found"), std::string::npos);
 }
 
+// O into room -1 leaves the object nowhere: that is its own rule, never a missing room, and
+// the object is there all the same for a P that fills it; a room that is not there is said.
+TEST(ZoneWorldFiles, AnObjectLoadedNowhereNamesNoMissingRoomAndCanBeFilled) {
+  WorldFacts whole = worldFromFiles();
+  whole.wholeWorld = true;
+  const struct {
+    const char* commands;
+    const char* said;
+    bool saysIt;
+  } cases[] = {
+      {"O 0 3030 1 -1", "holds no room", false},
+      {"O 0 3030 1 3099", "holds no room", true},
+      {"O 0 3030 1 -1\nP 0 3031 5 3030", "target obj not found", false},
+      {"O 0 3030 1 3099\nP 0 3031 5 3030", "target obj not found", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.commands);
+    const std::string said =
+        listed(checkZoneFile(readZoneFile(testing::zoneWith(5, c.commands), "30.zon"), whole));
+    EXPECT_EQ(said.find(c.said) != std::string::npos, c.saysIt) << said;
+  }
+}
 }  // namespace
 }  // namespace qm::zonfile
