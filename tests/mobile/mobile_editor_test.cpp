@@ -238,7 +238,7 @@ TEST_F(MobileEditorTest, TextScreensShowTheirPromptAndExample) {
       {"Bare-Hand Damage Z (added): ? 18",
        "Example: 2d8+18 is X 2, Y 8, Z 18 (rolled for every hit)"},
       {"Sex: ? 1", "Example: 1 (male)"},
-      {"Int: ?", "Example: 12 (intelligence; ENTER alone: unset, the server's 11)"},
+      {"Int: ?", "Example: 12 (intelligence; an empty answer: unset, the server's 11)"},
   };
   for (const auto& s : screens) {
     bool found = false;

@@ -111,6 +111,32 @@ TEST_F(MobileFieldMenu, OneFieldChangedTheRestKept) {
   }
 }
 
+// A value that may be left unset, held and offered: ENTER alone keeps it (row 24), so the
+// example says how to unset it without claiming ENTER alone does.
+TEST_F(MobileFieldMenu, AHeldAbilityOrAttackIsUnsetByAnEmptyAnswerAsTheScreenSays) {
+  struct Case {
+    const char* key;
+    std::string prompt;
+    std::string example;
+  } cases[] = {
+      {"J", "Str: ? 18", "Example: 18 (strength; an empty answer: unset, the server's 11)"},
+      {"I", "Bare-Hand Attack: ? 3", "Example: 3 (slash; an empty answer leaves it unset)"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.key);
+    MobileFixture f;
+    f.m.settings.vnumBase = 30;
+    f.m.table[1] = baker();
+    f.m.table[1].bareHandAttack = 3;
+    f.con.type(c.key);
+    EXPECT_THROW(mobileFieldMenu(f.m, 1), ScriptExhausted);
+    EXPECT_EQ(f.con.screen().rowText(6), c.prompt);
+    EXPECT_EQ(f.con.screen().rowText(7), c.example);
+    EXPECT_EQ(f.con.screen().rowText(24),
+              "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it.");
+  }
+}
+
 // Out of the screen's range, or what the checker refuses: said and asked again.
 TEST_F(MobileFieldMenu, RefusedAnswersAreAskedAgain) {
   struct Case {

@@ -61,19 +61,19 @@ struct AbilityScreen {
 };
 
 constexpr AbilityScreen kAbilityScreens[] = {
-    {"Str: ", "Example: 18 (strength; ENTER alone: unset, the server's 11)", 3, 25,
+    {"Str: ", "Example: 18 (strength; an empty answer: unset, the server's 11)", 3, 25,
      &MobileRecord::strength},
-    {"StrAdd: ", "Example: 50 (the extra of a Str of 18; ENTER alone: unset)", 0, 100,
+    {"StrAdd: ", "Example: 50 (the extra of a Str of 18; an empty answer: unset)", 0, 100,
      &MobileRecord::strengthAdd},
-    {"Int: ", "Example: 12 (intelligence; ENTER alone: unset, the server's 11)", 3, 25,
+    {"Int: ", "Example: 12 (intelligence; an empty answer: unset, the server's 11)", 3, 25,
      &MobileRecord::intelligence},
-    {"Wis: ", "Example: 12 (wisdom; ENTER alone: unset, the server's 11)", 3, 25,
+    {"Wis: ", "Example: 12 (wisdom; an empty answer: unset, the server's 11)", 3, 25,
      &MobileRecord::wisdom},
-    {"Dex: ", "Example: 15 (dexterity; ENTER alone: unset, the server's 11)", 3, 25,
+    {"Dex: ", "Example: 15 (dexterity; an empty answer: unset, the server's 11)", 3, 25,
      &MobileRecord::dexterity},
-    {"Con: ", "Example: 15 (constitution; ENTER alone: unset, the server's 11)", 3, 25,
+    {"Con: ", "Example: 15 (constitution; an empty answer: unset, the server's 11)", 3, 25,
      &MobileRecord::constitution},
-    {"Cha: ", "Example: 10 (charisma; ENTER alone: unset, the server's 11)", 3, 25,
+    {"Cha: ", "Example: 10 (charisma; an empty answer: unset, the server's 11)", 3, 25,
      &MobileRecord::charisma},
 };
 
@@ -99,7 +99,7 @@ const WholeNumberScreen kDefaultPositionScreen = {"Default Position: ", kPositio
                                                   kPositionsTable};
 const WholeNumberScreen kSexScreen = {"Sex: ", "Example: 1 (male)", 0, 2, kSexTable};
 const WholeNumberScreen kAttackScreen = {"Bare-Hand Attack: ",
-                                         "Example: 3 (slash; ENTER alone leaves it unset)", 0, 14,
+                                         "Example: 3 (slash; an empty answer leaves it unset)", 0, 14,
                                          kAttacksTable, true};
 
 struct DiceScreens {
