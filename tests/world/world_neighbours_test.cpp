@@ -166,5 +166,23 @@ TEST_F(NeighbourRooms, BJoinsEveryNeighbouringBlockThere) {
   EXPECT_EQ(m.menuMessage.rfind("Compiled C:\\QMW\\42.wld: 6 rooms", 0), 0u) << m.menuMessage;
 }
 
+// The lowest block of all, zone 0, is a neighbour too.
+TEST_F(NeighbourRooms, BJoinsZoneZeroBelowTheBlockInMemory) {
+  m.settings.vnumBase = 1;
+  m.table = RoomTable{};
+  m.table[1] = room("The Second Block");
+  RoomTable zero;
+  zero[2] = room("The First Block");
+  std::string bytes;
+  for (const auto& line : roomWorkFileLines(0, zero)) bytes += line + "\r\n";
+  test::TestDrive::writeFile(drive.workDir() / "wld0", bytes);
+  compileRoomBlocks(m);
+  const wldfile::RoomFile joined =
+      wldfile::readRoomFile(test::TestDrive::readFile(drive.programDir() / "0.wld"), "0.wld");
+  ASSERT_EQ(joined.entries.size(), 2u);
+  EXPECT_EQ(joined.entries[0].room.vnum, 1);
+  EXPECT_EQ(joined.entries[1].room.vnum, 100);
+}
+
 }  // namespace
 }  // namespace qm
