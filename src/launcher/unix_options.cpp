@@ -16,7 +16,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: qmw [/SLOW | /DEBUG]\n"
-    "       qmw --check DIR [--werror] [--html FILE]\n"
+    "       qmw --check DIR [--werror] [--html FILE] [--zone N]\n"
     "       qmw --map-zone N [--world DIR] [-o FILE]\n"
     "       qmw --map-world [--world DIR] [-o FILE]\n"
     "       qmw --help | --version\n"
@@ -31,6 +31,7 @@ constexpr std::string_view kUsage =
     "                as the server boots it: its files and their references\n"
     "  --werror      with --check: count warnings as errors\n"
     "  --html FILE   with --check: the report also as one HTML page\n"
+    "  --zone N      with --check: report zone N alone, and what names its vnums\n"
     "  --map-zone N  draw zone N of the world as SVG (zoneN.svg)\n"
     "  --map-world   draw the world's zones and the exits between them\n"
     "                as SVG (world.svg)\n"
@@ -52,6 +53,7 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
   bool werror = false;
   std::optional<std::string_view> dir;
   std::optional<std::string> html;
+  std::optional<int> zone;
   bool check = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--werror") {
@@ -62,6 +64,14 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
         return 2;
       }
       html = std::string(args[++i]);
+    } else if (args[i] == "--zone" && !zone) {
+      const std::string n = i + 1 < args.size() ? std::string(args[i + 1]) : "";
+      if (n.empty() || n.find_first_not_of("0123456789") != std::string::npos || n.size() > 9) {
+        err << "qmw: --zone needs a zone number\nTry 'qmw --help'.\n";
+        return 2;
+      }
+      zone = std::stoi(n);
+      ++i;
     } else if (args[i] == "--check" && !check) {
       check = true;
       if (i + 1 < args.size() && !args[i + 1].starts_with('-')) dir = args[++i];
@@ -76,14 +86,15 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
     }
   }
   if (!check) {
-    err << "qmw: " << (html ? "--html" : "--werror") << " goes with --check\nTry 'qmw --help'.\n";
+    err << "qmw: " << (html ? "--html" : zone ? "--zone" : "--werror")
+        << " goes with --check\nTry 'qmw --help'.\n";
     return 2;
   }
   if (!dir) {
     err << "qmw: --check needs a world directory (DIR)\nTry 'qmw --help'.\n";
     return 2;
   }
-  return worldcheck::runWorldCheck(std::string(*dir), werror, out, err, html.value_or(""));
+  return worldcheck::runWorldCheck(std::string(*dir), werror, out, err, html.value_or(""), zone);
 }
 
 // --map-zone N or --map-world, --world DIR and -o FILE in any order.
@@ -144,7 +155,7 @@ bool asksForMap(int argc, const char* const argv[]) {
 bool asksForCheck(int argc, const char* const argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--check" || arg == "--werror" || arg == "--html") return true;
+    if (arg == "--check" || arg == "--werror" || arg == "--html" || arg == "--zone") return true;
   }
   return false;
 }

@@ -1,9 +1,11 @@
 #include "worldcheck/check_command.h"
 
+#include <cctype>
 #include <system_error>
 
 #include "cli/count_words.h"
 #include "cli/command_line.h"
+#include "worldcheck/known_world.h"
 #include "worldcheck/html_report.h"
 
 namespace fs = std::filesystem;
@@ -71,8 +73,54 @@ std::string kindSummaryLine(const KindSummary& k) {
          countOf(k.tally.notes, "note", "notes");
 }
 
+namespace {
+
+// Whether a problem's text names a vnum from bottom to top ("#3001", "room 3001").
+bool namesVnumIn(const std::string& text, int bottom, int top) {
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (!std::isdigit(static_cast<unsigned char>(text[i]))) continue;
+    const bool start = i == 0 || text[i - 1] == '#' || text[i - 1] == ' ';
+    std::size_t end = i;
+    while (end < text.size() && std::isdigit(static_cast<unsigned char>(text[end]))) ++end;
+    if (start && end - i <= 9) {
+      const long long v = std::stoll(text.substr(i, end - i));
+      if (v >= bottom && v <= top) return true;
+    }
+    i = end;
+  }
+  return false;
+}
+
+}  // namespace
+
+WorldReport zoneReport(const WorldReport& report, int zone, int bottom, int top) {
+  WorldReport one = report;
+  one.problems.clear();
+  for (KindSummary& k : one.kinds) k.tally = {};
+  const std::string stem = "/" + std::to_string(zone) + ".";
+  for (const Diagnostic& d : report.problems) {
+    const bool zoneFile = d.file.find("/zon/") != std::string::npos;
+    const bool ofZone = zoneFile ? d.vnum && *d.vnum == zone
+                                 : d.vnum && *d.vnum >= bottom && *d.vnum <= top;
+    const bool itsFile = d.file.find(stem) != std::string::npos ||
+                         d.file.rfind(std::to_string(zone) + ".", 0) == 0;
+    if (!ofZone && !itsFile && !namesVnumIn(d.text, bottom, top)) continue;
+    for (KindSummary& k : one.kinds) {
+      if (d.file.find("/" + std::string(kindDirectory(k.kind)) + "/") == std::string::npos &&
+          d.file.rfind(std::string(kindDirectory(k.kind)) + "/", 0) != 0) {
+        continue;
+      }
+      if (d.grade == Grade::error) ++k.tally.errors;
+      if (d.grade == Grade::warning) ++k.tally.warnings;
+      if (d.grade == Grade::note) ++k.tally.notes;
+    }
+    one.problems.push_back(d);
+  }
+  return one;
+}
+
 int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::ostream& err,
-                  const std::string& htmlOutput) {
+                  const std::string& htmlOutput, std::optional<int> zone) {
   std::error_code ec;
   if (!fs::is_directory(given, ec)) {
     err << "qmw: " << cli::shownName(given.string())
@@ -90,7 +138,23 @@ int runWorldCheck(const fs::path& given, bool werror, std::ostream& out, std::os
   if (!prefix.ends_with('/')) prefix += '/';
   const WorldFiles files = hostWorldFiles(*world);
   const std::string shownPrefix = cli::shownName(prefix);
-  const WorldReport report = checkWorld(files, shownPrefix);
+  WorldReport report = checkWorld(files, shownPrefix);
+  if (zone) {
+    std::string why;
+    const std::optional<KnownWorld> known = readKnownWorld(*world, why);
+    const zonfile::ZoneFile* found = nullptr;
+    if (known) {
+      for (const zonfile::ZoneFile& f : known->zones) {
+        if (f.headerRead && f.zone.number == *zone) found = &f;
+      }
+    }
+    if (!found) {
+      err << "qmw: zone " << *zone << " is not in the world: no zone file of "
+          << cli::shownName(prefix) << "zon holds it\n";
+      return cli::kUnreadable;
+    }
+    report = zoneReport(report, *zone, found->zone.bottom, found->zone.top);
+  }
   const int status = reportWorld(report, werror, out, err);
   if (htmlOutput.empty()) return status;
   std::string why;

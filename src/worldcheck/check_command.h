@@ -35,7 +35,15 @@ int reportWorld(const WorldReport& report, bool werror, std::ostream& out, std::
 // The whole check of DIR: 0 no error, 1 errors (warnings too under werror), 2 a file that
 // cannot be read or a DIR that is no world directory, or a page that cannot be written. With
 // `htmlOutput` the report is also written there as one HTML page.
+// The report of one zone (its number, rooms bottom to top): the problems of its entries and
+// files, and those of other files that name one of its vnums (the references into it); each
+// kind's counts are of those problems.
+WorldReport zoneReport(const WorldReport& report, int zone, int bottom, int top);
+
+// With `zone`, the report of that zone alone (zoneReport); a zone the world has no zone file
+// of is said on `err` (status 2).
 int runWorldCheck(const std::filesystem::path& given, bool werror, std::ostream& out,
-                  std::ostream& err, const std::string& htmlOutput = "");
+                  std::ostream& err, const std::string& htmlOutput = "",
+                  std::optional<int> zone = std::nullopt);
 
 }  // namespace qm::worldcheck

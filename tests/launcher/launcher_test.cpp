@@ -299,6 +299,16 @@ TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
        "qmw: unknown option --check\nTry 'qmw --help'.\n"},
       {{"--check", clean, "-x"}, 2, "", "qmw: unknown option -x\nTry 'qmw --help'.\n"},
       {{"--help", "--check", clean}, 2, "", "qmw: --help stands alone\nTry 'qmw --help'.\n"},
+      // One zone: its own problems, and those of other files that name its vnums.
+      {{"--check", mistakes, "--zone", "12"}, 0,
+       "checked 9 files: 0 errors, 3 warnings, 0 notes", ""},
+      {{"--zone", "30", "--check", mistakes}, 0,
+       "checked 9 files: 0 errors, 12 warnings, 2 notes", ""},
+      {{"--check", mistakes, "--zone", "77"}, 2, "",
+       "qmw: zone 77 is not in the world: no zone file of " + mistakes + "/world/zon holds it\n"},
+      {{"--check", mistakes, "--zone", "x"}, 2, "",
+       "qmw: --zone needs a zone number\nTry 'qmw --help'.\n"},
+      {{"--zone", "12"}, 2, "", "qmw: --zone goes with --check\nTry 'qmw --help'.\n"},
   };
   for (const Case& c : cases) {
     std::vector<const char*> argv{"qmw"};
