@@ -306,6 +306,23 @@ TEST(ShopMessages, ThePromptRefusesWhatTheServerPrintsWrong) {
   }
 }
 
+// A type bought and its keywords, held, are offered: ENTER alone keeps each (row 24 says so),
+// so the prompts say that an empty answer ends the list and buys any item, not ENTER alone.
+TEST(ShopBuyTypes, HeldTypesAreKeptByEnterAndTheListEndsOnAnEmptyAnswer) {
+  ShopFixture f;
+  f.m.table[1].inUse = true;
+  f.m.table[1].buyTypes = {{19, "bread", true}, {5, "", true}};
+  f.con.key("\r").key("\r")    // FOOD and its keywords as offered
+      .key("\x1b").key("\r");  // the second type erased: the list ends
+  editShopBuyTypes(f.m, 1);
+  EXPECT_EQ(f.con.keysLeft(), 0u);
+  EXPECT_EQ(f.m.table[1].buyTypes, (std::vector<ShopBuyType>{{19, "bread", true}}));
+  EXPECT_TRUE(f.con.everShowed(6, "Type bought (name or number, an empty answer ends): FOOD"));
+  EXPECT_TRUE(f.con.everShowed(6, "Keyword expression (an empty answer: any): bread"));
+  EXPECT_TRUE(f.con.everShowed(
+      24, "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it."));
+}
+
 TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
   ShopRecord r;
   r.buyFactor = "1.3";

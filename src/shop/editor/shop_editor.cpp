@@ -297,7 +297,7 @@ void editShopBuyTypes(ShopModule& m, int n) {
                    : std::to_string(r.buyTypes[types.size()].type))
             : "";
     const std::string answer = askShopField(
-        m, "Type bought (name or number, ENTER alone ends): ", "Example: WEAPON", held, list,
+        m, "Type bought (name or number, an empty answer ends): ", "Example: WEAPON", held, list,
         [](const std::string& a) -> std::string {
           if (a.empty() || typeOf(a)) return "";
           return "\"" + a + "\" is no item type: type a name or number of the list.";
@@ -307,7 +307,7 @@ void editShopBuyTypes(ShopModule& m, int n) {
     const std::string heldWords =
         types.size() < r.buyTypes.size() ? r.buyTypes[types.size()].keywords : "";
     type.keywords = askShopField(
-        m, "Keyword expression (ENTER alone: any): ",
+        m, "Keyword expression (an empty answer: any): ",
         "Example: (sword | axe) & ^rusty  (not ^, and &, or |, parentheses)", heldWords,
         {"Only items whose aliases (or extra flags, by name) fit the expression are bought."},
         [](const std::string& a) -> std::string {
