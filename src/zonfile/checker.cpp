@@ -372,9 +372,11 @@ class ZoneCheck {
     if (fits) return;
     say(Grade::note, i,
         "object " + num(c.args[0]) + " (" + shown(o->name) + ") cannot be " +
-            (position == 0 ? std::string("used as a light: it is no LIGHT")
-                           : "worn at " + std::string(wearPositionName(position)) +
-                                 " by a player: its wear flags lack it") +
+            (position == 0    ? std::string("used as a light: it is no LIGHT")
+             : position == 16 ? std::string("wielded by a player: its wear flags lack it")
+             : position == 17 ? std::string("held by a player: its wear flags lack it")
+                              : "worn at " + std::string(wearPositionName(position)) +
+                                    " by a player: its wear flags lack it") +
             "; the server equips the mobile with it all the same");
   }
 
