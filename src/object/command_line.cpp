@@ -6,6 +6,8 @@
 #include <memory>
 #include <system_error>
 
+#include "cli/command_line.h"
+#include "cli/work_file_kinds.h"
 #include "console/files.h"
 #include "console/number_form.h"
 #include "object/import_command.h"
@@ -13,9 +15,7 @@
 #include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
-#include "cli/command_line.h"
 #include "shell/shell.h"
-#include "cli/work_file_kinds.h"
 #include "shell/zone_blocks.h"
 
 namespace fs = std::filesystem;
@@ -161,6 +161,9 @@ class Run {
       cannotRead(workFile, "it is not a work file: its first two lines are not numbers");
     } else if (!parseWorkFile(lines, vnumBase, table)) {
       cannotRead(workFile, "it is not a whole work file");
+    } else if (const int at = lineOutOfShape(lines); at > 0) {
+      cannotRead(workFile, "it is not a work file: line " + std::to_string(at) +
+                               " is not the in-use number of an item");
     } else {
       return true;
     }

@@ -7,9 +7,8 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
-#include <csignal>
-
 #include <algorithm>
+#include <csignal>
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -97,9 +96,9 @@ TEST_F(CommandLine, HelpVersionAndWrongOptions) {
       {{"--force", "--lf"}, 2, false, true},  // nothing to write
       {{"--check", "a.obj", "--compile", "w"}, 2, false, true},
       {{"--compile", "w", "-o", "x.obj", "stray"}, 2, false, true},
-      {{"--lf"}, 2, false, true},                    // no file to write
+      {{"--lf"}, 2, false, true},                      // no file to write
       {{"--lf", "--check", "a.obj"}, 2, false, true},  // a check writes nothing
-      {{"--"}, 2, false, true},                      // no work at all
+      {{"--"}, 2, false, true},                        // no work at all
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.front() + (c.args.size() > 1 ? " " + c.args[1] : ""));
@@ -321,10 +320,28 @@ TEST_F(CommandLine, CompileOfAWorkFileThatCannotBeReadWritesNothing) {
   std::string mobiles = "Quillmere mobile work file\r\n";
   for (int i = 0; i < 3000; ++i) mobiles += " 0 \r\n";
   write("mob30", mobiles);
+  // Any text of 1,601 lines whose first two are numbers; and a work file whose last item's
+  // in-use number is gone: each item's 16 lines start with one.
+  std::string numbers = " 30 \r\n 1 \r\n";
+  for (int i = 0; i < 1700; ++i) numbers += "a line of a text\r\n";
+  write("notes", numbers);
+  m.settings.vnumBase = 30;
+  saveAs("whole");
+  std::string broken = read("WORK/whole");
+  std::size_t at = 0;
+  for (int line = 1; line < 1586; ++line) at = broken.find("\r\n", at) + 2;
+  broken.replace(at, broken.find("\r\n", at) - at, "lamp");
+  write("broken", broken);
   const struct {
     std::vector<std::string> args;
     std::string err;
   } cases[] = {
+      {{"--compile", "notes"},
+       "oqmw: cannot read notes: it is not a work file: line 18 is not the in-use number of an "
+       "item\n"},
+      {{"--compile", "broken"},
+       "oqmw: cannot read broken: it is not a work file: line 1586 is not the in-use number of "
+       "an item\n"},
       {{"--compile", "nowhere"}, "oqmw: cannot read nowhere: No such file or directory\n"},
       {{"--compile", "short"}, "oqmw: cannot read short: it is not a whole work file\n"},
       {{"--compile", "mob30"},

@@ -105,7 +105,10 @@ void compileBlocks(ObjectModule& m, const std::vector<NeighbourBlock>& others) {
   const TableCompile<ObjectTable> table{
       "Object", "object work file", kItems,
       [](const std::vector<std::string>& lines, float& vnumBase, ObjectTable& t, std::string& why) {
-        if (startsAsWorkFile(lines) && parseWorkFile(lines, vnumBase, t)) return true;
+        if (startsAsWorkFile(lines) && lineOutOfShape(lines) == 0 &&
+            parseWorkFile(lines, vnumBase, t)) {
+          return true;
+        }
         why = "a work file has 1,601 lines, the first two of them numbers";
         return false;
       },

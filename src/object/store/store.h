@@ -24,6 +24,9 @@ bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, Objec
 // number, each a number line alone (any other file of as many lines would fill a table with
 // nonsense).
 bool startsAsWorkFile(const std::vector<std::string>& lines);
+// The work file's shape all through: the zone's number, then each of the 100 items' in-use
+// number at the head of its 16 lines. The first line (from 1) that breaks it; 0 for none.
+int lineOutOfShape(const std::vector<std::string>& lines);
 
 // C: the zone in memory into its object file, checked. An affects file named that cannot be
 // read keeps the earlier file as it was, with a report naming each.

@@ -115,6 +115,17 @@ bool startsAsWorkFile(const std::vector<std::string>& lines) {
   return lines.size() >= 2 && isNumberLine(lines[0]) && isNumberLine(lines[1]);
 }
 
+int lineOutOfShape(const std::vector<std::string>& lines) {
+  constexpr std::size_t kRecordLines = 1 + kRecordTexts.size();
+  if (lines.empty() || !isNumberLine(lines[0])) return 1;
+  for (std::size_t item = 0; item < kItems; ++item) {
+    const std::size_t at = 1 + item * kRecordLines;
+    if (at >= lines.size()) return static_cast<int>(at) + 1;
+    if (!isNumberLine(lines[at])) return static_cast<int>(at) + 1;
+  }
+  return 0;
+}
+
 bool parseWorkFile(const std::vector<std::string>& lines, float& vnumBase, ObjectTable& table) {
   constexpr std::size_t kRecordLines = 1 + kRecordTexts.size();
   if (lines.size() < 1 + kItems * kRecordLines) return false;
