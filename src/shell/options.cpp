@@ -73,7 +73,7 @@ void drawOtherOptions(Shell& m) {
 void changeDirectory(Shell& m, const std::string& which, std::string& setting) {
   drawOptionsTitle(m);
   printSetting(m, 8, "Old " + which + " DIRECTORY= ",
-               setting.empty() ? "(none)" : fittedName(setting, 80 - 15 - which.size()));
+               setting.empty() ? "(none)" : fittedName(setting, 80 - 16 - which.size()));
   m.con.locate(6, 1);
   setting = inputLine(m.con, "New " + which + " DIRECTORY (ENTER for none): ");
 }

@@ -187,6 +187,37 @@ TEST_F(Options, NineSetsTheWorldDirectoryAndTheSaveKeepsItOnLineEight) {
                                                " 100 "}));
 }
 
+// The directory held is shown on one row of 80 beside its label when 9 or A asks anew: one that
+// fits is shown whole, one a character longer loses its beginning to "...".
+TEST_F(Options, TheOldDirectoryFitsItsRow) {
+  struct Case {
+    const char* key;
+    std::string label;
+    std::size_t length;  // of the directory held
+    bool whole;
+  };
+  const Case cases[] = {
+      {"9", "Old World DIRECTORY= ", 80 - 21, true},
+      {"9", "Old World DIRECTORY= ", 80 - 21 + 1, false},
+      {"A", "Old Server Source DIRECTORY= ", 80 - 29, true},
+      {"A", "Old Server Source DIRECTORY= ", 80 - 29 + 1, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.key) + " " + std::to_string(c.length));
+    OptionsRun t;
+    const std::string held = "/" + std::string(c.length - 2, 'w') + "z";
+    t.m.settings.spareText1 = held;
+    t.m.settings.spareText2 = held;
+    t.con.type(std::string("O") + c.key);
+    EXPECT_THROW(optionsMenu(t.m), ScriptExhausted);
+    const std::string shown =
+        c.whole ? held : "..." + held.substr(held.size() - (80 - c.label.size() - 3));
+    EXPECT_EQ(t.row(8), c.label + shown);
+    EXPECT_EQ(t.row(8).size(), 80u);
+    EXPECT_EQ(t.row(9), "");
+  }
+}
+
 TEST_F(Options, UnknownKeysGoBackToTheOptionsScreenUnchanged) {
   Settings before = m.settings;
   runOptions(
