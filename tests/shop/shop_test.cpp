@@ -323,6 +323,24 @@ TEST(ShopBuyTypes, HeldTypesAreKeptByEnterAndTheListEndsOnAnEmptyAnswer) {
       24, "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it."));
 }
 
+// The zone list counts each shop's products in words that fit the count.
+TEST(ShopList, CountsTheProductsOfEachShop) {
+  ShopFixture f;
+  const std::size_t counts[] = {0, 1, 2};
+  for (int n = 1; n <= 3; ++n) {
+    f.m.table[n].inUse = true;
+    f.m.table[n].keeper = 3000;
+    f.m.table[n].products.assign(counts[n - 1], 3050);
+  }
+  f.con.type("L");
+  EXPECT_THROW(browseShops(f.m), ScriptExhausted);
+  const char* const stock[] = {"0 products", "1 product", "2 products"};
+  for (int n = 0; n < 3; ++n) {
+    const std::string row = f.con.screen().rowText(6 + n);
+    EXPECT_TRUE(row.ends_with(stock[n])) << row;
+  }
+}
+
 TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
   ShopRecord r;
   r.buyFactor = "1.3";

@@ -5,6 +5,7 @@
 #include <unordered_map>
 #include <vector>
 
+#include "cli/count_words.h"
 #include "console/key_menu.h"
 #include "console/screen.h"
 #include "shell/entry_browser.h"
@@ -76,8 +77,9 @@ BrowsedTable shopTable(ShopModule& m) {
                    : std::string();
   };
   t.listKind = [&m](int n) {
-    return m.table[n].inUse ? std::to_string(m.table[n].products.size()) + " products"
-                            : std::string();
+    return m.table[n].inUse
+               ? countOf(static_cast<long long>(m.table[n].products.size()), "product", "products")
+               : std::string();
   };
   t.kindHeading = "Stock";
   t.copy = [&m](int from, int to) {
