@@ -4,6 +4,7 @@
 // it; CI does).
 #include <gtest/gtest.h>
 #include <png.h>
+#include <unistd.h>
 
 #include <cstdlib>
 #include <filesystem>
@@ -60,7 +61,7 @@ class Browser : public ::testing::Test {
     program_ = chromium();
     if (program_.empty()) GTEST_SKIP() << "chromium is not installed (scripts/install-deps --browser)";
     dir_ = fs::temp_directory_path() /
-           ("qmw-browser-" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()) + "-" +
+           ("qmw-browser-" + std::to_string(::getpid()) + "-" +
             ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);

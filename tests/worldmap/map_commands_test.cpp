@@ -1,6 +1,8 @@
 // The maps and the page from the command lines: where they are written, and what is refused.
 #include <gtest/gtest.h>
 
+#include <unistd.h>
+
 #include <filesystem>
 #include <fstream>
 #include <sstream>
@@ -53,8 +55,10 @@ std::string read(const fs::path& p) {
 class MapCommands : public ::testing::Test {
  protected:
   void SetUp() override {
+    // Of this run alone: two suites may run at once on one machine.
     dir_ = fs::temp_directory_path() /
-           ("qmw-maps-" + std::string(::testing::UnitTest::GetInstance()->current_test_info()->name()));
+           ("qmw-maps-" + std::to_string(::getpid()) + "-" +
+            ::testing::UnitTest::GetInstance()->current_test_info()->name());
     fs::remove_all(dir_);
     fs::create_directories(dir_);
   }
