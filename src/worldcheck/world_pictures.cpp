@@ -170,6 +170,7 @@ std::string worldMapOf(const WorldFiles& files) {
 }  // namespace qm::worldcheck
 
 #include "cli/command_line.h"
+#include "cli/count_words.h"
 #include "worldcheck/check_command.h"
 
 namespace qm::worldcheck {
@@ -193,8 +194,17 @@ std::optional<std::filesystem::path> openWorld(const std::filesystem::path& give
   return world;
 }
 
-int writePicture(const std::string& svg, const std::string& output, std::ostream& out,
-                 std::ostream& err) {
+// How many drawn things of one kind a picture holds ("room", "zone"): what its line says.
+std::size_t drawn(const std::string& svg, std::string_view kind) {
+  const std::string mark = "<g class=\"" + std::string(kind) + "\"";
+  std::size_t n = 0;
+  for (std::size_t at = svg.find(mark); at != std::string::npos; at = svg.find(mark, at + 1)) ++n;
+  return n;
+}
+
+// The one line of a picture written: "Wrote zone30.svg: 18 rooms." as for every map.
+int writePicture(const std::string& svg, const std::string& output, std::string_view kind,
+                 std::ostream& out, std::ostream& err) {
   if (output == "-") {
     out << svg;
     out.flush();
@@ -209,7 +219,9 @@ int writePicture(const std::string& svg, const std::string& output, std::ostream
     err << "qmw: " << cli::shownName(output) << " not written: " << why << "\n";
     return cli::kUnreadable;
   }
-  out << "Wrote " << cli::shownName(output) << ".\n";
+  out << "Wrote " << cli::shownName(output) << ": "
+      << countOf(static_cast<long long>(drawn(svg, kind)), kind, std::string(kind) + "s")
+      << ".\n";
   return 0;
 }
 
@@ -224,7 +236,7 @@ int runZoneMap(const std::filesystem::path& given, int zone, const std::string& 
     err << "qmw: the world holds no room of zone " << zone << "\n";
     return 1;
   }
-  return writePicture(*svg, output, out, err);
+  return writePicture(*svg, output, "room", out, err);
 }
 
 std::string worldOfConfiguration() {
@@ -252,7 +264,7 @@ int runWorldMap(const std::filesystem::path& given, const std::string& output, s
                 std::ostream& err) {
   const std::optional<std::filesystem::path> world = openWorld(given, err);
   if (!world) return cli::kUnreadable;
-  return writePicture(worldMapOf(hostWorldFiles(*world)), output, out, err);
+  return writePicture(worldMapOf(hostWorldFiles(*world)), output, "zone", out, err);
 }
 
 }  // namespace qm::worldcheck

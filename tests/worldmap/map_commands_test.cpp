@@ -69,9 +69,11 @@ class MapCommands : public ::testing::Test {
 TEST_F(MapCommands, EachPictureIsWrittenWhereTheBuilderSaid) {
   const Ran zone = qmw({"--map-zone", "31", "--world", kLib.string(), "-o", (dir_ / "z.svg").string()});
   EXPECT_EQ(zone.status, 0) << zone.err;
+  EXPECT_EQ(zone.out, "Wrote " + (dir_ / "z.svg").string() + ": 2 rooms.\n");
   EXPECT_NE(read(dir_ / "z.svg").find("Zone 31: The Northern Forest"), std::string::npos);
   const Ran world = qmw({"--world", kLib.string(), "--map-world", "-o", (dir_ / "w.svg").string()});
   EXPECT_EQ(world.status, 0) << world.err;
+  EXPECT_EQ(world.out, "Wrote " + (dir_ / "w.svg").string() + ": 3 zones.\n");
   EXPECT_NE(read(dir_ / "w.svg").find("The world: 3 zones, 22 rooms"), std::string::npos);
   const Ran rooms = wqmw({"--map", (kLib / "world/wld/32.wld").string(), "-o", (dir_ / "r.svg").string()});
   EXPECT_EQ(rooms.status, 0) << rooms.err;
