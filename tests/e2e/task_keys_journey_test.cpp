@@ -70,8 +70,8 @@ struct ObjectEntry {
 };
 
 std::string objectText(const ObjectEntry& e) {
-  return "#" + std::to_string(e.vnum) + "\r\n" + e.aliases + "~\r\n" + e.shortDescription + "~\r\n" +
-         "Something lies here.~\r\n" + "~\r\n" + e.typeLine + "\r\n" + e.values + "\r\n" +
+  return "#" + std::to_string(e.vnum) + "\r\n" + e.aliases + "~\r\n" + e.shortDescription +
+         "~\r\n" + "Something lies here.~\r\n" + "~\r\n" + e.typeLine + "\r\n" + e.values + "\r\n" +
          "5  100  10\r\n";
 }
 
@@ -119,6 +119,25 @@ std::vector<MobileEntry> mobileZone() {
   return entries;
 }
 
+// Zone 30 of rooms 3000 to 3049, all plain; 3007 and 3008 joined east-west by an alley.
+std::string roomFile() {
+  std::string bytes;
+  for (int vnum = 3000; vnum < 3050; ++vnum) {
+    const std::string n = std::to_string(vnum);
+    bytes += "#" + n + "\nRoom " + n + "~\nA plain room numbered " + n + ".\n~\n30 0 1\n";
+    if (vnum == 3007) bytes += "D1\nThe alley goes east.\n~\n~\n0 -1 3008\n";
+    if (vnum == 3008) bytes += "D3\nThe alley goes west.\n~\n~\n0 -1 3007\n";
+    bytes += "S\n";
+  }
+  return bytes + "$\n";
+}
+
+// The compiled rooms with their line ends made LF, to be read line by line.
+std::string withoutReturns(std::string bytes) {
+  std::erase(bytes, '\r');
+  return bytes;
+}
+
 bool mainMenuShown(VtermSession& s) { return s.waitForText(11, "(Q)uit", 10s); }
 
 // A module started on its zone file, loaded and compiled once, at its main menu.
@@ -128,6 +147,16 @@ void loadZone(VtermSession& s, const std::string& file) {
   ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
   s.send(file + "\r");
   ASSERT_TRUE(s.waitForText(13, "VNum Base=  30")) << s.screenDump();
+}
+
+// The world module has no line of its own for a file loaded: its main menu comes back.
+void loadRooms(VtermSession& s) {
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  s.send("l");
+  ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
+  s.send("30.wld\r");
+  ASSERT_TRUE(s.waitFor([&] { return s.rowText(3).find("Main Menu") != std::string::npos; }))
+      << s.screenDump();
 }
 
 // C, counted; ENTER too when a report stands until it. Then the compiled file as it stands.
@@ -248,6 +277,92 @@ TEST(TaskKeysJourney, TheZonesWandFoundWithinTheOnlineEditorsKeys) {
   })) << s.screenDump();
   recordCount("7 find the wand of the zone", k.count(), 12);
   EXPECT_LE(k.count(), 12);
+}
+
+TEST(TaskKeysJourney, ANewRoomNorthJoinedBothWaysWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "wqmw")) GTEST_SKIP() << "wqmw is not built";
+  KitDrive drive("keys-room");
+  writeBytes(drive.programDir() / "WORK" / "30.wld", roomFile());
+  VtermSession s(drive.launch(drive.aloneCopyOf("wqmw")));
+  loadRooms(s);
+  Keys k(s);
+  // The new room first, its way south to 3007; the way back north is offered.
+  k.press("eg3050\r");
+  ASSERT_TRUE(s.waitForText(6, "Room#  3050")) << s.screenDump();
+  k.press("E");
+  ASSERT_TRUE(s.waitForText(6, "Name:")) << s.screenDump();
+  k.press("A Quiet Yard\r");
+  ASSERT_TRUE(s.waitForText(6, "Description:")) << s.screenDump();
+  k.press("Moss grows between old stones.\r@\r");
+  ASSERT_TRUE(s.waitForText(8, "Room Flags:")) << s.screenDump();
+  k.press(" ");
+  ASSERT_TRUE(s.waitForText(6, "Sector:")) << s.screenDump();
+  k.press("1\r");
+  ASSERT_TRUE(s.waitForText(15, "Direction to edit")) << s.screenDump();
+  k.press("S");
+  ASSERT_TRUE(s.waitForText(6, "Exit south leads to room:")) << s.screenDump();
+  k.press("3007\r");
+  ASSERT_TRUE(s.waitForText(6, "Exit description")) << s.screenDump();
+  k.press("\r");
+  ASSERT_TRUE(s.waitForText(6, "Door kind (P, D or K):")) << s.screenDump();
+  k.press("P");
+  ASSERT_TRUE(s.waitForText(6, "Make the reverse exit of #3007 (north) lead back here too? (Y/n)"))
+      << s.screenDump();
+  k.press("y");
+  ASSERT_TRUE(s.waitForText(15, "Direction to edit")) << s.screenDump();
+  k.press("\rq");
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  const std::string bytes =
+      withoutReturns(compileCounted(s, k, drive.programDir() / "30.wld", "A Quiet Yard"));
+  EXPECT_NE(bytes.find(
+                "#3007\nRoom 3007~\nA plain room numbered 3007.\n~\n30 0 1\nD0\n~\n~\n0 -1 3050\n"),
+            std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("#3050\nA Quiet Yard~\nMoss grows between old stones.\n~\n30 0 "
+                       "1\nD2\n~\n~\n0 -1 3007\nS\n"),
+            std::string::npos)
+      << bytes;
+  recordCount("3 new room north of 3007, both ways, name, description", k.count(), 125);
+  EXPECT_LE(k.count(), 125);
+}
+
+TEST(TaskKeysJourney, ALockedDoorWithItsKeyOnBothSidesWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "wqmw")) GTEST_SKIP() << "wqmw is not built";
+  KitDrive drive("keys-door");
+  writeBytes(drive.programDir() / "WORK" / "30.wld", roomFile());
+  VtermSession s(drive.launch(drive.aloneCopyOf("wqmw")));
+  loadRooms(s);
+  Keys k(s);
+  k.press("eg3007\r");
+  ASSERT_TRUE(s.waitForText(6, "Room#  3007")) << s.screenDump();
+  k.press("f");
+  ASSERT_TRUE(s.waitForText(10, "6) Exit East: #3008 passage")) << s.screenDump();
+  k.press("6");
+  ASSERT_TRUE(s.waitForText(6, "Exit east leads to room: 3008")) << s.screenDump();
+  k.press("\r");
+  ASSERT_TRUE(s.waitForText(7, "1 The alley goes east.")) << s.screenDump();
+  k.press("\r");
+  ASSERT_TRUE(s.waitForText(6, "Door kind (P, D or K; ENTER keeps P)")) << s.screenDump();
+  k.press("D");
+  ASSERT_TRUE(s.waitForText(6, "Door keywords:")) << s.screenDump();
+  k.press("door\r");
+  ASSERT_TRUE(s.waitForText(6, "Key object vnum:")) << s.screenDump();
+  k.press("3005\r");
+  ASSERT_TRUE(s.waitForText(6, "Make the reverse exit of #3008 (west) lead back here too? (Y/n)"))
+      << s.screenDump();
+  k.press("y");
+  ASSERT_TRUE(s.waitForText(10, "6) Exit East: #3008 door")) << s.screenDump();
+  k.press("qq");
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  const std::string bytes =
+      withoutReturns(compileCounted(s, k, drive.programDir() / "30.wld", "3005 3008"));
+  // A door (1) with its key, both ways, each side's description kept.
+  EXPECT_NE(bytes.find("D1\nThe alley goes east.\n~\ndoor~\n1 3005 3008\n"), std::string::npos)
+      << bytes;
+  EXPECT_NE(bytes.find("D3\nThe alley goes west.\n~\ndoor~\n1 3005 3007\n"), std::string::npos)
+      << bytes;
+  recordCount("4 door with key 3005 on an existing exit, both sides", k.count(), 118);
+  EXPECT_LE(k.count(), 118);
 }
 
 }  // namespace
