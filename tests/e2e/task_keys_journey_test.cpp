@@ -365,5 +365,64 @@ TEST(TaskKeysJourney, ALockedDoorWithItsKeyOnBothSidesWithinTheOnlineEditorsKeys
   EXPECT_LE(k.count(), 118);
 }
 
+TEST(TaskKeysJourney, AMobileLoadedAndWieldingWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "zqmw")) GTEST_SKIP() << "zqmw is not built";
+  KitDrive drive("keys-zone");
+  const auto work = drive.programDir() / "WORK";
+  writeBytes(work / "30.wld", roomFile());
+  writeBytes(work / "30.mob", mobileFile(mobileZone()));
+  writeBytes(work / "30.obj", objectFile(objectZone()));
+  writeBytes(work / "30.zon",
+             "#30\nThe Plain Rooms~\n3000 3099 30 2\nM 0 3060 1 3001\nG 1 3021 100\nS\n$\n");
+  VtermSession s(drive.launch(drive.aloneCopyOf("zqmw")));
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  s.send("l");
+  ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
+  s.send("30.zon\r");
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.screenDump().find("Imported zone 30") != std::string::npos;
+  })) << s.screenDump();
+  Keys k(s);
+  // A adds after the command marked: End marks the last, so the guard keeps his bread.
+  k.press("e");
+  ASSERT_TRUE(s.waitForText(6, ">   1 Load mobile 3060")) << s.screenDump();
+  k.press("\x1b[F");
+  ASSERT_TRUE(s.waitForText(7, ">   2   give it 3021")) << s.screenDump();
+  k.press("a");
+  ASSERT_TRUE(s.waitForText(6, "Which kind of command?")) << s.screenDump();
+  k.press("M");
+  ASSERT_TRUE(s.waitForText(6, "Only if the command before it succeeded?")) << s.screenDump();
+  k.press("\r");
+  ASSERT_TRUE(s.waitForText(6, "Mobile vnum?")) << s.screenDump();
+  k.press("3063\r");
+  ASSERT_TRUE(s.waitForText(6, "At most how many in the whole game? 1")) << s.screenDump();
+  k.press("\r");
+  ASSERT_TRUE(s.waitForText(6, "Into room vnum?")) << s.screenDump();
+  k.press("3044\r");
+  ASSERT_TRUE(s.waitForText(8, "3 Load mobile 3063 (guard 3063), at most 1, in room 3044"))
+      << s.screenDump();
+  k.press("aE");
+  ASSERT_TRUE(s.waitForText(7, "ENTER keeps Y")) << s.screenDump();
+  k.press("\r");
+  ASSERT_TRUE(s.waitForText(6, "Object vnum?")) << s.screenDump();
+  k.press("3022\r");
+  ASSERT_TRUE(s.waitForText(6, "At most how many in the whole game? 100")) << s.screenDump();
+  k.press("\r");
+  // The sword's wear flags say where it goes: wielded is offered.
+  ASSERT_TRUE(s.waitForText(7, "ENTER keeps G")) << s.screenDump();
+  k.press("\r");
+  ASSERT_TRUE(s.waitForText(24, "Up Down PgUp PgDn")) << s.screenDump();
+  k.press("q");
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  const std::string bytes =
+      withoutReturns(compileCounted(s, k, drive.programDir() / "30.zon", "E 1 3022"));
+  EXPECT_NE(bytes.find("G 1 3021 100\ta loaf of bread\nM 0 3063 1 3044\tguard 3063\n"
+                       "E 1 3022 100 16\ta long sword: wielded\nS\n"),
+            std::string::npos)
+      << bytes;
+  recordCount("5 load mobile 3063 in room 3044 and wield 3022", k.count(), 46);
+  EXPECT_LE(k.count(), 46);
+}
+
 }  // namespace
 }  // namespace e2e
