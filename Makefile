@@ -94,8 +94,10 @@ bench: deps $(BENCH_BUILD)/CMakeCache.txt
 	@rm -f $(BENCH_BUILD)/task_keys.txt
 	@$(BENCH_BUILD)/bin/e2e_tests --gtest_filter='TaskKeysJourney.*' >/dev/null 2>&1 || echo "task keys: a journey failed"
 	@awk -F '\t' 'BEGIN { print "\nkeys a task takes on the real terminal, from its module'"'"'s menu (online editors'"'"' in brackets)" } \
-	  { printf "  %-50s %4d (%d)\n", $$1, $$2, $$3; keys += $$2; online += $$3; n++ } \
-	  END { printf "  %-50s %4d (%d)\n", "the " n " tasks counted", keys, online }' $(BENCH_BUILD)/task_keys.txt
+	  /^[0-9]/ { printf "  %-50s %4d (%d)\n", $$1, $$2, $$3; keys += $$2; online += $$3; n++ } \
+	  /^all/ { launcher = sprintf("  %-50s %4d (at most %d)\n", $$1, $$2, $$3) } \
+	  END { printf "  %-50s %4d (%d)\n%s", "the " n " tasks, each from its menu", keys, online, launcher }' \
+	  $(BENCH_BUILD)/task_keys.txt
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

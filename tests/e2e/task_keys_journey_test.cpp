@@ -138,6 +138,10 @@ std::string withoutReturns(std::string bytes) {
   return bytes;
 }
 
+// A zone of two commands: a guard at 3001 with his bread.
+constexpr const char* kZoneFile =
+    "#30\nThe Plain Rooms~\n3000 3099 30 2\nM 0 3060 1 3001\nG 1 3021 100\nS\n$\n";
+
 bool mainMenuShown(VtermSession& s) { return s.waitForText(11, "(Q)uit", 10s); }
 
 // A module started on its zone file, loaded and compiled once, at its main menu.
@@ -173,13 +177,8 @@ std::string compileCounted(VtermSession& s, Keys& k, const std::filesystem::path
   return readBytes(file);
 }
 
-TEST(TaskKeysJourney, AnObjectsShortDescriptionWithinTheOnlineEditorsKeys) {
-  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
-  KitDrive drive("keys-short");
-  writeBytes(drive.programDir() / "WORK" / "old.obj", objectFile(objectZone()));
-  VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
-  loadZone(s, "old.obj");
-  Keys k(s);
+void shortDescriptionTask(VtermSession& s, Keys& k, const std::filesystem::path& dir,
+                          std::vector<ObjectEntry>& objects) {
   k.press("eg3021\r");
   ASSERT_TRUE(s.waitForText(6, "Item#  3021")) << s.screenDump();
   k.press("f");
@@ -190,23 +189,14 @@ TEST(TaskKeysJourney, AnObjectsShortDescriptionWithinTheOnlineEditorsKeys) {
   ASSERT_TRUE(s.waitForText(7, "2) Short Description: a stale old loaf")) << s.screenDump();
   k.press("qq");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
-  const std::string bytes = compileCounted(s, k, drive.programDir() / "30.obj", "a stale old loaf");
-  std::vector<ObjectEntry> expected = objectZone();
-  for (ObjectEntry& e : expected) {
+  const std::string bytes = compileCounted(s, k, dir / "30.obj", "a stale old loaf");
+  for (ObjectEntry& e : objects) {
     if (e.vnum == 3021) e.shortDescription = "a stale old loaf";
   }
-  EXPECT_EQ(bytes, objectFile(expected));
-  recordCount("1 short description of object 3021", k.count(), 34);
-  EXPECT_LE(k.count(), 34);
+  EXPECT_EQ(bytes, objectFile(objects));
 }
 
-TEST(TaskKeysJourney, AMobilesLevelWithinTheOnlineEditorsKeys) {
-  if (!std::filesystem::exists(kBinDir / "mqmw")) GTEST_SKIP() << "mqmw is not built";
-  KitDrive drive("keys-level");
-  writeBytes(drive.programDir() / "WORK" / "old.mob", mobileFile(mobileZone()));
-  VtermSession s(drive.launch(drive.aloneCopyOf("mqmw")));
-  loadZone(s, "old.mob");
-  Keys k(s);
+void levelTask(VtermSession& s, Keys& k, const std::filesystem::path& dir) {
   k.press("eg3064\r");
   ASSERT_TRUE(s.waitForText(6, "Mobile#  3064")) << s.screenDump();
   k.press("f");
@@ -217,21 +207,14 @@ TEST(TaskKeysJourney, AMobilesLevelWithinTheOnlineEditorsKeys) {
   ASSERT_TRUE(s.waitForText(12, "8) Level: 25")) << s.screenDump();
   k.press("qq");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
-  const std::string bytes = compileCounted(s, k, drive.programDir() / "30.mob", "\r\n25 20 10");
+  const std::string bytes = compileCounted(s, k, dir / "30.mob", "\r\n25 20 10");
   std::vector<MobileEntry> expected = mobileZone();
   expected[4].level = 25;
   EXPECT_EQ(bytes, mobileFile(expected));
-  recordCount("2 level of mobile 3064", k.count(), 21);
-  EXPECT_LE(k.count(), 21);
 }
 
-TEST(TaskKeysJourney, AnObjectCopiedWithNewAliasesWithinTheOnlineEditorsKeys) {
-  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
-  KitDrive drive("keys-copy");
-  writeBytes(drive.programDir() / "WORK" / "old.obj", objectFile(objectZone()));
-  VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
-  loadZone(s, "old.obj");
-  Keys k(s);
+void copyTask(VtermSession& s, Keys& k, const std::filesystem::path& dir,
+              std::vector<ObjectEntry>& objects) {
   k.press("eg3022\r");
   ASSERT_TRUE(s.waitForText(6, "Item#  3022")) << s.screenDump();
   k.press("c3026\r");
@@ -244,29 +227,20 @@ TEST(TaskKeysJourney, AnObjectCopiedWithNewAliasesWithinTheOnlineEditorsKeys) {
   ASSERT_TRUE(s.waitForText(6, "1) Alias List: sword short")) << s.screenDump();
   k.press("qq");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
-  const std::string bytes = compileCounted(s, k, drive.programDir() / "30.obj", "sword short");
-  std::vector<ObjectEntry> expected = objectZone();
-  for (std::size_t i = 0; i < expected.size(); ++i) {
-    if (expected[i].vnum != 3027) continue;
-    ObjectEntry copy = objectZone()[22];  // 3022, after the 22 from 3000
+  const std::string bytes = compileCounted(s, k, dir / "30.obj", "sword short");
+  for (std::size_t i = 0; i < objects.size(); ++i) {
+    if (objects[i].vnum != 3027) continue;
+    ObjectEntry copy = objects[i - 4];  // 3022: 3026 is the one missing before 3027
     ASSERT_EQ(copy.vnum, 3022);
     copy.vnum = 3026;
     copy.aliases = "sword short";
-    expected.insert(expected.begin() + static_cast<std::ptrdiff_t>(i), copy);
+    objects.insert(objects.begin() + static_cast<std::ptrdiff_t>(i), copy);
     break;
   }
-  EXPECT_EQ(bytes, objectFile(expected));
-  recordCount("6 copy object 3022 to 3026 with new aliases", k.count(), 32);
-  EXPECT_LE(k.count(), 32);
+  EXPECT_EQ(bytes, objectFile(objects));
 }
 
-TEST(TaskKeysJourney, TheZonesWandFoundWithinTheOnlineEditorsKeys) {
-  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
-  KitDrive drive("keys-wand");
-  writeBytes(drive.programDir() / "WORK" / "old.obj", objectFile(objectZone()));
-  VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
-  loadZone(s, "old.obj");
-  Keys k(s);
+void wandTask(VtermSession& s, Keys& k, const std::filesystem::path& dir) {
   // The list names every object's type: the wand's row says its vnum.
   k.press("el");
   ASSERT_TRUE(s.waitFor([&] {
@@ -275,17 +249,9 @@ TEST(TaskKeysJourney, TheZonesWandFoundWithinTheOnlineEditorsKeys) {
     return at != std::string::npos && screen.find("Wand", at) < screen.find('\n', at) &&
            screen.find("an oak wand", at) < screen.find('\n', at);
   })) << s.screenDump();
-  recordCount("7 find the wand of the zone", k.count(), 12);
-  EXPECT_LE(k.count(), 12);
 }
 
-TEST(TaskKeysJourney, ANewRoomNorthJoinedBothWaysWithinTheOnlineEditorsKeys) {
-  if (!std::filesystem::exists(kBinDir / "wqmw")) GTEST_SKIP() << "wqmw is not built";
-  KitDrive drive("keys-room");
-  writeBytes(drive.programDir() / "WORK" / "30.wld", roomFile());
-  VtermSession s(drive.launch(drive.aloneCopyOf("wqmw")));
-  loadRooms(s);
-  Keys k(s);
+void newRoomTask(VtermSession& s, Keys& k, const std::filesystem::path& dir) {
   // The new room first, its way south to 3007; the way back north is offered.
   k.press("eg3050\r");
   ASSERT_TRUE(s.waitForText(6, "Room#  3050")) << s.screenDump();
@@ -312,8 +278,7 @@ TEST(TaskKeysJourney, ANewRoomNorthJoinedBothWaysWithinTheOnlineEditorsKeys) {
   ASSERT_TRUE(s.waitForText(15, "Direction to edit")) << s.screenDump();
   k.press("\rq");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
-  const std::string bytes =
-      withoutReturns(compileCounted(s, k, drive.programDir() / "30.wld", "A Quiet Yard"));
+  const std::string bytes = withoutReturns(compileCounted(s, k, dir / "30.wld", "A Quiet Yard"));
   EXPECT_NE(bytes.find(
                 "#3007\nRoom 3007~\nA plain room numbered 3007.\n~\n30 0 1\nD0\n~\n~\n0 -1 3050\n"),
             std::string::npos)
@@ -322,17 +287,9 @@ TEST(TaskKeysJourney, ANewRoomNorthJoinedBothWaysWithinTheOnlineEditorsKeys) {
                        "1\nD2\n~\n~\n0 -1 3007\nS\n"),
             std::string::npos)
       << bytes;
-  recordCount("3 new room north of 3007, both ways, name, description", k.count(), 125);
-  EXPECT_LE(k.count(), 125);
 }
 
-TEST(TaskKeysJourney, ALockedDoorWithItsKeyOnBothSidesWithinTheOnlineEditorsKeys) {
-  if (!std::filesystem::exists(kBinDir / "wqmw")) GTEST_SKIP() << "wqmw is not built";
-  KitDrive drive("keys-door");
-  writeBytes(drive.programDir() / "WORK" / "30.wld", roomFile());
-  VtermSession s(drive.launch(drive.aloneCopyOf("wqmw")));
-  loadRooms(s);
-  Keys k(s);
+void doorTask(VtermSession& s, Keys& k, const std::filesystem::path& dir) {
   k.press("eg3007\r");
   ASSERT_TRUE(s.waitForText(6, "Room#  3007")) << s.screenDump();
   k.press("f");
@@ -354,35 +311,15 @@ TEST(TaskKeysJourney, ALockedDoorWithItsKeyOnBothSidesWithinTheOnlineEditorsKeys
   ASSERT_TRUE(s.waitForText(10, "6) Exit East: #3008 door")) << s.screenDump();
   k.press("qq");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
-  const std::string bytes =
-      withoutReturns(compileCounted(s, k, drive.programDir() / "30.wld", "3005 3008"));
+  const std::string bytes = withoutReturns(compileCounted(s, k, dir / "30.wld", "3005 3008"));
   // A door (1) with its key, both ways, each side's description kept.
   EXPECT_NE(bytes.find("D1\nThe alley goes east.\n~\ndoor~\n1 3005 3008\n"), std::string::npos)
       << bytes;
   EXPECT_NE(bytes.find("D3\nThe alley goes west.\n~\ndoor~\n1 3005 3007\n"), std::string::npos)
       << bytes;
-  recordCount("4 door with key 3005 on an existing exit, both sides", k.count(), 118);
-  EXPECT_LE(k.count(), 118);
 }
 
-TEST(TaskKeysJourney, AMobileLoadedAndWieldingWithinTheOnlineEditorsKeys) {
-  if (!std::filesystem::exists(kBinDir / "zqmw")) GTEST_SKIP() << "zqmw is not built";
-  KitDrive drive("keys-zone");
-  const auto work = drive.programDir() / "WORK";
-  writeBytes(work / "30.wld", roomFile());
-  writeBytes(work / "30.mob", mobileFile(mobileZone()));
-  writeBytes(work / "30.obj", objectFile(objectZone()));
-  writeBytes(work / "30.zon",
-             "#30\nThe Plain Rooms~\n3000 3099 30 2\nM 0 3060 1 3001\nG 1 3021 100\nS\n$\n");
-  VtermSession s(drive.launch(drive.aloneCopyOf("zqmw")));
-  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
-  s.send("l");
-  ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
-  s.send("30.zon\r");
-  ASSERT_TRUE(s.waitFor([&] {
-    return s.screenDump().find("Imported zone 30") != std::string::npos;
-  })) << s.screenDump();
-  Keys k(s);
+void wieldTask(VtermSession& s, Keys& k, const std::filesystem::path& dir) {
   // A adds after the command marked: End marks the last, so the guard keeps his bread.
   k.press("e");
   ASSERT_TRUE(s.waitForText(6, ">   1 Load mobile 3060")) << s.screenDump();
@@ -414,14 +351,174 @@ TEST(TaskKeysJourney, AMobileLoadedAndWieldingWithinTheOnlineEditorsKeys) {
   ASSERT_TRUE(s.waitForText(24, "Up Down PgUp PgDn")) << s.screenDump();
   k.press("q");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
-  const std::string bytes =
-      withoutReturns(compileCounted(s, k, drive.programDir() / "30.zon", "E 1 3022"));
+  const std::string bytes = withoutReturns(compileCounted(s, k, dir / "30.zon", "E 1 3022"));
   EXPECT_NE(bytes.find("G 1 3021 100\ta loaf of bread\nM 0 3063 1 3044\tguard 3063\n"
                        "E 1 3022 100 16\ta long sword: wielded\nS\n"),
             std::string::npos)
       << bytes;
+}
+
+TEST(TaskKeysJourney, AnObjectsShortDescriptionWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
+  KitDrive drive("keys-short");
+  writeBytes(drive.programDir() / "WORK" / "old.obj", objectFile(objectZone()));
+  VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
+  loadZone(s, "old.obj");
+  Keys k(s);
+  std::vector<ObjectEntry> objects = objectZone();
+  shortDescriptionTask(s, k, drive.programDir(), objects);
+  recordCount("1 short description of object 3021", k.count(), 34);
+  EXPECT_LE(k.count(), 34);
+}
+
+TEST(TaskKeysJourney, AMobilesLevelWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "mqmw")) GTEST_SKIP() << "mqmw is not built";
+  KitDrive drive("keys-level");
+  writeBytes(drive.programDir() / "WORK" / "old.mob", mobileFile(mobileZone()));
+  VtermSession s(drive.launch(drive.aloneCopyOf("mqmw")));
+  loadZone(s, "old.mob");
+  Keys k(s);
+  levelTask(s, k, drive.programDir());
+  recordCount("2 level of mobile 3064", k.count(), 21);
+  EXPECT_LE(k.count(), 21);
+}
+
+TEST(TaskKeysJourney, AnObjectCopiedWithNewAliasesWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
+  KitDrive drive("keys-copy");
+  writeBytes(drive.programDir() / "WORK" / "old.obj", objectFile(objectZone()));
+  VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
+  loadZone(s, "old.obj");
+  Keys k(s);
+  std::vector<ObjectEntry> objects = objectZone();
+  copyTask(s, k, drive.programDir(), objects);
+  recordCount("6 copy object 3022 to 3026 with new aliases", k.count(), 32);
+  EXPECT_LE(k.count(), 32);
+}
+
+TEST(TaskKeysJourney, TheZonesWandFoundWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "oqmw")) GTEST_SKIP() << "oqmw is not built";
+  KitDrive drive("keys-wand");
+  writeBytes(drive.programDir() / "WORK" / "old.obj", objectFile(objectZone()));
+  VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
+  loadZone(s, "old.obj");
+  Keys k(s);
+  wandTask(s, k, drive.programDir());
+  recordCount("7 find the wand of the zone", k.count(), 12);
+  EXPECT_LE(k.count(), 12);
+}
+
+TEST(TaskKeysJourney, ANewRoomNorthJoinedBothWaysWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "wqmw")) GTEST_SKIP() << "wqmw is not built";
+  KitDrive drive("keys-room");
+  writeBytes(drive.programDir() / "WORK" / "30.wld", roomFile());
+  VtermSession s(drive.launch(drive.aloneCopyOf("wqmw")));
+  loadRooms(s);
+  Keys k(s);
+  newRoomTask(s, k, drive.programDir());
+  recordCount("3 new room north of 3007, both ways, name, description", k.count(), 125);
+  EXPECT_LE(k.count(), 125);
+}
+
+TEST(TaskKeysJourney, ALockedDoorWithItsKeyOnBothSidesWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "wqmw")) GTEST_SKIP() << "wqmw is not built";
+  KitDrive drive("keys-door");
+  writeBytes(drive.programDir() / "WORK" / "30.wld", roomFile());
+  VtermSession s(drive.launch(drive.aloneCopyOf("wqmw")));
+  loadRooms(s);
+  Keys k(s);
+  doorTask(s, k, drive.programDir());
+  recordCount("4 door with key 3005 on an existing exit, both sides", k.count(), 118);
+  EXPECT_LE(k.count(), 118);
+}
+
+TEST(TaskKeysJourney, AMobileLoadedAndWieldingWithinTheOnlineEditorsKeys) {
+  if (!std::filesystem::exists(kBinDir / "zqmw")) GTEST_SKIP() << "zqmw is not built";
+  KitDrive drive("keys-zone");
+  const auto work = drive.programDir() / "WORK";
+  writeBytes(work / "30.wld", roomFile());
+  writeBytes(work / "30.mob", mobileFile(mobileZone()));
+  writeBytes(work / "30.obj", objectFile(objectZone()));
+  writeBytes(work / "30.zon", kZoneFile);
+  VtermSession s(drive.launch(drive.aloneCopyOf("zqmw")));
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  s.send("l");
+  ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
+  s.send("30.zon\r");
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.screenDump().find("Imported zone 30") != std::string::npos;
+  })) << s.screenDump();
+  Keys k(s);
+  wieldTask(s, k, drive.programDir());
   recordCount("5 load mobile 3063 in room 3044 and wield 3022", k.count(), 46);
   EXPECT_LE(k.count(), 46);
+}
+
+bool launcherShown(VtermSession& s) {
+  return s.waitFor([&] { return s.rowText(12) == "Q)uit" && s.cursor() == std::pair{22, 1}; }, 10s);
+}
+
+// A module opened from the launcher, its zone loaded: every key counted.
+void openWithZone(VtermSession& s, Keys& k, const std::string& module, const std::string& file,
+                  const std::string& loaded) {
+  k.press(module);
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  k.press("l");
+  ASSERT_TRUE(s.waitForText(6, "Filename (or blank to cancel):")) << s.screenDump();
+  k.press(file + "\r");
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.rowText(3).find("Main Menu") != std::string::npos &&
+           s.screenDump().find(loaded) != std::string::npos;
+  })) << s.screenDump();
+}
+
+// Back to the launcher from a module's main menu.
+void backToLauncher(VtermSession& s, Keys& k) {
+  k.press("q");
+  ASSERT_TRUE(launcherShown(s)) << s.screenDump();
+}
+
+TEST(TaskKeysJourney, AllSevenFromTheLauncherWithinThreeHundredKeys) {
+  for (const char* program : {"qmw", "oqmw", "mqmw", "wqmw", "zqmw"}) {
+    if (!std::filesystem::exists(kBinDir / program)) GTEST_SKIP() << program << " is not built";
+  }
+  KitDrive drive("keys-launcher");
+  const auto work = drive.programDir() / "WORK";
+  writeBytes(work / "30.wld", roomFile());
+  writeBytes(work / "30.mob", mobileFile(mobileZone()));
+  writeBytes(work / "30.obj", objectFile(objectZone()));
+  writeBytes(work / "30.zon", kZoneFile);
+  VtermSession s(drive.launch(kBinDir / "qmw"));
+  ASSERT_TRUE(launcherShown(s)) << s.screenDump();
+  Keys k(s);
+  const std::filesystem::path dir = drive.programDir();
+  std::vector<ObjectEntry> objects = objectZone();
+
+  openWithZone(s, k, "O", "30.obj", "VNum Base=  30");
+  shortDescriptionTask(s, k, dir, objects);
+  copyTask(s, k, dir, objects);
+  wandTask(s, k, dir);
+  k.press("qq");  // the list, then the browser
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  backToLauncher(s, k);
+
+  openWithZone(s, k, "M", "30.mob", "VNum Base=  30");
+  levelTask(s, k, dir);
+  backToLauncher(s, k);
+
+  openWithZone(s, k, "W", "30.wld", "VNum Base=  30");
+  newRoomTask(s, k, dir);
+  doorTask(s, k, dir);
+  backToLauncher(s, k);
+
+  openWithZone(s, k, "Z", "30.zon", "Imported zone 30");
+  wieldTask(s, k, dir);
+  backToLauncher(s, k);
+
+  recordCount("all seven, from the launcher", k.count(), 300);
+  EXPECT_LE(k.count(), 300);
+  s.send("q");
+  EXPECT_TRUE(s.waitForExit(5s).has_value());
 }
 
 }  // namespace
