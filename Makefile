@@ -88,9 +88,16 @@ $(BENCH_BUILD)/CMakeCache.txt: | deps
 
 bench: deps $(BENCH_BUILD)/CMakeCache.txt
 	@scripts/install-deps --bench --check >/dev/null 2>&1 || scripts/install-deps --bench || true
-	cmake --build $(BENCH_BUILD) -j $(JOBS) --target qm_bench qm_world_bench
+	cmake --build $(BENCH_BUILD) -j $(JOBS) --target qm_bench qm_world_bench e2e_tests
 	@$(BENCH_BUILD)/bin/qm_bench
 	@$(BENCH_BUILD)/bin/qm_world_bench
+	@rm -f $(BENCH_BUILD)/task_keys.txt
+	@$(BENCH_BUILD)/bin/e2e_tests --gtest_filter='TaskKeysJourney.*' >/dev/null 2>&1 || echo "task keys: a journey failed"
+	@awk -F '\t' 'BEGIN { print "\nkeys a task takes on the real terminal, from its module'"'"'s menu (online editors'"'"' in brackets)" } \
+	  /^[0-9]/ { printf "  %-50s %4d (%d)\n", $$1, $$2, $$3; keys += $$2; online += $$3; n++ } \
+	  /^all/ { launcher = sprintf("  %-50s %4d (at most %d)\n", $$1, $$2, $$3) } \
+	  END { printf "  %-50s %4d (%d)\n%s", "the " n " tasks, each from its menu", keys, online, launcher }' \
+	  $(BENCH_BUILD)/task_keys.txt
 
 clean:
 	rm -rf $(BUILD) $(BENCH_BUILD) $(SAN_BUILD) $(FUZZ_BUILD)

@@ -27,7 +27,8 @@ constexpr std::string_view kUsage =
     "\n"
     "  /SLOW         the object module pauses for a moment only\n"
     "  /DEBUG        the flag editors show their running total\n"
-    "  --check DIR   check the whole world in DIR (lib/world, or the lib above it)\n"
+    "  --check DIR   check the whole world in DIR (lib/world, or the lib above it;\n"
+    "                without DIR, the world of Other Options)\n"
     "                as the server boots it: its files and their references\n"
     "  --werror      with --check: count warnings as errors\n"
     "  --html FILE   with --check: the report also as one HTML page\n"
@@ -90,11 +91,13 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
         << " goes with --check\nTry 'qmw --help'.\n";
     return 2;
   }
-  if (!dir) {
-    err << "qmw: --check needs a world directory (DIR)\nTry 'qmw --help'.\n";
+  // Without DIR, the world of Other Options, as the maps take it.
+  const std::string world = dir ? std::string(*dir) : worldcheck::worldOfConfiguration();
+  if (world.empty()) {
+    err << "qmw: --check needs a world directory (DIR, or the world of Other Options)\nTry 'qmw --help'.\n";
     return 2;
   }
-  return worldcheck::runWorldCheck(std::string(*dir), werror, out, err, html.value_or(""), zone);
+  return worldcheck::runWorldCheck(world, werror, out, err, html.value_or(""), zone);
 }
 
 // --map-zone N or --map-world, --world DIR and -o FILE in any order.

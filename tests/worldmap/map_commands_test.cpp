@@ -92,6 +92,7 @@ TEST_F(MapCommands, TheWorldOfOtherOptionsStandsForAMissingWorldOption) {
   const fs::path before = fs::current_path();
   fs::current_path(dir_);
   const Ran zone = qmw({"--map-zone", "32", "-o", "z.svg"});
+  const Ran check = qmw({"--check", "--zone", "31"});
   // A room file's map with the world: its exits into other zones name them.
   const Ran rooms = wqmw({"--map", (kLib / "world/wld/31.wld").string(), "-o", "r.svg"});
   const Ran lacking = wqmw({"--map", (kLib / "world/wld/31.wld").string(), "-o", "s.svg", "--world",
@@ -99,6 +100,9 @@ TEST_F(MapCommands, TheWorldOfOtherOptionsStandsForAMissingWorldOption) {
   fs::current_path(before);
   EXPECT_EQ(zone.status, 0) << zone.err;
   EXPECT_NE(read(dir_ / "z.svg").find("Zone 32: The Old Tower"), std::string::npos);
+  // The check without DIR checks that world too.
+  EXPECT_NE(check.status, 2) << check.err;
+  EXPECT_NE(check.out.find("31.zon"), std::string::npos) << check.out;
   EXPECT_EQ(rooms.status, 0) << rooms.err;
   EXPECT_NE(read(dir_ / "r.svg").find("3004 (z30)"), std::string::npos);
   EXPECT_NE(read(dir_ / "r.svg").find("up 3200 (z32)"), std::string::npos);
