@@ -4,9 +4,11 @@
 #include <string>
 #include <vector>
 
+#include "console/chain.h"
 #include "console/kit_version.h"
 #include "launcher/launcher.h"
 #include "launcher/module_rows.h"
+#include "launcher/zone_import.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_pictures.h"
 
@@ -19,6 +21,7 @@ constexpr std::string_view kUsage =
     "       qmw --check DIR [--werror] [--html FILE] [--zone N]\n"
     "       qmw --map-zone N [--world DIR] [-o FILE]\n"
     "       qmw --map-world [--world DIR] [-o FILE]\n"
+    "       qmw --import-zone N [--world DIR] [--force] [WORKDIR]\n"
     "       qmw --help | --version\n"
     "\n"
     "The start menu of the Quillmere Workshop, a building kit for CircleMUD world\n"
@@ -36,9 +39,12 @@ constexpr std::string_view kUsage =
     "  --map-zone N  draw zone N of the world as SVG (zoneN.svg)\n"
     "  --map-world   draw the world's zones and the exits between them\n"
     "                as SVG (world.svg)\n"
-    "  --world DIR   the world directory the maps are drawn from (else the\n"
-    "                world of Other Options)\n"
+    "  --world DIR   the world the maps are drawn from and a zone is imported\n"
+    "                from (else the world of Other Options)\n"
     "  -o FILE       with a map: write it to FILE (- the standard output)\n"
+    "  --import-zone N  import every file of zone N of the world into its work\n"
+    "                files in WORKDIR (else here), all of them or none\n"
+    "  --force       with --import-zone: replace work files already there\n"
     "  -h, --help    show this text and end\n"
     "  --version     show the kit's version and end\n"
     "\n";
@@ -147,6 +153,58 @@ int answerMap(int argc, const char* const argv[], std::ostream& out, std::ostrea
   return worldcheck::runWorldMap(*world, output.value_or("world.svg"), out, err);
 }
 
+// --import-zone N with --world DIR, --force and the work directory in any order.
+int answerImportZone(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
+  std::vector<std::string_view> args(argv + 1, argv + argc);
+  std::optional<std::string> zone, world, dir;
+  bool force = false;
+  const auto fail = [&](const std::string& what) {
+    err << "qmw: " << what << "\nTry 'qmw --help'.\n";
+    return 2;
+  };
+  for (std::size_t i = 0; i < args.size(); ++i) {
+    const std::string arg(args[i]);
+    const bool takesValue = arg == "--import-zone" || arg == "--world";
+    if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
+    if (arg == "--import-zone" && !zone) {
+      zone = std::string(args[++i]);
+    } else if (arg == "--world" && !world) {
+      world = std::string(args[++i]);
+    } else if (arg == "--force" && !force) {
+      force = true;
+    } else if (!arg.starts_with('-') && !dir) {
+      dir = arg;
+    } else {
+      return fail(arg.starts_with('-') ? arg == "--import-zone" || arg == "--world" ||
+                                                 arg == "--force"
+                                             ? arg + " is given twice"
+                                             : "unknown option " + arg + " with --import-zone"
+                                       : "unexpected " + arg);
+    }
+  }
+  int number = -1;
+  const auto [end, ec] = std::from_chars(zone->data(), zone->data() + zone->size(), number);
+  if (ec != std::errc() || end != zone->data() + zone->size() || number < 0 || number > 32767) {
+    return fail("--import-zone needs a zone number from 0 to 32767, not " + *zone);
+  }
+  if (!world) {
+    const std::string configured = worldcheck::worldOfConfiguration();
+    if (configured.empty()) {
+      return fail(
+          "--import-zone needs the world directory (--world DIR, or the world of Other Options)");
+    }
+    world = configured;
+  }
+  return importZone(number, *world, dir.value_or("."), force, runningProgramDir(), out, err);
+}
+
+bool asksForImportZone(int argc, const char* const argv[]) {
+  for (int i = 1; i < argc; ++i) {
+    if (std::string_view(argv[i]) == "--import-zone") return true;
+  }
+  return false;
+}
+
 bool asksForMap(int argc, const char* const argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
@@ -177,6 +235,7 @@ std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ost
     out << kitVersionText("qmw");
     return 0;
   }
+  if (asksForImportZone(argc, argv)) return answerImportZone(argc, argv, out, err);
   if (asksForMap(argc, argv)) return answerMap(argc, argv, out, err);
   if (asksForCheck(argc, argv)) return answerCheck(argc, argv, out, err);
   // The launcher's own switches are words of its command tail (/SLOW); a dash starts an option

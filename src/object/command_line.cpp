@@ -102,9 +102,17 @@ class Run {
       totals_.unreadable = true;
       return finish();
     }
+    // The file replaced, as it was: what it broke into lines that the compile joins is said.
+    std::string earlier, unread;
+    if (!fs::is_regular_file(target) || !cli::readHostFile(target, earlier, unread))
+      earlier.clear();
     if (!writeFile(target, joined.text)) return finish();
     const std::string name = cli::shownName(target.string());
-    auto problems = objfile::checkObjectFile(objfile::readObjectFile(joined.text, name));
+    const objfile::ObjectFile compiled = objfile::readObjectFile(joined.text, name);
+    auto problems = objfile::checkObjectFile(compiled);
+    for (objfile::Diagnostic& d : textsJoinedSince(earlier, compiled)) {
+      problems.push_back(std::move(d));
+    }
     for (std::size_t i = 0; i < missing.size(); ++i) {
       for (objfile::Diagnostic d : missing[i]) {
         d.file = name;

@@ -177,22 +177,6 @@ namespace qm::worldcheck {
 
 namespace {
 
-std::optional<std::filesystem::path> openWorld(const std::filesystem::path& given,
-                                               std::ostream& err) {
-  std::error_code ec;
-  if (!std::filesystem::is_directory(given, ec)) {
-    err << "qmw: " << cli::shownName(given.string())
-        << (std::filesystem::exists(given, ec) ? ": not a directory\n" : ": no such directory\n");
-    return std::nullopt;
-  }
-  std::optional<std::filesystem::path> world = worldDirectory(given);
-  if (!world) {
-    err << "qmw: " << cli::shownName(given.string())
-        << " is no world directory: it holds none of zon, wld, mob, obj and shp, nor a world "
-           "directory that does\n";
-  }
-  return world;
-}
 
 // How many drawn things of one kind a picture holds ("room", "zone"): what its line says.
 std::size_t drawn(const std::string& svg, std::string_view kind) {
@@ -226,6 +210,23 @@ int writePicture(const std::string& svg, const std::string& output, std::string_
 }
 
 }  // namespace
+
+std::optional<std::filesystem::path> openWorld(const std::filesystem::path& given,
+                                               std::ostream& err) {
+  std::error_code ec;
+  if (!std::filesystem::is_directory(given, ec)) {
+    err << "qmw: " << cli::shownName(given.string())
+        << (std::filesystem::exists(given, ec) ? ": not a directory\n" : ": no such directory\n");
+    return std::nullopt;
+  }
+  std::optional<std::filesystem::path> world = worldDirectory(given);
+  if (!world) {
+    err << "qmw: " << cli::shownName(given.string())
+        << " is no world directory: it holds none of zon, wld, mob, obj and shp, nor a world "
+           "directory that does\n";
+  }
+  return world;
+}
 
 int runZoneMap(const std::filesystem::path& given, int zone, const std::string& output,
                std::ostream& out, std::ostream& err) {

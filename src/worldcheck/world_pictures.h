@@ -36,6 +36,11 @@ int runZoneMap(const std::filesystem::path& world, int zone, const std::string& 
 int runWorldMap(const std::filesystem::path& world, const std::string& output, std::ostream& out,
                 std::ostream& err);
 
+// The world directory of `given` (lib/world, or the lib above it), or nothing when it is none,
+// said on `err` ("qmw: lib: no such directory").
+std::optional<std::filesystem::path> openWorld(const std::filesystem::path& given,
+                                               std::ostream& err);
+
 // The world a map is drawn from when the command line names none: the world directory of the
 // configuration file in the current directory (Other Options); empty when none is set.
 std::string worldOfConfiguration();

@@ -304,6 +304,51 @@ TEST(Import, TellsAnObjectFileFromAWorkFile) {
   }
 }
 
+// A compile over the file it replaces says each text that file broke into lines and the work
+// file holds joined: the server would show the one line where it showed several.
+TEST(Import, ACompileSaysTheTextsItJoinedOfTheFileItReplaces) {
+  const std::string entry = "#3000\nlamp~\na lamp~\nA lamp.~\n~\n1 0 0\n0 0 0 0\n1 0 0\n";
+  const std::string compiled =
+      "#3000\nlamp~\na lamp~\nA lamp is here. It glows.~\n~\n"
+      "1 0 0\n0 0 0 0\n1 0 0\n$\n";
+  const std::string longAt4 =
+      "30.obj:4: warning: #3000: long description: the work file holds it on one line: the "
+      "compiled text joins its ";
+  const std::string joinedTail = " lines with blanks, where the file it replaces broke them";
+  struct Case {
+    const char* why;
+    std::string earlier;
+    std::vector<std::string> said;
+  };
+  const auto earlierWithLong = [](const std::string& text, const char* vnum = "#3000") {
+    return std::string(vnum) + "\nlamp~\na lamp~\n" + text + "~\n~\n1 0 0\n0 0 0 0\n1 0 0\n$\n";
+  };
+  const Case cases[] = {
+      {"two lines joined",
+       earlierWithLong("A lamp is here.\nIt glows."),
+       {longAt4 + "2" + joinedTail}},
+      {"as CR LF",
+       withCrLf(earlierWithLong("A lamp is here.\nIt glows.")),
+       {longAt4 + "2" + joinedTail}},
+      {"three lines", earlierWithLong("A lamp\nis here.\nIt glows."), {longAt4 + "3" + joinedTail}},
+      {"one line: nothing changed", earlierWithLong("A lamp is here. It glows."), {}},
+      {"changed by the builder since", earlierWithLong("A lamp is here.\nIt shines."), {}},
+      {"another vnum", earlierWithLong("A lamp is here.\nIt glows.", "#3001"), {}},
+      {"no file replaced", "", {}},
+      {"the first of two entries of the vnum is the server's",
+       earlierWithLong("A lamp is here.\nIt glows.") + entry,
+       {longAt4 + "2" + joinedTail}},
+  };
+  const ObjectFile file = objfile::readObjectFile(compiled, "30.obj");
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.why);
+    std::vector<std::string> said;
+    for (const auto& d : textsJoinedSince(c.earlier, file))
+      said.push_back(objfile::compilerLine(d));
+    EXPECT_EQ(said, c.said);
+  }
+}
+
 // From a shell.
 struct ImportCommandTest : ::testing::Test {
   TestDrive drive;
@@ -336,7 +381,9 @@ TEST_F(ImportCommandTest, WritesOneWorkFileAZoneAndTheAffectsFiles) {
                 "zone31: work file of zone 31, 1 object\n"
                 "two_zones.obj holds the vnums of 2 blocks, a work file each; the server's index "
                 "names one file, made again by:\n"
-                "  oqmw --compile " + d + "zone30 " + d + "zone31 -o two_zones.obj\n"
+                "  oqmw --compile " +
+                d + "zone30 " + d +
+                "zone31 -o two_zones.obj\n"
                 "  (or on the screens: load one of them, then B on the main menu)\n");
   EXPECT_EQ(filesIn(dir),
             (std::vector<std::string>{"3000.obe", "3002.obe", "3099.obe", "zone30", "zone31"}));
@@ -475,6 +522,33 @@ TEST_F(ImportOption, ImportedCompiledAndCheckedWithoutATerminal) {
   for (std::size_t i = 1; i < 4; ++i) expectSameEntry(back.entries[i], source.entries[i]);
 }
 
+// Compiled over the file it was imported from, the compile says what the work file joined,
+// by the key and from a shell alike; compiled elsewhere, there is nothing to compare.
+TEST_F(ImportOption, ACompileOverTheImportedFileSaysTheTextItJoined) {
+  ASSERT_EQ(run({"--import", "old.obj", "WORK"}).status, 0);
+  const std::string said =
+      "30.obj:5: warning: #3000: action description: the work file holds it on one line: the "
+      "compiled text joins its 2 lines with blanks, where the file it replaces broke them\n";
+  fs::copy_file(drive.programDir() / "old.obj", drive.programDir() / "30.obj");
+  const Ran over = run({"--compile", "WORK/zone30", "--force"});
+  EXPECT_EQ(over.status, 0) << over.err;
+  EXPECT_EQ(over.out, said + "checked 1 file: 0 errors, 1 warning, 0 notes\n");
+  // Again over what it wrote: the text is one line there already.
+  EXPECT_EQ(run({"--compile", "WORK/zone30"}).out,
+            "checked 1 file: 0 errors, 0 warnings, 0 notes\n");
+
+  fs::copy_file(drive.programDir() / "old.obj", drive.programDir() / "30.obj",
+                fs::copy_options::overwrite_existing);
+  con.answer("zone30");
+  loadWorkFile(m);
+  con.answer("");  // past the check's report
+  compileObjectFile(m);
+  EXPECT_NE(m.menuMessage.find("1 warning"), std::string::npos) << m.menuMessage;
+  fs::remove(drive.programDir() / "30.obj");
+  compileObjectFile(m);
+  EXPECT_EQ(m.menuMessage.find("warning"), std::string::npos) << m.menuMessage;
+}
+
 // With --lf, the files for the server come out as a Unix world has them: the object file and
 // the affects files that go into it end every line in LF; the work files stay the kit's own.
 TEST_F(ImportOption, LfImportAndCompileWriteTheServersFilesWithLfAndReadBackTheSame) {
@@ -513,9 +587,11 @@ namespace {
 TEST_F(ImportCommandTest, AnImportThatCannotWriteEveryFileWritesNone) {
   // Item 3001's affects file is larger than the work file written before it.
   const std::string text(6000, 'x');
-  TestDrive::writeFile(source, "#3000\nlamp~\na lamp~\nA lamp.~\n~\n1 0 1\n0 0 -1 0\n1 1 1\n"
-                               "#3001\nsign~\na sign~\nA sign.~\n~\n12 0 0\n0 0 0 0\n1 1 1\n"
-                               "E\nsign~\n" + text + "\n~\n$\n");
+  TestDrive::writeFile(source,
+                       "#3000\nlamp~\na lamp~\nA lamp.~\n~\n1 0 1\n0 0 -1 0\n1 1 1\n"
+                       "#3001\nsign~\na sign~\nA sign.~\n~\n12 0 0\n0 0 0 0\n1 1 1\n"
+                       "E\nsign~\n" +
+                           text + "\n~\n$\n");
   {
     test::FileSizeLimit limit(5000);
     const Import r = runImport(source, dir);

@@ -1,10 +1,14 @@
 #include <algorithm>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "console/files.h"
 #include "console/number_form.h"
+#include "object/store/import.h"
 #include "object/store/store.h"
 #include "objfile/checker.h"
 #include "objfile/reader.h"
@@ -99,9 +103,19 @@ void reportUnread(ObjectModule& m, const std::string& fileName,
   showReport(m, lines);
 }
 
+// The bytes of the file of that name as they are before the compile replaces them; none when
+// there is no such file.
+std::string earlierText(const std::string& fileName) {
+  const ResolvedName resolved = resolveName(fileName);
+  if (resolved.failure != 0) return "";
+  std::ifstream in(resolved.path, std::ios::binary);
+  return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
 // The zone's blocks into one object file: the block in memory and the work files given.
 void compileBlocks(ObjectModule& m, const std::vector<NeighbourBlock>& others) {
   std::vector<UnreadAffects> unread;
+  std::string earlier;  // the file the compile replaces, until it is written over
   const TableCompile<ObjectTable> table{
       "Object", "object work file", kItems,
       [](const std::vector<std::string>& lines, float& vnumBase, ObjectTable& t, std::string& why) {
@@ -124,12 +138,22 @@ void compileBlocks(ObjectModule& m, const std::vector<NeighbourBlock>& others) {
       m,
       {".obj", objfile::kEndLine, "object", "objects", tableParts(m, table, m.table, others),
        [&](const std::string& fileName) {
-         if (unread.empty()) return true;
+         if (unread.empty()) {
+           earlier = earlierText(fileName);
+           return true;
+         }
          reportUnread(m, fileName, unread);
          return false;
        },
-       [](const std::string& text, const std::string& name) {
-         return objfile::checkObjectFile(objfile::readObjectFile(text, name));
+       [&](const std::string& text, const std::string& name) {
+         const objfile::ObjectFile compiled = objfile::readObjectFile(text, name);
+         std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(compiled);
+         for (objfile::Diagnostic& d : textsJoinedSince(earlier, compiled)) {
+           problems.push_back(std::move(d));
+         }
+         std::stable_sort(problems.begin(), problems.end(),
+                          [](const auto& a, const auto& b) { return a.line < b.line; });
+         return problems;
        }},
       others);
 }

@@ -3,9 +3,11 @@
 #include <cstdint>
 #include <limits>
 #include <map>
+#include <utility>
 
 #include "console/number_form.h"
 #include "object/store/affects_sections.h"
+#include "objfile/reader.h"
 #include "shell/recovery.h"
 #include "shell/work_files.h"
 
@@ -35,6 +37,13 @@ std::vector<std::string> textLines(const std::string& value) {
     if (end == std::string::npos) return lines;
     start = end + 1;
   }
+}
+
+// The lines of a text joined by blanks, as a work file holds it.
+std::string joinedByBlanks(const std::vector<std::string>& lines) {
+  std::string joined;
+  for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? " " : "") + lines[i];
+  return joined;
 }
 
 // A section's text as its lines, the last ended by "~".
@@ -78,8 +87,7 @@ class EntryImport {
   std::string text(const TextField& field, const char* name) {
     const std::vector<std::string> lines = textLines(field.value);
     if (lines.size() == 1) return lines.front();
-    std::string joined;
-    for (std::size_t i = 0; i < lines.size(); ++i) joined += (i ? " " : "") + lines[i];
+    const std::string joined = joinedByBlanks(lines);
     notes_.push_back(
         {Grade::note, fileName_, field.line, e_.vnum, name,
          std::to_string(lines.size()) + " lines joined: a work file holds one line a text"});
@@ -128,6 +136,37 @@ std::string importedNumber(long long value, bool withBlank) {
   }
   const std::string digits = std::to_string(value);
   return withBlank && value >= 0 ? " " + digits : digits;
+}
+
+std::vector<Diagnostic> textsJoinedSince(std::string_view earlierBytes,
+                                         const objfile::ObjectFile& compiled) {
+  std::vector<Diagnostic> problems;
+  const objfile::ObjectFile earlier = objfile::readObjectFile(earlierBytes, "");
+  std::map<long long, const ObjectEntry*> earlierOf;
+  for (const ObjectEntry& e : earlier.entries) {
+    if (e.vnum) earlierOf.try_emplace(*e.vnum, &e);  // the server keeps the first
+  }
+  using Text = TextField ObjectEntry::*;
+  const std::pair<Text, const char*> texts[] = {
+      {&ObjectEntry::aliasList, "alias list"},
+      {&ObjectEntry::shortDescription, "short description"},
+      {&ObjectEntry::longDescription, "long description"},
+      {&ObjectEntry::actionDescription, "action description"}};
+  for (const ObjectEntry& e : compiled.entries) {
+    const auto at = e.vnum ? earlierOf.find(*e.vnum) : earlierOf.end();
+    if (at == earlierOf.end()) continue;
+    for (const auto& [text, name] : texts) {
+      const std::vector<std::string> before = textLines((at->second->*text).value);
+      const std::vector<std::string> now = textLines((e.*text).value);
+      // A text the builder has changed since is the builder's, however it stands.
+      if (before.size() < 2 || now.size() != 1 || now.front() != joinedByBlanks(before)) continue;
+      problems.push_back({Grade::warning, compiled.name, (e.*text).line, e.vnum, name,
+                          "the work file holds it on one line: the compiled text joins its " +
+                              std::to_string(before.size()) +
+                              " lines with blanks, where the file it replaces broke them"});
+    }
+  }
+  return problems;
 }
 
 ImportPlan planImport(const objfile::ObjectFile& file) {

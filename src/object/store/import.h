@@ -43,6 +43,12 @@ int itemOf(long long vnum);
 // Turns the entries of a file that the checker found free of errors into work files.
 ImportPlan planImport(const objfile::ObjectFile& file);
 
+// What a compile gives that the file it replaces broke into lines: each text the earlier file
+// holds over several lines that the compiled file holds on one, joined by blanks as the import
+// joins it, is a warning at the compiled entry's text. The server then shows the one line.
+std::vector<objfile::Diagnostic> textsJoinedSince(std::string_view earlierBytes,
+                                                  const objfile::ObjectFile& compiled);
+
 // A number in the number-to-text form, with the form's blank when `withBlank`; a number
 // the form cannot hold exactly keeps all its digits.
 std::string importedNumber(long long value, bool withBlank);
