@@ -272,6 +272,57 @@ TEST_F(WholeFile, ADrivesPreparationWritesNothingThroughALink) {
             (std::vector<std::string>{".QMW.CFG.new", "QMW.CFG", "WORK", "spells.txt"}));
 }
 
+// A replaced file keeps the permissions it had, whatever the umask would give a new one; a new
+// file gets the umask's.
+TEST_F(WholeFile, AReplacedFileKeepsItsModeAndANewOneTakesTheUmasks) {
+  const mode_t oldMask = ::umask(022);
+  writeBytes(dir_ / "private.zon", "old");
+  fs::permissions(dir_ / "private.zon", fs::perms(0600));
+  EXPECT_EQ(writeWholeFile(dir_ / "private.zon", "new"), 0);
+  EXPECT_EQ(writeWholeFile(dir_ / "fresh.zon", "new"), 0);
+  ::umask(oldMask);
+  EXPECT_EQ(readBytes(dir_ / "private.zon"), "new");
+  EXPECT_EQ(fs::status(dir_ / "private.zon").permissions(), fs::perms(0600));
+  EXPECT_EQ(fs::status(dir_ / "fresh.zon").permissions(), fs::perms(0644));
+}
+
+// A path that climbs out of a directory with ".." lands where the directories on the way say,
+// not below the directory it climbed out of.
+TEST_F(WholeFile, APathThroughDotDotWritesInTheDirectoryItNames) {
+  fs::create_directory(dir_ / "sub");
+  EXPECT_EQ(writeWholeFile(dir_ / "sub" / ".." / "30.zon", "#30\r\n"), 0);
+  EXPECT_EQ(readBytes(dir_ / "30.zon"), "#30\r\n");
+  EXPECT_TRUE(fs::is_empty(dir_ / "sub"));
+}
+
+// Which names in a directory are the kit's temporaries, and whose: only such a name is ever
+// removed by a later write's clean-up, so a file of the builder's that merely looks like one
+// must not be taken for one.
+TEST(TemporaryNames, OnlyTheKitsOwnPatternNamesAWritersProcess) {
+  struct Case {
+    const char* name;
+    bool temporary;
+    long pid;
+  };
+  const Case cases[] = {
+      {".30.zon.qmw-123-4", true, 123},
+      {".a.qmw-7-1", true, 7},
+      {"30.zon.qmw-123-4", false, 0},    // not hidden: the builder's own file
+      {".30.zon.qmw--4", false, 0},      // no process number
+      {".30.zon.qmw-123", false, 0},     // no serial
+      {".30.zon.qmw-123-", false, 0},    // a serial of nothing
+      {".30.zon.qmw-123-4-5", false, 0}, // one part too many
+      {".30.zon.qmw-12x-4", false, 0},
+      {".qmw-123-4", false, 0},          // the mark with no file's name before it
+      {".30.zon.qmw-0-4", false, 0},
+  };
+  for (const Case& c : cases) {
+    long pid = 0;
+    EXPECT_EQ(unfinished::isTemporaryName(c.name, pid), c.temporary) << c.name;
+    if (c.temporary) EXPECT_EQ(pid, c.pid) << c.name;
+  }
+}
+
 // A file-size limit makes a write fail as a full disk does, once the program ignores the
 // signal the limit sends: the command line says it cannot write and ends in order.
 TEST(FileSizeSignal, ALimitIsAFailedWriteForTheProgram) {

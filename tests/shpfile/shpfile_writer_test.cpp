@@ -121,7 +121,7 @@ TEST(ShopWriter, WritesAFactorAsTheServerReadsItBack) {
   const Case cases[] = {
       {"1.3", "1.3"},         {"1.00", "1.00"}, {"2", "2"},       {"1.5e0", "1.5"},
       {"0x1p0", "1.0"},       {"2.50 junk", "2.5"}, {"-0.25", "-0.25"}, {".5", "0.5"},
-      {"1e-1", "0.1"},        {"0.100000001", "0.100000001"},
+      {"1e-1", "0.1"},        {"0.100000001", "0.100000001"}, {"1.2345e0", "1.2345"},
   };
   for (const Case& c : cases) {
     const std::string bytes = std::string("v3.0~\n#1~\n-1\n") + c.text + "\n1\n-1\n";
@@ -167,6 +167,19 @@ TEST(ShopWriter, LeavesOutWhatWouldEndAV3ListEarly) {
   EXPECT_EQ(s.buyTypes[0].type, 5);
   EXPECT_TRUE(s.rooms.empty());
   EXPECT_EQ(s.messages[0].text, "%s a");
+}
+
+// Vnum 0 is a product and a room like any other: only a negative number ends a list.
+TEST(ShopWriter, KeepsAProductAndARoomNumberedZero) {
+  const std::string v3 =
+      "CircleMUD v3.0 Shop File~\n#7~\n0\n-1\n1.0\n1.0\n-1\n%s a~\n%s b~\n%s c~\n%s d~\n"
+      "%s e~\n%s f~\n%s g~\n0\n0\n7\n0\n0\n-1\n0\n28\n0\n0\n$~\n";
+  const ShopFile again = readShopFile(shopFileText(readShopFile(v3, "7.shp")), "7.shp");
+  ASSERT_EQ(again.shops.size(), 1u);
+  EXPECT_EQ(served(again.shops[0]), served(readShopFile(v3, "7.shp").shops[0]));
+  ASSERT_EQ(again.shops[0].products.size(), 1u);
+  ASSERT_EQ(again.shops[0].rooms.size(), 1u);
+  EXPECT_EQ(again.shops[0].rooms[0].value, 0);
 }
 
 }  // namespace

@@ -236,9 +236,16 @@ TEST_F(ZoneScreens, AVnumNoWorldFileHoldsIsRefusedOnceAndTakenWhenTypedAgain) {
 
 // A command added after a door starts from its own kind's usual numbers, not the door's: the
 // zone's first vnum, at most 1 for what loads in a room and 100 for what is given or worn, the
-// door's room; an object worn goes where its wear flags say.
+// door's room; an object worn goes where its wear flags say, and a light is used as a light
+// whatever its flags say besides.
 TEST_F(ZoneScreens, ANewCommandStartsFromItsOwnKindsUsualNumbers) {
   placeWorld();
+  const std::filesystem::path objects = drive.workDir() / "30.obj";
+  std::string held = test::TestDrive::readFile(objects);
+  held.insert(held.rfind('$'),
+              "#3040\nlantern~\na lantern~\nA lantern lies here.~\n~\n1 0 16385\n0 0 10 0\n"
+              "3 10 1\n");
+  test::TestDrive::writeFile(objects, held);
   struct Case {
     const char* kind;
     const char* object;  // typed over the vnum offered, or "" for ENTER alone
@@ -250,6 +257,7 @@ TEST_F(ZoneScreens, ANewCommandStartsFromItsOwnKindsUsualNumbers) {
       {"O", "", 4, {3000, 1, 3001}},  // no object 3000 is known: ENTER again keeps it
       {"G", "", 3, {3000, 100, 0}},
       {"E", "3020", 3, {3020, 100, 16}},  // a long sword: wielded
+      {"E", "3040", 3, {3040, 100, 0}},   // a lantern that can be held too: the light
       {"R", "", 3, {3001, 3000, 0}},
   };
   for (const Case& c : cases) {
