@@ -307,13 +307,13 @@ TEST(TemporaryNames, OnlyTheKitsOwnPatternNamesAWritersProcess) {
   const Case cases[] = {
       {".30.zon.qmw-123-4", true, 123},
       {".a.qmw-7-1", true, 7},
-      {"30.zon.qmw-123-4", false, 0},    // not hidden: the builder's own file
-      {".30.zon.qmw--4", false, 0},      // no process number
-      {".30.zon.qmw-123", false, 0},     // no serial
-      {".30.zon.qmw-123-", false, 0},    // a serial of nothing
-      {".30.zon.qmw-123-4-5", false, 0}, // one part too many
+      {"30.zon.qmw-123-4", false, 0},     // not hidden: the builder's own file
+      {".30.zon.qmw--4", false, 0},       // no process number
+      {".30.zon.qmw-123", false, 0},      // no serial
+      {".30.zon.qmw-123-", false, 0},     // a serial of nothing
+      {".30.zon.qmw-123-4-5", false, 0},  // one part too many
       {".30.zon.qmw-12x-4", false, 0},
-      {".qmw-123-4", false, 0},          // the mark with no file's name before it
+      {".qmw-123-4", false, 0},  // the mark with no file's name before it
       {".30.zon.qmw-0-4", false, 0},
   };
   for (const Case& c : cases) {
