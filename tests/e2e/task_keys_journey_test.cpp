@@ -222,7 +222,9 @@ void copyTask(VtermSession& s, Keys& k, const std::filesystem::path& dir,
   k.press("f");
   ASSERT_TRUE(s.waitForText(6, "1) Alias List: sword long")) << s.screenDump();
   k.press("1");
-  ASSERT_TRUE(s.waitForText(6, "Alias List: sword long")) << s.screenDump();
+  // The alias list is one answer: its prompt ends in "? " before the value held (without it,
+  // the field menu's own row would still match until the prompt is drawn).
+  ASSERT_TRUE(s.waitForText(6, "Alias List: ? sword long")) << s.screenDump();
   k.press("sword short\r");
   ASSERT_TRUE(s.waitForText(6, "1) Alias List: sword short")) << s.screenDump();
   k.press("qq");
