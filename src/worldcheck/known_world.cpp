@@ -181,8 +181,8 @@ std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
     out.push_back({worldfile::Grade::warning, file, line, std::nullopt, "",
                    worldfile::worldLacks(worldfile::codeKindName(kind), vnum) +
                        ", which the server's own code gives the special procedure " + procedure +
-                       ": the server logs \"" + worldfile::codeNamedMissingLog(kind, vnum) +
-                       "\" and goes on"});
+                       ": the server logs " + worldfile::codeNamedMissingLog(kind, vnum) +
+                       ", and goes on"});
   }
   return out;
 }

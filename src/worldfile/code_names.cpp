@@ -198,8 +198,8 @@ std::string codeNamedNote(CodeKind kind, std::string_view procedure) {
 
 std::string codeNamedMissingLog(CodeKind kind, long long vnum) {
   const char* word = kind == CodeKind::mobile ? "mob" : kind == CodeKind::object ? "obj" : "room";
-  return "SYSERR: Attempt to assign spec to non-existant " + std::string(word) + " #" +
-         std::to_string(vnum);
+  return "a SYSERR line that it cannot give the procedure to " + std::string(word) + " #" +
+         std::to_string(vnum) + ", which does not exist";
 }
 
 }  // namespace qm::worldfile

@@ -63,8 +63,8 @@ std::string_view codeKindName(CodeKind kind);
 // The note of an entry the code names: "the server's own code makes this mobile the
 // receptionist (special procedure receptionist), whatever its file says".
 std::string codeNamedNote(CodeKind kind, std::string_view procedure);
-// What the server logs for one the world lacks: "SYSERR: Attempt to assign spec to
-// non-existant mob #1202".
+// What the server logs for one the world lacks, in the kit's words: "a SYSERR line that it
+// cannot give the procedure to mob #1202, which does not exist".
 std::string codeNamedMissingLog(CodeKind kind, long long vnum);
 
 }  // namespace qm::worldfile

@@ -370,8 +370,8 @@ TEST_F(MobileCommandLine, AgainstAWorldTheMobilesTheServersCodeNamesAreSaid) {
       "procedure receptionist), whatever its file says";
   const std::string janitorMissing =
       "12.mob:21: warning: the world holds no mobile 1202, which the server's own code gives the "
-      "special procedure janitor: the server logs \"SYSERR: Attempt to assign spec to "
-      "non-existant mob #1202\" and goes on";
+      "special procedure janitor: the server logs a SYSERR line that it cannot give the "
+      "procedure to mob #1202, which does not exist, and goes on";
   write("src/src/spec_assign.c",
         "void assign_mobiles(void)\n{\n  ASSIGNMOB(1201, bank_clerk);\n"
         "  /* ASSIGNMOB(1202, janitor); */\n  ASSIGNMOB(1203, janitor);\n}\n");
