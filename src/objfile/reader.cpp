@@ -108,17 +108,8 @@ class Reader {
   }
 
   // What the server's reading of a line says, put to this file, entry and field.
-  class Said final : public worldfile::Listener {
-   public:
-    Said(Reader& r, const char* field) : r_(r), field_(field) {}
-    void say(Grade grade, int line, std::string text) override {
-      r_.problem(grade, line, field_, std::move(text));
-    }
-
-   private:
-    Reader& r_;
-    const char* field_;
-  };
+  using Said = worldfile::FieldListener<Reader>;
+  friend Said;
 
   bool nextNumericLine(NumericLine& line) {
     Said said(*this, "");

@@ -66,17 +66,8 @@ class Reader {
   ScanResult scan_;                     // reused for every scanned line
 
   // What the server's reading of a line says, put to this file, room and field.
-  class Said final : public worldfile::Listener {
-   public:
-    Said(Reader& r, const char* field) : r_(r), field_(field) {}
-    void say(Grade g, int line, std::string text) override {
-      r_.problem(g, line, field_, std::move(text));
-    }
-
-   private:
-    Reader& r_;
-    const char* field_;
-  };
+  using Said = worldfile::FieldListener<Reader>;
+  friend Said;
 };
 
 bool Reader::nextLine(NumericLine& line) {

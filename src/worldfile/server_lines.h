@@ -11,6 +11,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "worldfile/diagnostic.h"
 #include "worldfile/line_reader.h"
@@ -27,6 +28,21 @@ class Listener {
 
  protected:
   ~Listener() = default;
+};
+
+// A listener that puts what the reading says to one field of a reader that records its
+// problems as `problem(grade, line, field, text)`, for readers that need nothing more.
+template <class Reader>
+class FieldListener final : public Listener {
+ public:
+  FieldListener(Reader& reader, const char* field) : reader_(reader), field_(field) {}
+  void say(Grade grade, int line, std::string text) override {
+    reader_.problem(grade, line, field_, std::move(text));
+  }
+
+ private:
+  Reader& reader_;
+  const char* field_;
 };
 
 // How a text's line breaks are kept: as the server holds them (its CR LF over the last byte
