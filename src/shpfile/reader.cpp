@@ -374,11 +374,18 @@ class Reader {
       return n;
     }
     if (listEntry && n.scanned < 0) held = worldfile::Held::intField;
-    for (const worldfile::Misread& m : worldfile::misreadNumbers(line.text, r, {held})) {
-      misreads_.push_back({m.grade, file_.name, line.line, number_, field, m.text});
-    }
     n.value = static_cast<int>(worldfile::heldValue(n.value, held));
+    for (const worldfile::Misread& m : worldfile::misreadNumbers(line.text, r, {held})) {
+      misreads_.push_back({m.grade, file_.name, line.line, number_, field,
+                           m.text + (listEntry && n.value < 0 ? listedBelowZero(field) : "")});
+    }
     return n;
+  }
+
+  // A product or room the 16 bits turn negative is no vnum at all, whatever the world holds.
+  static std::string listedBelowZero(const std::string& field) {
+    return field == "products" ? ", which is no object: the server drops it from the list"
+                               : ", which is no room: the shop never answers there";
   }
 
   Factor readFactor(const std::string& field) {

@@ -41,6 +41,8 @@ class ShopReferences {
 
   void rooms() {
     for (const shpfile::ListEntry& r : s_.rooms) {
+      // The reader said of an entry its 16 bits turn negative that it is no room.
+      if (r.vnum() < 0) continue;
       if (w_.roomsKnown && !w_.rooms.count(r.vnum())) {
         say(r.line, "rooms", "room " + vnum(r.vnum()) + " does not exist: the shop never answers there");
       }
@@ -79,6 +81,8 @@ class ShopReferences {
 
   void products(bool keeperLoaded) {
     for (const shpfile::ListEntry& p : s_.products) {
+      // The reader said of an entry its 16 bits turn negative that it is no object.
+      if (p.vnum() < 0) continue;
       if (w_.objectsKnown && !w_.objects.count(p.vnum())) {
         say(p.line, "products",
             "object " + vnum(p.vnum()) + " does not exist: the server drops it from the list");
