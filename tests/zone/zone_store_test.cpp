@@ -170,7 +170,8 @@ TEST_F(ZoneStore, CompileAgainstTheWorldSetReportsWhatTheWorldLacks) {
   con.key("\r");
   compileZoneFile(m);
   EXPECT_EQ(con.keysLeft(), 0u);
-  EXPECT_TRUE(shown("the world set cannot be read ("));
+  // (Where the line breaks depends on the length of the drive's path.)
+  EXPECT_TRUE(shown("the world set cannot be read"));
 }
 
 TEST_F(ZoneStore, SaveThenLoadGivesTheZoneBackAndAZoneFileIsImported) {
