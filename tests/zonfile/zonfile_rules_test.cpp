@@ -232,6 +232,13 @@ const Rule kResetRules[] = {
     // A G that waits on a failed command is skipped, and logs nothing.
     {"the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 5,
      "on the zone's first command"},
+    // Every reset starts as after a failure, so what waits on only such commands never runs,
+    // and never gets as far as the server's complaint of a missing mobile.
+    {"an E after the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 6,
+     "if-flag 1 after only commands that never run: a reset starts as if the command before had "
+     "failed, so the server never runs it"},
+    {"an E that waits on a G that ran", zoneWithBefore(4, {"G 0 3010 10", "E 1 3020 10 16"}),
+     Grade::warning, 5, "waits on a command that failed"},
     {"G with no M before it after a failed O", zoneWith(4, "O 0 3030 0 3005"), Grade::warning, 5,
      "waits on a command that failed"},
     {"G with no M before it after an O that loads", zoneWith(4, "O 0 3010 9 3005"), Grade::warning,
