@@ -12,6 +12,7 @@
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -132,6 +133,11 @@ std::string outputClash(const std::filesystem::path& output,
 // lines, their zones N / 100; a zone file's one "#N" is its zone (`zoneFile`).
 std::string otherZonesOverwritten(const std::filesystem::path& target, std::string_view text,
                                   bool zoneFile = false);
+// The zones a server file's "#N" lines fall in (for a zone file, the zones they are).
+std::set<long long> entryZones(std::string_view bytes, bool zoneFile = false);
+// The same words after the file's name, from the bytes the file holds (`there`): "holds zone
+// 12 (...): writing zone 30 over it would lose it"; empty when it holds no other zone's.
+std::string zonesLost(std::string_view there, std::string_view text, bool zoneFile = false);
 // Said on `err` with "nothing written; --force writes it"; false then.
 bool mayOverwrite(std::ostream& err, std::string_view program,
                   const std::filesystem::path& target, std::string_view text, bool force,

@@ -9,6 +9,7 @@
 #include "shop/store/shop_files.h"
 #include "shpfile/checker.h"
 #include "shpfile/reader.h"
+#include "worldcheck/check_command.h"
 #include "worldcheck/known_world.h"
 #include "worldcheck/shop_references.h"
 
@@ -35,6 +36,16 @@ class Run : public cli::ModuleRun {
   Run(const Options& o, std::ostream& out, std::ostream& err) : ModuleRun(kProgram, o, out, err) {}
 
   int check() {
+    // Within a world directory the shops are judged as the boot judges them there, in the
+    // whole-world check's words.
+    if (!o_.world.empty()) {
+      if (const std::optional<std::filesystem::path> world =
+              worldcheck::worldDirectory(o_.world)) {
+        worldcheck::checkGivenWithinWorld(kProgram, *world, worldcheck::Kind::shops, o_.check,
+                                          out_, err_, totals_);
+        return finish();
+      }
+    }
     std::vector<shpfile::ShopFile> files;
     cli::readCheckedFiles(o_.check, err_, kProgram, totals_,
                           [&](const std::string& bytes, std::string name) {

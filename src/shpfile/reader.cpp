@@ -281,7 +281,7 @@ class Reader {
   }
 
   void readBody(Shop& s) {
-    readList(s.products, s.productsEnd, "products", 5);
+    readList(s.products, s.productsEnd, "products", 5, worldfile::Held::shortField);
     s.buyFactor = readFactor("buy factor");
     s.sellFactor = readFactor("sell factor");
     if (s.v3) {
@@ -289,7 +289,7 @@ class Reader {
     } else {
       std::vector<ListEntry> types;
       Comments none;
-      readList(types, none, "buy types", 5);
+      readList(types, none, "buy types", 5, worldfile::Held::intField);
       for (const ListEntry& e : types) {
         s.buyTypes.push_back({static_cast<int>(e.value), "", e.line, false});
       }
@@ -307,7 +307,7 @@ class Reader {
     s.bitvector = readNumber("shop bitvector", true);
     s.keeper = readNumber("keeper", false, worldfile::Held::shortField);
     s.withWho = readNumber("with who", true);
-    readList(s.rooms, s.roomsEnd, "rooms", 1);
+    readList(s.rooms, s.roomsEnd, "rooms", 1, worldfile::Held::shortField);
     const char* hours[] = {"open 1", "close 1", "open 2", "close 2"};
     for (std::size_t i = 0; i < 4; ++i) s.hours[i] = readNumber(hours[i]);
   }
@@ -348,8 +348,10 @@ class Reader {
   Comments takeComments() { return std::exchange(comments_, {}); }
 
   // read_line with %d: a line of blanks gives the server no number and no complaint.
+  // A list's entry is kept in its `held` field only when the int read is not negative: a
+  // negative one ends the list (or, in the older format, leaves its slot unused).
   Number readNumber(std::string_view field, bool digitsOnly = false,
-                    worldfile::Held held = worldfile::Held::intField) {
+                    worldfile::Held held = worldfile::Held::intField, bool listEntry = false) {
     const NumericLine line = numericLine(field);
     Number n;
     n.comments = takeComments();
@@ -360,12 +362,12 @@ class Reader {
     if (r.fields.empty() && r.endOfLine) {
       problem(Grade::warning, line.line, std::string(field),
               "a line of blanks: the server reads no number from it and keeps what it held");
-      n.value = lastNumber_;
+      n.value = n.scanned = lastNumber_;
       n.read = true;
       return n;
     }
     if (r.fields.empty()) notANumber(line, field, "%d");
-    n.value = static_cast<std::int32_t>(r.fields[0].value);
+    n.value = n.scanned = static_cast<std::int32_t>(r.fields[0].value);
     n.read = true;
     lastNumber_ = n.value;
     if (digitsOnly && r.stop < line.text.size() && !isBlank(line.text[r.stop])) {
@@ -374,11 +376,19 @@ class Reader {
                   " and ignores the rest (flag letters are not read here)");
       return n;
     }
-    for (const worldfile::Misread& m : worldfile::misreadNumbers(line.text, r, {held})) {
-      misreads_.push_back({m.grade, file_.name, line.line, number_, std::string(field), m.text});
-    }
+    if (listEntry && n.scanned < 0) held = worldfile::Held::intField;
     n.value = static_cast<int>(worldfile::heldValue(n.value, held));
+    for (const worldfile::Misread& m : worldfile::misreadNumbers(line.text, r, {held})) {
+      misreads_.push_back({m.grade, file_.name, line.line, number_, std::string(field),
+                           m.text + (listEntry && n.value < 0 ? listedBelowZero(field) : "")});
+    }
     return n;
+  }
+
+  // A product or room the 16 bits turn negative is no vnum at all, whatever the world holds.
+  static std::string listedBelowZero(std::string_view field) {
+    return field == "products" ? ", which is no object: the server drops it from the list"
+                               : ", which is no room: the shop never answers there";
   }
 
   Factor readFactor(std::string_view field) {
@@ -415,16 +425,18 @@ class Reader {
   // A v3 list ends at its first negative number; an older one has exactly `slots` lines,
   // -1 marking an unused one.
   // The comments before an older list's unused slot go with the line that follows it.
+  // The server ends the list by the int it read; the field it keeps an entry in is `held`
+  // (the 16-bit vnums of products and rooms), whose misreading is said.
   void readList(std::vector<ListEntry>& list, Comments& endComments, std::string_view field,
-                int slots) {
+                int slots, worldfile::Held held) {
     for (int i = 0; !v3_ ? i < slots : true; ++i) {
-      Number n = readNumber(field);
-      if (v3_ && n.value < 0) {
+      Number n = readNumber(field, false, held, true);
+      if (v3_ && n.scanned < 0) {
         endComments = std::move(n.comments);
         return;
       }
-      if (n.value != -1) {
-        list.push_back({n.value, n.line, std::move(n.comments)});
+      if (n.scanned != -1) {
+        list.push_back({n.scanned, n.line, std::move(n.comments)});
       } else {
         comments_ = std::move(n.comments);
       }

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "shpfile/diagnostic.h"
+#include "worldfile/misread_numbers.h"
 
 namespace qm::shpfile {
 
@@ -19,6 +20,7 @@ using Comments = std::vector<std::string>;
 struct Number {
   std::string text;     // the line as the server saw it
   long long value = 0;  // what the server keeps (a keeper is a 16-bit number)
+  long long scanned = 0;  // the int the server's %d read, before its field held it
   int line = 0;
   bool read = false;
   Comments comments;
@@ -35,9 +37,11 @@ struct Factor {
 
 // One line of a product or room list.
 struct ListEntry {
-  long long value = 0;
+  long long value = 0;  // as written (the int the server's %d read, which ends a list when negative)
   int line = 0;
   Comments comments;
+  // The object or room the server keeps of it: its vnums are 16-bit, so 70000 is 4464.
+  long long vnum() const { return worldfile::heldValue(value, worldfile::Held::shortField); }
 };
 
 // One line of the buy-type list that the server kept.

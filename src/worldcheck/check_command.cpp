@@ -35,6 +35,36 @@ std::string_view entryWord(Kind k) {
 
 }  // namespace
 
+void checkGivenWithinWorld(std::string_view program, const fs::path& world, Kind kind,
+                           const std::vector<std::string>& check, std::ostream& out,
+                           std::ostream& err, cli::CheckTotals& totals) {
+  std::vector<GivenFile> given;
+  for (const std::string& g : check) {
+    for (const fs::path& path : cli::filesOf(g, err, program, totals.unreadable)) {
+      std::string bytes, why;
+      if (!cli::readHostFile(path, bytes, why)) {
+        cli::cannotRead(err, program, path, why, totals);
+        continue;
+      }
+      given.push_back({path.string(), std::move(bytes)});
+    }
+  }
+  std::string prefix = world.string();
+  if (!prefix.ends_with('/')) prefix += '/';
+  const WorldReport report =
+      checkWithinWorld(hostWorldFiles(world), cli::shownName(prefix), kind, given);
+  for (const std::string& u : report.unreadable) {
+    err << program << ": cannot read " << cli::shownName(u) << "\n";
+    totals.unreadable = true;
+  }
+  for (const auto& d : report.problems) out << problemLine(d) << "\n";
+  const auto t = worldfile::tally(report.problems);
+  totals.errors += t.errors;
+  totals.warnings += t.warnings;
+  totals.notes += t.notes;
+  totals.files = static_cast<int>(given.size());
+}
+
 std::optional<fs::path> worldDirectory(const fs::path& given) {
   if (holdsAKind(given)) return given;
   if (holdsAKind(given / "world")) return given / "world";

@@ -10,7 +10,10 @@
 #include <optional>
 #include <ostream>
 #include <string>
+#include <string_view>
+#include <vector>
 
+#include "cli/command_line.h"
 #include "worldcheck/world_check.h"
 
 namespace qm::worldcheck {
@@ -21,6 +24,14 @@ std::optional<std::filesystem::path> worldDirectory(const std::filesystem::path&
 
 // The files of a world directory on the host, each refused unless it is a regular file.
 WorldFiles hostWorldFiles(const std::filesystem::path& world);
+
+// A module's --check FILE... --world DIR, DIR a world directory: the files given (each a file,
+// or a directory read by its index) judged as the boot judges them within that world
+// (checkWithinWorld), so that the module says of them what qmw --check says. The problems go
+// out on `out` in the compilers' form and into `totals`.
+void checkGivenWithinWorld(std::string_view program, const std::filesystem::path& world, Kind kind,
+                           const std::vector<std::string>& check, std::ostream& out,
+                           std::ostream& err, cli::CheckTotals& totals);
 
 // The compilers' FILE:LINE: GRADE: TEXT, or FILE: GRADE: TEXT for a problem of a whole file.
 std::string problemLine(const Diagnostic& d);

@@ -36,13 +36,15 @@ class ShopReferences {
 
   bool listsRoom(long long room) const {
     return std::any_of(s_.rooms.begin(), s_.rooms.end(),
-                       [&](const shpfile::ListEntry& r) { return r.value == room; });
+                       [&](const shpfile::ListEntry& r) { return r.vnum() == room; });
   }
 
   void rooms() {
     for (const shpfile::ListEntry& r : s_.rooms) {
-      if (w_.roomsKnown && !w_.rooms.count(r.value)) {
-        say(r.line, "rooms", "room " + vnum(r.value) + " does not exist: the shop never answers there");
+      // The reader said of an entry its 16 bits turn negative that it is no room.
+      if (r.vnum() < 0) continue;
+      if (w_.roomsKnown && !w_.rooms.count(r.vnum())) {
+        say(r.line, "rooms", "room " + vnum(r.vnum()) + " does not exist: the shop never answers there");
       }
     }
   }
@@ -79,18 +81,20 @@ class ShopReferences {
 
   void products(bool keeperLoaded) {
     for (const shpfile::ListEntry& p : s_.products) {
-      if (w_.objectsKnown && !w_.objects.count(p.value)) {
+      // The reader said of an entry its 16 bits turn negative that it is no object.
+      if (p.vnum() < 0) continue;
+      if (w_.objectsKnown && !w_.objects.count(p.vnum())) {
         say(p.line, "products",
-            "object " + vnum(p.value) + " does not exist: the server drops it from the list");
+            "object " + vnum(p.vnum()) + " does not exist: the server drops it from the list");
         continue;
       }
       if (!keeperLoaded) continue;
       const bool given = std::any_of(loads_->begin(), loads_->end(), [&](const ShopWorld::Load& l) {
-        return l.given.count(p.value) > 0;
+        return l.given.count(p.vnum()) > 0;
       });
       if (!given) {
         say(p.line, "products",
-            "no zone gives object " + vnum(p.value) + " to the keeper, mobile " +
+            "no zone gives object " + vnum(p.vnum()) + " to the keeper, mobile " +
                 vnum(s_.keeper.value) +
                 " (a G command after his M): the shop never has it for sale");
       }

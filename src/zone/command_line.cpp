@@ -67,31 +67,8 @@ class Run {
   // The zones given as the boot judges them with the rest of the world: the world's other
   // zones reset before and after them, its rooms given to the zones in the index's order.
   int checkWithinWorld(const fs::path& world) {
-    std::vector<worldcheck::GivenFile> given;
-    for (const std::string& g : o_.check) {
-      for (const fs::path& path : cli::filesOf(g, err_, kProgram, totals_.unreadable)) {
-        std::string bytes, why;
-        if (!cli::readHostFile(path, bytes, why)) {
-          cannotRead(path.string(), why);
-          continue;
-        }
-        given.push_back({path.string(), std::move(bytes)});
-      }
-    }
-    std::string prefix = world.string();
-    if (!prefix.ends_with('/')) prefix += '/';
-    const worldcheck::WorldReport report = worldcheck::checkWithinWorld(
-        worldcheck::hostWorldFiles(world), cli::shownName(prefix), worldcheck::Kind::zones, given);
-    for (const std::string& u : report.unreadable) {
-      err_ << kProgram << ": cannot read " << cli::shownName(u) << "\n";
-      totals_.unreadable = true;
-    }
-    for (const auto& d : report.problems) out_ << worldcheck::problemLine(d) << "\n";
-    const auto t = worldfile::tally(report.problems);
-    totals_.errors += t.errors;
-    totals_.warnings += t.warnings;
-    totals_.notes += t.notes;
-    totals_.files = static_cast<int>(given.size());
+    worldcheck::checkGivenWithinWorld(kProgram, world, worldcheck::Kind::zones, o_.check, out_,
+                                      err_, totals_);
     return finish();
   }
 

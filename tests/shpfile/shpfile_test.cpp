@@ -176,6 +176,20 @@ TEST(ShopReader, KeepsTheKeeperAsTheSixteenBitNumberTheServerStores) {
   EXPECT_EQ(f.shops[0].keeper.value, 4464);
 }
 
+// A list entry keeps what was written, so that a work file compiles back to the same list;
+// the vnum the server looks up is its 16-bit value. 40000 is -25536 there, yet the list goes
+// on after it: the server ends a list by the int it read.
+TEST(ShopReader, ListsGoOnPastAnEntryThatWrapsBelowZero) {
+  const ShopFile f = readShopFile(shopWithLines(3, 4, {"40000", "70000"}), "42.shp");
+  ASSERT_EQ(f.shops.size(), 1u);
+  const Shop& s = f.shops[0];
+  ASSERT_EQ(s.products.size(), 2u);
+  EXPECT_EQ(s.products[0].value, 40000);
+  EXPECT_EQ(s.products[0].vnum(), -25536);
+  EXPECT_EQ(s.products[1].vnum(), 4464);
+  EXPECT_TRUE(s.complete);
+}
+
 struct Case {
   const char* rule;
   std::string bytes;
@@ -240,6 +254,20 @@ const Case kRules[] = {
      "\"1,15\" is not a number as the server's %f reads it; it reads 1"},
     {"a shop number past 16 bits", shopWith(2, "#40000~"), Grade::warning, 2, "shop number",
      "40000 does not fit the server's 16-bit numbers; it keeps -25536"},
+    // Products and rooms are vnums, which the server holds in 16 bits; the list itself ends
+    // at the first negative int it read, not at what the entry wraps to.
+    {"a product past 16 bits", shopWith(4, "70000"), Grade::warning, 4, "products",
+     "70000 does not fit the server's 16-bit numbers; it keeps 4464"},
+    {"a product just past the top vnum", shopWith(4, "32768"), Grade::warning, 4, "products",
+     "32768 does not fit the server's 16-bit numbers; it keeps -32768"},
+    {"a room past 16 bits", shopWith(22, "70000"), Grade::warning, 22, "rooms",
+     "70000 does not fit the server's 16-bit numbers; it keeps 4464"},
+    {"an old-format room past 16 bits", lines([] {
+       std::vector<std::string> ls = kOldShop;
+       ls[24] = "32768";
+       return ls;
+     }()),
+     Grade::warning, 25, "rooms", "32768 does not fit the server's 16-bit numbers; it keeps -32768"},
     {"an empty line before a message", shopWithLines(11, 11, {"", "%s Sorry, I have none.~"}),
      Grade::warning, 11, "message 0", "an empty line begins the text"},
     // The server looks at the second % of a %% as well.
@@ -361,6 +389,9 @@ const std::pair<const char*, std::string> kClean[] = {
     {"a text after the marker", shopWithBefore(2, {"Made for the Mossy Caverns~"})},
     {"any negative number ends the products", shopWith(5, "-7")},
     {"shop number 32767", shopWith(2, "#32767~")},
+    {"product 32767", shopWith(4, "32767")},
+    {"room 32767", shopWith(22, "32767")},
+    {"a list ended by a number past 16 bits", shopWith(5, "-40000")},
     {"hours at the 32 bits", shopWithLines(24, 27, {"0", "2147483647", "-2147483648", "0"})},
     {"words after the $~", lines(kShop) + "made by hand\n# 1 of 1\n"},
     {"a buy factor with its plus sign", shopWith(6, "+1.3")},

@@ -208,11 +208,13 @@ TEST_F(RoomBrowserTest, CompileJudgesExitsIntoOtherZonesAgainstTheWorldSet) {
   m.table = RoomTable{};
   m.table[1] = room("The Landing", "Worn stone.\n");
   wldfile::setExit(m.table[1], test::exitTo(2, 4000));
+  // Here, not into the world offered, which is the kit's own fixture.
+  con.answer("42.wld");
   compileRoomFile(m);
   EXPECT_EQ(con.keysLeft(), 0u);  // no report to read
   EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 1 room, no problems.");
   wldfile::setExit(m.table[1], test::exitTo(2, 4050));
-  con.key("\r").key("\r");
+  con.answer("42.wld").key("\r").key("\r");
   compileRoomFile(m);
   EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\42.wld: 1 room, 0 errors, 1 warning, 0 notes.");
   std::vector<Screen> screens = con.frames;

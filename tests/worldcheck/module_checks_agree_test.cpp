@@ -9,6 +9,7 @@
 #include <string>
 #include <vector>
 
+#include "shop/command_line.h"
 #include "support/command_run.h"
 #include "world/command_line.h"
 #include "worldcheck/check_command.h"
@@ -40,11 +41,13 @@ std::vector<std::string> problemsOf(const std::string& out) {
   return problems;
 }
 
-enum class Module { rooms, zones };
+enum class Module { rooms, zones, shops };
 
 struct Row {
   const char* what;
-  Module module;  // wqmw --check of the room index, or zqmw --check of `checked` with the world
+  // wqmw --check of the room index, zqmw --check of `checked` with the world, or sqmw --check
+  // of the shop index with the world
+  Module module;
   std::string checked;  // the zone file zqmw is given
   std::string file;     // the file changed
   int line;             // the line replaced; 0: the whole file
@@ -122,6 +125,26 @@ const Row kRows[] = {
      {"zon/30.zon:10: warning: #30: command 5 (M): at the boot reset 1 copy of mobile 3001 "
       "exists already (max 1): it loads none, and the server skips the commands after it that "
       "wait on it"}},
+    // A shop's lists hold the server's 16-bit vnums: 68537 is object 3001, which the zone gives
+    // the keeper, and 68546 room 3010, where the zone loads him.
+    {"the keeper loaded into a room the shop does not list", Module::shops, "", "shp/30.shp", 22,
+     {"3011"},
+     {"shp/30.shp:22: warning: #3010: rooms: room #3011 does not exist: the shop never answers "
+      "there",
+      "shp/30.shp:22: warning: #3010: rooms: the keeper, mobile #3000, is loaded into room #3010 "
+      "(@/zon/30.zon:5), which the shop does not list: the shop never answers where he stands"}},
+    {"a product past 16 bits", Module::shops, "", "shp/30.shp", 3, {"68537"},
+     {"shp/30.shp:3: warning: #3010: products: 68537 does not fit the server's 16-bit numbers; "
+      "it keeps 3001"}},
+    {"a room past 16 bits", Module::shops, "", "shp/30.shp", 22, {"68546"},
+     {"shp/30.shp:22: warning: #3010: rooms: 68546 does not fit the server's 16-bit numbers; it "
+      "keeps 3010"}},
+    {"a product that wraps to no object", Module::shops, "", "shp/30.shp", 3, {"40000"},
+     {"shp/30.shp:3: warning: #3010: products: 40000 does not fit the server's 16-bit numbers; "
+      "it keeps -25536, which is no object: the server drops it from the list"}},
+    {"a room that wraps to no room", Module::shops, "", "shp/30.shp", 22, {"3010", "40000"},
+     {"shp/30.shp:23: warning: #3010: rooms: 40000 does not fit the server's 16-bit numbers; it "
+      "keeps -25536, which is no room: the shop never answers there"}},
 };
 
 class ModuleChecks : public ::testing::Test {
@@ -164,15 +187,31 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
     std::ostringstream out, err;
     runWorldCheck(world(), false, out, err);
     const std::vector<std::string> world = problemsOf(out.str());
-    const ::test::Ran module =
-        r.module == Module::rooms
-            ? ::test::runCommand(runWorldCommandLine, {"--check", (this->world() / "wld").string()})
-            : ::test::runCommand(runZoneCommandLine,
-                                 {"--check", (this->world() / r.checked).string(), "--world",
-                                  this->world().string()});
+    const ::test::Ran module = [&] {
+      switch (r.module) {
+        case Module::rooms:
+          return ::test::runCommand(runWorldCommandLine,
+                                    {"--check", (this->world() / "wld").string()});
+        case Module::zones:
+          return ::test::runCommand(runZoneCommandLine,
+                                    {"--check", (this->world() / r.checked).string(), "--world",
+                                     this->world().string()});
+        case Module::shops:
+          break;
+      }
+      return ::test::runCommand(runShopCommandLine, {"--check", (this->world() / "shp").string(),
+                                                     "--world", this->world().string()});
+    }();
     const std::vector<std::string> said = problemsOf(module.out);
     std::vector<std::string> facts;
-    for (const std::string& f : r.said) facts.push_back((this->world() / f).string());
+    // Each fact after the world directory; an @ in its text stands for the directory too.
+    for (const std::string& f : r.said) {
+      std::string fact = (this->world() / f).string();
+      for (std::size_t at; (at = fact.find('@')) != std::string::npos;) {
+        fact.replace(at, 1, this->world().string());
+      }
+      facts.push_back(fact);
+    }
     const std::string where = facts.front().substr(0, facts.front().find(": "));
     for (const auto& [who, lines] : {std::pair{"qmw", world}, std::pair{"module", said}}) {
       SCOPED_TRACE(who);
