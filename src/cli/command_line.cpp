@@ -161,9 +161,6 @@ int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
   return exitStatus(totals, werror);
 }
 
-namespace {
-
-// The numbers of a server file's "#N" lines (and "#N~", a shop's), by the zone they fall in.
 std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile) {
   std::map<long long, std::vector<long long>> zones;
   for (const std::string& line : textLines(bytes)) {
@@ -180,16 +177,17 @@ std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes
   return zones;
 }
 
-}  // namespace
+std::set<long long> entryZones(std::string_view bytes, bool zoneFile) {
+  std::set<long long> zones;
+  for (const auto& [zone, vnums] : entriesByZone(bytes, zoneFile)) zones.insert(zone);
+  return zones;
+}
 
-std::string otherZonesOverwritten(const fs::path& target, std::string_view text, bool zoneFile) {
-  std::string bytes, why;
-  std::error_code ec;
-  if (!fs::is_regular_file(target, ec) || !readHostFile(target, bytes, why)) return "";
-  const auto there = entriesByZone(bytes, zoneFile);
+std::string zonesLost(std::string_view there, std::string_view text, bool zoneFile) {
+  const auto held = entriesByZone(there, zoneFile);
   const auto kept = entriesByZone(text, zoneFile);
   std::string lost;
-  for (const auto& [zone, vnums] : there) {
+  for (const auto& [zone, vnums] : held) {
     if (kept.count(zone)) continue;
     if (!lost.empty()) lost += ", ";
     lost += "zone " + std::to_string(zone);
@@ -205,8 +203,16 @@ std::string otherZonesOverwritten(const fs::path& target, std::string_view text,
     writing += (writing.empty() ? "zone " : " and ") + std::to_string(zone);
   }
   if (writing.empty()) writing = "nothing";
-  return shownName(target.string()) + " holds " + lost + ": writing " + writing +
-         " over it would lose " + (lost.find(", zone") != std::string::npos ? "them" : "it");
+  return "holds " + lost + ": writing " + writing + " over it would lose " +
+         (lost.find(", zone") != std::string::npos ? "them" : "it");
+}
+
+std::string otherZonesOverwritten(const fs::path& target, std::string_view text, bool zoneFile) {
+  std::string bytes, why;
+  std::error_code ec;
+  if (!fs::is_regular_file(target, ec) || !readHostFile(target, bytes, why)) return "";
+  const std::string lost = zonesLost(bytes, text, zoneFile);
+  return lost.empty() ? "" : shownName(target.string()) + " " + lost;
 }
 
 bool mayOverwrite(std::ostream& err, std::string_view program, const fs::path& target,

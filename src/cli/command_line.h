@@ -9,9 +9,11 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
+#include <set>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -126,12 +128,21 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 std::string outputClash(const std::filesystem::path& output,
                         const std::vector<std::string>& inputs);
 
+// The numbers of a server file's "#N" lines (and "#N~", a shop's), by the zone they fall in:
+// N / 100, or N itself in a zone file (`zoneFile`), whose one "#N" is its zone.
+std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile);
+
 // Why a compile must not write `text` over `target`: the file there holds entries of zones
 // the new text does not ("12.wld holds zone 12 (#1202 to #1204): writing zone 30 over it
 // would lose them"); empty when it holds none, or is not there. Entries are the file's "#N"
 // lines, their zones N / 100; a zone file's one "#N" is its zone (`zoneFile`).
 std::string otherZonesOverwritten(const std::filesystem::path& target, std::string_view text,
                                   bool zoneFile = false);
+// The zones a server file's "#N" lines fall in (for a zone file, the zones they are).
+std::set<long long> entryZones(std::string_view bytes, bool zoneFile = false);
+// The same words after the file's name, from the bytes the file holds (`there`): "holds zone
+// 12 (...): writing zone 30 over it would lose it"; empty when it holds no other zone's.
+std::string zonesLost(std::string_view there, std::string_view text, bool zoneFile = false);
 // Said on `err` with "nothing written; --force writes it"; false then.
 bool mayOverwrite(std::ostream& err, std::string_view program,
                   const std::filesystem::path& target, std::string_view text, bool force,

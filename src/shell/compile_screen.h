@@ -1,7 +1,9 @@
 // The main menu's C of every module: the zone in memory (with, for a zone of several blocks,
-// the work files of the blocks beside it) into the server's file in the program directory,
-// written whole; that file read back as the server reads it and checked; the report when the
-// check found what the server refuses or logs; and one line for the main menu.
+// the work files of the blocks beside it) into the server's file in the program directory
+// (with a world set, into the file asked for, the world's own file of the zone offered),
+// written whole, never over another zone's entries unless the builder says so; that file
+// read back as the server reads it and checked; the report when the check found what the
+// server refuses or logs; and one line for the main menu.
 //
 // Layer: the shell. A module hands over its entries and its checker; nothing here knows a
 // module's records.
@@ -14,8 +16,8 @@
 #include <string_view>
 #include <vector>
 
-#include "console/number_form.h"
 #include "cli/command_line.h"
+#include "console/number_form.h"
 #include "shell/report.h"
 #include "shell/work_files.h"
 #include "shell/zone_blocks.h"
@@ -45,7 +47,14 @@ struct CompileSteps {
   std::function<std::vector<worldfile::Diagnostic>(const std::string& text,
                                                    const std::string& fileName)>
       check;
+  // The file's one "#N" is its zone (a zone file), not an entry of zone N / 100.
+  bool zoneFile = false;
 };
+// The world's own file of a zone of that kind (".wld"), as the files name it: the file its
+// index names that holds the zone's entries, else "N.wld" in the kind's directory; none when
+// no world is set.
+std::optional<std::string> worldFileOfZone(const Shell& m, std::string_view extension,
+                                           long long zone, bool zoneFile = false);
 // C of the zone alone (no `others`), or with the work files of the blocks beside it.
 void compileOnScreen(Shell& m, const CompileSteps& c, const std::vector<NeighbourBlock>& others);
 

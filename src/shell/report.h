@@ -28,6 +28,9 @@ struct ProblemCounts {
   int notes = 0;
 };
 void showReport(Shell& m, const std::vector<ReportLine>& lines);
+// A text broken at blanks into rows of the screen's width, the rows after its first indented,
+// as the report shows a line.
+std::vector<std::string> wrappedRows(const std::string& text);
 // The lines as the report shows them: from the first error on, the first problem of each kind
 // (its grade and words, whatever its numbers) and "  ... and N more of this kind." under it.
 std::vector<ReportLine> summedAfterFirstError(const std::vector<ReportLine>& lines);

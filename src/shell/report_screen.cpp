@@ -53,6 +53,12 @@ std::vector<std::string> rowsOf(const ReportLine& line) {
   return rows;
 }
 
+}  // namespace
+
+std::vector<std::string> wrappedRows(const std::string& text) { return rowsOf({"", text}); }
+
+namespace {
+
 // The rows a line takes: a word wider than the screen wraps by itself.
 int rowsTaken(const std::vector<std::string>& rows) {
   int taken = 0;

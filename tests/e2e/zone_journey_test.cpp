@@ -138,6 +138,10 @@ TEST(ZoneJourney, FromTheLauncherAMobileItsGearAndADoorCompiledAndCheckedAgainst
   s.send("q");
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
   s.send("c");
+  // With a world set, C offers the world's own file of the zone; a name typed replaces it.
+  ASSERT_TRUE(s.waitForText(6, "Compile into (or blank to cancel): C:\\QMW\\lib\\world\\zon\\30.zon"))
+      << s.screenDump();
+  s.send("30.zon\r");
   // The shared report: the command that names what is not there.
   ASSERT_TRUE(s.waitForText(5, "Checked 30.zon: 0 errors, 1 warning, 0 notes.", 10s))
       << s.screenDump();

@@ -541,6 +541,7 @@ TEST_F(ImportOption, ACompileOverTheImportedFileSaysTheTextItJoined) {
                 fs::copy_options::overwrite_existing);
   con.answer("zone30");
   loadWorkFile(m);
+  con.type("Y");    // the file holds other zones: written over all the same
   con.answer("");  // past the check's report
   compileObjectFile(m);
   EXPECT_NE(m.menuMessage.find("1 warning"), std::string::npos) << m.menuMessage;

@@ -157,20 +157,23 @@ TEST_F(ZoneStore, CompileWritesTheZoneFileAndReportsWhatTheWorldLacks) {
 TEST_F(ZoneStore, CompileAgainstTheWorldSetReportsWhatTheWorldLacks) {
   placeWorldDirectory();
   loadGrounds();
+  // Each compile into the program directory, as typed, not into the world offered.
+  con.answer("30.zon");
   compileZoneFile(m);
   EXPECT_EQ(con.keysLeft(), 0u);  // clean against the world
   // The shared report says what the server does.
   m.zone.commands[1].args[0] = 3011;
-  con.key("\r");
+  con.answer("30.zon").key("\r");
   compileZoneFile(m);
   EXPECT_TRUE(con.everShowed(5, "Checked 30.zon: 0 errors, 1 warning, 0 notes."));
   EXPECT_TRUE(shown("the world holds no object 3011"));
   // A world set that is not there is said, and the check goes on without it.
   m.settings.spareText1 = (drive.programDir() / "none").string();
-  con.key("\r");
+  con.answer("30.zon").key("\r");
   compileZoneFile(m);
   EXPECT_EQ(con.keysLeft(), 0u);
-  EXPECT_TRUE(shown("the world set cannot be read ("));
+  // (Where the line breaks depends on the length of the drive's path.)
+  EXPECT_TRUE(shown("the world set cannot be read"));
 }
 
 TEST_F(ZoneStore, SaveThenLoadGivesTheZoneBackAndAZoneFileIsImported) {

@@ -73,7 +73,8 @@ void compileZoneFile(ZoneModule& m) {
                                        worldcheck::worldUnreadProblem(name, m.knownWhy));
                      }
                      return problems;
-                   }},
+                   },
+                   true},
                   {});
 }
 
