@@ -1,7 +1,8 @@
 #include "zonfile/reader.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "worldfile/line_reader.h"
 #include "worldfile/misread_numbers.h"
@@ -223,6 +224,7 @@ class Reader {
                    std::vector<std::string>& comments) {
     const std::string_view rest = std::string_view(l.text).substr(at + (c ? 1 : 0));
     const int count = argumentCount(c);
+    if (c && plainNumbers(l, rest, c, count, comments)) return;
     scanLine(rest, count == 3 ? " %d %d %d %d" : " %d %d %d", scan_);
     const ScanResult& r = scan_;
     if (c == '\0' || r.fields.size() != static_cast<std::size_t>(count + 1)) {
@@ -252,6 +254,42 @@ class Reader {
     file_.zone.commands.push_back(std::move(cmd));
     ++file_.actual;
     if (!countedAsCommand(l.text)) differing_.push_back({l.line, l.text, whyNotCounted(l.text, false)});
+  }
+
+  // The usual line: each number a sign and at most nine digits, ended by a blank or the
+  // line's end, so that sscanf reads every one as written and nothing is misread. It is
+  // taken at once; any other line goes through the scan. False when the line is not such.
+  bool plainNumbers(const NumericLine& l, std::string_view rest, char c, int count,
+                    std::vector<std::string>& comments) {
+    std::array<int, 4> v{};
+    std::size_t p = 0;
+    const std::size_t n = rest.size();
+    for (int k = 0; k <= count; ++k) {
+      while (p < n && isBlank(rest[p])) ++p;
+      bool negative = false;
+      if (p < n && (rest[p] == '+' || rest[p] == '-')) negative = rest[p++] == '-';
+      const std::size_t digits = p;
+      int value = 0;
+      while (p < n && rest[p] >= '0' && rest[p] <= '9' && p - digits < 9) {
+        value = value * 10 + (rest[p++] - '0');
+      }
+      if (p == digits || (p < n && !isBlank(rest[p]))) return false;
+      v[static_cast<std::size_t>(k)] = negative ? -value : value;
+    }
+    Command& cmd = file_.zone.commands.emplace_back();
+    cmd.letter = c;
+    cmd.ifFlag = v[0];
+    for (int a = 0; a < count; ++a) {
+      cmd.args[static_cast<std::size_t>(a)] = v[static_cast<std::size_t>(a + 1)];
+    }
+    cmd.comment = std::string(rest.substr(firstNonBlankFrom(rest, p)));
+    cmd.commentLines = std::move(comments);
+    comments.clear();
+    cmd.line = l.line;
+    ++file_.actual;
+    if (!countedAsCommand(l.text))
+      differing_.push_back({l.line, l.text, whyNotCounted(l.text, false)});
+    return true;
   }
 
   // A number the last conversion stopped inside leaves the rest of its word to the comment:

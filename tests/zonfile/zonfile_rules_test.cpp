@@ -2,6 +2,8 @@
 // (no such problem) beside the one just past it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -140,6 +142,60 @@ const Rule kLoaderRules[] = {
 
 TEST(ZoneLoaderRules, EachRuleAtItsLimit) {
   for (const Rule& r : kLoaderRules) expectRule(r);
+}
+
+// The numbers and the comment a command line gives, as sscanf and strtol read them; `said` is
+// whether the reading has words for the line (a number kept otherwise than written, or one
+// missing). Nine digits, a sign and a blank after each number are read at once; any other
+// line goes through the server's scan, which must read the same.
+struct CommandLine {
+  const char* line;
+  int ifFlag;
+  std::array<int, 3> args;
+  const char* comment;
+  bool said;
+  bool command = true;  // false: the line stops the server, no command is kept
+};
+
+const CommandLine kCommandLines[] = {
+    {"M 0 3000 1 3001 the keeper", 0, {3000, 1, 3001}, "the keeper", false},
+    {"M 0 3000 1 3001", 0, {3000, 1, 3001}, "", false},
+    {"M 0 3000 1 3001 \t the keeper", 0, {3000, 1, 3001}, "the keeper", false},
+    {"M 0\t3000  1\t3001", 0, {3000, 1, 3001}, "", false},
+    {"M -1 3000 +1 -3001", -1, {3000, 1, -3001}, "", false},
+    {"M 0 3000 1 3001 4 5", 0, {3000, 1, 3001}, "4 5", false},
+    {"G 1 3010 10 5", 1, {3010, 10, 0}, "5", false},
+    {"M 0 3000 1 999999999", 0, {3000, 1, 999999999}, "", false},
+    {"M 0 3000 1 1000000000", 0, {3000, 1, 1000000000}, "", false},
+    {"M 0 3000 1 00000003001", 0, {3000, 1, 3001}, "", false},
+    {"M 0 3000 1 2147483647", 0, {3000, 1, 2147483647}, "", false},
+    {"M 0 3000 1 2147483648", 0, {3000, 1, -2147483647 - 1}, "", true},
+    {"M 0 3000 1 -2147483648", 0, {3000, 1, -2147483647 - 1}, "", false},
+    {"M 0 3000 1 -2147483649", 0, {3000, 1, 2147483647}, "", true},
+    {"M 0 3000 1 3001.5", 0, {3000, 1, 3001}, ".5", true},
+    {"M 0 3000 1 0xBB9", 0, {3000, 1, 0}, "xBB9", true},
+    {"M 0 3000 1 3001keeper", 0, {3000, 1, 3001}, "keeper", false},
+    {"M 0 3000 1 3001, the keeper", 0, {3000, 1, 3001}, ", the keeper", true},
+    {"M 0 30a00 1 3001", 0, {}, "", true, false},
+};
+
+TEST(ZoneLoaderRules, EachCommandLineGivesTheNumbersTheServerReads) {
+  for (const CommandLine& c : kCommandLines) {
+    SCOPED_TRACE(c.line);
+    const ZoneFile file = readZoneFile(zoneWith(4, c.line), "30.zon");
+    const bool said = std::any_of(file.diagnostics.begin(), file.diagnostics.end(),
+                                  [](const Diagnostic& d) { return d.line == 4; });
+    EXPECT_EQ(said, c.said) << listed(file.diagnostics);
+    const auto it = std::find_if(file.zone.commands.begin(), file.zone.commands.end(),
+                                 [](const Command& k) { return k.line == 4; });
+    ASSERT_EQ(it != file.zone.commands.end(), c.command);
+    if (!c.command) continue;
+    const Command& cmd = *it;
+    EXPECT_EQ(cmd.letter, c.line[0]);
+    EXPECT_EQ(cmd.ifFlag, c.ifFlag);
+    EXPECT_EQ(cmd.args, c.args);
+    EXPECT_EQ(cmd.comment, c.comment);
+  }
 }
 
 const Rule kResetRules[] = {

@@ -195,22 +195,26 @@ void offerReverseExit(WorldModule& m, int n, const Exit& x) {
   m.con.locate(7, 1);
   bool yes = false;
   if (!back) {
-    m.con.printLine(vnumText(x.toRoom) + " has no exit " + reverseName(x) +
-                    ": one is made, with this exit's door, key and keywords.");
+    printWrapped(m, 7,
+                 vnumText(x.toRoom) + " has no exit " + reverseName(x) +
+                     ": one is made, with this exit's door, key and keywords.");
     m.con.locate(6, 1);
     yes = yesByDefault(m, question + " too? (Y/n)");
   } else if (back->toRoom != roomVnum(m.settings.vnumBase, n)) {
-    m.con.printLine("It leads to " +
-                    (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) +
-                    ": that way goes" + kept + ".");
+    printWrapped(m, 7,
+                 "It leads to " +
+                     (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) +
+                     ": that way goes" + kept + ".");
     m.con.locate(6, 1);
     yes = noByDefault(m, question + " instead? (y/N)");
   } else {
-    m.con.printLine(fittedText("It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
-                                   (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
-                                   (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
-                                   ": it takes this exit's door, key and keywords" + kept + ".",
-                               kCols));
+    // Its keywords may be long: the row after takes the rest, broken at a blank, and what
+    // passes two rows is cut.
+    printWrapped(m, 7,
+                 "It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
+                     (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
+                     (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
+                     ": it takes this exit's door, key and keywords" + kept + ".");
     m.con.locate(6, 1);
     yes = yesByDefault(m, question + " too? (Y/n)");
   }
