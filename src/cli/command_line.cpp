@@ -161,9 +161,6 @@ int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
   return exitStatus(totals, werror);
 }
 
-namespace {
-
-// The numbers of a server file's "#N" lines (and "#N~", a shop's), by the zone they fall in.
 std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile) {
   std::map<long long, std::vector<long long>> zones;
   for (const std::string& line : textLines(bytes)) {
@@ -179,8 +176,6 @@ std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes
   }
   return zones;
 }
-
-}  // namespace
 
 std::set<long long> entryZones(std::string_view bytes, bool zoneFile) {
   std::set<long long> zones;

@@ -9,6 +9,7 @@
 #include <cstddef>
 #include <filesystem>
 #include <functional>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
@@ -126,6 +127,10 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 // would put the server's file in its place); empty when it names another.
 std::string outputClash(const std::filesystem::path& output,
                         const std::vector<std::string>& inputs);
+
+// The numbers of a server file's "#N" lines (and "#N~", a shop's), by the zone they fall in:
+// N / 100, or N itself in a zone file (`zoneFile`), whose one "#N" is its zone.
+std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile);
 
 // Why a compile must not write `text` over `target`: the file there holds entries of zones
 // the new text does not ("12.wld holds zone 12 (#1202 to #1204): writing zone 30 over it

@@ -8,6 +8,7 @@
 #include "console/kit_version.h"
 #include "launcher/launcher.h"
 #include "launcher/module_rows.h"
+#include "launcher/zone_compile.h"
 #include "launcher/zone_import.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_pictures.h"
@@ -22,6 +23,7 @@ constexpr std::string_view kUsage =
     "       qmw --map-zone N [--world DIR] [-o FILE]\n"
     "       qmw --map-world [--world DIR] [-o FILE]\n"
     "       qmw --import-zone N [--world DIR] [--force] [WORKDIR]\n"
+    "       qmw --compile-zone N [--world DIR] [--force] [WORKDIR]\n"
     "       qmw --help | --version\n"
     "\n"
     "The start menu of the Quillmere Workshop, a building kit for CircleMUD world\n"
@@ -40,11 +42,14 @@ constexpr std::string_view kUsage =
     "  --map-world   draw the world's zones and the exits between them\n"
     "                as SVG (world.svg)\n"
     "  --world DIR   the world the maps are drawn from and a zone is imported\n"
-    "                from (else the world of Other Options)\n"
+    "                from and compiled into (else the world of Other Options)\n"
     "  -o FILE       with a map: write it to FILE (- the standard output)\n"
     "  --import-zone N  import every file of zone N of the world into its work\n"
     "                files in WORKDIR (else here), all of them or none\n"
-    "  --force       with --import-zone: replace work files already there\n"
+    "  --compile-zone N  compile the work files of zone N in WORKDIR (else here)\n"
+    "                into the world's files and indexes, all of them or none\n"
+    "  --force       with --import-zone: replace work files already there;\n"
+    "                with --compile-zone: write over another zone's entries\n"
     "  -h, --help    show this text and end\n"
     "  --version     show the kit's version and end\n"
     "\n";
@@ -54,8 +59,7 @@ constexpr std::string_view kUsageEnd =
     "See qmw(1).\n";
 
 // --check DIR with --werror before or after it; anything else beside them is a mistake.
-int answerCheck(int argc, const char* const argv[], std::ostream& out,
-                               std::ostream& err) {
+int answerCheck(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
   std::vector<std::string_view> args(argv + 1, argv + argc);
   bool werror = false;
   std::optional<std::string_view> dir;
@@ -86,21 +90,25 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out,
       const std::string arg(args[i]);
       err << "qmw: "
           << (arg == "--help" || arg == "-h" || arg == "--version" ? arg + " stands alone"
-              : arg.starts_with('-')                                ? "unknown option " + arg
-                                                                    : "unexpected " + arg + " after --check DIR")
+              : arg.starts_with('-')                               ? "unknown option " + arg
+                                     : "unexpected " + arg + " after --check DIR")
           << "\nTry 'qmw --help'.\n";
       return 2;
     }
   }
   if (!check) {
-    err << "qmw: " << (html ? "--html" : zone ? "--zone" : "--werror")
+    err << "qmw: "
+        << (html   ? "--html"
+            : zone ? "--zone"
+                   : "--werror")
         << " goes with --check\nTry 'qmw --help'.\n";
     return 2;
   }
   // Without DIR, the world of Other Options, as the maps take it.
   const std::string world = dir ? std::string(*dir) : worldcheck::worldOfConfiguration();
   if (world.empty()) {
-    err << "qmw: --check needs a world directory (DIR, or the world of Other Options)\nTry 'qmw --help'.\n";
+    err << "qmw: --check needs a world directory (DIR, or the world of Other Options)\nTry 'qmw "
+           "--help'.\n";
     return 2;
   }
   return worldcheck::runWorldCheck(world, werror, out, err, html.value_or(""), zone);
@@ -153,8 +161,11 @@ int answerMap(int argc, const char* const argv[], std::ostream& out, std::ostrea
   return worldcheck::runWorldMap(*world, output.value_or("world.svg"), out, err);
 }
 
-// --import-zone N with --world DIR, --force and the work directory in any order.
-int answerImportZone(int argc, const char* const argv[], std::ostream& out, std::ostream& err) {
+// --import-zone N or --compile-zone N (`option`) with --world DIR, --force and the work
+// directory in any order.
+int answerZone(std::string_view option, int argc, const char* const argv[], std::ostream& out,
+               std::ostream& err) {
+  const std::string flag(option);
   std::vector<std::string_view> args(argv + 1, argv + argc);
   std::optional<std::string> zone, world, dir;
   bool force = false;
@@ -164,9 +175,9 @@ int answerImportZone(int argc, const char* const argv[], std::ostream& out, std:
   };
   for (std::size_t i = 0; i < args.size(); ++i) {
     const std::string arg(args[i]);
-    const bool takesValue = arg == "--import-zone" || arg == "--world";
+    const bool takesValue = arg == flag || arg == "--world";
     if (takesValue && i + 1 >= args.size()) return fail(arg + " needs a value");
-    if (arg == "--import-zone" && !zone) {
+    if (arg == flag && !zone) {
       zone = std::string(args[++i]);
     } else if (arg == "--world" && !world) {
       world = std::string(args[++i]);
@@ -175,34 +186,37 @@ int answerImportZone(int argc, const char* const argv[], std::ostream& out, std:
     } else if (!arg.starts_with('-') && !dir) {
       dir = arg;
     } else {
-      return fail(arg.starts_with('-') ? arg == "--import-zone" || arg == "--world" ||
-                                                 arg == "--force"
+      return fail(arg.starts_with('-') ? arg == flag || arg == "--world" || arg == "--force"
                                              ? arg + " is given twice"
-                                             : "unknown option " + arg + " with --import-zone"
+                                             : "unknown option " + arg + " with " + flag
                                        : "unexpected " + arg);
     }
   }
   int number = -1;
   const auto [end, ec] = std::from_chars(zone->data(), zone->data() + zone->size(), number);
   if (ec != std::errc() || end != zone->data() + zone->size() || number < 0 || number > 32767) {
-    return fail("--import-zone needs a zone number from 0 to 32767, not " + *zone);
+    return fail(flag + " needs a zone number from 0 to 32767, not " + *zone);
   }
   if (!world) {
     const std::string configured = worldcheck::worldOfConfiguration();
     if (configured.empty()) {
-      return fail(
-          "--import-zone needs the world directory (--world DIR, or the world of Other Options)");
+      return fail(flag + " needs the world directory (--world DIR, or the world of Other Options)");
     }
     world = configured;
+  }
+  if (flag == "--compile-zone") {
+    return compileZone(number, *world, dir.value_or("."), force, runningProgramDir(), out, err);
   }
   return importZone(number, *world, dir.value_or("."), force, runningProgramDir(), out, err);
 }
 
-bool asksForImportZone(int argc, const char* const argv[]) {
+// The zone option the arguments name: --import-zone or --compile-zone, the first given.
+std::optional<std::string_view> zoneOption(int argc, const char* const argv[]) {
   for (int i = 1; i < argc; ++i) {
-    if (std::string_view(argv[i]) == "--import-zone") return true;
+    const std::string_view arg = argv[i];
+    if (arg == "--import-zone" || arg == "--compile-zone") return arg;
   }
-  return false;
+  return std::nullopt;
 }
 
 bool asksForMap(int argc, const char* const argv[]) {
@@ -235,7 +249,7 @@ std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ost
     out << kitVersionText("qmw");
     return 0;
   }
-  if (asksForImportZone(argc, argv)) return answerImportZone(argc, argv, out, err);
+  if (const auto zone = zoneOption(argc, argv)) return answerZone(*zone, argc, argv, out, err);
   if (asksForMap(argc, argv)) return answerMap(argc, argv, out, err);
   if (asksForCheck(argc, argv)) return answerCheck(argc, argv, out, err);
   // The launcher's own switches are words of its command tail (/SLOW); a dash starts an option
@@ -243,9 +257,10 @@ std::optional<int> answerUnixOption(int argc, const char* const argv[], std::ost
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
     if (arg.starts_with('-')) {
-      err << "qmw: " << (arg == "--help" || arg == "-h" || arg == "--version"
-                             ? std::string(arg) + " stands alone"
-                             : "unknown option " + std::string(arg))
+      err << "qmw: "
+          << (arg == "--help" || arg == "-h" || arg == "--version"
+                  ? std::string(arg) + " stands alone"
+                  : "unknown option " + std::string(arg))
           << "\nTry 'qmw --help'.\n";
       return 2;
     }

@@ -1,171 +1,136 @@
 #include "launcher/zone_import.h"
 
-#include <fcntl.h>
-#include <spawn.h>
-#include <sys/wait.h>
-#include <unistd.h>
-
 #include <algorithm>
-#include <array>
-#include <cerrno>
-#include <fstream>
-#include <sstream>
 #include <string>
+#include <utility>
 #include <vector>
 
+#include "cli/block_join.h"
 #include "cli/command_line.h"
 #include "console/chain.h"
+#include "launcher/zone_files.h"
 #include "worldcheck/world_pictures.h"
-
-extern char** environ;
 
 namespace qm {
 
 namespace {
 
-// A kind of the zone's files: the world's directory of it, the file's extension and the module
-// that imports it.
-struct ZoneFileKind {
-  const char* directory;
-  const char* extension;
-  const char* program;
-};
+namespace fs = std::filesystem;
 
-// In the server's boot order.
-constexpr std::array<ZoneFileKind, 5> kKinds{{{"wld", ".wld", "wqmw"},
-                                              {"mob", ".mob", "mqmw"},
-                                              {"obj", ".obj", "oqmw"},
-                                              {"zon", ".zon", "zqmw"},
-                                              {"shp", ".shp", "sqmw"}}};
-
-std::string wholeFile(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
+// A module's words about the work files it wrote in the run's directory ("./wld30: work file
+// of zone 30, 3 rooms"), told of them where they go; its notice of how several blocks become
+// one file again gives way to the one command that does it for the whole zone.
+std::string aboutWorkFiles(std::string said, std::string_view program,
+                           const std::vector<std::string>& written, const fs::path& workDir,
+                           const std::string& serverFile) {
+  std::vector<std::string> staged;
+  for (const std::string& name : written) staged.push_back("./" + name);
+  std::string notice;
+  for (const std::string& line : severalBlocksNotice(program, staged, serverFile)) {
+    notice += line + "\n";
+  }
+  if (const std::size_t at = said.find(notice); written.size() > 1 && at != std::string::npos) {
+    said.erase(at, notice.size());
+  }
+  for (const std::string& name : written) {
+    said = renamedIn(std::move(said), "./" + name + ":",
+                     cli::shownName((workDir / name).string()) + ":");
+  }
+  return said;
 }
-
-// Runs `program` with `args` in `dir`, its standard output and error kept in files there;
-// the exit status, or -1 when it could not be started.
-int runIn(const std::filesystem::path& program, const std::vector<std::string>& args,
-          const std::filesystem::path& dir, std::string& said, std::string& complained) {
-  const std::filesystem::path outFile = dir / "out.txt";
-  const std::filesystem::path errFile = dir / "err.txt";
-  const std::filesystem::path workDir = dir / "files";
-  std::vector<char*> argv;
-  std::string name = program.string();
-  argv.push_back(name.data());
-  std::vector<std::string> copies(args);
-  for (std::string& a : copies) argv.push_back(a.data());
-  argv.push_back(nullptr);
-  posix_spawn_file_actions_t actions;
-  posix_spawn_file_actions_init(&actions);
-  posix_spawn_file_actions_addopen(&actions, 0, "/dev/null", O_RDONLY, 0);
-  posix_spawn_file_actions_addopen(&actions, 1, outFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addopen(&actions, 2, errFile.c_str(), O_WRONLY | O_CREAT | O_TRUNC,
-                                   0600);
-  posix_spawn_file_actions_addchdir_np(&actions, workDir.c_str());
-  pid_t pid = 0;
-  const int failed = posix_spawn(&pid, name.c_str(), &actions, nullptr, argv.data(), environ);
-  posix_spawn_file_actions_destroy(&actions);
-  if (failed) return -1;
-  int status = 0;
-  while (waitpid(pid, &status, 0) < 0) {
-    if (errno != EINTR) return -1;
-  }
-  said = wholeFile(outFile);
-  complained = wholeFile(errFile);
-  return WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-}
-
-// The directory the modules import into, inside the work directory so that its files move
-// into place by a rename; removed, whatever is left in it, when the import ends.
-class Staging {
- public:
-  explicit Staging(const std::filesystem::path& workDir) {
-    std::string name = (workDir / ".qmw-import-XXXXXX").string();
-    if (mkdtemp(name.data())) {
-      dir_ = name;
-      std::error_code ec;
-      std::filesystem::create_directory(dir_ / "files", ec);
-    }
-  }
-  ~Staging() {
-    std::error_code ec;
-    if (!dir_.empty()) std::filesystem::remove_all(dir_, ec);
-  }
-  Staging(const Staging&) = delete;
-  Staging& operator=(const Staging&) = delete;
-  const std::filesystem::path& dir() const { return dir_; }
-
- private:
-  std::filesystem::path dir_;
-};
 
 }  // namespace
 
-int importZone(int zone, const std::filesystem::path& given, const std::filesystem::path& workDir,
-               bool force, const std::filesystem::path& programDir, std::ostream& out,
-               std::ostream& err) {
-  const std::optional<std::filesystem::path> found = worldcheck::openWorld(given, err);
+namespace {
+
+std::vector<std::string> namesIn(const fs::path& dir) {
+  std::vector<std::string> names;
+  std::error_code ec;
+  for (const auto& entry : fs::directory_iterator(dir, ec)) {
+    names.push_back(entry.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  return names;
+}
+
+}  // namespace
+
+int importZone(int zone, const fs::path& given, const fs::path& workDir, bool force,
+               const fs::path& programDir, std::ostream& out, std::ostream& err) {
+  const std::optional<fs::path> found = worldcheck::openWorld(given, err);
   if (!found) return cli::kUnreadable;
   std::error_code ec;
-  const std::filesystem::path world = std::filesystem::absolute(*found, ec);
-  if (!std::filesystem::is_directory(workDir, ec)) {
+  const fs::path world = fs::absolute(*found, ec);
+  if (!fs::is_directory(workDir, ec)) {
     err << "qmw: " << cli::shownName(workDir.string()) << ": no such directory\n";
     return cli::kUnreadable;
   }
-  const std::string number = std::to_string(zone);
-  std::vector<const ZoneFileKind*> kinds;
-  for (const ZoneFileKind& kind : kKinds) {
-    if (std::filesystem::is_regular_file(world / kind.directory / (number + kind.extension), ec)) {
-      kinds.push_back(&kind);
+  // Each kind's file of the zone as the index names it.
+  std::vector<std::pair<const ZoneFileKind*, std::string>> files;
+  for (const ZoneFileKind& kind : kZoneFileKinds) {
+    const ZoneFilesFound of = zoneFilesOf(world, kind, zone);
+    if (of.names.size() > 1) {
+      err << "qmw: " << cli::shownName((world / kind.directory / "index").string()) << " names "
+          << of.names.size() << " files that hold zone " << zone << "'s " << kind.owner->kind
+          << "s (";
+      for (std::size_t i = 0; i < of.names.size(); ++i) {
+        err << (i ? ", " : "") << cli::shownName(of.names[i]);
+      }
+      err << "); a work file of a block goes back into one file; nothing imported\n";
+      return 1;
     }
+    if (!of.names.empty()) files.emplace_back(&kind, of.names.front());
   }
-  if (kinds.empty()) {
+  if (files.empty()) {
+    const std::string number = std::to_string(zone);
     err << "qmw: the world holds no file of zone " << zone << " (" << number << ".wld, " << number
         << ".zon, ...)\n";
     return 1;
   }
-  const Staging staging(workDir);
-  if (staging.dir().empty()) {
+  const RunDirectory staging(workDir, "import");
+  const fs::path into = staging.dir() / "files";
+  if (staging.dir().empty() || !fs::create_directory(into, ec)) {
     err << "qmw: cannot write in " << cli::shownName(workDir.string()) << "; nothing imported\n";
     return cli::kUnreadable;
   }
   std::string said;
-  for (const ZoneFileKind* kind : kinds) {
-    const std::optional<std::filesystem::path> program = findChainTarget(kind->program, programDir);
+  for (const auto& [kind, name] : files) {
+    const std::optional<fs::path> program = findChainTarget(kind->program, programDir);
     if (!program) {
       err << "qmw: cannot find " << kind->program << "; nothing imported\n";
       return cli::kUnreadable;
     }
-    const std::filesystem::path file = world / kind->directory / (number + kind->extension);
-    std::string moduleSaid, moduleComplained;
-    const int status = runIn(*program, {"--import", file.string(), "--world", world.string()},
-                             staging.dir(), moduleSaid, moduleComplained);
-    said += moduleSaid;
-    if (status != 0) {
+    const fs::path file = world / kind->directory / name;
+    const std::vector<std::string> before = namesIn(into);
+    const ModuleRan ran = runModule(
+        *program, {"--import", file.string(), "--world", world.string()}, into, staging.dir());
+    std::vector<std::string> written;
+    for (const std::string& n : namesIn(into)) {
+      if (!std::binary_search(before.begin(), before.end(), n)) written.push_back(n);
+    }
+    said += aboutWorkFiles(ran.said, kind->program, written, workDir, name);
+    if (written.size() > 1) {
+      said += "qmw: " + cli::shownName(name) + " holds the vnums of " +
+              std::to_string(written.size()) + " blocks, a work file each; qmw --compile-zone " +
+              std::to_string(zone) + " makes it again\n";
+    }
+    if (ran.status != 0) {
       out << said;
-      err << moduleComplained;
-      if (status < 0) err << "qmw: cannot run " << kind->program << "\n";
+      err << ran.complained;
+      if (ran.status < 0) err << "qmw: cannot run " << kind->program << "\n";
       err << "qmw: zone " << zone << " not imported: " << kind->program << " refused "
           << cli::shownName(file.string()) << "; nothing written\n";
-      return status < 0 ? cli::kUnreadable : status;
+      return ran.status < 0 ? cli::kUnreadable : ran.status;
     }
-    err << moduleComplained;
+    err << ran.complained;
   }
   // Every module imported: its work files go into place, or none when one is in the way.
-  std::vector<std::filesystem::path> names;
-  for (const auto& entry : std::filesystem::directory_iterator(staging.dir() / "files", ec)) {
-    names.push_back(entry.path().filename());
-  }
-  std::sort(names.begin(), names.end());
-  std::vector<std::filesystem::path> targets;
+  const std::vector<std::string> names = namesIn(into);
+  std::vector<fs::path> targets;
   for (const auto& name : names) targets.push_back(workDir / name);
   if (!force && cli::filesInTheWay(err, "qmw", targets)) return cli::kErrors;
   for (std::size_t i = 0; i < names.size(); ++i) {
-    std::filesystem::rename(staging.dir() / "files" / names[i], targets[i], ec);
+    fs::rename(into / names[i], targets[i], ec);
     if (ec) {
       err << "qmw: cannot write " << cli::shownName(targets[i].string()) << ": " << ec.message()
           << "\n";
@@ -174,7 +139,7 @@ int importZone(int zone, const std::filesystem::path& given, const std::filesyst
   }
   out << said;
   out << "qmw: zone " << zone << " imported:";
-  for (const auto& name : names) out << ' ' << name.string();
+  for (const auto& name : names) out << ' ' << name;
   out << "\n";
   return 0;
 }

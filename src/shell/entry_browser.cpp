@@ -11,6 +11,8 @@
 #include "console/number_form.h"
 #include "console/screen.h"
 #include "shell/field_menu.h"
+#include "shell/pick_list.h"
+#include "shell/report.h"
 
 namespace qm {
 
@@ -51,16 +53,22 @@ std::optional<long long> wholeNumber(std::string_view answer) {
 
 void step(const BrowsedTable& t, int by) { *t.current = std::clamp(*t.current + by, 1, t.size); }
 
-// A screen of its own asking for an entry, with the range below the prompt; a refused
-// answer is asked again with the reason. Nothing when the answer is empty.
+// What an answer that names no entry of the table does: true when it was taken (the ask
+// ends with no entry), false with the refusal to ask again with.
+using OtherAnswer = std::function<bool(const std::string& answer, std::string& refusal)>;
+
+// A screen of its own asking for an entry, with the range (or `hint`) below the prompt; a
+// refused answer is asked again with the reason. Nothing when the answer is empty, or when
+// `other` took it.
 std::optional<int> askEntry(Shell& m, std::string_view title, const std::string& prompt,
                             const BrowsedTable& t, int refusedEntry = 0,
-                            std::string_view refusedWhy = {}) {
+                            std::string_view refusedWhy = {}, const OtherAnswer& other = {},
+                            const std::string& hint = {}) {
   std::string refusal;
   for (;;) {
     drawScreenHeader(m, title);
     m.con.locate(7, 1);
-    m.con.printLine("Type " + entryRange(t) + ".");
+    m.con.printLine(hint.empty() ? "Type " + entryRange(t) + "." : hint);
     m.con.locate(24, 1);
     m.con.print("ENTER alone returns.");
     showRefusal(m, 8, refusal);
@@ -69,10 +77,119 @@ std::optional<int> askEntry(Shell& m, std::string_view title, const std::string&
     if (answer.find_first_not_of(' ') == std::string::npos) return std::nullopt;
     const std::optional<int> n = entryOfAnswer(t, answer);
     if (n && *n != refusedEntry) return n;
+    if (!n && other) {
+      if (other(answer, refusal)) return std::nullopt;
+      continue;
+    }
     refusal = n ? std::string(refusedWhy)
                 : fittedText(answer, 20) + " is not in this table: type " + vnumDigits(t, 1) +
                       " to " + vnumDigits(t, t.size) + ", or 1 to " + std::to_string(t.size) + ".";
   }
+}
+
+bool worldSet(Shell& m, const BrowsedTable& t) {
+  return !worldSetting(m.settings).empty() && t.worldEntries && t.copyFromWorld;
+}
+
+std::string trimmedAnswer(std::string_view answer) {
+  const auto first = answer.find_first_not_of(' ');
+  if (first == std::string_view::npos) return "";
+  return std::string(answer.substr(first, answer.find_last_not_of(' ') - first + 1));
+}
+
+std::string zoneText(const worldfile::FoundEntry& e) {
+  return e.zone ? "zone " + std::to_string(*e.zone) : std::string("no zone");
+}
+
+// "Item 3105, a wand, of zone 31 (31.obj of the world)"
+std::string worldEntryName(const BrowsedTable& t, const worldfile::FoundEntry& e) {
+  std::string name = std::string(t.noun) + " " + std::to_string(e.vnum);
+  if (!e.text.empty()) name += ", " + fittedText(worldfile::oneLineOf(e.text), 30) + ",";
+  return name + " of " + zoneText(e) + " (" + e.file + " of the world)";
+}
+
+// The world's entry of that vnum outside the zone in hand; nothing, with the refusal, when
+// the world cannot be read or holds none.
+std::optional<worldfile::FoundEntry> worldEntryOf(const BrowsedTable& t, long long vnum,
+                                                  std::string& refusal) {
+  std::string why;
+  const auto entries = t.worldEntries(why);
+  if (!entries) {
+    refusal = "The world set cannot be read: " + why + ".";
+    return std::nullopt;
+  }
+  for (const worldfile::FoundEntry& e : *entries) {
+    if (e.vnum == vnum) return e;
+  }
+  refusal = "The world holds no " + lowerNoun(t) + " " + std::to_string(vnum) + ".";
+  return std::nullopt;
+}
+
+// The world's entry copied onto an entry of the zone in hand that the builder types.
+void copyWorldEntry(Shell& m, const BrowsedTable& t, const worldfile::FoundEntry& e) {
+  const std::string source = std::string(t.noun) + " " + std::to_string(e.vnum);
+  const std::optional<int> to =
+      askEntry(m, ": Copy", "Copy " + source + " of " + zoneText(e) + " onto? ", t);
+  if (!to) return;
+  if (t.inUse(*to) && !confirmed(m, ": Copy",
+                                 shownEntry(t, *to) + " is in use: replace it with a copy of " +
+                                     source + "? (y/n)")) {
+    return;
+  }
+  std::string why;
+  if (t.copyFromWorld(e.vnum, *to, why)) {
+    *t.current = *to;
+  } else if (!why.empty()) {
+    showReport(m, {{"", "Nothing was copied: " + why + "."}});
+  }
+}
+
+// Where a world's entry stands, with the offer to copy it into the zone in hand.
+void showWorldEntry(Shell& m, const BrowsedTable& t, const worldfile::FoundEntry& e) {
+  drawScreenHeader(m, ": Find");
+  m.con.locate(6, 1);
+  m.con.printLine(fittedText(worldEntryName(t, e) + ".", kCols));
+  m.con.locate(7, 1);
+  m.con.printLine("It is not in this zone: C copies it into this zone; any other key returns.");
+  if (waitKey(m) == "C") copyWorldEntry(m, t, e);
+}
+
+// "  3105  zone 31   31.obj        a wand"
+std::string foundLine(const worldfile::FoundEntry& e) {
+  std::string vnum = std::to_string(e.vnum);
+  if (vnum.size() < 6) vnum.insert(0, 6 - vnum.size(), ' ');
+  std::string zone = zoneText(e);
+  zone.resize(std::max<std::size_t>(zone.size(), 9), ' ');
+  std::string where = e.file.empty() ? std::string("in hand") : fittedText(e.file, 12);
+  where.resize(12, ' ');
+  return vnum + "  " + zone + "  " + where + "  " + worldfile::oneLineOf(e.text);
+}
+
+// G's word: the entries found listed; the one picked shown, or said where it stands.
+bool findByWords(Shell& m, const BrowsedTable& t, const std::string& words, std::string& refusal) {
+  std::string why;
+  const std::vector<worldfile::FoundEntry> found = entriesFoundBy(m, t, words, why);
+  if (found.empty()) {
+    refusal = "Nothing " + std::string(worldSet(m, t) ? "in the world" : "in this zone") +
+              " holds the word " + fittedText(words, 30) + "." +
+              (why.empty() ? "" : " The world set cannot be read: " + why + ".");
+    return false;
+  }
+  std::vector<std::string> lines;
+  for (const auto& e : found) lines.push_back(foundLine(e));
+  const std::string count = std::to_string(found.size()) +
+                            (found.size() == 1 ? " entry holds " : " entries hold ") +
+                            fittedText(words, 30) + ".";
+  const std::optional<std::size_t> picked = pickFromList(
+      m, ": Find", "    Vnum  Zone       Where         Short Description", lines, count);
+  if (!picked) return true;
+  const worldfile::FoundEntry& e = found[*picked];
+  if (e.file.empty()) {
+    if (const std::optional<int> n = entryOfAnswer(t, std::to_string(e.vnum))) *t.current = *n;
+  } else {
+    showWorldEntry(m, t, e);
+  }
+  return true;
 }
 
 void drawListLine(Shell& m, const BrowsedTable& t, int n, bool marked) {
@@ -181,8 +298,54 @@ bool runCommonBrowserKey(Shell& m, const BrowsedTable& t, const std::string& key
   return true;
 }
 
+std::vector<worldfile::FoundEntry> entriesFoundBy(Shell& m, const BrowsedTable& t,
+                                                  std::string_view words, std::string& why) {
+  std::vector<worldfile::FoundEntry> found;
+  for (int n = 1; n <= t.size; ++n) {
+    if (!t.inUse(n)) continue;
+    worldfile::FoundEntry e;
+    e.vnum = static_cast<long long>(t.vnum(n));
+    e.zone = static_cast<int>(m.settings.vnumBase);
+    e.names = t.names ? t.names(n) : "";
+    e.text = t.listText ? t.listText(n) : "";
+    if (worldfile::foundBy(e, words)) found.push_back(std::move(e));
+  }
+  if (!worldSet(m, t)) return found;
+  const auto world = t.worldEntries(why);
+  if (!world) return found;
+  // The zone in hand stands for the world's entries of its vnums.
+  const double low = t.vnum(1);
+  const double high = t.vnum(t.size);
+  for (const worldfile::FoundEntry& e : *world) {
+    const auto v = static_cast<double>(e.vnum);
+    if (v >= low && v <= high) continue;
+    if (worldfile::foundBy(e, words)) found.push_back(e);
+  }
+  return found;
+}
+
 void goToEntry(Shell& m, const BrowsedTable& t) {
-  if (std::optional<int> n = askEntry(m, ": Go To", "Go to? ", t)) *t.current = *n;
+  const OtherAnswer other = [&](const std::string& answer, std::string& refusal) {
+    const std::string typed = trimmedAnswer(answer);
+    if (const std::optional<long long> v = wholeNumber(typed)) {
+      if (!worldSet(m, t)) {
+        refusal = fittedText(answer, 20) + " is not in this table: type " + vnumDigits(t, 1) +
+                  " to " + vnumDigits(t, t.size) + ", or 1 to " + std::to_string(t.size) + ".";
+        return false;
+      }
+      const std::optional<worldfile::FoundEntry> e = worldEntryOf(t, *v, refusal);
+      if (!e) return false;
+      showWorldEntry(m, t, *e);
+      return true;
+    }
+    return findByWords(m, t, typed, refusal);
+  };
+  const std::string hint = "Type a vnum from " + vnumDigits(t, 1) + " to " + vnumDigits(t, t.size) +
+                           ", a number from 1 to " + std::to_string(t.size) +
+                           ", or a word to find.";
+  if (std::optional<int> n = askEntry(m, ": Go To", "Go to? ", t, 0, {}, other, hint)) {
+    *t.current = *n;
+  }
 }
 
 void listEntries(Shell& m, const BrowsedTable& t) {
@@ -213,7 +376,29 @@ void listEntries(Shell& m, const BrowsedTable& t) {
 }
 
 void copyShownEntry(Shell& m, const BrowsedTable& t) {
-  const int from = *t.current;
+  int from = *t.current;
+  if (worldSet(m, t)) {
+    // What to copy: the entry shown, another of the zone, or one of the world.
+    bool fromWorld = false;
+    const OtherAnswer other = [&](const std::string& answer, std::string& refusal) {
+      const std::optional<long long> v = wholeNumber(trimmedAnswer(answer));
+      if (!v) {
+        refusal = fittedText(answer, 20) + " is no vnum: type a vnum of the world, or ENTER " +
+                  "alone for the one shown.";
+        return false;
+      }
+      const std::optional<worldfile::FoundEntry> e = worldEntryOf(t, *v, refusal);
+      if (!e) return false;
+      fromWorld = true;
+      copyWorldEntry(m, t, *e);
+      return true;
+    };
+    const std::optional<int> n = askEntry(
+        m, ": Copy", "Copy from? ", t, 0, {}, other,
+        "Type a vnum of the world, or ENTER alone for " + shownEntry(t, from) + ", the one shown.");
+    if (fromWorld) return;
+    if (n) from = *n;
+  }
   const std::string source = shownEntry(t, from);
   const std::optional<int> to =
       askEntry(m, ": Copy", "Copy " + source + " onto? ", t, from,

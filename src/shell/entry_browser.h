@@ -19,6 +19,7 @@
 #include "console/key_menu.h"
 #include "shell/shell.h"
 #include "worldfile/code_names.h"
+#include "worldfile/found_entries.h"
 
 namespace qm {
 
@@ -46,6 +47,14 @@ struct BrowsedTable {
   // The kind of the entries as the server's own code names them: with a world set, row 5
   // says what the code makes of the entry in view ("the receptionist").
   std::optional<worldfile::CodeKind> codeKind;
+  // The entry's alias list (keywords), which G finds it by besides `listText`; none for a
+  // kind without one.
+  std::function<std::string(int)> names;
+  // With a world set: every entry of the kind in the world, read by the kind's own reader
+  // (none, with why, when it cannot be read), and the copy of one of them onto entry `to`
+  // (false, with why or after the screens said it, when it could not; nothing changed then).
+  std::function<std::optional<std::vector<worldfile::FoundEntry>>(std::string& why)> worldEntries;
+  std::function<bool(long long vnum, int to, std::string& why)> copyFromWorld;
 };
 
 // Row 5 of a browser: what the server's own code makes of the entry in view, when a world is
@@ -68,12 +77,23 @@ std::optional<int> entryOfAnswer(const BrowsedTable& t, std::string_view answer)
 // "a vnum from 3000 to 3099, or an item number from 1 to 100"
 std::string entryRange(const BrowsedTable& t);
 
-// G: the entry typed is shown; ENTER alone shows the same one.
+// G: the entry typed is shown; ENTER alone shows the same one. A word instead of a number
+// lists the entries whose names hold it (those of the zone in hand, and with a world set
+// those of the world's other zones, with their vnums and zones): one of the zone in hand
+// picked is shown, one of another zone is said where it stands and offered to be copied. With
+// a world set, a vnum of another zone is said so too.
 void goToEntry(Shell& m, const BrowsedTable& t);
+// The entries of the zone in hand and (with a world set) of the world's other zones whose
+// names hold each word of `words`, the zone in hand's first; `why` says why the world could
+// not be searched, when it could not.
+std::vector<worldfile::FoundEntry> entriesFoundBy(Shell& m, const BrowsedTable& t,
+                                                  std::string_view words, std::string& why);
 // L: the table a page at a time, one entry a line; ENTER shows the marked one.
 void listEntries(Shell& m, const BrowsedTable& t);
 // C: the entry shown copied onto the one typed, after a y/n question when that one is in
-// use; the browser then shows the copy.
+// use; the browser then shows the copy. With a world set, C first asks what to copy: ENTER
+// alone takes the entry shown, a vnum of the zone in hand that entry, and a vnum of another
+// zone the world's entry, read from the world's file that holds it.
 void copyShownEntry(Shell& m, const BrowsedTable& t);
 
 // A browser: draws itself, its key line, and runs the key pressed: the module's own table

@@ -18,8 +18,8 @@ std::string keyLabel(const MenuField& f) { return std::string(1, f.key) + ") " +
 std::vector<std::vector<const MenuField*>> layOut(const FieldMenu& menu) {
   std::vector<std::vector<const MenuField*>> rows;
   for (const MenuField& f : menu.fields) {
-    const bool joins = f.half && !rows.empty() && rows.back().size() == 1 &&
-                       rows.back().front()->half;
+    const bool joins =
+        f.half && !rows.empty() && rows.back().size() == 1 && rows.back().front()->half;
     if (joins) {
       rows.back().push_back(&f);
     } else {
@@ -94,6 +94,58 @@ std::string fittedText(std::string_view text, std::size_t columns) {
   return out;
 }
 
+std::vector<std::string> wrappedRows(std::string_view text, std::size_t columns) {
+  std::vector<std::string> rows;
+  std::string row;
+  std::size_t shown = 0;  // the glyphs of `row`
+  auto endRow = [&] {
+    rows.push_back(row);
+    row.clear();
+    shown = 0;
+  };
+  for (std::size_t i = 0; i <= text.size();) {
+    std::size_t end = text.find(' ', i);
+    if (end == std::string_view::npos) end = text.size();
+    std::string_view word = text.substr(i, end - i);
+    i = end + 1;
+    std::size_t length = glyphCount(word);
+    if (shown > 0 && shown + 1 + length > columns) endRow();
+    if (shown > 0) {
+      row += ' ';
+      ++shown;
+    }
+    while (length > columns - shown) {
+      const std::string part = fittedText(word, columns - shown);
+      row += part;
+      endRow();
+      word.remove_prefix(part.size());
+      length = glyphCount(word);
+    }
+    row += word;
+    shown += length;
+  }
+  if (shown > 0 || rows.empty()) endRow();
+  return rows;
+}
+
+void printWrapped(Shell& m, int row, std::string_view text, int rows) {
+  const std::vector<std::string> wrapped = wrappedRows(text, kCols);
+  for (int i = 0; i < rows && i < static_cast<int>(wrapped.size()); ++i) {
+    std::string shown = wrapped[static_cast<std::size_t>(i)];
+    // What does not fit the rows given is cut, the last row ending at the screen's edge.
+    if (i == rows - 1 && wrapped.size() > static_cast<std::size_t>(rows)) {
+      for (std::size_t j = static_cast<std::size_t>(rows); j < wrapped.size(); ++j) {
+        shown += " " + wrapped[j];
+      }
+      shown = fittedText(shown, kCols);
+    }
+    m.con.screen().blankRow(row + i);
+    m.con.locate(row + i, 1);
+    m.con.print(shown);
+  }
+  m.con.locate(row + std::min(rows, static_cast<int>(wrapped.size())), 1);
+}
+
 std::vector<std::string> fieldMenuRows(const FieldMenu& menu) {
   std::vector<std::string> rows;
   for (const auto& fields : layOut(menu)) {
@@ -147,15 +199,15 @@ void drawKeptValuePrompt(Shell& m, std::string_view example) {
   m.con.locate(6, 1);
 }
 
-void showRefusal(Shell& m, int row, std::string_view refusal) {
+void showRefusal(Shell& m, int row, std::string_view refusal, int rows) {
   if (refusal.empty()) return;
-  // A reason longer than its row goes on over the row below: it is said whole.
-  m.con.screen().blankRow(row);
-  if (decodeForScreen(refusal).size() > kCols && row < kRows) m.con.screen().blankRow(row + 1);
-  m.con.locate(row, 1);
+  // A reason longer than its row goes on over the rows below, broken at a blank: it is said
+  // whole (the longest, a shop keeper's, takes three).
+  const int cursorRow = m.con.screen().row(), cursorCol = m.con.screen().col();
   useHighlightColor(m);
-  m.con.print(refusal);
+  printWrapped(m, row, refusal, std::min(rows, kRows - row + 1));
   useDefaultColor(m);
+  m.con.locate(cursorRow, cursorCol);
   beepIfChosen(m);
 }
 

@@ -32,7 +32,7 @@ struct MenuField {
 };
 
 struct FieldMenu {
-  std::string_view title;            // the screen title, ": Edit Object"
+  std::string_view title;             // the screen title, ": Edit Object"
   std::function<std::string()> head;  // row 5: what the entry is ("Item#  3021")
   std::vector<MenuField> fields;
 };
@@ -61,6 +61,13 @@ void drawKeptValuePrompt(Shell& m, std::string_view example);
 
 // At most `columns` characters of the text as the screen shows them.
 std::string fittedText(std::string_view text, std::size_t columns);
+// The text broken at blanks into rows of at most `columns` characters as the screen shows
+// them, so that no word of a question or message is cut at the screen's edge; a word longer
+// than a row is broken where the row ends.
+std::vector<std::string> wrappedRows(std::string_view text, std::size_t columns);
+// The text printed so from column 1 of `row` on at most `rows` rows (the last one cut when it
+// needs more); the cursor then stands on the row after the last one printed.
+void printWrapped(Shell& m, int row, std::string_view text, int rows = 2);
 
 // The line editor after `prompt` at the cursor, offering `current`: ENTER alone gives
 // `current` back whole (even beyond the 255 characters a typed line holds).
@@ -70,9 +77,9 @@ std::string askKeepingLine(Shell& m, std::string_view prompt, const std::string&
 std::string askKeepingText(Shell& m, std::string_view prompt, const std::string& current);
 
 // A field screen's refusal: on `row` in the highlight colour (the row blanked first; a long
-// one goes on over the next row), with a beep when the settings ask for one. Nothing for an
-// empty text.
-void showRefusal(Shell& m, int row, std::string_view refusal);
+// one goes on over the rows below, at most `rows` in all, broken at blanks), with a beep when
+// the settings ask for one. Nothing for an empty text. The cursor stays where it was.
+void showRefusal(Shell& m, int row, std::string_view refusal, int rows = 3);
 
 // One field's screen asked until its answer is accepted: `draw` draws the screen and leaves
 // the cursor where the prompt goes, `ask` reads the answer (offering what it likes), and

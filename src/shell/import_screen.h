@@ -42,4 +42,19 @@ bool takeImportPlan(Shell& m, Table& table, ImportPlan<Table, worldfile::Diagnos
   return true;
 }
 
+// The record a plan puts at the place of a vnum (a copy from the world plans the world's
+// file cut to that one entry): false, with why, when the plan put none there (the server's
+// reading of the entry stopped short of it).
+template <class Table, class Diagnostic, class Record>
+bool takePlannedRecord(const ImportPlan<Table, Diagnostic>& plan, long long vnum, Record& into,
+                       std::string& why) {
+  for (const ImportZone<Table>& zone : plan.zones) {
+    if (zone.zone != zoneOfVnum(vnum)) continue;
+    into = (*zone.table)[placeInZone(vnum)];
+    return true;
+  }
+  why = "the world's entry " + std::to_string(vnum) + " is not whole as the server reads it";
+  return false;
+}
+
 }  // namespace qm

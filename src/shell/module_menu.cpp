@@ -1,6 +1,7 @@
 // The main menu of a module: L, S, E, O, C and Q, the zone's vnum base below them and the
 // world the kit builds for when one is set; what the last save or compile wrote, once, and the
 // offer of the zone's other blocks when the work directory holds some.
+#include "shell/field_menu.h"
 #include "shell/report.h"
 #include "shell/shell.h"
 #include "shell/zone_blocks.h"
@@ -37,8 +38,8 @@ void drawModuleMenu(Shell& m) {
     useDefaultColor(m);
   }
   if (!m.menuMessage.empty()) {
-    m.con.locate(kMessageRow, 1);
-    m.con.print(m.menuMessage.substr(0, 80));
+    // A long file name may take the row below it too.
+    printWrapped(m, kMessageRow, m.menuMessage);
   }
   if (const std::string offer = blocksOfferText(m); !offer.empty()) {
     m.con.locate(kBlocksRow, 1);

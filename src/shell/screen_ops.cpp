@@ -3,6 +3,7 @@
 #include "cli/count_words.h"
 #include "console/letter_case.h"
 #include "console/number_form.h"
+#include "shell/field_menu.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -97,8 +98,7 @@ void showCompileProgress(Shell& m, std::string_view what, int n) {
 
 bool confirmed(Shell& m, std::string_view title, std::string_view question) {
   drawScreenHeader(m, title);
-  m.con.locate(6, 1);
-  m.con.printLine(question);
+  printWrapped(m, 6, question);
   return waitKey(m) == "Y";
 }
 

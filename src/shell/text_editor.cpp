@@ -64,7 +64,9 @@ void draw(Session& s) {
   }
   if (!s.message.empty()) {
     if (s.refused) {
-      showRefusal(m, kMessageRow, s.message);
+      // A long one takes the last text row too, above the prompt.
+      const int rows = wrappedRows(s.message, kCols).size() > 1 ? 2 : 1;
+      showRefusal(m, kMessageRow - rows + 1, s.message, rows);
     } else {
       m.con.locate(kMessageRow, 1);
       m.con.print(fittedText(s.message, kCols));

@@ -16,7 +16,9 @@ namespace {
 // Every file a kind's index names, read whole and handed to `take` with its name; false
 // with the reason at the first that cannot be read. No index: no files.
 template <class Take>
-bool readKind(const fs::path& world, Kind kind, std::string& why, Take take) {
+bool readKind(const fs::path& world, Kind kind, std::string& why, Take take,
+              const std::set<Kind>* only) {
+  if (only && !only->count(kind)) return true;
   const fs::path dir = world / std::string(kindDirectory(kind));
   std::error_code ec;
   if (!fs::exists(dir / "index", ec)) return true;
@@ -39,7 +41,8 @@ bool readKind(const fs::path& world, Kind kind, std::string& why, Take take) {
 
 }  // namespace
 
-std::optional<KnownWorld> readKnownWorld(const fs::path& given, std::string& why) {
+std::optional<KnownWorld> readKnownWorld(const fs::path& given, std::string& why,
+                                         const std::set<Kind>* only) {
   std::error_code ec;
   if (!fs::is_directory(given, ec)) {
     why = cli::shownName(given.string()) +
@@ -54,31 +57,41 @@ std::optional<KnownWorld> readKnownWorld(const fs::path& given, std::string& why
   }
   KnownWorld w;
   w.directory = *dir;
-  const bool read =
-      readKind(*dir, Kind::zones, why,
-               [&](const std::string& b, const std::string& n) {
-                 w.zones.push_back(zonfile::readZoneFile(b, n));
-               }) &&
-      readKind(*dir, Kind::rooms, why,
-               [&](const std::string& b, const std::string& n) {
-                 w.rooms.push_back(wldfile::readRoomFile(b, n));
-               }) &&
-      readKind(*dir, Kind::mobiles, why,
-               [&](const std::string& b, const std::string& n) {
-                 w.mobiles.push_back(mobfile::readMobileFile(b, n));
-               }) &&
-      readKind(*dir, Kind::objects, why,
-               [&](const std::string& b, const std::string& n) {
-                 w.objects.push_back(objfile::readObjectFile(b, n));
-               }) &&
-      readKind(*dir, Kind::shops, why, [&](const std::string& b, const std::string& n) {
-        w.shops.push_back(shpfile::readShopFile(b, n));
-      });
+  const bool read = readKind(
+                        *dir, Kind::zones, why,
+                        [&](const std::string& b, const std::string& n) {
+                          w.zones.push_back(zonfile::readZoneFile(b, n));
+                        },
+                        only) &&
+                    readKind(
+                        *dir, Kind::rooms, why,
+                        [&](const std::string& b, const std::string& n) {
+                          w.rooms.push_back(wldfile::readRoomFile(b, n));
+                        },
+                        only) &&
+                    readKind(
+                        *dir, Kind::mobiles, why,
+                        [&](const std::string& b, const std::string& n) {
+                          w.mobiles.push_back(mobfile::readMobileFile(b, n));
+                        },
+                        only) &&
+                    readKind(
+                        *dir, Kind::objects, why,
+                        [&](const std::string& b, const std::string& n) {
+                          w.objects.push_back(objfile::readObjectFile(b, n));
+                        },
+                        only) &&
+                    readKind(
+                        *dir, Kind::shops, why,
+                        [&](const std::string& b, const std::string& n) {
+                          w.shops.push_back(shpfile::readShopFile(b, n));
+                        },
+                        only);
   if (!read) return std::nullopt;
   return w;
 }
 
-WorldOfSetting worldOfSetting(std::string_view setting) {
+WorldOfSetting worldOfSetting(std::string_view setting, const std::set<Kind>* only) {
   WorldOfSetting w;
   if (setting.empty()) return w;
   w.set = true;
@@ -87,7 +100,7 @@ WorldOfSetting worldOfSetting(std::string_view setting) {
     w.why = cli::shownName(setting) + ": no such drive";
     return w;
   }
-  w.world = readKnownWorld(*dir, w.why);
+  w.world = readKnownWorld(*dir, w.why, only);
   return w;
 }
 

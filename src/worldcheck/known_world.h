@@ -21,6 +21,7 @@
 #include "shpfile/reader.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
+#include "worldcheck/world_check.h"
 #include "worldfile/code_names.h"
 #include "zonfile/reader.h"
 #include "zonfile/world_facts.h"
@@ -37,10 +38,11 @@ struct KnownWorld {
   std::vector<shpfile::ShopFile> shops;
 };
 
-// The world of `dir` read whole; none, with the reason, when it is no world directory (it
-// holds none of zon, wld, mob, obj and shp) or a file its indexes name cannot be read. A
-// kind without its directory or index has no files.
-std::optional<KnownWorld> readKnownWorld(const std::filesystem::path& dir, std::string& why);
+// The world of `dir` read whole (or only the kinds of `only`, when given); none, with the
+// reason, when it is no world directory (it holds none of zon, wld, mob, obj and shp) or a
+// file its indexes name cannot be read. A kind without its directory or index has no files.
+std::optional<KnownWorld> readKnownWorld(const std::filesystem::path& dir, std::string& why,
+                                         const std::set<Kind>* only = nullptr);
 
 // The world a setting names (the Other Options' world directory, or a command line's
 // --world): `set` false for an empty setting; `world` none with `why` when it cannot be read.
@@ -49,7 +51,7 @@ struct WorldOfSetting {
   std::optional<KnownWorld> world;
   std::string why;
 };
-WorldOfSetting worldOfSetting(std::string_view setting);
+WorldOfSetting worldOfSetting(std::string_view setting, const std::set<Kind>* only = nullptr);
 
 // The world of a module's command line (its --world, or the configuration's): none when no
 // world is set; one that cannot be read is said on `err` ("wqmw: cannot read the world:

@@ -1,5 +1,6 @@
 // Extra descriptions on a real terminal: one added with the browser's X reaches the
-// compiled object file, and editing the item's affects afterwards keeps it.
+// compiled object file, editing the item's affects afterwards keeps it, and E changes one
+// line of its text in the line editor.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -95,6 +96,37 @@ TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {
   editKey(s, "17\r-2\r0\r");
   compile(s, drive);
   EXPECT_EQ(readBytes(drive.programDir() / "100.obj"), entry + extra + "A\r\n17 -2\r\n$\r\n");
+
+  // E over it: the keywords offered and kept by ENTER, the text in the line editor, its
+  // second line changed in place; the first stays as it was.
+  s.send("e");
+  ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
+  s.send("x");
+  ASSERT_TRUE(s.waitForText(23, "Press A to Add, D to Delete by number, or Q to Quit."))
+      << s.screenDump();
+  s.send("e");
+  ASSERT_TRUE(s.waitForText(21, "Edit number (or blank to cancel):")) << s.screenDump();
+  s.send("1\r");
+  ASSERT_TRUE(s.waitForText(6, "Keywords: engraving letters")) << s.screenDump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(22, "Command, or the text's new first line:")) << s.screenDump();
+  EXPECT_EQ(s.rowText(6), "Text of engraving letters (2 lines)");
+  EXPECT_EQ(s.rowText(7), "  1 Made in Tharn.");
+  EXPECT_EQ(s.rowText(8), "  2 By the guild.");
+  s.send("c 2\r");
+  ASSERT_TRUE(s.waitForText(22, "Line 2: By the guild.")) << s.screenDump();
+  s.send("\x1b");  // ESC erases the line offered
+  ASSERT_TRUE(s.waitForText(22, "Line 2:")) << s.screenDump();
+  s.send("By the old guild.\r");
+  ASSERT_TRUE(s.waitForText(8, "  2 By the old guild.")) << s.screenDump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(8, "1) engraving letters: Made in Tharn.")) << s.screenDump();
+  s.send("q");
+  ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
+  compile(s, drive);
+  EXPECT_EQ(readBytes(drive.programDir() / "100.obj"),
+            entry + "E\r\nengraving letters~\r\nMade in Tharn.\r\nBy the old guild.\r\n~\r\n" +
+                "A\r\n17 -2\r\n$\r\n");
 
   s.send("q");
   ASSERT_TRUE(s.waitForExit(10s)) << "the module did not end";

@@ -99,6 +99,38 @@ TEST(HeldValuesJourney, EnterKeepsARoomsExitAndFlagsAndTheReverseOfAnExitTakenAw
   ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
 }
 
+// The trapdoor made a passage: its other side, a door, would change, and the question says
+// so on two rows broken at a blank, not cut at the screen's edge; ENTER takes the usual yes.
+TEST(HeldValuesJourney, TheReverseQuestionSaysWhatItChangesWhole) {
+  if (!std::filesystem::exists(kBinDir / "wqmw")) GTEST_SKIP() << "wqmw is not built";
+  KitDrive drive("reverse-rows");
+  writeBytes(drive.programDir() / "WORK" / "42.wld", readBytes(kFixtures / "rooms" / "42.wld"));
+  VtermSession s(drive.launch(drive.aloneCopyOf("wqmw")));
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+  s.send("l");
+  ASSERT_TRUE(s.waitForText(6, "Filename")) << s.screenDump();
+  s.send("42.wld\r");
+  ASSERT_TRUE(s.waitForText(13, "VNum Base=  42")) << s.screenDump();
+  s.send("efA");
+  ASSERT_TRUE(s.waitForText(6, "Exit down leads to room: 4201")) << s.screenDump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(6, "Exit description")) << s.screenDump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(6, "Door kind (P, D or K; ENTER keeps D)")) << s.screenDump();
+  s.send("p");
+  ASSERT_TRUE(s.waitForText(6, "Make the reverse exit of #4201 (up) lead back here too? (Y/n)"))
+      << s.screenDump();
+  EXPECT_EQ(s.rowText(7),
+            "It leads back as door, key 4299, 'trapdoor hatch': it takes this exit's door,");
+  EXPECT_EQ(s.rowText(8), "key and keywords.");
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(12, "A) Exit Down: #4201 passage")) << s.screenDump();
+  s.send("q+f");
+  ASSERT_TRUE(s.waitForText(12, "9) Exit Up: #4200 passage")) << s.screenDump();
+  s.send("qq");
+  ASSERT_TRUE(mainMenuShown(s)) << s.screenDump();
+}
+
 TEST(HeldValuesJourney, EnterThroughACommandKeepsIt) {
   if (!std::filesystem::exists(kBinDir / "zqmw")) GTEST_SKIP() << "zqmw is not built";
   KitDrive drive("held-zone");

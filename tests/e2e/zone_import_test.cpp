@@ -1,79 +1,20 @@
 // qmw --import-zone on the command line: a zone of the world into its work files at once, as
 // the modules' own imports write them, all of them or none.
 #include <gtest/gtest.h>
-#include <sys/wait.h>
 
-#include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <random>
 #include <set>
-#include <sstream>
 #include <string>
 #include <vector>
+
+#include "zone_runs.h"
 
 namespace e2e {
 namespace {
 
-namespace fs = std::filesystem;
+using namespace zone_runs;
 
-const fs::path kBin = QMW_BIN_DIR;
-const fs::path kWorld =
-    fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "across_zones" / "lib" / "world";
-
-std::string bytesOf(const fs::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  std::ostringstream text;
-  text << in.rdbuf();
-  return text.str();
-}
-
-void writeFile(const fs::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
-std::set<std::string> namesIn(const fs::path& dir) {
-  std::set<std::string> names;
-  for (const auto& entry : fs::directory_iterator(dir)) names.insert(entry.path().filename());
-  return names;
-}
-
-struct Ran {
-  int status = -1;
-  std::string out, err;
-};
-
-// A directory of the test's own, removed after it.
-class Scratch {
- public:
-  Scratch() {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("qm-zoneimport-" + std::to_string(rd()));
-    fs::create_directories(root_);
-  }
-  ~Scratch() { fs::remove_all(root_); }
-  fs::path dir(const std::string& name) const {
-    fs::create_directories(root_ / name);
-    return root_ / name;
-  }
-  // A program of the kit run in `cwd` with `args` (each quoted), its output kept.
-  Ran run(const fs::path& cwd, const std::string& program,
-          const std::vector<std::string>& args) const {
-    std::string command = "cd '" + cwd.string() + "' && '" + (kBin / program).string() + "'";
-    for (const std::string& a : args) command += " '" + a + "'";
-    command +=
-        " </dev/null >'" + (root_ / "out").string() + "' 2>'" + (root_ / "err").string() + "'";
-    Ran ran;
-    const int raw = std::system(command.c_str());
-    ran.status = WIFEXITED(raw) ? WEXITSTATUS(raw) : -1;
-    ran.out = bytesOf(root_ / "out");
-    ran.err = bytesOf(root_ / "err");
-    return ran;
-  }
-
- private:
-  fs::path root_;
-};
+const fs::path kWorld = kFixtureWorlds / "across_zones" / "lib" / "world";
 
 // Each zone's work files are those its modules' own imports write, file for file and byte for
 // byte; the rooms and resets compile back into the world's own files unchanged (zone 40's two

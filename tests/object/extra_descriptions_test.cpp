@@ -353,8 +353,8 @@ TEST_F(ExtraDescriptions, TheAffectsEditorLeavesAFileItCannotReadAlone) {
 // V shows one whole: its keywords and every line of its text, not only the first.
 TEST_F(ExtraDescriptions, ViewShowsTheWholeText) {
   m.table[1].affectsFile = "3000.obe";
-  writeFile(crlfLines({"E", "a~", "one~", "E", "sign wooden~", "Faded letters.", "", "Keep out.",
-                       "~"}));
+  writeFile(
+      crlfLines({"E", "a~", "one~", "E", "sign wooden~", "Faded letters.", "", "Keep out.", "~"}));
   con.type("V").answer("2").answer("").type("V").answer("3").type("Q");
   editExtraDescriptions(m, 1);
   bool whole = false;
@@ -368,23 +368,32 @@ TEST_F(ExtraDescriptions, ViewShowsTheWholeText) {
   EXPECT_TRUE(con.everShowed(22, "There is no extra description 3."));
 }
 
-// E offers the keywords and each line as they are: ENTER keeps, typing replaces, @ ends the
-// text there; lines typed after the last one held are added.
+// E offers the keywords (ENTER keeps them) and opens the text in the line editor: ENTER
+// alone keeps it, its commands change a line in place, a change putting a ~ in a line or
+// passing the server's 8,192 bytes is not made.
 TEST_F(ExtraDescriptions, EditKeepsOrReplacesEachPartInPlace) {
   struct Case {
     const char* name;
     std::vector<std::string> answers;
     std::string after;
   } cases[] = {
-      {"all kept", {"", "", "", "@"}, crlfLines({"E", "sign~", "Faded.", "Keep out.", "~"})},
-      {"keywords typed", {"sign wooden", "", "", "@"},
+      {"all kept", {"", ""}, crlfLines({"E", "sign~", "Faded.", "Keep out.", "~"})},
+      {"keywords typed",
+       {"sign wooden", ""},
        crlfLines({"E", "sign wooden~", "Faded.", "Keep out.", "~"})},
-      {"a line replaced", {"", "Fresh paint.", "", "@"},
+      {"a line changed",
+       {"", "C 1", "Fresh paint.", ""},
        crlfLines({"E", "sign~", "Fresh paint.", "Keep out.", "~"})},
-      {"ended early", {"", "", "@"}, crlfLines({"E", "sign~", "Faded.", "~"})},
-      {"a line added", {"", "", "", "Beware.", "@"},
+      {"a line deleted", {"", "D 2", ""}, crlfLines({"E", "sign~", "Faded.", "~"})},
+      {"a line inserted",
+       {"", "I 2", "Beware.", "@", ""},
+       crlfLines({"E", "sign~", "Faded.", "Beware.", "Keep out.", "~"})},
+      {"a line appended",
+       {"", "A", "Beware.", "@", ""},
        crlfLines({"E", "sign~", "Faded.", "Keep out.", "Beware.", "~"})},
-      {"a ~ refused", {"", "Fa~ded", "Faded!", "", "@"},
+      {"typed anew", {"", "Fresh.", "@"}, crlfLines({"E", "sign~", "Fresh.", "~"})},
+      {"a ~ refused",
+       {"", "C 1", "Fa~ded", "C 1", "Faded!", ""},
        crlfLines({"E", "sign~", "Faded!", "Keep out.", "~"})},
   };
   for (const Case& c : cases) {
@@ -409,6 +418,35 @@ TEST_F(ExtraDescriptions, EditKeepsOrReplacesEachPartInPlace) {
   con.type("E").answer("1").key(keys::kEscape).key(keys::kEnter).type("Q");
   editExtraDescriptions(m, 1);
   EXPECT_EQ(file(), before);
+}
+
+// The line editor holds the text to what the server takes: each line counts its bytes and
+// 3 for its line end, and a text of 8,192 bytes or more is not made.
+TEST(ExtraDescriptionLimit, ALineAppendedIsKeptUpToTheServersLength) {
+  struct Case {
+    std::size_t held;  // the length of the one line held
+    bool kept;         // whether a line "z" appended is kept
+  } cases[] = {{8184, true}, {8185, false}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.held);
+    ModuleFixture f;
+    f.m.settings.vnumBase = 30;
+    f.m.table[1].affectsFile = "3000.obe";
+    const std::string line(c.held, 'y');
+    const std::string before = crlfLines({"E", "sign~", line, "~"});
+    TestDrive::writeFile(f.drive.workDir() / "3000.obe", before);
+    f.con.type("E").answer("1").answer("").answer("A").answer("z");
+    if (!c.kept) f.con.type(" ");  // the refusal waits for a key
+    f.con.answer("@").answer("").type("Q");
+    editExtraDescriptions(f.m, 1);
+    // Compared whole but not printed: a line of 8,000 bytes says nothing in a failure.
+    const std::string after = TestDrive::readFile(f.drive.workDir() / "3000.obe");
+    EXPECT_TRUE(after == (c.kept ? crlfLines({"E", "sign~", line, "z", "~"}) : before))
+        << after.size() << " bytes, ending " << after.substr(after.size() - 12);
+    if (!c.kept) {
+      EXPECT_TRUE(f.con.everShowed(21, "Not changed: the text would pass"));
+    }
+  }
 }
 
 }  // namespace

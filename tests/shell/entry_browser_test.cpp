@@ -150,7 +150,8 @@ TEST_F(Browsing, GoToShowsTheEntryTypedAndRefusesOneOutsideWithTheRange) {
     if (f.rowText(3).find(": Go To") != std::string::npos) asked = &f;
   }
   ASSERT_NE(asked, nullptr);
-  EXPECT_EQ(asked->rowText(7), "Type a vnum from 3000 to 3099, or an item number from 1 to 100.");
+  EXPECT_EQ(asked->rowText(7),
+            "Type a vnum from 3000 to 3099, a number from 1 to 100, or a word to find.");
   EXPECT_EQ(asked->rowText(8), "3120 is not in this table: type 3000 to 3099, or 1 to 100.");
   EXPECT_EQ(asked->rowText(24), "ENTER alone returns.");
   EXPECT_EQ(asked->rowText(6), "Go to? 3021");

@@ -55,7 +55,8 @@ E) Rent: rrrrrrrrrrrrrrrrrrrrrrrrrrrrrr
 
 )");
   EXPECT_EQ(s.rowText(23), std::string(kFieldMenuKeys));
-  EXPECT_EQ(s.rowText(24), "ESC leaves as Q does; in a field, ENTER alone keeps the value it offers.");
+  EXPECT_EQ(s.rowText(24),
+            "ESC leaves as Q does; in a field, ENTER alone keeps the value it offers.");
   // Labels plain, values bright, the note plain again.
   EXPECT_EQ(s.colorAt(6, 1), 3);
   EXPECT_EQ(s.colorAt(6, 10), 4);
@@ -159,6 +160,45 @@ TEST(FittedText, CutsByGlyphsAndKeepsTheBytesOfWhatItKeeps) {
       {"\x82\x82\x82", 2, "\x82\x82"},  // code-page bytes: a glyph each
   };
   for (const Case& c : cases) EXPECT_EQ(fittedText(c.text, c.columns), c.fitted) << c.text;
+}
+
+// A question or message is broken at blanks into rows of 80 columns: a row of exactly 80
+// stays one, a character more goes on the row below from its word, and a word longer than a
+// row is broken where the row ends.
+TEST(WrappedRows, BreaksAtBlanksIntoRowsOfEightyColumns) {
+  const std::string w79(79, 'a'), w80(80, 'b');
+  struct Case {
+    const char* what;
+    std::string text;
+    std::vector<std::string> rows;
+  } cases[] = {
+      {"empty", "", {""}},
+      {"80 in words",
+       std::string(39, 'x') + " " + std::string(40, 'y'),
+       {std::string(39, 'x') + " " + std::string(40, 'y')}},
+      {"81 in words",
+       std::string(40, 'x') + " " + std::string(40, 'y'),
+       {std::string(40, 'x'), std::string(40, 'y')}},
+      {"a word of 80", w80, {w80}},
+      {"a word of 81", w80 + "c", {w80, "c"}},
+      {"a word after one of 79", w79 + " d", {w79, "d"}},
+      {"glyphs, not bytes",
+       std::string(39, 'x') + " " + std::string(20, 'y') + "\xc3\xa9" + std::string(19, 'y'),
+       {std::string(39, 'x') + " " + std::string(20, 'y') + "\xc3\xa9" + std::string(19, 'y')}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(wrappedRows(c.text, 80), c.rows) << c.what;
+}
+
+// The main menu's line of what the last save or compile wrote takes a second row when a long
+// file name makes it pass 80 columns, instead of being cut.
+TEST(WrappedRows, TheMainMenusMessageTakesTheRowBelow) {
+  ScriptedConsole con;
+  Shell m{con};
+  const std::string name = "C:\\QMW\\WORK\\" + std::string(56, 'z') + ".wrk";
+  m.menuMessage = "Saved " + name + ": 3 objects, 0 errors, 0 warnings.";
+  drawModuleMenu(m);
+  EXPECT_EQ(con.screen().rowText(15), "Saved " + name + ":");
+  EXPECT_EQ(con.screen().rowText(16), "3 objects, 0 errors, 0 warnings.");
 }
 
 }  // namespace

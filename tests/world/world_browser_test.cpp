@@ -153,6 +153,26 @@ TEST_F(RoomBrowserTest, TheFieldMenuGoToAndCopyWorkOnRooms) {
       << con.screen().rowText(24);
 }
 
+// With a world set, C copies a room of another zone from the world's file that holds it:
+// its name, texts, sector and exits as the server reads them, onto the place typed.
+TEST_F(RoomBrowserTest, CopyTakesARoomOfAnotherZoneFromTheWorld) {
+  m.settings.spareText1 = (std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" /
+                           "wands" / "lib" / "world")
+                              .string();
+  con.type("C").answer("3100").answer("4205").type("Q");
+  browseRooms(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_EQ(m.currentRoom, 6);
+  const RoomRecord& r = m.table[6];
+  EXPECT_TRUE(r.inUse);
+  EXPECT_EQ(r.name, "The Edge of the Wood");
+  EXPECT_EQ(r.sector, 3);
+  ASSERT_TRUE(wldfile::exitTo(r, 2));
+  EXPECT_EQ(wldfile::exitTo(r, 2)->toRoom, 3000);
+  // The rooms of the zone in hand are as they were.
+  EXPECT_EQ(m.table[1].name, "The Mossy Landing");
+}
+
 TEST_F(RoomBrowserTest, ExtraDescriptionsAreAddedKeptAndDeleted) {
   // 2 edited: its keywords kept by ENTER, its text by ENTER alone; then one added, whose empty
   // keywords are asked again; then the first deleted.

@@ -143,6 +143,39 @@ TEST_F(ExitsTest, TheReverseIsOfferedOnlyWhenItDiffersAndTakenAwayOnlyOnY) {
   }
 }
 
+// What the reverse question changes is said whole on rows 7 and 8, broken at a blank: long
+// keywords and a description held make it longer than the 80 columns of one row.
+TEST_F(ExitsTest, WhatTheReverseQuestionChangesIsSaidWhole) {
+  const std::string keywords = "arch of old grey stone";
+  struct Case {
+    const char* what;
+    Exit back;
+    std::string said;
+  } cases[] = {
+      {"leads back as a passage", Exit{3, "Worn steps.\n", keywords, 0, -1, 4200},
+       "It leads back as passage, '" + keywords +
+           "': it takes this exit's door, key and keywords; its description stays."},
+      {"leads elsewhere", Exit{3, "Worn steps.\n", keywords, 0, -1, 4250},
+       "It leads to #4250: that way goes; its description stays."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.table[1].exits.clear();
+    m.table[2].exits.clear();
+    wldfile::setExit(m.table[1], Exit{1, "", "door", 1, 4299, 4201});
+    wldfile::setExit(m.table[2], c.back);
+    con.type(std::string(6, '\r'));
+    editExit(m, 1, 1);
+    auto says = [&](const Screen& f) {
+      const std::string row7 = f.rowText(7), row8 = f.rowText(8);
+      return row8.empty() ? row7 == c.said : row7 + " " + row8 == c.said;
+    };
+    bool whole = says(con.screen());
+    for (const Screen& f : con.frames) whole = whole || says(f);
+    EXPECT_TRUE(whole) << test::screenRows(con.screen(), 1, 25);
+  }
+}
+
 TEST_F(ExitsTest, TheSidesOfADoorThatDifferAreSaid) {
   wldfile::setExit(m.table[1], test::exitTo(1, 4201, 1, 4299, "door"));
   wldfile::setExit(m.table[2], test::exitTo(3, 4200, 1, 4298, "door"));

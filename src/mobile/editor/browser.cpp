@@ -8,8 +8,10 @@
 #include "console/key_menu.h"
 #include "console/screen.h"
 #include "mobile/editor/editor.h"
+#include "mobile/store/store.h"
 #include "shell/entry_browser.h"
 #include "shell/shell.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -155,6 +157,13 @@ BrowsedTable mobileTable(MobileModule& m) {
     // A mobile is its record alone: the copy takes every field, the vnum is its place's.
     m.table[to] = m.table[from];
     return true;
+  };
+  t.names = [&m](int n) { return m.table[n].aliasList; };
+  t.worldEntries = [&m](std::string& why) {
+    return worldcheck::worldEntriesOf(worldSetting(m.settings), worldcheck::Kind::mobiles, why);
+  };
+  t.copyFromWorld = [&m](long long vnum, int to, std::string& why) {
+    return copyWorldMobile(m, vnum, to, why);
   };
   t.fieldMenu = [&m] { mobileFieldMenu(m, m.currentMobile); };
   return t;

@@ -8,8 +8,8 @@
 #include "mobfile/checker.h"
 #include "mobile/editor/editor.h"
 #include "shell/field_menu.h"
-#include "shell/text_editor.h"
 #include "shell/shell.h"
+#include "shell/text_editor.h"
 
 namespace qm {
 
@@ -46,15 +46,6 @@ constexpr TextScreen kTextScreens[] = {
      &MobileRecord::longDescription, mobfile::Field::longDescription, false},
 };
 
-void showRefusal(MobileModule& m, const std::string& refusal) {
-  if (refusal.empty()) return;
-  m.con.locate(8, 1);
-  useHighlightColor(m);
-  m.con.printLine(refusal);
-  useDefaultColor(m);
-  beepIfChosen(m);
-}
-
 void askText(MobileModule& m, int n, const TextScreen& s) {
   std::string& text = m.table[n].*s.text;
   std::string refusal;
@@ -62,7 +53,7 @@ void askText(MobileModule& m, int n, const TextScreen& s) {
     drawMobileHeader(m);
     m.con.locate(7, 1);
     m.con.printLine(s.example);
-    showRefusal(m, refusal);
+    showRefusal(m, 8, refusal);
     m.con.locate(6, 1);
     text = s.oneAnswer ? inputText(m.con, s.prompt) : inputLine(m.con, s.prompt);
     refusal = textRefusal(m, n, s.field);

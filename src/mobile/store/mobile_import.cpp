@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <map>
 
+#include "cli/command_line.h"
 #include "mobfile/checker.h"
 #include "mobfile/reader.h"
-#include "cli/command_line.h"
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/mobile_module.h"
 #include "mobile/store/store.h"
-#include "shell/recovery.h"
 #include "shell/import_screen.h"
+#include "shell/recovery.h"
 #include "shell/work_files.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -55,6 +56,11 @@ bool importMobileFile(MobileModule& m, const std::string& name, const std::strin
   const worldfile::CodeNamesScope codeNames(
       cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings)));
   return takeImportPlan(m, m.table, plan, importProblems(file, plan), "mobile", "mobiles");
+}
+
+bool copyWorldMobile(MobileModule& m, long long vnum, int to, std::string& why) {
+  const auto file = worldcheck::worldMobileFile(worldSetting(m.settings), vnum, why);
+  return file && takePlannedRecord(planMobileImport(*file), vnum, m.table[to], why);
 }
 
 }  // namespace qm

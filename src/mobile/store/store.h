@@ -24,4 +24,8 @@ void compileMobileFile(MobileModule& m);
 // directory, into the one mobile file of the lowest block.
 void compileMobileZoneBlocks(MobileModule& m);
 
+// C's copy from the world: the world's mobile of that vnum, read from the world's file that
+// holds it as an import reads it, put at place `to`; false with why when it could not be.
+bool copyWorldMobile(MobileModule& m, long long vnum, int to, std::string& why);
+
 }  // namespace qm

@@ -14,6 +14,7 @@
 #include "shell/entry_browser.h"
 #include "shell/field_menu.h"
 #include "shell/shell.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -127,6 +128,13 @@ BrowsedTable objectTable(ObjectModule& m) {
   t.listKind = [&m](int n) { return typeName(m.table[n].typeFlag); };
   t.kindHeading = "Type";
   t.copy = [&m](int from, int to) { return copyItem(m, from, to); };
+  t.names = [&m](int n) { return m.table[n].aliasList; };
+  t.worldEntries = [&m](std::string& why) {
+    return worldcheck::worldEntriesOf(worldSetting(m.settings), worldcheck::Kind::objects, why);
+  };
+  t.copyFromWorld = [&m](long long vnum, int to, std::string& why) {
+    return copyWorldItem(m, vnum, to, why);
+  };
   t.fieldMenu = [&m] { objectFieldMenu(m, m.currentItem); };
   t.moreKeys = "X Extra Descriptions";
   return t;

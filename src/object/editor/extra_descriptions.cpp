@@ -13,6 +13,7 @@
 #include "shell/field_menu.h"
 #include "shell/report.h"
 #include "shell/shell.h"
+#include "shell/text_editor.h"
 
 namespace qm {
 
@@ -146,10 +147,10 @@ void viewExtraDescription(ObjectModule& m, const ExtraSection& section) {
   showReport(m, lines);
 }
 
-// The keywords and then each line of the text offered in turn: ENTER keeps a line, typing
-// replaces it, a line holding only @ ends the text there; after the last line held, lines
-// typed are added until @. False when the keywords were emptied (nothing changes).
-bool editExtraDescription(ObjectModule& m, ExtraSection& section) {
+// The keywords offered (ENTER keeps them), then the text held in the line editor: a change
+// that would put a ~ in a line, or pass what the server takes, is not made. False when the
+// keywords were emptied (nothing changes).
+bool editExtraDescription(ObjectModule& m, int item, ExtraSection& section) {
   drawHeader(m);
   drawKeptValuePrompt(m, "Example: sign wooden");
   std::string keywords;
@@ -159,28 +160,28 @@ bool editExtraDescription(ObjectModule& m, ExtraSection& section) {
     m.con.printLine(kTildeRefused);
   }
   if (keywords.empty()) return false;
-  if (m.con.screen().row() == 7) m.con.locate(8, 1);
-  m.con.printLine("Each line is offered in turn; a line holding only @ ends the text there.");
-  const std::vector<std::string> held = sectionText(section);
-  std::vector<std::string> text;
-  for (std::size_t i = 0;; ++i) {
-    std::string line;
-    for (;;) {
-      line = i < held.size() ? askKeepingLine(m, "", held[i]) : inputLine(m.con, "");
-      if (line.find('~') == std::string::npos) break;
-      m.con.printLine(kTildeRefused);
-    }
-    if (line == "@") break;
-    std::vector<std::string> longer = text;
-    longer.push_back(line);
-    if (textBytes(longer) >= kMaxTextBytes) {
-      m.con.printLine("The text is as long as the server takes: it ends before this line.");
-      pause(m);
-      break;
-    }
-    text = std::move(longer);
-  }
-  section = extraSection(keywords, text);
+  const TextEditor editor{[&m, item] {
+                            drawHeader(m);
+                            m.con.locate(5, 1);
+                            m.con.print("Item# ");
+                            useHighlightColor(m);
+                            printNumber(m, vnumOf(m.settings.vnumBase, item));
+                            useDefaultColor(m);
+                          },
+                          fittedText("Text of " + keywords, kCols - 12),
+                          [](const std::string& text) -> std::string {
+                            const std::vector<std::string> lines = textLines(text);
+                            for (const std::string& line : lines) {
+                              if (line.find('~') != std::string::npos) {
+                                return "a ~ would end the text there for the server.";
+                              }
+                            }
+                            if (textBytes(lines) >= kMaxTextBytes)
+                              return "the text would pass what the server takes.";
+                            return "";
+                          }};
+  const std::string text = editText(m, editor, joinedLines(sectionText(section)));
+  section = extraSection(keywords, textLines(text));
   return true;
 }
 
@@ -219,7 +220,7 @@ void editExtraDescriptions(ObjectModule& m, int item) {
         viewExtraDescription(m, sections.extras[n - 1]);
         continue;
       }
-      if (!editExtraDescription(m, changed.extras[n - 1])) continue;
+      if (!editExtraDescription(m, item, changed.extras[n - 1])) continue;
     } else if (key == "Q") {
       return;
     } else {

@@ -3,7 +3,9 @@
 #include <system_error>
 
 #include "object/store/affects_sections.h"
+#include "object/store/import.h"
 #include "shell/work_files.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -60,6 +62,24 @@ bool copyItem(ObjectModule& m, int from, int to) {
     // The copy's affects and extra descriptions are its own, under its own vnum's name.
     copy.affectsFile = affectsFileName(m.settings.vnumBase, to);
     if (!writeAffectsFile(m, copy.affectsFile, 1, lines)) return false;
+  }
+  m.table[to] = copy;
+  return true;
+}
+
+bool copyWorldItem(ObjectModule& m, long long vnum, int to, std::string& why) {
+  const auto file = worldcheck::worldObjectFile(worldSetting(m.settings), vnum, why);
+  if (!file) return false;
+  const ImportPlan plan = planImport(*file);
+  if (plan.zones.empty()) {
+    why = "the world's entry " + std::to_string(vnum) + " is not whole as the server reads it";
+    return false;
+  }
+  const ImportedZone& zone = plan.zones.front();
+  ObjectRecord copy = (*zone.table)[itemOf(vnum)];
+  if (!zone.affectsFiles.empty()) {
+    copy.affectsFile = affectsFileName(m.settings.vnumBase, to);
+    if (!writeAffectsFile(m, copy.affectsFile, 1, zone.affectsFiles.front().lines)) return false;
   }
   m.table[to] = copy;
   return true;

@@ -38,6 +38,12 @@ void offerUnnamedAffectsFile(ObjectModule& m, int item);
 // the table is then as it was.
 bool copyItem(ObjectModule& m, int from, int to);
 
+// C's copy from the world: the world's object of that vnum, read from the world's file that
+// holds it as an import reads it, put at item `to` with its affects file (extra descriptions
+// and affects) under the vnum name of `to`; false with why (or after the trap's report) when
+// it could not be. The table is then as it was.
+bool copyWorldItem(ObjectModule& m, long long vnum, int to, std::string& why);
+
 // Whether the affects file of that name holds exactly these lines, as the kit writes them.
 bool affectsFileHolds(const ObjectModule& m, const std::string& bareName,
                       const std::vector<std::string>& lines);

@@ -13,6 +13,7 @@
 #include "shell/shell.h"
 #include "shop/editor/editor.h"
 #include "shop/store/store.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -85,6 +86,12 @@ BrowsedTable shopTable(ShopModule& m) {
   t.copy = [&m](int from, int to) {
     m.table[to] = m.table[from];
     return true;
+  };
+  t.worldEntries = [&m](std::string& why) {
+    return worldcheck::worldEntriesOf(worldSetting(m.settings), worldcheck::Kind::shops, why);
+  };
+  t.copyFromWorld = [&m](long long vnum, int to, std::string& why) {
+    return copyWorldShop(m, vnum, to, why);
   };
   t.fieldMenu = [&m] { shopFieldMenu(m, m.currentShop); };
   return t;

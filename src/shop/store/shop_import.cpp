@@ -3,13 +3,14 @@
 #include <algorithm>
 #include <map>
 
-#include "shell/recovery.h"
 #include "shell/import_screen.h"
+#include "shell/recovery.h"
 #include "shell/work_files.h"
 #include "shop/store/shop_files.h"
 #include "shop/store/store.h"
 #include "shpfile/checker.h"
 #include "shpfile/reader.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -60,6 +61,11 @@ bool importShopFile(ShopModule& m, const std::string& name, const std::string& b
   const shpfile::ShopFile file = shpfile::readShopFile(bytes, name);
   ShopImport plan = planShopImport(file);
   return takeImportPlan(m, m.table, plan, shopImportProblems(file, plan), "shop", "shops");
+}
+
+bool copyWorldShop(ShopModule& m, long long vnum, int to, std::string& why) {
+  const auto file = worldcheck::worldShopFile(worldSetting(m.settings), vnum, why);
+  return file && takePlannedRecord(planShopImport(*file), vnum, m.table[to], why);
 }
 
 }  // namespace qm

@@ -34,4 +34,8 @@ void compileShopFile(ShopModule& m);
 // (the menu offers it then): those blocks and the one in memory into one shop file.
 void compileShopBlocks(ShopModule& m);
 
+// C's copy from the world: the world's shop of that vnum, read from the world's file that
+// holds it as an import reads it, put at place `to`; false with why when it could not be.
+bool copyWorldShop(ShopModule& m, long long vnum, int to, std::string& why);
+
 }  // namespace qm

@@ -10,6 +10,8 @@
 #include "shell/shell.h"
 #include "wldfile/writer.h"
 #include "world/editor/editor.h"
+#include "world/store/store.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -115,6 +117,12 @@ BrowsedTable roomTable(WorldModule& m) {
     // original's do (one way, until the rooms they lead to are given exits back).
     m.table[to] = m.table[from];
     return true;
+  };
+  t.worldEntries = [&m](std::string& why) {
+    return worldcheck::worldEntriesOf(worldSetting(m.settings), worldcheck::Kind::rooms, why);
+  };
+  t.copyFromWorld = [&m](long long vnum, int to, std::string& why) {
+    return copyWorldRoom(m, vnum, to, why);
   };
   t.fieldMenu = [&m] { roomFieldMenu(m, m.currentRoom); };
   return t;

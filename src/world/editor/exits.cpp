@@ -195,23 +195,27 @@ bool reverseWanted(WorldModule& m, int n, const Exit& x, const Exit* back) {
   drawRoomHeader(m);
   m.con.locate(7, 1);
   if (!back) {
-    m.con.printLine(vnumText(x.toRoom) + " has no exit " + reverseName(x) +
-                    ": one is made, with this exit's door, key and keywords.");
+    printWrapped(m, 7,
+                 vnumText(x.toRoom) + " has no exit " + reverseName(x) +
+                     ": one is made, with this exit's door, key and keywords.");
     m.con.locate(6, 1);
     return yesByDefault(m, question + " too? (Y/n)");
   }
   if (back->toRoom != roomVnum(m.settings.vnumBase, n)) {
-    m.con.printLine("It leads to " +
-                    (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) +
-                    ": that way goes" + kept + ".");
+    printWrapped(m, 7,
+                 "It leads to " +
+                     (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) +
+                     ": that way goes" + kept + ".");
     m.con.locate(6, 1);
     return noByDefault(m, question + " instead? (y/N)");
   }
-  m.con.printLine(fittedText("It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
-                                 (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
-                                 (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
-                                 ": it takes this exit's door, key and keywords" + kept + ".",
-                             kCols));
+  // Its keywords may be long: the row after takes the rest, broken at a blank, and what
+  // passes two rows is cut.
+  printWrapped(m, 7,
+               "It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
+                   (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
+                   (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
+                   ": it takes this exit's door, key and keywords" + kept + ".");
   m.con.locate(6, 1);
   return yesByDefault(m, question + " too? (Y/n)");
 }

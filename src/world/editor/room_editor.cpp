@@ -23,15 +23,6 @@ constexpr Flag kRoomFlagTable[] = {
     letterFlag('J', "PRIVATE"),   letterFlag('K', "GODROOM"),
 };
 
-void sayRefusal(WorldModule& m, int row, const std::string& refusal) {
-  if (refusal.empty()) return;
-  m.con.locate(row, 1);
-  useHighlightColor(m);
-  m.con.printLine(refusal);
-  useDefaultColor(m);
-  beepIfChosen(m);
-}
-
 // Why the server could not hold a text line: empty when it can.
 std::string lineRefusal(std::string_view line) {
   if (line.find('~') != std::string_view::npos) return "a ~ would end the text there";
@@ -50,8 +41,8 @@ int askWhole(WorldModule& m, std::string_view prompt, std::string_view example, 
     m.con.locate(7, 1);
     m.con.printLine(example);
     if (refused) {
-      sayRefusal(m, 8,
-                  "Type a whole number from " + std::to_string(low) + " to " +
+      showRefusal(m, 8,
+                   "Type a whole number from " + std::to_string(low) + " to " +
                       std::to_string(high) + ".");
     }
     int row = 9;
@@ -145,7 +136,7 @@ void editRoomDescription(WorldModule& m, int n) {
                         ? "Line by line; @ alone ends it. The server holds 8,191 bytes (a line "
                           "break is 3)."
                         : "Line by line; @ alone ends it; ENTER alone first keeps the text held.");
-    sayRefusal(m, 9, refusal);
+    showRefusal(m, 9, refusal);
     m.con.locate(10, 1);
     m.table[n].description = typeTextLines(m, "the description", held);
     if (!m.table[n].description.empty()) return;

@@ -49,4 +49,8 @@ void compileRoomFile(WorldModule& m);
 // (the menu offers it then): those blocks and the one in memory into one room file.
 void compileRoomBlocks(WorldModule& m);
 
+// C's copy from the world: the world's room of that vnum, read from the world's file that
+// holds it as an import reads it, put at place `to`; false with why when it could not be.
+bool copyWorldRoom(WorldModule& m, long long vnum, int to, std::string& why);
+
 }  // namespace qm

@@ -3,15 +3,16 @@
 #include <algorithm>
 #include <map>
 
-#include "shell/recovery.h"
+#include "cli/command_line.h"
 #include "shell/import_screen.h"
+#include "shell/recovery.h"
 #include "shell/work_files.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/store.h"
-#include "cli/command_line.h"
 #include "world/store/world_files.h"
 #include "worldcheck/known_world.h"
+#include "worldcheck/world_entries.h"
 
 namespace qm {
 
@@ -70,6 +71,11 @@ bool importRoomFile(WorldModule& m, const std::string& name, const std::string& 
   auto problems = roomImportProblems(file, plan, context);
   if (!why.empty()) problems.insert(problems.begin(), worldcheck::worldUnreadProblem(name, why));
   return takeImportPlan(m, m.table, plan, problems, "room", "rooms");
+}
+
+bool copyWorldRoom(WorldModule& m, long long vnum, int to, std::string& why) {
+  const auto file = worldcheck::worldRoomFile(worldSetting(m.settings), vnum, why);
+  return file && takePlannedRecord(planRoomImport(*file), vnum, m.table[to], why);
 }
 
 }  // namespace qm
