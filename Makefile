@@ -31,8 +31,19 @@ build: deps $(BUILD)/CMakeCache.txt
 programs: deps $(BUILD)/CMakeCache.txt
 	cmake --build $(BUILD) -j $(JOBS) --target programs
 
+# The suite in build directory $(1), its temporary folders in $(1)/tmp (TMPDIR), made empty
+# first, so a run touches no /tmp and two builds' runs do not meet; a test that leaves anything
+# there fails the run (the comma locale the tests make once for the whole run aside).
+define run_suite
+	@rm -rf $(1)/tmp && mkdir -p $(1)/tmp
+	cd $(1) && TMPDIR=$(abspath $(1))/tmp $(2) ctest --output-on-failure -j $(JOBS)
+	@rm -rf $(1)/tmp/qmw-test-locales-*
+	@left=$$(ls -A $(1)/tmp); if [ -n "$$left" ]; then \
+	  echo "The tests left these in $(1)/tmp:" $$left; exit 1; fi; rmdir $(1)/tmp
+endef
+
 test: build
-	cd $(BUILD) && ctest --output-on-failure -j $(JOBS)
+	$(call run_suite,$(BUILD))
 
 # The whole suite once more, built with AddressSanitizer and UndefinedBehaviorSanitizer in
 # a build directory of its own; a report from either fails the test it came from.
@@ -45,7 +56,7 @@ $(SAN_BUILD)/CMakeCache.txt: | deps
 
 check: deps $(SAN_BUILD)/CMakeCache.txt
 	cmake --build $(SAN_BUILD) -j $(JOBS)
-	cd $(SAN_BUILD) && $(SAN_OPTIONS) ctest --output-on-failure -j $(JOBS)
+	$(call run_suite,$(SAN_BUILD),$(SAN_OPTIONS))
 
 # The fuzz targets, built by clang with libFuzzer in a build directory of their own, each
 # run for FUZZ_SECONDS (a crash, sanitizer report, hang or memory blow-up fails).

@@ -151,6 +151,7 @@ class Reader {
   struct Stop {};  // the server stops its boot inside the shop
 
   std::vector<Diagnostic> misreads_;  // of the shop being read
+  ScanResult scan_;                   // reused for every number read
 
   void problem(Grade grade, int line, std::string field, std::string text) {
     file_.problems.push_back({grade, file_.name, line, number_, std::move(field), std::move(text)});
@@ -244,7 +245,8 @@ class Reader {
     comments_.clear();
     s.line = t.line;
     s.v3 = v3_;
-    const ScanResult n = scanLine(t.value, "#%d");
+    scanLine(t.value, "#%d", scan_);
+    const ScanResult& n = scan_;
     number_ = std::nullopt;
     if (!n.fields.empty()) {
       s.number = number_ = worldfile::heldValue(n.fields[0].value, worldfile::Held::shortField);
@@ -299,7 +301,7 @@ class Reader {
         endedInShop_ = true;
         throw Stop{};
       }
-      s.messages[i] = {m.value, m.line, true};
+      s.messages[i] = {std::move(m.value), m.line, true};
     }
     s.temper = readNumber("temper");
     s.bitvector = readNumber("shop bitvector", true);
@@ -310,14 +312,14 @@ class Reader {
     for (std::size_t i = 0; i < 4; ++i) s.hours[i] = readNumber(hours[i]);
   }
 
-  [[noreturn]] void fileEnds(const std::string& field) {
-    problem(Grade::error, in_.lastLine(), field,
+  [[noreturn]] void fileEnds(std::string_view field) {
+    problem(Grade::error, in_.lastLine(), std::string(field),
             "the file ends inside the shop (the server's \"Error in shop\")" + std::string(kStops));
     endedInShop_ = true;
     throw Stop{};
   }
 
-  NumericLine numericLine(const std::string& field) {
+  NumericLine numericLine(std::string_view field) {
     NumericLine line;
     const auto keepComment = [this](const Piece& p) {
       if (p.bytes.front() == '*') comments_.emplace_back(withoutLineEnd(p.visible()));
@@ -325,21 +327,21 @@ class Reader {
     if (!in_.numericLine(line, keepComment)) fileEnds(field);
     lastPieceEnded_ = !line.split;
     if (line.split) {
-      problem(Grade::warning, line.line, field,
+      problem(Grade::warning, line.line, std::string(field),
               "this line is longer than the 255 bytes the server reads of a numeric line: "
               "it reads the rest as a line of its own");
     }
     return line;
   }
 
-  [[noreturn]] void notANumber(const NumericLine& line, const std::string& field,
+  [[noreturn]] void notANumber(const NumericLine& line, std::string_view field,
                                const char* conversion) {
     std::string text = quoteBytes(line.text) + " is not a number (the server's \"Error in shop #" +
                        std::to_string(number_.value_or(0)) + ", near " +
                        quoteBytes(line.text, '\'') + " with '" + conversion + "'\")";
     std::size_t length = 0;
     if (number_ && !v3_ && typeNamed(line.text, length) >= 0) text += kOldFormat;
-    problem(Grade::error, line.line, field, text + kStops);
+    problem(Grade::error, line.line, std::string(field), text + kStops);
     throw Stop{};
   }
 
@@ -348,16 +350,17 @@ class Reader {
   // read_line with %d: a line of blanks gives the server no number and no complaint.
   // A list's entry is kept in its `held` field only when the int read is not negative: a
   // negative one ends the list (or, in the older format, leaves its slot unused).
-  Number readNumber(const std::string& field, bool digitsOnly = false,
+  Number readNumber(std::string_view field, bool digitsOnly = false,
                     worldfile::Held held = worldfile::Held::intField, bool listEntry = false) {
     const NumericLine line = numericLine(field);
     Number n;
     n.comments = takeComments();
     n.line = line.line;
     n.text = std::string(trimmed(line.text));
-    const ScanResult r = scanLine(line.text, "%d");
+    scanLine(line.text, "%d", scan_);
+    const ScanResult& r = scan_;
     if (r.fields.empty() && r.endOfLine) {
-      problem(Grade::warning, line.line, field,
+      problem(Grade::warning, line.line, std::string(field),
               "a line of blanks: the server reads no number from it and keeps what it held");
       n.value = n.scanned = lastNumber_;
       n.read = true;
@@ -368,7 +371,7 @@ class Reader {
     n.read = true;
     lastNumber_ = n.value;
     if (digitsOnly && r.stop < line.text.size() && !isBlank(line.text[r.stop])) {
-      problem(Grade::warning, line.line, field,
+      problem(Grade::warning, line.line, std::string(field),
               quoteBytes(n.text) + ": the server reads " + std::string(r.fields[0].text) +
                   " and ignores the rest (flag letters are not read here)");
       return n;
@@ -376,26 +379,26 @@ class Reader {
     if (listEntry && n.scanned < 0) held = worldfile::Held::intField;
     n.value = static_cast<int>(worldfile::heldValue(n.value, held));
     for (const worldfile::Misread& m : worldfile::misreadNumbers(line.text, r, {held})) {
-      misreads_.push_back({m.grade, file_.name, line.line, number_, field,
+      misreads_.push_back({m.grade, file_.name, line.line, number_, std::string(field),
                            m.text + (listEntry && n.value < 0 ? listedBelowZero(field) : "")});
     }
     return n;
   }
 
   // A product or room the 16 bits turn negative is no vnum at all, whatever the world holds.
-  static std::string listedBelowZero(const std::string& field) {
+  static std::string listedBelowZero(std::string_view field) {
     return field == "products" ? ", which is no object: the server drops it from the list"
                                : ", which is no room: the shop never answers there";
   }
 
-  Factor readFactor(const std::string& field) {
+  Factor readFactor(std::string_view field) {
     const NumericLine line = numericLine(field);
     Factor f;
     f.comments = takeComments();
     f.line = line.line;
     f.text = std::string(trimmed(line.text));
     if (trimmed(line.text).empty()) {
-      problem(Grade::warning, line.line, field,
+      problem(Grade::warning, line.line, std::string(field),
               "a line of blanks: the server reads no number from it and keeps what it held");
       f.read = true;
       return f;
@@ -409,9 +412,11 @@ class Reader {
       while (end < line.text.size() && !isBlank(line.text[end])) ++end;
       const std::string_view read = trimmed(std::string_view(line.text).substr(0, used));
       const std::string_view word = trimmed(std::string_view(line.text).substr(0, end));
-      misreads_.push_back({Grade::warning, file_.name, line.line, number_, field,
-                           quoteBytes(word) + " is not a number as the server's %f reads it; it "
-                                              "reads " + std::string(read)});
+      misreads_.push_back({Grade::warning, file_.name, line.line, number_, std::string(field),
+                           quoteBytes(word) +
+                               " is not a number as the server's %f reads it; it "
+                               "reads " +
+                               std::string(read)});
     }
     f.read = true;
     return f;
@@ -422,7 +427,7 @@ class Reader {
   // The comments before an older list's unused slot go with the line that follows it.
   // The server ends the list by the int it read; the field it keeps an entry in is `held`
   // (the 16-bit vnums of products and rooms), whose misreading is said.
-  void readList(std::vector<ListEntry>& list, Comments& endComments, const std::string& field,
+  void readList(std::vector<ListEntry>& list, Comments& endComments, std::string_view field,
                 int slots, worldfile::Held held) {
     for (int i = 0; !v3_ ? i < slots : true; ++i) {
       Number n = readNumber(field, false, held, true);
@@ -470,7 +475,8 @@ class Reader {
       }
       bool numbered = false;
       if (!byName) {
-        const ScanResult r = scanLine(line, "%d");
+        scanLine(line, "%d", scan_);
+        const ScanResult& r = scan_;
         if (!r.fields.empty()) {
           numbered = true;
           type = static_cast<std::int32_t>(r.fields[0].value);

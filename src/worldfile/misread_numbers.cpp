@@ -43,14 +43,13 @@ const char* bitsOf(Held held) {
   }
 }
 
-}  // namespace
-
-std::vector<Misread> misreadNumbers(std::string_view line, const ScanResult& r,
-                                    const std::vector<Held>& held, bool trailing) {
+// `held` has `count` entries; a field past them is an int.
+std::vector<Misread> misread(std::string_view line, const ScanResult& r, const Held* held,
+                             std::size_t count, bool trailing) {
   std::vector<Misread> out;
   for (std::size_t i = 0; i < r.fields.size(); ++i) {
     const Scanned& s = r.fields[i];
-    const Held h = i < held.size() ? held[i] : Held::intField;
+    const Held h = i < count ? held[i] : Held::intField;
     if (h == Held::word) continue;
     // A conversion that took its number up to a blank or the line's end is read as written;
     // one that stopped inside a word leaves the rest of the word.
@@ -78,6 +77,18 @@ std::vector<Misread> misreadNumbers(std::string_view line, const ScanResult& r,
                    "the server ignores " + quoteBytes(rest) + " at the end of this line"});
   }
   return out;
+}
+
+}  // namespace
+
+std::vector<Misread> misreadNumbers(std::string_view line, const ScanResult& r,
+                                    const std::vector<Held>& held, bool trailing) {
+  return misread(line, r, held.data(), held.size(), trailing);
+}
+
+std::vector<Misread> misreadNumbers(std::string_view line, const ScanResult& r,
+                                    std::initializer_list<Held> held, bool trailing) {
+  return misread(line, r, held.begin(), held.size(), trailing);
 }
 
 }  // namespace qm::worldfile

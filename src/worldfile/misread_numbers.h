@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstddef>
+#include <initializer_list>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -41,6 +42,9 @@ struct Misread {
 // the last conversion that the server ignores. `held` has one entry a conversion.
 std::vector<Misread> misreadNumbers(std::string_view line, const ScanResult& r,
                                     const std::vector<Held>& held, bool trailing = false);
+// The same for a few fields named in place ({Held::shortField}), with nothing to allocate.
+std::vector<Misread> misreadNumbers(std::string_view line, const ScanResult& r,
+                                    std::initializer_list<Held> held, bool trailing = false);
 
 // "2.5 is not a whole number", "1E+08 is written with an exponent, not in digits", "\"0xBEE\" is
 // not a number": a word the server wanted as a whole number.

@@ -1,6 +1,8 @@
 #include "zonfile/checker.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <initializer_list>
 #include <set>
 #include <string>
 
@@ -50,6 +52,10 @@ class ZoneCheck {
         zones_(zones) {}
 
   std::vector<Diagnostic> run() {
+    firstMobile_ =
+        static_cast<std::size_t>(std::find_if(zone_.commands.begin(), zone_.commands.end(),
+                                              [](const Command& c) { return c.letter == 'M'; }) -
+                                 zone_.commands.begin());
     if (file_) out_ = file_->diagnostics;
     if (!file_ || file_->headerRead) header();
     for (std::size_t i = 0; i < zone_.commands.size(); ++i) command(i);
@@ -209,8 +215,11 @@ class ZoneCheck {
         roomInZone(i, a3);
         break;
       case 'O':
-        vnums(i,
-              a3 == -1 ? std::vector<Named>{{'o', a1}} : std::vector<Named>{{'o', a1}, {'r', a3}});
+        if (a3 == -1) {
+          vnums(i, {{'o', a1}});
+        } else {
+          vnums(i, {{'o', a1}, {'r', a3}});
+        }
         if (a3 == -1) {
           say(Grade::note, i,
               "room -1: the object exists nowhere in the game and counts toward its max");
@@ -250,10 +259,7 @@ class ZoneCheck {
     }
   }
 
-  bool mobileBefore(std::size_t i) const {
-    return std::any_of(zone_.commands.begin(), zone_.commands.begin() + static_cast<long>(i),
-                       [](const Command& c) { return c.letter == 'M'; });
-  }
+  bool mobileBefore(std::size_t i) const { return firstMobile_ < i; }
 
   // A command of this zone before the P loads the P's container.
   bool containerLoadedBefore(std::size_t i) const {
@@ -316,7 +322,7 @@ class ZoneCheck {
     return false;
   }
 
-  void vnums(std::size_t i, const std::vector<Named>& named) {
+  void vnums(std::size_t i, std::initializer_list<Named> named) {
     for (const Named& n : named) {
       if (!missing(n)) continue;
       const char* kind = n.kind == 'm' ? "mobile" : n.kind == 'o' ? "object" : "room";
@@ -447,13 +453,26 @@ class ZoneCheck {
     bool last = false;
     bool mobileLoaded = false;
     bool mobileMissed = false;  // the last M that ran loaded nothing
-    std::set<int> worn;         // positions used on the last mobile loaded
+    std::uint32_t worn = 0;     // positions used on the last mobile loaded, a bit each
+    // Every command so far waited and was skipped: every reset starts so, so none of them
+    // ever runs (the first command's own rule says so of it).
+    bool noneRan = true;
     for (std::size_t i = 0; i < zone_.commands.size(); ++i) {
       const Command& c = zone_.commands[i];
+      if (c.waits() && !last && noneRan) {
+        if (i > 0) {
+          say(Grade::warning, i,
+              "if-flag " + num(c.ifFlag) +
+                  " after only commands that never run: a reset starts as if the command "
+                  "before had failed, so the server never runs it");
+        }
+        continue;
+      }
+      noneRan = false;
       if (c.waits() && !last) {
         // A G or E with no M before it that waits on a failed command is skipped, not
-        // disabled; on the first command the if-flag's own rule says so.
-        if ((c.letter == 'G' || c.letter == 'E') && !mobileLoaded && !mobileBefore(i) && i > 0) {
+        // disabled.
+        if ((c.letter == 'G' || c.letter == 'E') && !mobileLoaded && !mobileBefore(i)) {
           say(Grade::warning, i,
               std::string("no M comes before it: the server has no mobile to ") +
                   (c.letter == 'G' ? "give the object to" : "equip") +
@@ -475,7 +494,7 @@ class ZoneCheck {
           mobileMissed = !last;
           if (last) {
             mobileLoaded = true;
-            worn.clear();
+            worn = 0;
           } else {
             atMax(i);
           }
@@ -514,11 +533,15 @@ class ZoneCheck {
           last = load(boot_.objects, a1, a2);
           if (!last) {
             atMax(i);
-          } else if (c.letter == 'E' && !worn.insert(a3).second) {
-            say(Grade::warning, i,
-                "the mobile already wears something at " + std::string(wearPositionName(a3)) +
-                    ": the server leaves this object nowhere (\"Char is already equipped\") and "
-                    "counts it toward the max");
+          } else if (c.letter == 'E') {
+            const std::uint32_t bit = std::uint32_t{1} << a3;
+            if (worn & bit) {
+              say(Grade::warning, i,
+                  "the mobile already wears something at " + std::string(wearPositionName(a3)) +
+                      ": the server leaves this object nowhere (\"Char is already equipped\") "
+                      "and counts it toward the max");
+            }
+            worn |= bit;
           }
           break;
         case 'P':
@@ -548,7 +571,7 @@ class ZoneCheck {
     }
   }
 
-  static bool load(std::map<int, int>& counts, int vnum, int max) {
+  static bool load(std::unordered_map<int, int>& counts, int vnum, int max) {
     int& n = counts[vnum];
     if (n >= max) return false;
     ++n;
@@ -580,6 +603,7 @@ class ZoneCheck {
   const std::set<long long>& doorSides_;
   const std::vector<const Zone*>& zones_;
   std::vector<Diagnostic> out_;
+  std::size_t firstMobile_ = 0;  // the place of the zone's first M; the count when none
 };
 
 std::vector<Diagnostic> checkOne(const ZoneFile* file, const Zone& zone, std::string_view name,

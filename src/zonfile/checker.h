@@ -3,8 +3,8 @@
 // Given the world's rooms, mobiles and objects, it also judges the commands against them.
 #pragma once
 
-#include <map>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "zonfile/diagnostic.h"
@@ -16,10 +16,10 @@ namespace qm::zonfile {
 // What earlier zones have left in the world when a zone is reset at boot: the server resets
 // every zone once, in the index's order.
 struct BootState {
-  std::map<int, int> mobiles;  // copies in the game, by vnum
-  std::map<int, int> objects;
+  std::unordered_map<int, int> mobiles;  // copies in the game, by vnum
+  std::unordered_map<int, int> objects;
   // The door sides D commands set: room vnum * 8 + direction.
-  std::map<long long, int> doorSides;
+  std::unordered_map<long long, int> doorSides;
 };
 
 // One zone file, what the reader found included, in line order.

@@ -1,7 +1,8 @@
 #include "zonfile/reader.h"
 
-#include <cstdint>
 #include <algorithm>
+#include <array>
+#include <cstdint>
 
 #include "worldfile/line_reader.h"
 #include "worldfile/misread_numbers.h"
@@ -62,6 +63,7 @@ std::string whyNotCounted(std::string_view text, bool isEnd) {
 struct NumericLine {
   std::string_view text;
   int line = 0;
+  int serverLine = 0;  // the line number the server's own words give it
 };
 
 class Reader {
@@ -71,7 +73,9 @@ class Reader {
     LineReader input(bytes);
     Said said(*this);
     worldfile::NumericLine line;
-    while (worldfile::readNumericLine(input, line, said)) lines_.push_back({line.text, line.line});
+    while (worldfile::readNumericLine(input, line, said)) {
+      lines_.push_back({line.text, line.line, line.serverLine});
+    }
   }
 
   ZoneFile run() {
@@ -129,7 +133,7 @@ class Reader {
       say(Grade::error, first.line, "zone number",
           quoteBytes(first.text) +
               " is not a # and the zone's number: the server stops its boot (\"Format error "
-              "in " + file_.name + ", line " + std::to_string(first.line) + "\")");
+              "in " + file_.name + ", line " + std::to_string(first.serverLine) + "\")");
     } else {
       file_.writtenNumber = number.fields[0].value;
       file_.zone.number = heldShort(number.fields[0].value);
@@ -223,16 +227,17 @@ class Reader {
                    std::vector<std::string>& comments) {
     const std::string_view rest = std::string_view(l.text).substr(at + (c ? 1 : 0));
     const int count = argumentCount(c);
+    if (c && plainNumbers(l, rest, c, count, comments)) return;
     scanLine(rest, count == 3 ? " %d %d %d %d" : " %d %d %d", scan_);
     const ScanResult& r = scan_;
     if (c == '\0' || r.fields.size() != static_cast<std::size_t>(count + 1)) {
       say(Grade::error, l.line, "",
           c == '\0' ? "a line of blanks only among the commands: the server stops its boot " +
-                          formatError(l.line, l.text)
+                          formatError(l.serverLine, l.text)
                     : quoteBytes(l.text) + ": " + quoteBytes(std::string(1, c), '\'') + " needs " +
                           std::to_string(count + 1) +
                           " numbers after its letter: the server stops its boot " +
-                          formatError(l.line, l.text));
+                          formatError(l.serverLine, l.text));
       comments.clear();
       ++formatErrors_;
       return;
@@ -252,6 +257,42 @@ class Reader {
     file_.zone.commands.push_back(std::move(cmd));
     ++file_.actual;
     if (!countedAsCommand(l.text)) differing_.push_back({l.line, l.text, whyNotCounted(l.text, false)});
+  }
+
+  // The usual line: each number a sign and at most nine digits, ended by a blank or the
+  // line's end, so that sscanf reads every one as written and nothing is misread. It is
+  // taken at once; any other line goes through the scan. False when the line is not such.
+  bool plainNumbers(const NumericLine& l, std::string_view rest, char c, int count,
+                    std::vector<std::string>& comments) {
+    std::array<int, 4> v{};
+    std::size_t p = 0;
+    const std::size_t n = rest.size();
+    for (int k = 0; k <= count; ++k) {
+      while (p < n && isBlank(rest[p])) ++p;
+      bool negative = false;
+      if (p < n && (rest[p] == '+' || rest[p] == '-')) negative = rest[p++] == '-';
+      const std::size_t digits = p;
+      int value = 0;
+      while (p < n && rest[p] >= '0' && rest[p] <= '9' && p - digits < 9) {
+        value = value * 10 + (rest[p++] - '0');
+      }
+      if (p == digits || (p < n && !isBlank(rest[p]))) return false;
+      v[static_cast<std::size_t>(k)] = negative ? -value : value;
+    }
+    Command& cmd = file_.zone.commands.emplace_back();
+    cmd.letter = c;
+    cmd.ifFlag = v[0];
+    for (int a = 0; a < count; ++a) {
+      cmd.args[static_cast<std::size_t>(a)] = v[static_cast<std::size_t>(a + 1)];
+    }
+    cmd.comment = std::string(rest.substr(firstNonBlankFrom(rest, p)));
+    cmd.commentLines = std::move(comments);
+    comments.clear();
+    cmd.line = l.line;
+    ++file_.actual;
+    if (!countedAsCommand(l.text))
+      differing_.push_back({l.line, l.text, whyNotCounted(l.text, false)});
+    return true;
   }
 
   // A number the last conversion stopped inside leaves the rest of its word to the comment:

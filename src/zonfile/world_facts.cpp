@@ -5,7 +5,7 @@ namespace qm::zonfile {
 namespace {
 
 template <class Facts>
-const Facts* find(const std::optional<std::map<int, Facts>>& known, int vnum) {
+const Facts* find(const std::optional<std::unordered_map<int, Facts>>& known, int vnum) {
   if (!known) return nullptr;
   const auto it = known->find(vnum);
   return it == known->end() ? nullptr : &it->second;

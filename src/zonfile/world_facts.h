@@ -5,9 +5,9 @@
 
 #include <array>
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
+#include <unordered_map>
 #include <vector>
 
 #include "mobfile/reader.h"
@@ -45,11 +45,11 @@ struct RoomPlace {
 };
 
 struct WorldFacts {
-  std::optional<std::map<int, RoomFacts>> rooms;
+  std::optional<std::unordered_map<int, RoomFacts>> rooms;
   // The rooms of the files given, in the order of the files and of their lines.
   std::vector<RoomPlace> roomOrder;
-  std::optional<std::map<int, ObjectFacts>> objects;
-  std::optional<std::map<int, MobileFacts>> mobiles;
+  std::optional<std::unordered_map<int, ObjectFacts>> objects;
+  std::optional<std::unordered_map<int, MobileFacts>> mobiles;
   // The kinds known are the whole world's (a world is set, or the world is being checked):
   // a vnum they lack is one the world lacks. Otherwise they are only the files at hand, and
   // a vnum outside them could not be checked.

@@ -9,6 +9,8 @@
 #include <fstream>
 #include <random>
 
+#include "support/temp_dir.h"
+
 namespace qm {
 namespace {
 
@@ -19,8 +21,6 @@ namespace fs = std::filesystem;
 class ChainTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("qm-chain-" + std::to_string(rd()));
     fs::create_directories(programDir());
     fs::create_directories(currentDir());
     fs::create_directories(kitDir());
@@ -39,7 +39,6 @@ class ChainTest : public ::testing::Test {
         ::unsetenv(kVariables[i]);
     }
     fs::current_path(oldCwd_);
-    fs::remove_all(root_);
   }
 
   fs::path programDir() const { return root_ / "bin"; }
@@ -53,7 +52,8 @@ class ChainTest : public ::testing::Test {
   }
 
   static constexpr const char* kVariables[] = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG"};
-  fs::path root_;
+  qm::test::TempDir temp_{"qm-chain"};
+  fs::path root_ = temp_.path();
   fs::path oldCwd_;
   std::vector<std::optional<std::string>> saved_;
 };

@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "support/file_size_limit.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 using namespace std::string_literals;
@@ -73,9 +74,7 @@ class EnvVar {
 class FilesTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qmw-files-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    drives_ = tmpl;
+    drives_ = temp_.path();
     for (char letter = 'A'; letter <= 'Z'; ++letter) {
       env_.emplace_back(std::string("QMW_DRIVE_") + letter).unset();
     }
@@ -87,10 +86,7 @@ class FilesTest : public ::testing::Test {
       if (trapCloses_) files_.closeForTrap();
     });
   }
-  void TearDown() override {
-    fs::current_path(oldCwd_);
-    fs::remove_all(drives_);
-  }
+  void TearDown() override { fs::current_path(oldCwd_); }
 
   fs::path c() const { return drives_ / "C"; }
 
@@ -101,6 +97,7 @@ class FilesTest : public ::testing::Test {
     return lines;
   }
 
+  test::TempDir temp_{"qmw-files"};
   fs::path drives_;
   fs::path oldCwd_;
   std::deque<EnvVar> env_;

@@ -14,13 +14,15 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <optional>
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/files.h"
 #include "console/unfinished_writes.h"
 #include "console/whole_file.h"
-#include "cli/command_line.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -60,17 +62,13 @@ class OtherUser : public ::testing::Test {
  protected:
   void SetUp() override {
     if (geteuid() != 0) GTEST_SKIP() << "only root can act as a builder and another user";
-    char tmpl[] = "/tmp/qmw-users-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    temp_.emplace("qmw-users");
+    root_ = temp_->path();
     fs::permissions(root_, fs::perms(0755));
     home_ = made(root_ / "builder", kBuilder, 0700);
     writeBytes(home_ / "precious.txt", "the builder's own\n");
     ASSERT_EQ(chown((home_ / "precious.txt").c_str(), kBuilder, kBuilder), 0);
     made(home_ / "dir", kBuilder, 0755);
-  }
-  void TearDown() override {
-    if (!root_.empty()) fs::remove_all(root_);
   }
   fs::path made(const fs::path& dir, uid_t owner, unsigned mode) {
     fs::create_directory(dir);
@@ -90,6 +88,7 @@ class OtherUser : public ::testing::Test {
     });
   }
 
+  std::optional<test::TempDir> temp_;
   fs::path root_, home_;
 };
 
@@ -154,9 +153,8 @@ TEST_F(OtherUser, ARefusedLinkIsAPermissionFailureWithItsReason) {
 // one, and the mark) is set as it is made and never changed until it is in place, so no moment
 // is wider than the file, and a kill at any step leaves a file the next write knows as its own.
 TEST(TemporaryMode, IsNeverChangedWhileTheTemporaryHasItsHiddenName) {
-  char tmpl[] = "/tmp/qmw-mode-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl;
+  const test::TempDir temp("qmw-mode");
+  const fs::path& dir = temp.path();
   for (const unsigned mode : {0600u, 0640u, 0644u}) {
     SCOPED_TRACE(mode);
     const fs::path target = dir / "secret.obj";
@@ -190,15 +188,13 @@ TEST(TemporaryMode, IsNeverChangedWhileTheTemporaryHasItsHiddenName) {
     EXPECT_EQ(st.st_mode & 07777, mode) << "the mark is off the file in place";
     EXPECT_EQ(readBytes(target), "new\n");
   }
-  fs::remove_all(dir);
 }
 
 // A write killed before it ends (SIGKILL gives no chance to clean up) leaves a temporary that
 // the next write into the directory removes.
 TEST(TemporaryMode, WhatAKillLeftTheNextWriteRemoves) {
-  char tmpl[] = "/tmp/qmw-kill-XXXXXX";
-  ASSERT_NE(mkdtemp(tmpl), nullptr);
-  const fs::path dir = tmpl;
+  const test::TempDir temp("qmw-kill");
+  const fs::path& dir = temp.path();
   int ready[2];
   ASSERT_EQ(pipe(ready), 0);
   const pid_t child = fork();
@@ -223,7 +219,6 @@ TEST(TemporaryMode, WhatAKillLeftTheNextWriteRemoves) {
   std::vector<std::string> left;
   for (const auto& e : fs::directory_iterator(dir)) left.push_back(e.path().filename());
   EXPECT_EQ(left, std::vector<std::string>{"other"});
-  fs::remove_all(dir);
 }
 
 }  // namespace

@@ -17,10 +17,11 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/files.h"
 #include "console/kit_data.h"
 #include "console/unfinished_writes.h"
-#include "cli/command_line.h"
+#include "support/temp_dir.h"
 
 namespace fs = std::filesystem;
 
@@ -45,9 +46,7 @@ std::vector<std::string> entries(const fs::path& dir) {
 class WholeFile : public ::testing::Test {
  protected:
   void SetUp() override {
-    char tmpl[] = "/tmp/qmw-whole-XXXXXX";
-    ASSERT_NE(mkdtemp(tmpl), nullptr);
-    root_ = tmpl;
+    root_ = temp_.path();
     dir_ = root_ / "C";
     fs::create_directory(dir_);
     if (const char* v = std::getenv("QMW_DRIVES")) oldDrives_ = v;
@@ -63,7 +62,6 @@ class WholeFile : public ::testing::Test {
     } else {
       setenv("QMW_DRIVES", oldDrives_.c_str(), 1);
     }
-    fs::remove_all(root_);
   }
   // A save through the file numbers, as the screens make it.
   bool save(const std::string& name, const std::string& line = "saved") {
@@ -72,6 +70,7 @@ class WholeFile : public ::testing::Test {
     return files_.writeLine(1, line) && files_.close(1);
   }
 
+  test::TempDir temp_{"qmw-whole"};
   fs::path root_, dir_;
   std::string oldDrives_;
   Files files_;
@@ -319,7 +318,9 @@ TEST(TemporaryNames, OnlyTheKitsOwnPatternNamesAWritersProcess) {
   for (const Case& c : cases) {
     long pid = 0;
     EXPECT_EQ(unfinished::isTemporaryName(c.name, pid), c.temporary) << c.name;
-    if (c.temporary) EXPECT_EQ(pid, c.pid) << c.name;
+    if (c.temporary) {
+      EXPECT_EQ(pid, c.pid) << c.name;
+    }
   }
 }
 
@@ -333,8 +334,8 @@ TEST(FileSizeSignal, ALimitIsAFailedWriteForTheProgram) {
     ignoreFileSizeSignal();
     rlimit limit{16, 16};
     setrlimit(RLIMIT_FSIZE, &limit);
-    char tmpl[] = "/tmp/qmw-fsize-XXXXXX";
-    if (!mkdtemp(tmpl)) _exit(20);
+    std::string tmpl = (test::temporaryRoot() / "qmw-fsize-XXXXXX").string();
+    if (!mkdtemp(tmpl.data())) _exit(20);
     const int err = writeWholeFile(fs::path(tmpl) / "big", std::string(4096, 'x'));
     const bool clean = fs::is_empty(tmpl);
     fs::remove_all(tmpl);

@@ -41,12 +41,7 @@ bool isExecutable(const fs::path& path) {
 
 class InstalledKit {
  public:
-  InstalledKit() {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("qm-install-" + std::to_string(rd()));
-    fs::create_directories(root_);
-  }
-  ~InstalledKit() { fs::remove_all(root_); }
+  InstalledKit() : temp_("qm-install"), root_(temp_.path()) {}
   InstalledKit(const InstalledKit&) = delete;
   InstalledKit& operator=(const InstalledKit&) = delete;
 
@@ -76,6 +71,7 @@ class InstalledKit {
   }
 
  private:
+  qm::test::TempDir temp_;
   fs::path root_;
 };
 

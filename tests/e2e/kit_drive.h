@@ -3,11 +3,12 @@
 #pragma once
 
 #include <filesystem>
-#include <random>
 #include <string>
+#include <system_error>
 #include <utility>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "vterm_session.h"
 
 namespace e2e {
@@ -17,9 +18,7 @@ inline const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_D
 
 class KitDrive {
  public:
-  explicit KitDrive(const std::string& tag) {
-    std::random_device rd;
-    root_ = std::filesystem::temp_directory_path() / ("qm-" + tag + "-" + std::to_string(rd()));
+  explicit KitDrive(const std::string& tag) : dir_("qm-" + tag) {
     std::filesystem::create_directories(programDir() / "WORK");
     for (const auto& entry : std::filesystem::directory_iterator(kDataDir)) {
       if (entry.is_regular_file()) {
@@ -27,19 +26,24 @@ class KitDrive {
       }
     }
   }
-  ~KitDrive() { std::filesystem::remove_all(root_); }
   KitDrive(const KitDrive&) = delete;
   KitDrive& operator=(const KitDrive&) = delete;
 
-  const std::filesystem::path& root() const { return root_; }
-  std::filesystem::path programDir() const { return root_ / "C" / "QMW"; }
+  const std::filesystem::path& root() const { return dir_.path(); }
+  std::filesystem::path programDir() const { return root() / "C" / "QMW"; }
 
-  // A copy of a built program alone in a directory of its own, so that a chain finds no
-  // program beside it (the object module's Q then ends it).
+  // A built program alone in a directory of its own, so that a chain finds no program beside
+  // it (the object module's Q then ends it). A hard link, which costs no room on the disk: a
+  // program finds the programs beside it through /proc/self/exe, which names the link it was
+  // started through (a symbolic link would name the build's own directory). A copy where the
+  // drive is on another file system than the build.
   std::filesystem::path aloneCopyOf(const std::string& program) const {
-    std::filesystem::create_directories(root_ / "bin");
-    std::filesystem::path copy = root_ / "bin" / program;
-    if (!std::filesystem::exists(copy)) std::filesystem::copy_file(kBinDir / program, copy);
+    std::filesystem::create_directories(root() / "bin");
+    std::filesystem::path copy = root() / "bin" / program;
+    if (std::filesystem::exists(copy)) return copy;
+    std::error_code ec;
+    std::filesystem::create_hard_link(kBinDir / program, copy, ec);
+    if (ec) std::filesystem::copy_file(kBinDir / program, copy);
     return copy;
   }
 
@@ -50,7 +54,7 @@ class KitDrive {
     l.program = program;
     l.args = std::move(args);
     l.cwd = programDir();
-    l.env = {{"QMW_DRIVES", root_.string()}};
+    l.env = {{"QMW_DRIVES", root().string()}};
     l.env.insert(l.env.end(), env.begin(), env.end());
     l.unset = {"QMW_SLOW_FLAG", "QMW_DEBUG_FLAG", "QMW_DRIVE_C"};
     for (const auto& [name, value] : env) std::erase(l.unset, name);
@@ -58,7 +62,7 @@ class KitDrive {
   }
 
  private:
-  std::filesystem::path root_;
+  qm::test::TempDir dir_;
 };
 
 }  // namespace e2e

@@ -89,8 +89,8 @@ TEST(ModuleJourney, EachProgramStartedAloneOnANewMachinePreparesTheDrive) {
   for (const char* program : {"qmw", "oqmw", "mqmw"}) {
     SCOPED_TRACE(program);
     if (!std::filesystem::exists(kBinDir / program)) GTEST_SKIP() << program << " is not built";
-    std::random_device rd;
-    const auto root = std::filesystem::temp_directory_path() / ("qm-new-" + std::to_string(rd()));
+    const qm::test::TempDir temp("qm-new");
+    const auto& root = temp.path();
     const auto home = root / "home";
     std::filesystem::create_directories(home);
     Launch launch;
@@ -110,7 +110,6 @@ TEST(ModuleJourney, EachProgramStartedAloneOnANewMachinePreparesTheDrive) {
     EXPECT_EQ(files, filesIn(kBinDir / ".." / "share" / "quillmere"));
     if (prepared.empty()) prepared = files;
     EXPECT_EQ(files, prepared) << "as qmw prepares it";
-    std::filesystem::remove_all(root);
   }
 }
 

@@ -8,6 +8,7 @@
 #include <random>
 #include <thread>
 
+#include "support/temp_dir.h"
 #include "vterm_session.h"
 
 namespace e2e {
@@ -31,12 +32,7 @@ bool ready(VtermSession& s, int lastRow = 25) {
 
 class TempDir {
  public:
-  TempDir() {
-    std::random_device rd;
-    path_ = std::filesystem::temp_directory_path() / ("qm-e2e-" + std::to_string(rd()));
-    std::filesystem::create_directories(path_);
-  }
-  ~TempDir() { std::filesystem::remove_all(path_); }
+  TempDir() : temp_("qm-e2e"), path_(temp_.path()) {}
   const std::filesystem::path& path() const { return path_; }
   void writeProgram(const std::string& name, const std::string& bytes) const {
     std::ofstream(path_ / name, std::ios::binary) << bytes;
@@ -44,6 +40,7 @@ class TempDir {
   }
 
  private:
+  qm::test::TempDir temp_;
   std::filesystem::path path_;
 };
 

@@ -14,6 +14,8 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
+
 namespace e2e {
 
 namespace zone_runs {
@@ -58,12 +60,7 @@ struct Ran {
 // A directory of the test's own, removed after it.
 class Scratch {
  public:
-  Scratch() {
-    std::random_device rd;
-    root_ = fs::temp_directory_path() / ("qm-zonerun-" + std::to_string(rd()));
-    fs::create_directories(root_);
-  }
-  ~Scratch() { fs::remove_all(root_); }
+  Scratch() : temp_("qm-zonerun"), root_(temp_.path()) {}
   fs::path dir(const std::string& name) const {
     fs::create_directories(root_ / name);
     return root_ / name;
@@ -90,6 +87,7 @@ class Scratch {
   }
 
  private:
+  qm::test::TempDir temp_;
   fs::path root_;
 };
 

@@ -115,27 +115,30 @@ TEST(OutOfMemory, TheScreensRefuseTheLoadAndKeepTheZone) {
   const pid_t child = fork();
   ASSERT_GE(child, 0);
   if (child == 0) {
-    test::ModuleFixture f;
-    f.m.table[3].inUse = 1;
-    f.m.table[3].aliasList = "lamp";
-    { std::ofstream big(f.drive.workDir() / "big", std::ios::binary); }
-    std::filesystem::resize_file(f.drive.workDir() / "big", 1ull << 30);
-    long pages = 0;
-    std::ifstream("/proc/self/statm") >> pages;
-    const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64u << 20);
-    const rlimit limit{room, room};
-    if (setrlimit(RLIMIT_AS, &limit) != 0) _exit(20);
-    f.con.type("L").answer("big");
-    try {
-      mainMenu(f.m);
-    } catch (const ScriptExhausted&) {
-    }
-    int failed = 0;
-    if (!f.con.everShowed(5, "Not enough memory: what that key began was given up.")) failed |= 1;
-    if (!f.con.everShowed(6, "The zone in memory is kept.")) failed |= 2;
-    if (f.m.table[3].aliasList != "lamp" || f.m.table[3].inUse != 1) failed |= 4;
-    if (f.m.files.isOpen(1)) failed |= 8;
-    _exit(failed);
+    // The drive goes with the fixture before the child ends (_exit runs no destructor).
+    _exit([] {
+      test::ModuleFixture f;
+      f.m.table[3].inUse = 1;
+      f.m.table[3].aliasList = "lamp";
+      { std::ofstream big(f.drive.workDir() / "big", std::ios::binary); }
+      std::filesystem::resize_file(f.drive.workDir() / "big", 1ull << 30);
+      long pages = 0;
+      std::ifstream("/proc/self/statm") >> pages;
+      const rlim_t room = static_cast<rlim_t>(pages) * sysconf(_SC_PAGESIZE) + (64u << 20);
+      const rlimit limit{room, room};
+      if (setrlimit(RLIMIT_AS, &limit) != 0) return 20;
+      f.con.type("L").answer("big");
+      try {
+        mainMenu(f.m);
+      } catch (const ScriptExhausted&) {
+      }
+      int failed = 0;
+      if (!f.con.everShowed(5, "Not enough memory: what that key began was given up.")) failed |= 1;
+      if (!f.con.everShowed(6, "The zone in memory is kept.")) failed |= 2;
+      if (f.m.table[3].aliasList != "lamp" || f.m.table[3].inUse != 1) failed |= 4;
+      if (f.m.files.isOpen(1)) failed |= 8;
+      return failed;
+    }());
   }
   int status = 0;
   ASSERT_EQ(waitpid(child, &status, 0), child);

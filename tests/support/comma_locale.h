@@ -18,13 +18,16 @@
 #include <filesystem>
 #include <string>
 
+#include "support/temp_dir.h"
+
 namespace qm::test {
 
 class CommaDecimalLocale {
  public:
-  // The directory the made locale is kept in: one for every test run of this user.
+  // The directory the made locale is kept in: one for every test run of this user (`make test`
+  // gives each run a temporary directory of its own, and removes it afterwards).
   static std::string sharedDirectory() {
-    return "/tmp/qmw-test-locales-" + std::to_string(getuid());
+    return (temporaryRoot() / ("qmw-test-locales-" + std::to_string(getuid()))).string();
   }
 
   explicit CommaDecimalLocale(const std::string& dir = sharedDirectory()) {

@@ -18,8 +18,8 @@ namespace fs = std::filesystem;
 // Some arrive together, before any of them has made it; others arrive while localedef is still
 // writing its files. Each of them must end up in the whole locale.
 TEST(CommaDecimalLocale, EveryTestStartedWhileItIsMadeGetsTheWholeLocale) {
-  std::string dir = (fs::temp_directory_path() / "qmw-locale-race-XXXXXX").string();
-  ASSERT_NE(mkdtemp(dir.data()), nullptr);
+  const TempDir temp("qmw-locale-race");
+  const std::string dir = temp.path().string();
   std::vector<pid_t> children;
   // Three at once, then one every 40 ms for about as long as localedef takes.
   for (int i = 0; i < 30; ++i) {
@@ -44,7 +44,6 @@ TEST(CommaDecimalLocale, EveryTestStartedWhileItIsMadeGetsTheWholeLocale) {
     const std::string name = entry.path().filename().string();
     EXPECT_TRUE(name == "de_DE.UTF-8" || name == ".lock") << name;
   }
-  fs::remove_all(dir);
 }
 
 }  // namespace

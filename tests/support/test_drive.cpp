@@ -7,11 +7,13 @@
 #include <sstream>
 #include <stdexcept>
 
+#include "support/temp_dir.h"
+
 namespace qm::test {
 
 TestDrive::TestDrive() {
-  char templ[] = "/tmp/qmw-test-XXXXXX";
-  if (!mkdtemp(templ)) throw std::runtime_error("mkdtemp failed");
+  std::string templ = (temporaryRoot() / "qmw-test-XXXXXX").string();
+  if (!mkdtemp(templ.data())) throw std::runtime_error("mkdtemp failed");
   root_ = templ;
   oldCwd_ = std::filesystem::current_path();
   if (const char* d = getenv("QMW_DRIVES")) {
@@ -35,7 +37,7 @@ TestDrive::~TestDrive() {
   } else {
     unsetenv("QMW_DRIVES");
   }
-  std::filesystem::remove_all(root_, ec);
+  removeTree(root_);
 }
 
 std::filesystem::path TestDrive::drive(char letter) const { return root_ / std::string(1, letter); }

@@ -160,6 +160,8 @@ const std::vector<Case>& cases() {
       {"FileEndsBeforeTheDoorLine", upTo(10), Grade::error, 10, "door line"},
       {"FileEndsInsideTheExitDescription", upTo(8), Grade::error, 8, "exit description"},
       {"FileEndsInsideAnExtraDescription", upTo(14), Grade::error, 14, "extra description"},
+      // The keywords were never read: they are not said to be empty.
+      {"FileEndsRightAfterAnE", upTo(12), Grade::error, 13, "extra description keywords"},
       // Said on the line where the text grows past the limit, as the server reads it.
       {"TextJustOverTheServersLimit", descriptionOf(8192), Grade::error, 21, "description"},
       {"LineOfBlanksAmongTheSections", with(12, {"   ", "E"}), Grade::error, 12, "", false},
@@ -200,6 +202,7 @@ const std::vector<Case>& cases() {
       {"DoorFlagThree", with(11, {"3 4299 4211"}), Grade::warning, 7, "exit down", false},
       {"DoorFlagMinusOne", with(11, {"-1 4299 4211"}), Grade::warning, 7, "exit down", false},
       {"DoorWithoutKeywords", with(10, {"~"}), Grade::warning, 7, "exit down"},
+      {"DoorWithKeywordsOfBlanks", with(10, {"  ~"}), Grade::warning, 7, "exit down"},
       {"TwoExitsDown", with(16, {"D5", "~", "~", "0 -1 -1", "S"}), Grade::warning, 16,
        "exit down", false},
       {"ExitOutOfTheFilesWithoutAWorld", with(11, {"1 4299 4212"}), Grade::note, 7,
@@ -225,6 +228,8 @@ const std::vector<Case>& cases() {
       {"RoomsOutOfOrder", with(17, {"#4209"}), Grade::warning, 17, "vnum", false},
       {"RoomTwice", with(17, {"#4210"}), Grade::warning, 17, "vnum", false},
       {"RoomAfterThe99999End", with(17, {"#99999", "#4211"}), Grade::warning, 18, "", false},
+      // Its own name, description and sections are not rooms of their own.
+      {"RoomNumbered99999", with(17, {"#99999"}), Grade::warning, 17, "vnum", false},
       {"FirstRoomInAGap", joined(kLanding), Grade::warning, 1, "vnum", true,
        zones({{41, 4100, 4199}, {43, 4211, 4299}})},
       {"KeyThatIsNoObject", joined(kLanding), Grade::warning, 7, "exit down", true,
@@ -311,6 +316,8 @@ TEST(RoomChecker, EveryLimitItselfIsClean) {
       {"RoomsInTwoZonesOneAfterTheOther", joined(kLanding),
        zones({{41, 4100, 4210}, {42, 4211, 4299}})},
       {"KeyOfTypeKey", joined(kLanding), keys({{4299, kKeyType}})},
+      {"PassagesBothWaysWithKeywordsOfBlanks",
+       lines({{10, "  ~"}, {11, "0 -1 4211"}, {24, "~"}, {25, "0 -1 4210"}})},
       {"ExitsToRoomsOfTheWorld", lines({{11, "1 4299 4212"}, {25, "1 4299 4213"}}),
        world({4212, 4213})},
       {"PrintableTextsAndTabsInCRLFLines",
@@ -319,6 +326,28 @@ TEST(RoomChecker, EveryLimitItselfIsClean) {
   for (const Clean& c : clean) {
     SCOPED_TRACE(c.name);
     EXPECT_EQ(text(check(c.file, c.context)), "");
+  }
+}
+
+// A problem that runs over several lines is said once, where it starts: every line of the
+// report is listed.
+TEST(RoomChecker, AProblemOverSeveralLinesIsSaidOnce) {
+  const struct {
+    const char* what;
+    std::string file;
+    std::vector<int> said;  // the line of each report, in order
+  } rows[] = {
+      {"two stray lines before the first room", with(1, {"stray", "more", "#4210"}), {1}},
+      {"two stray lines between the rooms", with(17, {"junk", "more junk", "#4211"}), {17}},
+      // (The trapdoor leads to a room the server never reads.)
+      {"the lines of a room numbered 99999", with(17, {"#99999"}), {7, 17}},
+  };
+  for (const auto& r : rows) {
+    SCOPED_TRACE(r.what);
+    std::vector<int> said;
+    const auto ds = check(r.file);
+    for (const auto& d : ds) said.push_back(d.line);
+    EXPECT_EQ(said, r.said) << text(ds);
   }
 }
 

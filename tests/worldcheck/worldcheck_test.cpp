@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "support/temp_dir.h"
 #include "world_generator.h"
 #include "worldcheck/check_command.h"
 #include "worldcheck/world_check.h"
@@ -342,13 +343,10 @@ TEST(WorldCheck, KnowsAWorldDirectoryOrTheLibAboveIt) {
 // The bench's world, of the size of a stock one: what the server would boot without a word,
 // the check must pass without one, every entry counted.
 TEST(WorldCheck, PassesTheBenchsGeneratedWorldWithoutAWord) {
-  const fs::path world =
-      fs::temp_directory_path() /
-      ("qm_generated_world_" + std::to_string(::testing::UnitTest::GetInstance()->random_seed()));
-  fs::remove_all(world);
+  const test::TempDir temp("qm_generated_world");
+  const fs::path world = temp / "world";
   bench::writeGeneratedWorld(world, 1);
   const WorldReport r = checkWorld(hostWorldFiles(world), "");
-  fs::remove_all(world);
   std::string shown = problems(r);
   EXPECT_EQ(shown.substr(0, 2000), "");
   const bench::WorldCounts c = bench::worldCountsAt(1);

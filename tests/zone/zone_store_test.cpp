@@ -172,7 +172,8 @@ TEST_F(ZoneStore, CompileAgainstTheWorldSetReportsWhatTheWorldLacks) {
   con.answer("30.zon").key("\r");
   compileZoneFile(m);
   EXPECT_EQ(con.keysLeft(), 0u);
-  EXPECT_TRUE(shown("the world set cannot be read ("));
+  // (Where the line breaks depends on the length of the drive's path.)
+  EXPECT_TRUE(shown("the world set cannot be read"));
 }
 
 TEST_F(ZoneStore, SaveThenLoadGivesTheZoneBackAndAZoneFileIsImported) {

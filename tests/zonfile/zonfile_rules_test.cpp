@@ -2,6 +2,8 @@
 // (no such problem) beside the one just past it.
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <optional>
 #include <string>
 #include <vector>
@@ -68,6 +70,14 @@ void expectRule(const Rule& r) {
   }
 }
 
+// The zone with `line` before its first command, which is given a word for its room.
+std::string badMAfter(const std::string& line) {
+  std::vector<std::string> ls = kZone;
+  ls[3] = "M 0 3000 1 gate";
+  ls.insert(ls.begin() + 3, line);
+  return testing::joined(ls);
+}
+
 const Rule kLoaderRules[] = {
     {"empty file", "", Grade::error, 1, "is empty!"},
     {"header only", testing::joined({kZone[0], kZone[1], kZone[2]}), Grade::error, 3, "is empty!"},
@@ -93,6 +103,16 @@ const Rule kLoaderRules[] = {
     {"M with three numbers", zoneWith(4, "M 0 3000 1"), Grade::error, 4, "'M' needs 4 numbers"},
     {"M with a word", zoneWith(4, "M 0 3000 1 gate"), Grade::error, 4,
      "Format error in 30.zon, line 4: 'M 0 3000 1 gate'"},
+    // The server counts every piece its 256-byte buffer reads as a line: after a line of 255
+    // bytes and more, its line numbers run one ahead of the file's.
+    {"a comment line the server reads in one piece before a format error",
+     badMAfter("*" + std::string(253, 'x')), Grade::error, 5,
+     "Format error in 30.zon, line 5: 'M 0 3000 1 gate'"},
+    {"a comment line the server reads in two pieces before a format error",
+     badMAfter("*" + std::string(254, 'x')), Grade::error, 5,
+     "Format error in 30.zon, line 6: 'M 0 3000 1 gate'"},
+    {"a first line after blank lines", "\n\n" + zoneWith(1, "#abc"), Grade::error, 3,
+     "line 3\")"},
     {"G with two numbers", zoneWith(5, "G 1 3010"), Grade::error, 5, "'G' needs 3 numbers"},
     {"R with two numbers", zoneWith(11, "R 0 3005"), Grade::error, 11, "'R' needs 3 numbers"},
     {"a line of blanks", zoneWithBefore(5, {"   "}), Grade::error, 5, "a line of blanks only"},
@@ -140,6 +160,60 @@ const Rule kLoaderRules[] = {
 
 TEST(ZoneLoaderRules, EachRuleAtItsLimit) {
   for (const Rule& r : kLoaderRules) expectRule(r);
+}
+
+// The numbers and the comment a command line gives, as sscanf and strtol read them; `said` is
+// whether the reading has words for the line (a number kept otherwise than written, or one
+// missing). Nine digits, a sign and a blank after each number are read at once; any other
+// line goes through the server's scan, which must read the same.
+struct CommandLine {
+  const char* line;
+  int ifFlag;
+  std::array<int, 3> args;
+  const char* comment;
+  bool said;
+  bool command = true;  // false: the line stops the server, no command is kept
+};
+
+const CommandLine kCommandLines[] = {
+    {"M 0 3000 1 3001 the keeper", 0, {3000, 1, 3001}, "the keeper", false},
+    {"M 0 3000 1 3001", 0, {3000, 1, 3001}, "", false},
+    {"M 0 3000 1 3001 \t the keeper", 0, {3000, 1, 3001}, "the keeper", false},
+    {"M 0\t3000  1\t3001", 0, {3000, 1, 3001}, "", false},
+    {"M -1 3000 +1 -3001", -1, {3000, 1, -3001}, "", false},
+    {"M 0 3000 1 3001 4 5", 0, {3000, 1, 3001}, "4 5", false},
+    {"G 1 3010 10 5", 1, {3010, 10, 0}, "5", false},
+    {"M 0 3000 1 999999999", 0, {3000, 1, 999999999}, "", false},
+    {"M 0 3000 1 1000000000", 0, {3000, 1, 1000000000}, "", false},
+    {"M 0 3000 1 00000003001", 0, {3000, 1, 3001}, "", false},
+    {"M 0 3000 1 2147483647", 0, {3000, 1, 2147483647}, "", false},
+    {"M 0 3000 1 2147483648", 0, {3000, 1, -2147483647 - 1}, "", true},
+    {"M 0 3000 1 -2147483648", 0, {3000, 1, -2147483647 - 1}, "", false},
+    {"M 0 3000 1 -2147483649", 0, {3000, 1, 2147483647}, "", true},
+    {"M 0 3000 1 3001.5", 0, {3000, 1, 3001}, ".5", true},
+    {"M 0 3000 1 0xBB9", 0, {3000, 1, 0}, "xBB9", true},
+    {"M 0 3000 1 3001keeper", 0, {3000, 1, 3001}, "keeper", false},
+    {"M 0 3000 1 3001, the keeper", 0, {3000, 1, 3001}, ", the keeper", true},
+    {"M 0 30a00 1 3001", 0, {}, "", true, false},
+};
+
+TEST(ZoneLoaderRules, EachCommandLineGivesTheNumbersTheServerReads) {
+  for (const CommandLine& c : kCommandLines) {
+    SCOPED_TRACE(c.line);
+    const ZoneFile file = readZoneFile(zoneWith(4, c.line), "30.zon");
+    const bool said = std::any_of(file.diagnostics.begin(), file.diagnostics.end(),
+                                  [](const Diagnostic& d) { return d.line == 4; });
+    EXPECT_EQ(said, c.said) << listed(file.diagnostics);
+    const auto it = std::find_if(file.zone.commands.begin(), file.zone.commands.end(),
+                                 [](const Command& k) { return k.line == 4; });
+    ASSERT_EQ(it != file.zone.commands.end(), c.command);
+    if (!c.command) continue;
+    const Command& cmd = *it;
+    EXPECT_EQ(cmd.letter, c.line[0]);
+    EXPECT_EQ(cmd.ifFlag, c.ifFlag);
+    EXPECT_EQ(cmd.args, c.args);
+    EXPECT_EQ(cmd.comment, c.comment);
+  }
 }
 
 const Rule kResetRules[] = {
@@ -214,6 +288,13 @@ const Rule kResetRules[] = {
     // A G that waits on a failed command is skipped, and logs nothing.
     {"the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 5,
      "on the zone's first command"},
+    // Every reset starts as after a failure, so what waits on only such commands never runs,
+    // and never gets as far as the server's complaint of a missing mobile.
+    {"an E after the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 6,
+     "if-flag 1 after only commands that never run: a reset starts as if the command before had "
+     "failed, so the server never runs it"},
+    {"an E that waits on a G that ran", zoneWithBefore(4, {"G 0 3010 10", "E 1 3020 10 16"}),
+     Grade::warning, 5, "waits on a command that failed"},
     {"G with no M before it after a failed O", zoneWith(4, "O 0 3030 0 3005"), Grade::warning, 5,
      "waits on a command that failed"},
     {"G with no M before it after an O that loads", zoneWith(4, "O 0 3010 9 3005"), Grade::warning,

@@ -43,8 +43,8 @@ namespace {
 class PictureDrive {
  public:
   PictureDrive() {
-    char templ[] = "/tmp/qmw-picture-XXXXXX";
-    if (::mkdtemp(templ) == nullptr) throw std::runtime_error("no temporary directory");
+    std::string templ = (fs::temp_directory_path() / "qmw-picture-XXXXXX").string();
+    if (::mkdtemp(templ.data()) == nullptr) throw std::runtime_error("no temporary directory");
     root_ = templ;
     ::setenv("QMW_DRIVES", root_.c_str(), 1);
     ::unsetenv("QMW_DRIVE_C");
