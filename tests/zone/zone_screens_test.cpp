@@ -289,6 +289,55 @@ TEST_F(ZoneScreens, DeleteAfterYesMoveToAPlaceAndGoTo) {
   EXPECT_TRUE(con.everShowed(6, "Delete command 1? (Y/N)"));
 }
 
+// G with a word lists the commands whose mobile or object the word names (the first marked);
+// ENTER goes to the one marked, Q leaves the mark where it was, and a word nothing names says so.
+TEST_F(ZoneScreens, GoToAWordFindsTheCommandsOfTheMobileOrObjectItNames) {
+  struct Case {
+    const char* words;
+    std::vector<std::string> keys;
+    std::vector<int> listed;  // the commands listed, from 1
+    int marked;               // the command marked after, from 0
+  } cases[] = {
+      {"keeper", {keys::kDown, keys::kEnter}, {1, 10}, 9},
+      {"CHEST", {keys::kEnter}, {4, 5}, 3},
+      {"bone", {keys::kEnd, keys::kEnter}, {6, 7}, 6},
+      {"long sword", {keys::kEnter}, {3}, 2},
+      {"sword", {"Q"}, {3}, 7},
+      {"loaf", {keys::kEscape}, {2}, 7},
+      {"dragon", {}, {}, 7},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.words);
+    test::ZoneFixture f;
+    f.placeWorld();
+    f.loadGrounds();
+    f.m.currentCommand = 7;
+    f.con.type("G").answer(c.words);
+    for (const std::string& k : c.keys) f.con.key(k);
+    f.con.type("Q");
+    browseCommands(f.m);
+    EXPECT_EQ(f.con.keysLeft(), 0u);
+    EXPECT_EQ(f.m.currentCommand, c.marked);
+    const Screen* list = nullptr;
+    for (const Screen& s : f.con.frames) {
+      if (s.rowText(3).ends_with(": Find Command")) list = &s;
+    }
+    if (c.listed.empty()) {
+      EXPECT_EQ(list, nullptr);
+      EXPECT_TRUE(f.con.everShowed(22, "No command loads a mobile or an object named by dragon."));
+      continue;
+    }
+    ASSERT_NE(list, nullptr);
+    for (std::size_t i = 0; i < c.listed.size(); ++i) {
+      const std::string row = list->rowText(6 + static_cast<int>(i));
+      EXPECT_TRUE(row.find(std::to_string(c.listed[i]) + " ") != std::string::npos &&
+                  row.find(std::to_string(c.listed[i]) + " ") < 8)
+          << row;
+    }
+    EXPECT_EQ(list->rowText(6 + static_cast<int>(c.listed.size())), "");
+  }
+}
+
 TEST_F(ZoneScreens, EditingACommandDropsTheCommentThatNamedWhatItLoaded) {
   m.zone.commands = {cmd('M', 0, 3000, 1, 3001), cmd('G', 1, 3010, 10)};
   m.zone.commands[0].comment = "the keeper";

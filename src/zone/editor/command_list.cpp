@@ -2,12 +2,15 @@
 // in the highlight colour; its keys insert, add, edit, delete and move commands, and lead to
 // the header screen and the view of one room.
 #include <algorithm>
+#include <functional>
 
 #include "cli/count_words.h"
 #include "console/keys.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
+#include "shell/pick_list.h"
 #include "shell/shell.h"
+#include "worldfile/found_entries.h"
 #include "zone/editor/editor.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
@@ -166,10 +169,85 @@ std::string moveMarked(ZoneModule& m) {
   return "Command " + std::to_string(n + 1) + " is now command " + std::to_string(*to + 1) + ".";
 }
 
+// The names of what a command loads, gives, puts or removes (its mobile and objects), as the
+// world knows them, for finding the command by a word of them.
+std::vector<std::string> loadedNames(const Command& c, const zonfile::Names& names) {
+  std::vector<std::string> out;
+  const auto add = [&out](const std::function<std::optional<std::string>(int)>& of, int vnum) {
+    if (!of) return;
+    if (std::optional<std::string> name = of(vnum)) out.push_back(std::move(*name));
+  };
+  switch (c.letter) {
+    case 'M':
+      add(names.mobile, c.args[0]);
+      break;
+    case 'O':
+    case 'G':
+    case 'E':
+      add(names.object, c.args[0]);
+      break;
+    case 'P':
+      add(names.object, c.args[0]);
+      add(names.object, c.args[2]);
+      break;
+    case 'R':
+      add(names.object, c.args[1]);
+      break;
+    default:
+      break;
+  }
+  return out;
+}
+
+// G with a word: the commands whose mobile or object is named by it, listed to pick one from.
+std::string findCommands(ZoneModule& m, const std::string& words) {
+  const zonfile::Names names = knownWorld(m).names();
+  std::vector<int> found;
+  std::vector<std::string> rows;
+  for (int i = 0; i < count(m); ++i) {
+    for (const std::string& name :
+         loadedNames(m.zone.commands[static_cast<std::size_t>(i)], names)) {
+      if (!worldfile::foundBy({0, std::nullopt, "", "", name}, words)) continue;
+      found.push_back(i);
+      std::string number = std::to_string(i + 1);
+      number.insert(0, number.size() < 4 ? 4 - number.size() : 0, ' ');
+      rows.push_back(number + " " +
+                     commandSentence(m.zone.commands[static_cast<std::size_t>(i)], names));
+      break;
+    }
+  }
+  if (found.empty()) return "No command loads a mobile or an object named by " + words + ".";
+  const std::string counted = countOf(static_cast<long long>(found.size()), "command", "commands") +
+                              " load what " + words + " names.";
+  if (const std::optional<std::size_t> picked =
+          pickFromList(m, ": Find Command", "     # What it does", rows, counted)) {
+    m.currentCommand = found[*picked];
+  }
+  return "";
+}
+
 std::string goToPlace(ZoneModule& m) {
   if (count(m) == 0) return "";
-  const std::string prompt = "Go to command (1 to " + std::to_string(count(m)) + ")";
-  if (const std::optional<int> to = askPlace(m, ": Go To Command", prompt)) m.currentCommand = *to;
+  m.screenTitle = ": Go To Command";
+  drawTitleBar(m);
+  m.con.locate(7, 1);
+  m.con.print("A number goes to that command; a word finds the commands whose mobile or object");
+  m.con.locate(8, 1);
+  m.con.print("it names.");
+  m.con.locate(6, 1);
+  const std::string prompt = "Go to command (1 to " + std::to_string(count(m)) + ") or find";
+  const std::string answer = askKeepingText(m, prompt, "");
+  std::string_view s = answer;
+  while (s.starts_with(' ')) s.remove_prefix(1);
+  while (s.ends_with(' ')) s.remove_suffix(1);
+  if (s.empty()) return "";
+  if (s.find_first_not_of("0123456789") != std::string_view::npos) {
+    return findCommands(m, std::string(s));
+  }
+  if (s.size() > 6) return "";
+  int n = 0;
+  for (char c : s) n = n * 10 + (c - '0');
+  if (n >= 1 && n <= count(m)) m.currentCommand = n - 1;
   return "";
 }
 
