@@ -18,6 +18,7 @@
 #include "cli/count_words.h"
 #include "cli/work_file_kinds.h"
 #include "cli/work_file_lines.h"
+#include "console/input.h"
 #include "console/kit_version.h"
 #include "console/number_form.h"
 #include "console/option_run.h"
@@ -249,6 +250,22 @@ void takeSettingsFromConfiguration(CommonOptions& o) {
   };
   o.worldFromSettings = take(o.world, kWorldLine);
   take(o.serverSource, kServerSourceLine);
+}
+
+std::optional<fs::path> workDirectoryOfConfiguration(std::string& shown) {
+  shown = "C:\\QMW\\WORK\\";
+  const ResolvedName cfg = resolveName("QMW.CFG");
+  std::string bytes, why;
+  if (!cfg.failure && readHostFile(cfg.path, bytes, why)) {
+    const std::vector<std::string> lines = textLines(bytes);
+    // Each a text item, as the modules' settings read them.
+    if (lines.size() > kWorkPathLine) {
+      shown = textItem(lines[kWorkDriveLine]) + textItem(lines[kWorkPathLine]);
+    }
+  }
+  const ResolvedName dir = resolveName(shown);
+  if (dir.failure) return std::nullopt;
+  return dir.path;
 }
 
 namespace {

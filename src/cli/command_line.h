@@ -74,6 +74,9 @@ struct CommonOptions {
 // directory and the server's source directory, each the whole line.
 inline constexpr std::size_t kWorldLine = 7;
 inline constexpr std::size_t kServerSourceLine = 8;
+// The lines that hold the work directory's drive and path ("C:", "\QMW\WORK\").
+inline constexpr std::size_t kWorkDriveLine = 2;
+inline constexpr std::size_t kWorkPathLine = 3;
 // The host directory a world or source setting names: a name with a drive ("C:\MUD\LIB")
 // through the drives, any other as the host's own path (relative to the current directory).
 // None for an empty setting or a drive that cannot be mapped.
@@ -83,6 +86,12 @@ std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
 // current directory holds them (its lines 8 and 9, each the whole line); empty when there is
 // none. Filled into the options a command line did not give.
 void takeSettingsFromConfiguration(CommonOptions& o);
+
+// The work directory the modules keep their work files in, as the configuration file
+// "QMW.CFG" in the current directory names it (its lines 3 and 4), else the kit's own
+// C:\QMW\WORK\; `shown` gets its name as the kit shows it. None when its drive cannot be
+// mapped.
+std::optional<std::filesystem::path> workDirectoryOfConfiguration(std::string& shown);
 
 // The tables of the vnums the server's code names, for the checks of a run that judges a
 // world: those of the server source given (none read, and `unreadable` set with the reason on

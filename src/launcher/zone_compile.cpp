@@ -365,6 +365,11 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
     }
     ++written;
   }
+  for (const KindCompile& c : kinds) {
+    std::vector<fs::path> compiled;
+    for (const std::string& name : c.workFiles) compiled.push_back(workDir / name);
+    timedAsTheWorldsFile(c.target, compiled);
+  }
   int unchanged = 0;
   for (const KindCompile& c : kinds) {
     const fs::path dir = *found / c.kind->directory;

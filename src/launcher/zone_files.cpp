@@ -89,6 +89,13 @@ ModuleRan runModule(const fs::path& program, const std::vector<std::string>& arg
   return ran;
 }
 
+void timedAsTheWorldsFile(const fs::path& worldFile, const std::vector<fs::path>& workFiles) {
+  std::error_code ec;
+  const fs::file_time_type time = fs::last_write_time(worldFile, ec);
+  if (ec) return;
+  for (const fs::path& f : workFiles) fs::last_write_time(f, time, ec);
+}
+
 std::string renamedIn(std::string text, const std::string& from, const std::string& to) {
   if (from.empty()) return text;
   for (std::size_t at = text.find(from); at != std::string::npos;

@@ -70,6 +70,11 @@ struct ModuleRan {
 ModuleRan runModule(const std::filesystem::path& program, const std::vector<std::string>& args,
                     const std::filesystem::path& cwd, const std::filesystem::path& scratch);
 
+// The work files given the time of the world's file they were imported from or compiled into,
+// so that one newer than it is one changed since (what the launcher shows as not compiled).
+void timedAsTheWorldsFile(const std::filesystem::path& worldFile,
+                          const std::vector<std::filesystem::path>& workFiles);
+
 // Every occurrence of `from` in `text` made `to`: a module's words about a file it wrote in a
 // run directory, told of the file it becomes.
 std::string renamedIn(std::string text, const std::string& from, const std::string& to);

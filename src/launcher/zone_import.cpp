@@ -123,6 +123,9 @@ int importZone(int zone, const fs::path& given, const fs::path& workDir, bool fo
       return ran.status < 0 ? cli::kUnreadable : ran.status;
     }
     err << ran.complained;
+    std::vector<fs::path> staged;
+    for (const std::string& n : written) staged.push_back(into / n);
+    timedAsTheWorldsFile(file, staged);
   }
   // Every module imported: its work files go into place, or none when one is in the way.
   const std::vector<std::string> names = namesIn(into);

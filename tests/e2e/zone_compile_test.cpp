@@ -137,6 +137,10 @@ TEST(ZoneCompile, AllOrNothingWhenOneModuleFails) {
   EXPECT_NE(ran.out.find("zon/30.zon: unchanged"), std::string::npos) << ran.out;
   EXPECT_NE(bytesOf(world / "wld" / "30.wld").find("The Old Temple"), std::string::npos);
   EXPECT_EQ(bytesOf(world / "zon" / "30.zon"), worldBefore.at("zon/30.zon"));
+  // Each work file takes the time of the file it went into, written or left as it was: the
+  // launcher counts one saved after it as not compiled.
+  EXPECT_EQ(fs::last_write_time(work / "wld30"), fs::last_write_time(world / "wld" / "30.wld"));
+  EXPECT_EQ(fs::last_write_time(work / "zon30"), fs::last_write_time(world / "zon" / "30.zon"));
 }
 
 // A world file holding another zone's entries that the work files no longer hold is not
