@@ -214,7 +214,8 @@ int main(int argc, char** argv) {
       "less the same journey without the 99 steps, over 99. Waiting: the journey with 50 ms more\n"
       "between keys, less the journey, per second of the added waiting. Wake-ups: the module's\n"
       "voluntary context switches (/proc/<pid>/status) over 1 s at its main menu. Start-up: fork\n"
-      "to the main menu shown, against a minimal ncurses program (locale, curses mode, colours,\n"
+      "to the main menu shown, the slow flag set, of the object module and of each other module\n"
+      "with its table empty, against a minimal ncurses program (locale, curses mode, colours,\n"
       "one line) to its line shown; medians of 15 alternating runs. Peak RSS: VmHWM over the work\n"
       "journey, without valgrind. Load, save, compile: the module's own routines on the 100\n"
       "filled items of the bench's work file, in one process, median of 11, with fsync.\n"
@@ -238,26 +239,38 @@ int main(int argc, char** argv) {
   const long wakeUps = only.empty() ? bench::wakeUpsWhileIdle(module, 1s) : -1;
 
   const bench::Start peer{kBinDir / "qm_min_curses", drive.root(), drive.programDir(), {}};
-  // The mobile module starts the same way, on the same drive, its table of 100 mobiles empty.
-  const bench::Start mobileModule{drive.aloneCopyOf(kBinDir / "mqmw"), drive.root(),
-                                  drive.programDir(), {}};
+  // The other modules start the same way, on the same drive, each with its empty table (the
+  // zone module with no zone), to the same main menu.
+  struct OtherStart {
+    const char* program;
+    bench::Start start;
+    std::vector<double> times;
+  };
+  std::vector<OtherStart> others;
+  for (const char* program : {"mqmw", "wqmw", "zqmw", "sqmw"}) {
+    others.push_back({program,
+                      {drive.aloneCopyOf(kBinDir / program), drive.root(), drive.programDir(), {}},
+                      {}});
+  }
   const auto atMenu = [](const e2e::VtermSession& s) {
     return s.rowText(6) == "(L)oad a file" &&
            s.rowText(13).find("VNum Base=") != std::string::npos;
   };
-  std::vector<double> kit, mobileKit, minimal;
+  std::vector<double> kit, minimal;
   for (int i = 0; i < 15; ++i) {
     minimal.push_back(startMicroseconds(
         peer, [](const e2e::VtermSession& s) { return s.rowText(1) == "ready"; }));
     kit.push_back(startMicroseconds(module, atMenu));
-    mobileKit.push_back(startMicroseconds(mobileModule, atMenu));
+    for (OtherStart& o : others) o.times.push_back(startMicroseconds(o.start, atMenu));
   }
   const double startRatio = median(kit) / median(minimal);
   if (only == "--start") {
     std::printf("start-up %.2f ms, minimal %.2f ms, %.2f x\n", median(kit) / 1e3,
                 median(minimal) / 1e3, startRatio);
-    std::printf("mqmw start-up %.2f ms, %.2f x\n", median(mobileKit) / 1e3,
-                median(mobileKit) / median(minimal));
+    for (const OtherStart& o : others) {
+      std::printf("%s start-up %.2f ms, %.2f x\n", o.program, median(o.times) / 1e3,
+                  median(o.times) / median(minimal));
+    }
     return 0;
   }
 
@@ -290,11 +303,13 @@ int main(int argc, char** argv) {
        fixed(median(kit) / 1e3, 2) + " ms (" + fixed(startRatio, 2) + " x)",
        "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
        "<= 1.25 x: " + verdict(startRatio <= kStartGoal)});
-  const double mobileStartRatio = median(mobileKit) / median(minimal);
-  row({"mqmw start-up to the main menu",
-       fixed(median(mobileKit) / 1e3, 2) + " ms (" + fixed(mobileStartRatio, 2) + " x)",
-       "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
-       "<= 1.25 x: " + verdict(mobileStartRatio <= kStartGoal)});
+  for (const OtherStart& o : others) {
+    const double ratio = median(o.times) / median(minimal);
+    row({std::string(o.program) + " start-up to the main menu",
+         fixed(median(o.times) / 1e3, 2) + " ms (" + fixed(ratio, 2) + " x)",
+         "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
+         "<= 1.25 x: " + verdict(ratio <= kStartGoal)});
+  }
   row({"peak RSS, work journey",
        work.failure.empty() ? std::to_string(work.peakRssKb) + " kB" : "failed", "", ""});
   row({"load 100 filled items", fixed(files.load, 0) + " us", "", ""});
