@@ -74,6 +74,9 @@ struct CommonOptions {
 // directory and the server's source directory, each the whole line.
 inline constexpr std::size_t kWorldLine = 7;
 inline constexpr std::size_t kServerSourceLine = 8;
+// The lines that hold the work directory's drive and path ("C:", "\QMW\WORK\").
+inline constexpr std::size_t kWorkDriveLine = 2;
+inline constexpr std::size_t kWorkPathLine = 3;
 // The host directory a world or source setting names: a name with a drive ("C:\MUD\LIB")
 // through the drives, any other as the host's own path (relative to the current directory).
 // None for an empty setting or a drive that cannot be mapped.
@@ -84,17 +87,23 @@ std::optional<std::filesystem::path> settingDirectory(std::string_view setting);
 // none. Filled into the options a command line did not give.
 void takeSettingsFromConfiguration(CommonOptions& o);
 
+// The work directory the modules keep their work files in, as the configuration file
+// "QMW.CFG" in the current directory names it (its lines 3 and 4), else the kit's own
+// C:\QMW\WORK\; `shown` gets its name as the kit shows it. None when its drive cannot be
+// mapped.
+std::optional<std::filesystem::path> workDirectoryOfConfiguration(std::string& shown);
+
 // The tables of the vnums the server's code names, for the checks of a run that judges a
 // world: those of the server source given (none read, and `unreadable` set with the reason on
 // `err`, when its src/spec_assign.c cannot be read), else the stock server's when a world is
 // given; none without either.
 std::optional<worldfile::CodeNames> codeNamesOfOptions(const CommonOptions& o,
-                                                        std::string_view program,
-                                                        std::ostream& err, bool& unreadable);
+                                                       std::string_view program, std::ostream& err,
+                                                       bool& unreadable);
 // The same for the screens' settings, quietly: a source that cannot be read gives the stock
 // server's tables.
 std::optional<worldfile::CodeNames> codeNamesOfSettings(std::string_view world,
-                                                         std::string_view serverSource);
+                                                        std::string_view serverSource);
 
 // The line end of the files written for the server, as --lf chooses it.
 inline std::string_view serverLineEnd(bool lf) {
@@ -128,6 +137,13 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 std::string outputClash(const std::filesystem::path& output,
                         const std::vector<std::string>& inputs);
 
+// Where a server file's entries start: each "#N" line (and "#N~", a shop's) with nothing but
+// blanks after it, by the offset of its line and its number.
+struct EntryStart {
+  std::size_t offset = 0;
+  long long vnum = 0;
+};
+std::vector<EntryStart> entryStarts(std::string_view bytes);
 // The numbers of a server file's "#N" lines (and "#N~", a shop's), by the zone they fall in:
 // N / 100, or N itself in a zone file (`zoneFile`), whose one "#N" is its zone.
 std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile);
@@ -144,9 +160,8 @@ std::set<long long> entryZones(std::string_view bytes, bool zoneFile = false);
 // 12 (...): writing zone 30 over it would lose it"; empty when it holds no other zone's.
 std::string zonesLost(std::string_view there, std::string_view text, bool zoneFile = false);
 // Said on `err` with "nothing written; --force writes it"; false then.
-bool mayOverwrite(std::ostream& err, std::string_view program,
-                  const std::filesystem::path& target, std::string_view text, bool force,
-                  bool zoneFile = false);
+bool mayOverwrite(std::ostream& err, std::string_view program, const std::filesystem::path& target,
+                  std::string_view text, bool force, bool zoneFile = false);
 
 // The whole file; false with the reason when it cannot be read.
 bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::string& why);
@@ -349,8 +364,7 @@ int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view pr
 // with the complaint of a file that cannot be read and the summary that ends a run.
 class ModuleRun {
  public:
-  ModuleRun(std::string_view program, const CommonOptions& o, std::ostream& out,
-            std::ostream& err)
+  ModuleRun(std::string_view program, const CommonOptions& o, std::ostream& out, std::ostream& err)
       : program_(program), o_(o), out_(out), err_(err) {}
 
  protected:

@@ -39,6 +39,10 @@ constexpr auto kModuleTable = moduleTable(std::make_index_sequence<kModuleRows.s
 constexpr int kTitleRow = 3;
 constexpr int kFirstMenuRow = 7;
 constexpr int kCreditRow = 21;
+// The rows about the zone in hand: a row left blank after Q)uit, then at most as many as fit
+// above the credit line with a blank row between.
+constexpr int kFirstZoneRow = kFirstMenuRow + static_cast<int>(kModuleTable.size()) + 1;
+constexpr int kLastZoneRow = kCreditRow - 2;
 constexpr int kTextColor = 7;
 constexpr int kCreditColor = 3;
 
@@ -112,6 +116,12 @@ void drawLauncherMenu(Launcher& l) {
     l.con.locate(row++, 1);
     l.con.setColor(entry.color);
     l.con.printLine(entry.line);
+  }
+  l.con.setColor(kTextColor);
+  for (std::size_t i = 0;
+       i < l.zoneRows.size() && kFirstZoneRow + static_cast<int>(i) <= kLastZoneRow; ++i) {
+    l.con.locate(kFirstZoneRow + static_cast<int>(i), 1);
+    l.con.print(std::string_view(l.zoneRows[i]).substr(0, kCols));
   }
   l.con.setColor(kCreditColor);
   l.con.locate(kCreditRow, 1);

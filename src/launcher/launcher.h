@@ -9,6 +9,7 @@
 #include <optional>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "console/chain.h"
 #include "console/console.h"
@@ -44,6 +45,8 @@ struct Launcher {
   bool betaSlowFlag = false;
   // The last key read, upper-cased.
   std::string lastKey;
+  // The rows about the zone in hand, shown below the modules' rows; none for none.
+  std::vector<std::string> zoneRows;
 };
 
 // How the launcher ended: the target it could not start, and why.

@@ -7,6 +7,7 @@
 #include "console/terminal.h"
 #include "console/whole_file.h"
 #include "launcher/launcher.h"
+#include "launcher/zone_in_hand.h"
 
 int main(int argc, char* argv[]) {
   qm::ignoreFileSizeSignal();
@@ -24,6 +25,7 @@ int main(int argc, char* argv[]) {
   };
   qm::Launcher launcher(*terminal, qm::kThisLauncherBuild, chain);
   launcher.chainShared = qm::chainSharedFromEnvironment();
+  launcher.zoneRows = qm::zoneInHandRowsOfConfiguration();
 
   qm::LauncherEnd end = runLauncher(launcher, qm::commandTail(argc, argv));
   // A failed chain ends the launcher: the terminal goes back to the shell first, so the

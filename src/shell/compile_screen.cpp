@@ -63,10 +63,16 @@ std::optional<std::string> worldFileOfZone(const Shell& m, std::string_view exte
       }
     }
   }
+  return worldFileName(m, kind, file);
+}
+
+std::string worldFileName(const Shell& m, std::string_view kind, std::string_view file) {
+  const std::string& setting = worldSetting(m.settings);
   if (setting.size() >= 2 && setting[1] == ':') {
-    return setting + (setting.ends_with('\\') ? "" : "\\") + kind + "\\" + file;
+    return setting + (setting.ends_with('\\') ? "" : "\\") + std::string(kind) + "\\" +
+           std::string(file);
   }
-  return nameOfHostPath(fs::path(setting) / kind / file);
+  return nameOfHostPath(std::filesystem::path(setting) / kind / file);
 }
 
 std::string compiledLine(std::string_view fileName, int entries, std::string_view one,

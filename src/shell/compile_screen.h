@@ -55,6 +55,10 @@ struct CompileSteps {
 // no world is set.
 std::optional<std::string> worldFileOfZone(const Shell& m, std::string_view extension,
                                            long long zone, bool zoneFile = false);
+// A file of the world set, in a kind's directory ("wld"), as the files name it: after the
+// setting's drive when it has one, else on the drive whose directory holds it, else relative
+// to the current directory.
+std::string worldFileName(const Shell& m, std::string_view kind, std::string_view file);
 // C of the zone alone (no `others`), or with the work files of the blocks beside it.
 void compileOnScreen(Shell& m, const CompileSteps& c, const std::vector<NeighbourBlock>& others);
 

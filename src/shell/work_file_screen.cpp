@@ -59,19 +59,30 @@ void saveWorkFileLines(Shell& m, const std::vector<std::string>& lines, long lon
                        std::string_view one, std::string_view many) {
   const std::string name = askWorkFileName(m, ": Save File", m.workFileInHand);
   if (name.empty()) return;
+  saveWorkFileAs(m, name, lines, entries, one, many);
+}
+
+bool writeWorkFileLines(Shell& m, const std::string& name, const std::vector<std::string>& lines) {
   m.scratchText = workFileName(m, name);
   if (const WorkFileOwner* owner = otherModuleOfFile(m, m.scratchText)) {
-    return refuseToReplace(m, *owner);
+    refuseToReplace(m, *owner);
+    return false;
   }
-  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return;
+  if (!m.opened(m.files.openWrite(kWorkFile, m.scratchText))) return false;
   for (const std::string& line : lines) {
-    if (!m.files.writeLine(kWorkFile, line)) return;
+    if (!m.files.writeLine(kWorkFile, line)) return false;
   }
-  if (!m.files.close(kWorkFile)) return;
+  return m.files.close(kWorkFile);
+}
+
+bool saveWorkFileAs(Shell& m, const std::string& name, const std::vector<std::string>& lines,
+                    long long entries, std::string_view one, std::string_view many) {
+  if (!writeWorkFileLines(m, name, lines)) return false;
   m.workFileInHand = name;
   markZoneSaved(m);
   m.menuMessage = "Saved " + fullNameShown(workFileName(m, name)) + ": " +
                   countOf(entries, one, many) + ".";
+  return true;
 }
 
 void loadWorkFileWhole(Shell& m,

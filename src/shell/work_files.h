@@ -26,6 +26,14 @@ std::string askWorkFileName(Shell& m, std::string_view title, std::string_view o
 // name is refused, naming that module, and nothing is written.
 void saveWorkFileLines(Shell& m, const std::vector<std::string>& lines, long long entries,
                        std::string_view one, std::string_view many);
+// S once the name is known (as typed): the same writing, refusal and main menu's line; true
+// when the file was written.
+bool saveWorkFileAs(Shell& m, const std::string& name, const std::vector<std::string>& lines,
+                    long long entries, std::string_view one, std::string_view many);
+// The lines written whole into the work file of that name (as typed) in the work directory,
+// through the trap, another module's file of that name refused as S refuses it; the zone in
+// hand and its name are left as they are. True when every line was written.
+bool writeWorkFileLines(Shell& m, const std::string& name, const std::vector<std::string>& lines);
 // The module that keeps the work file of that full name, when it is not this module (its
 // `ownWorkFiles`); none when there is no such file or no work file at all.
 const WorkFileOwner* otherModuleOfFile(const Shell& m, std::string_view fullName);

@@ -19,6 +19,7 @@ bool LineReader::piece(std::size_t buffer, Piece& out) {
   std::size_t end = lf ? static_cast<std::size_t>(static_cast<const char*>(lf) - bytes_.data()) + 1
                        : pos_ + window;
   out.line = line_;
+  out.serverLine = ++pieces_;
   out.startsLine = pos_ == lineStart_;
   out.split = !lf && window == most && end < bytes_.size();
   out.bytes = bytes_.substr(pos_, end - pos_);

@@ -29,6 +29,9 @@ inline constexpr std::size_t kTextLimit = 8192;
 struct Piece {
   std::string_view bytes;  // as read, its LF included when it reached one
   int line = 0;            // the file line it starts on
+  // The server's count of the lines read so far, this piece included: it counts each fgets,
+  // so every piece of a split line is a line of its own to it.
+  int serverLine = 0;
   bool split = false;      // the buffer filled before the line ended: more of the line follows
   bool startsLine = true;  // the first piece of its line
   // Where the first NUL byte stands in `bytes` (npos for none), found once as it was read.
@@ -47,6 +50,7 @@ std::string_view withoutLineEnd(std::string_view s);
 struct NumericLine {
   std::string_view text;  // withoutLineEnd of what its C string holds
   int line = 0;
+  int serverLine = 0;   // the line the server's count gives it (Piece::serverLine)
   bool split = false;   // longer than its piece: the server reads the rest as a line of its own
   bool hasNul = false;  // a NUL byte hid the rest of the piece
 };
@@ -58,6 +62,7 @@ class LineReader {
     std::size_t pos = 0;
     int line = 1;
     std::size_t lineStart = 0;
+    int pieces = 0;
   };
 
   explicit LineReader(std::string_view bytes) : bytes_(bytes) {}
@@ -82,8 +87,10 @@ class LineReader {
   template <class Skipped>
   bool numericLine(NumericLine& out, Skipped&& skipped);
 
-  Mark mark() const { return {pos_, line_, lineStart_}; }
-  void rewind(Mark m) { pos_ = m.pos, line_ = m.line, lineStart_ = m.lineStart; }
+  Mark mark() const { return {pos_, line_, lineStart_, pieces_}; }
+  void rewind(Mark m) {
+    pos_ = m.pos, line_ = m.line, lineStart_ = m.lineStart, pieces_ = m.pieces;
+  }
 
   bool atEnd() const { return pos_ >= bytes_.size(); }
   bool atLineStart() const { return pos_ == lineStart_; }
@@ -106,6 +113,7 @@ class LineReader {
   std::size_t pos_ = 0;
   int line_ = 1;
   std::size_t lineStart_ = 0;
+  int pieces_ = 0;  // the pieces read so far
 };
 
 template <class Skipped>
@@ -125,6 +133,7 @@ bool LineReader::numericLine(NumericLine& out, Skipped&& skipped) {
   Piece p;
   if (!numericLine(out.text, p, skipped)) return false;
   out.line = p.line;
+  out.serverLine = p.serverLine;
   // A rest of nothing but the line end is skipped as a blank line.
   out.split = !p.endsLine() && !lineEndsHere();
   out.hasNul = p.hasNul();

@@ -142,6 +142,7 @@ bool readNumericLine(LineReader& in, NumericLine& out, Listener& listener,
   };
   if (!in.numericLine(out.text, p, skipped)) return false;
   out.line = p.line;
+  out.serverLine = p.serverLine;
   out.split = noteSplit(p);
   out.hasNul = p.hasNul();
   if (out.hasNul) {

@@ -454,12 +454,25 @@ class ZoneCheck {
     bool mobileLoaded = false;
     bool mobileMissed = false;  // the last M that ran loaded nothing
     std::uint32_t worn = 0;     // positions used on the last mobile loaded, a bit each
+    // Every command so far waited and was skipped: every reset starts so, so none of them
+    // ever runs (the first command's own rule says so of it).
+    bool noneRan = true;
     for (std::size_t i = 0; i < zone_.commands.size(); ++i) {
       const Command& c = zone_.commands[i];
+      if (c.waits() && !last && noneRan) {
+        if (i > 0) {
+          say(Grade::warning, i,
+              "if-flag " + num(c.ifFlag) +
+                  " after only commands that never run: a reset starts as if the command "
+                  "before had failed, so the server never runs it");
+        }
+        continue;
+      }
+      noneRan = false;
       if (c.waits() && !last) {
         // A G or E with no M before it that waits on a failed command is skipped, not
-        // disabled; on the first command the if-flag's own rule says so.
-        if ((c.letter == 'G' || c.letter == 'E') && !mobileLoaded && !mobileBefore(i) && i > 0) {
+        // disabled.
+        if ((c.letter == 'G' || c.letter == 'E') && !mobileLoaded && !mobileBefore(i)) {
           say(Grade::warning, i,
               std::string("no M comes before it: the server has no mobile to ") +
                   (c.letter == 'G' ? "give the object to" : "equip") +

@@ -63,6 +63,7 @@ std::string whyNotCounted(std::string_view text, bool isEnd) {
 struct NumericLine {
   std::string_view text;
   int line = 0;
+  int serverLine = 0;  // the line number the server's own words give it
 };
 
 class Reader {
@@ -72,7 +73,9 @@ class Reader {
     LineReader input(bytes);
     Said said(*this);
     worldfile::NumericLine line;
-    while (worldfile::readNumericLine(input, line, said)) lines_.push_back({line.text, line.line});
+    while (worldfile::readNumericLine(input, line, said)) {
+      lines_.push_back({line.text, line.line, line.serverLine});
+    }
   }
 
   ZoneFile run() {
@@ -130,7 +133,7 @@ class Reader {
       say(Grade::error, first.line, "zone number",
           quoteBytes(first.text) +
               " is not a # and the zone's number: the server stops its boot (\"Format error "
-              "in " + file_.name + ", line " + std::to_string(first.line) + "\")");
+              "in " + file_.name + ", line " + std::to_string(first.serverLine) + "\")");
     } else {
       file_.writtenNumber = number.fields[0].value;
       file_.zone.number = heldShort(number.fields[0].value);
@@ -230,11 +233,11 @@ class Reader {
     if (c == '\0' || r.fields.size() != static_cast<std::size_t>(count + 1)) {
       say(Grade::error, l.line, "",
           c == '\0' ? "a line of blanks only among the commands: the server stops its boot " +
-                          formatError(l.line, l.text)
+                          formatError(l.serverLine, l.text)
                     : quoteBytes(l.text) + ": " + quoteBytes(std::string(1, c), '\'') + " needs " +
                           std::to_string(count + 1) +
                           " numbers after its letter: the server stops its boot " +
-                          formatError(l.line, l.text));
+                          formatError(l.serverLine, l.text));
       comments.clear();
       ++formatErrors_;
       return;

@@ -174,5 +174,53 @@ TEST(LauncherJourney, QuitLeavesTheKitQuietly) {
   }
 }
 
+// The zone in hand below the modules' rows: after qmw --import-zone the zone's work files,
+// compiled into the world until one of them is saved again; the keys and rows above stay.
+TEST(LauncherJourney, ShowsTheZoneInHandAndItsFilesNotCompiled) {
+  if (!std::filesystem::exists(kBinDir / "qmw")) GTEST_SKIP() << "qmw is not built";
+  LauncherDrive drive;
+  const std::filesystem::path world = drive.root() / "world";
+  std::filesystem::copy(
+      std::filesystem::path(QMW_SOURCE_DIR) / "tests/fixtures/world/across_zones/lib/world", world,
+      std::filesystem::copy_options::recursive);
+  const std::filesystem::path work = drive.programDir() / "WORK";
+  const std::string import = "'" + (kBinDir / "qmw").string() + "' --import-zone 30 --world '" +
+                             world.string() + "' '" + work.string() + "' >/dev/null";
+  ASSERT_EQ(std::system(import.c_str()), 0);
+  // The world of Other Options, on line 8 of the configuration.
+  std::ifstream in(drive.programDir() / "QMW.CFG", std::ios::binary);
+  std::vector<std::string> lines;
+  for (std::string line; std::getline(in, line);) lines.push_back(line);
+  in.close();
+  ASSERT_GT(lines.size(), 7u);
+  lines[7] = world.string() + "\r";
+  std::ofstream cfg(drive.programDir() / "QMW.CFG", std::ios::binary);
+  for (const std::string& line : lines) cfg << line << "\n";
+  cfg.close();
+
+  const std::vector<std::string> expected[] = {
+      {"Zone 30 in hand: wld30 mob30 zone30 zon30", "Every one of them is compiled into the world"},
+      {"Zone 30 in hand: wld30 mob30 zone30 zon30", "Not compiled into the world: wld30"},
+  };
+  for (const auto& rows : expected) {
+    SCOPED_TRACE(rows.back());
+    if (&rows != &expected[0]) {
+      std::filesystem::last_write_time(
+          work / "wld30",
+          std::filesystem::last_write_time(work / "wld30") + std::chrono::minutes(1));
+    }
+    VtermSession s(drive.launch("qmw", {}));
+    ASSERT_TRUE(launcherMenuShown(s, kSiteTitle)) << s.screenDump();
+    EXPECT_EQ(s.rowText(14), rows[0]) << s.screenDump();
+    EXPECT_EQ(s.rowText(15), rows[1]) << s.screenDump();
+    EXPECT_EQ(s.rowText(16), "") << s.screenDump();
+    EXPECT_EQ(s.rowText(13), "") << s.screenDump();
+    EXPECT_EQ(s.fgColorIndex(14, 1), 7) << "the zone's rows in the title's colour";
+    expectLauncherColours(s);
+    s.send("q");
+    ASSERT_TRUE(s.waitForExit(5s)) << s.screenDump();
+  }
+}
+
 }  // namespace
 }  // namespace e2e

@@ -268,6 +268,9 @@ const Case kRules[] = {
        return ls;
      }()),
      Grade::warning, 25, "rooms", "32768 does not fit the server's 16-bit numbers; it keeps -32768"},
+    // The server reads a text in pieces of 511 bytes, its line end counted.
+    {"a message line of 511 bytes", shopWith(11, "%s " + std::string(507, 'x') + "~"),
+     Grade::warning, 11, "message 0", "this line of 511 bytes is longer than the server reads"},
     {"an empty line before a message", shopWithLines(11, 11, {"", "%s Sorry, I have none.~"}),
      Grade::warning, 11, "message 0", "an empty line begins the text"},
     // The server looks at the second % of a %% as well.
@@ -390,6 +393,7 @@ const std::pair<const char*, std::string> kClean[] = {
     {"any negative number ends the products", shopWith(5, "-7")},
     {"shop number 32767", shopWith(2, "#32767~")},
     {"product 32767", shopWith(4, "32767")},
+    {"a message line of 510 bytes", shopWith(11, "%s " + std::string(506, 'x') + "~")},
     {"room 32767", shopWith(22, "32767")},
     {"a list ended by a number past 16 bits", shopWith(5, "-40000")},
     {"hours at the 32 bits", shopWithLines(24, 27, {"0", "2147483647", "-2147483648", "0"})},

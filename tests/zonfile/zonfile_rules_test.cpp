@@ -70,6 +70,14 @@ void expectRule(const Rule& r) {
   }
 }
 
+// The zone with `line` before its first command, which is given a word for its room.
+std::string badMAfter(const std::string& line) {
+  std::vector<std::string> ls = kZone;
+  ls[3] = "M 0 3000 1 gate";
+  ls.insert(ls.begin() + 3, line);
+  return testing::joined(ls);
+}
+
 const Rule kLoaderRules[] = {
     {"empty file", "", Grade::error, 1, "is empty!"},
     {"header only", testing::joined({kZone[0], kZone[1], kZone[2]}), Grade::error, 3, "is empty!"},
@@ -95,6 +103,16 @@ const Rule kLoaderRules[] = {
     {"M with three numbers", zoneWith(4, "M 0 3000 1"), Grade::error, 4, "'M' needs 4 numbers"},
     {"M with a word", zoneWith(4, "M 0 3000 1 gate"), Grade::error, 4,
      "Format error in 30.zon, line 4: 'M 0 3000 1 gate'"},
+    // The server counts every piece its 256-byte buffer reads as a line: after a line of 255
+    // bytes and more, its line numbers run one ahead of the file's.
+    {"a comment line the server reads in one piece before a format error",
+     badMAfter("*" + std::string(253, 'x')), Grade::error, 5,
+     "Format error in 30.zon, line 5: 'M 0 3000 1 gate'"},
+    {"a comment line the server reads in two pieces before a format error",
+     badMAfter("*" + std::string(254, 'x')), Grade::error, 5,
+     "Format error in 30.zon, line 6: 'M 0 3000 1 gate'"},
+    {"a first line after blank lines", "\n\n" + zoneWith(1, "#abc"), Grade::error, 3,
+     "line 3\")"},
     {"G with two numbers", zoneWith(5, "G 1 3010"), Grade::error, 5, "'G' needs 3 numbers"},
     {"R with two numbers", zoneWith(11, "R 0 3005"), Grade::error, 11, "'R' needs 3 numbers"},
     {"a line of blanks", zoneWithBefore(5, {"   "}), Grade::error, 5, "a line of blanks only"},
@@ -270,6 +288,13 @@ const Rule kResetRules[] = {
     // A G that waits on a failed command is skipped, and logs nothing.
     {"the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 5,
      "on the zone's first command"},
+    // Every reset starts as after a failure, so what waits on only such commands never runs,
+    // and never gets as far as the server's complaint of a missing mobile.
+    {"an E after the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 6,
+     "if-flag 1 after only commands that never run: a reset starts as if the command before had "
+     "failed, so the server never runs it"},
+    {"an E that waits on a G that ran", zoneWithBefore(4, {"G 0 3010 10", "E 1 3020 10 16"}),
+     Grade::warning, 5, "waits on a command that failed"},
     {"G with no M before it after a failed O", zoneWith(4, "O 0 3030 0 3005"), Grade::warning, 5,
      "waits on a command that failed"},
     {"G with no M before it after an O that loads", zoneWith(4, "O 0 3010 9 3005"), Grade::warning,

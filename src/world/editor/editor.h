@@ -52,7 +52,8 @@ std::string editRoomText(WorldModule& m, std::string_view label, std::string_vie
 void editExits(WorldModule& m, int n);
 // One exit of room n: its room (or none, which deletes it), description, keywords, door kind
 // and key, each offering what the exit holds (ENTER alone keeps it); then, when the room it
-// leads to is in the table, its reverse exit in the same step.
+// leads to is in the table (or in another zone of the world set), its reverse exit in the
+// same step.
 void editExit(WorldModule& m, int n, int direction);
 
 // The reverse exit of an exit of room n, in the room it leads to (a place of the table): made
@@ -63,6 +64,9 @@ bool setReverseExit(WorldModule& m, int n, const wldfile::Exit& exit);
 wldfile::Exit reverseExitOf(const WorldModule& m, int n, const wldfile::Exit& exit);
 // After exit x of room n is edited: its other side offered, when that room is in the table
 // and its exit back is missing or differs from reverseExitOf; what it changes is said first.
+// With a world set, a room of another zone the same way, in that zone's rooms: on yes they go
+// into that zone's work file (brought in from the world's file when it had none) and the zone
+// in hand into its own, and the screen says what was done or why it could not be.
 void offerReverseExit(WorldModule& m, int n, const wldfile::Exit& x);
 // The reverse exit of room n's exit that way, when it leads back to room n: removed.
 bool removeReverseExit(WorldModule& m, int n, int direction);

@@ -5,11 +5,15 @@
 #include <functional>
 #include <string>
 
+#include "cli/count_words.h"
 #include "console/input.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
+#include "shell/report.h"
 #include "shell/shell.h"
+#include "shell/work_files.h"
 #include "world/editor/editor.h"
+#include "world/store/store.h"
 
 namespace qm {
 
@@ -179,46 +183,111 @@ void deleteExit(WorldModule& m, int n, int direction) {
 
 }  // namespace
 
-// The other side of exit x of room n: asked only when it is missing or differs from what it
-// would be made, with what it changes said; asked with no as the answer when it leads to
-// another room, whose way back it would take away.
-void offerReverseExit(WorldModule& m, int n, const Exit& x) {
-  const int place = exitPlace(m, x);
-  if (!place) return;
-  const Exit* back = wldfile::exitTo(m.table[place], wldfile::reverseDirection(x.direction));
-  const Exit made = reverseExitOf(m, n, x);
-  if (back && *back == made) return;
+namespace {
+
+// The question of the other side of exit x of room n, whose room holds `back` that way (none
+// when it has no exit that way), with what it changes said; asked with no as the answer when
+// it leads to another room, whose way back it would take away. True on yes.
+bool reverseWanted(WorldModule& m, int n, const Exit& x, const Exit* back) {
   const std::string question =
       "Make the reverse exit of " + vnumText(x.toRoom) + " (" + reverseName(x) + ") lead back here";
   const std::string kept = back && !back->description.empty() ? "; its description stays" : "";
   drawRoomHeader(m);
   m.con.locate(7, 1);
-  bool yes = false;
   if (!back) {
     printWrapped(m, 7,
                  vnumText(x.toRoom) + " has no exit " + reverseName(x) +
                      ": one is made, with this exit's door, key and keywords.");
     m.con.locate(6, 1);
-    yes = yesByDefault(m, question + " too? (Y/n)");
-  } else if (back->toRoom != roomVnum(m.settings.vnumBase, n)) {
+    return yesByDefault(m, question + " too? (Y/n)");
+  }
+  if (back->toRoom != roomVnum(m.settings.vnumBase, n)) {
     printWrapped(m, 7,
                  "It leads to " +
                      (back->toRoom == -1 ? std::string("nowhere") : vnumText(back->toRoom)) +
                      ": that way goes" + kept + ".");
     m.con.locate(6, 1);
-    yes = noByDefault(m, question + " instead? (y/N)");
-  } else {
-    // Its keywords may be long: the row after takes the rest, broken at a blank, and what
-    // passes two rows is cut.
-    printWrapped(m, 7,
-                 "It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
-                     (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
-                     (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
-                     ": it takes this exit's door, key and keywords" + kept + ".");
-    m.con.locate(6, 1);
-    yes = yesByDefault(m, question + " too? (Y/n)");
+    return noByDefault(m, question + " instead? (y/N)");
   }
-  if (yes) setReverseExit(m, n, x);
+  // Its keywords may be long: the row after takes the rest, broken at a blank, and what
+  // passes two rows is cut.
+  printWrapped(m, 7,
+               "It leads back as " + std::string(wldfile::doorKindName(back->doorFlag)) +
+                   (wldfile::isDoor(back->doorFlag) ? ", key " + std::to_string(back->key) : "") +
+                   (back->keywords.empty() ? "" : ", '" + back->keywords + "'") +
+                   ": it takes this exit's door, key and keywords" + kept + ".");
+  m.con.locate(6, 1);
+  return yesByDefault(m, question + " too? (Y/n)");
+}
+
+// The reverse of exit x into a room (`there`, none when it is not at hand) from the room of
+// vnum `from`: the exit's door, key and keywords, the description the room's own exit that
+// way has.
+Exit reverseInto(const RoomRecord* there, int from, const Exit& x) {
+  Exit back;
+  back.direction = wldfile::reverseDirection(x.direction);
+  if (there) {
+    if (const Exit* was = wldfile::exitTo(*there, back.direction)) back.description = was->description;
+  }
+  back.keywords = x.keywords;
+  back.doorFlag = x.doorFlag;
+  back.key = x.key;
+  back.toRoom = from;
+  return back;
+}
+
+void refuseReverse(WorldModule& m, const std::vector<std::string>& lines) {
+  drawRoomHeader(m);
+  std::vector<ReportLine> report;
+  for (const std::string& line : lines) report.push_back({"", line});
+  showReport(m, report);
+}
+
+// Exit x of room n leads into another zone of the world: its other side is offered in that
+// zone's rooms as inside the zone; on yes that zone's work file (its rooms brought in from the
+// world's file when it had none) and then the zone in hand's are saved, and the screen says
+// what was done.
+void offerReverseAcross(WorldModule& m, int n, const Exit& x) {
+  std::optional<OtherZoneRooms> z = otherZoneRooms(m, x.toRoom);
+  if (!z) return;
+  const std::string zone = "zone " + std::to_string(z->zone);
+  if (!z->refusal.empty()) {
+    return refuseReverse(m, {"The exit leads to " + vnumText(x.toRoom) + " of " + zone + ":",
+                             z->refusal + "."});
+  }
+  RoomRecord& there = (*z->table)[roomPlace(static_cast<float>(z->zone), x.toRoom)];
+  const Exit made = reverseInto(&there, roomVnum(m.settings.vnumBase, n), x);
+  const Exit* back = wldfile::exitTo(there, made.direction);
+  if ((back && *back == made) || !reverseWanted(m, n, x, back)) return;
+  wldfile::setExit(there, made);
+  const std::string otherFile = fullNameShown(workFileName(m, z->workFile));
+  if (!saveOtherZone(m, *z)) {
+    return refuseReverse(m, {otherFile + " was not written: no reverse exit was made."});
+  }
+  std::vector<std::string> said;
+  if (!z->broughtFrom.empty()) {
+    said.push_back("The rooms of " + zone + " came in from " + z->broughtFrom + ".");
+  }
+  said.push_back("Reverse exit made in " + zone + "'s work file " + otherFile + ": " +
+                 vnumText(x.toRoom) + " " + reverseName(x) + " leads to " +
+                 vnumText(made.toRoom) + ".");
+  said.push_back("Saved " + otherFile + ": " +
+                 countOf(presentRoomCount(*z->table), "room", "rooms") + ".");
+  said.push_back(saveZoneInHand(m) ? m.menuMessage
+                                   : "The zone in hand was not saved: S on the main menu saves it.");
+  refuseReverse(m, said);
+}
+
+}  // namespace
+
+// The other side of exit x of room n: inside the zone, asked only when it is missing or
+// differs from what it would be made; into another zone of the world set, the same there.
+void offerReverseExit(WorldModule& m, int n, const Exit& x) {
+  const int place = exitPlace(m, x);
+  if (!place) return offerReverseAcross(m, n, x);
+  const Exit* back = wldfile::exitTo(m.table[place], wldfile::reverseDirection(x.direction));
+  if (back && *back == reverseExitOf(m, n, x)) return;
+  if (reverseWanted(m, n, x, back)) setReverseExit(m, n, x);
 }
 
 int exitPlace(const WorldModule& m, const Exit& exit) {
@@ -226,18 +295,8 @@ int exitPlace(const WorldModule& m, const Exit& exit) {
 }
 
 Exit reverseExitOf(const WorldModule& m, int n, const Exit& exit) {
-  Exit back;
-  back.direction = wldfile::reverseDirection(exit.direction);
-  if (const int place = exitPlace(m, exit)) {
-    if (const Exit* was = wldfile::exitTo(m.table[place], back.direction)) {
-      back.description = was->description;
-    }
-  }
-  back.keywords = exit.keywords;
-  back.doorFlag = exit.doorFlag;
-  back.key = exit.key;
-  back.toRoom = roomVnum(m.settings.vnumBase, n);
-  return back;
+  const int place = exitPlace(m, exit);
+  return reverseInto(place ? &m.table[place] : nullptr, roomVnum(m.settings.vnumBase, n), exit);
 }
 
 bool setReverseExit(WorldModule& m, int n, const Exit& exit) {

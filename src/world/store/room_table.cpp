@@ -13,6 +13,12 @@ int presentRoomPlace(float vnumBase, const RoomTable& table, long long vnum) {
   return n > 0 && table[n].inUse ? n : 0;
 }
 
+int presentRoomCount(const RoomTable& table) {
+  int present = 0;
+  for (int n = 1; n <= kRooms; ++n) present += table[n].inUse ? 1 : 0;
+  return present;
+}
+
 wldfile::Room fileRoom(const RoomRecord& record, int vnum) {
   wldfile::Room out = record;
   out.vnum = vnum;

@@ -37,6 +37,9 @@ int roomPlace(float vnumBase, long long vnum);
 // The place of a vnum when that place holds a room, or 0.
 int presentRoomPlace(float vnumBase, const RoomTable& table, long long vnum);
 
+// How many places of the table hold a room.
+int presentRoomCount(const RoomTable& table);
+
 // The room as the server's file holds it, with its vnum; and back, for what a file brings in.
 wldfile::Room fileRoom(const RoomRecord& record, int vnum);
 RoomRecord roomRecordOf(const wldfile::Room& room);

@@ -3,6 +3,8 @@
 // the shell's frame, and knows neither the room editor nor the module's top.
 #pragma once
 
+#include <memory>
+#include <optional>
 #include <string>
 
 #include "world/store/world_module.h"
@@ -17,6 +19,29 @@ void loadRoomWorkFile(WorldModule& m);
 // vnumBase; the others are named as left out. A file the server would not load changes
 // nothing; false then.
 bool importRoomFile(WorldModule& m, const std::string& name, const std::string& bytes);
+
+// Another zone's rooms, for an exit from the zone in hand into one of them (or, the zone in
+// hand being another's, back): that zone's work file in the work directory (`workFile`,
+// "wld31"), or, when it is not there, its rooms brought in from the world's file that holds
+// them (`broughtFrom` names that file). None when no world is set, the vnum is the zone in
+// hand's, or neither holds that room: no reverse exit is offered then. `refusal` says why the
+// zone cannot be taken: a recovery file holds its unsaved changes, its work file cannot be
+// read or is no whole room work file of that zone, the world cannot be read or the server
+// would not load its file.
+struct OtherZoneRooms {
+  long long zone = 0;
+  std::string workFile;
+  std::unique_ptr<RoomTable> table;
+  std::string broughtFrom;
+  std::string refusal;
+};
+std::optional<OtherZoneRooms> otherZoneRooms(const WorldModule& m, long long vnum);
+// Its table into its work file, written whole; false when the trap (or the refusal of another
+// module's file of that name) said why not.
+bool saveOtherZone(WorldModule& m, const OtherZoneRooms& z);
+// The zone in hand into its work file without asking: the one in hand, else the work file of
+// its block; S's line for the main menu.
+bool saveZoneInHand(WorldModule& m);
 
 // The main menu's C: the zone's room file for the server, then the checker's report.
 void compileRoomFile(WorldModule& m);

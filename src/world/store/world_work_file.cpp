@@ -112,9 +112,8 @@ bool loadWorkFileLines(WorldModule& m, const std::vector<std::string>& lines,
 }  // namespace
 
 void saveRoomWorkFile(WorldModule& m) {
-  int present = 0;
-  for (int n = 1; n <= kRooms; ++n) present += m.table[n].inUse ? 1 : 0;
-  saveWorkFileLines(m, roomWorkFileLines(m.settings.vnumBase, m.table), present, "room", "rooms");
+  saveWorkFileLines(m, roomWorkFileLines(m.settings.vnumBase, m.table), presentRoomCount(m.table),
+                    "room", "rooms");
 }
 
 void loadRoomWorkFile(WorldModule& m) {
