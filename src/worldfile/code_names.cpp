@@ -213,10 +213,14 @@ std::optional<CodeNames> codeNamesOfSource(
   for (const auto& [v, p] : calls(*assign, "ASSIGNOBJ")) n.objects.emplace(v, p);
   for (const auto& [v, p] : calls(*assign, "ASSIGNROOM")) n.rooms.emplace(v, p);
   if (const auto config = read("src/config.c")) readConfig(*config, n.configRooms);
+  // A board the board table names is given the board procedure, whether or not an ASSIGNOBJ
+  // line names it too.
   if (const auto boards = read("src/boards.c")) {
-    if (auto vnums = boardVnums(*boards)) n.boards = std::move(*vnums);
+    if (auto vnums = boardVnums(*boards)) {
+      n.boards = std::move(*vnums);
+      for (long long v : n.boards) n.objects.emplace(v, "gen_board");
+    }
   }
-  for (long long v : n.boards) n.objects.emplace(v, "gen_board");
   if (const auto castle = read("src/castle.c")) {
     for (const auto& [v, p] : calls(*castle, "castle_mob_spec")) n.castle.emplace(v, p);
     const std::string clean = withoutComments(*castle);

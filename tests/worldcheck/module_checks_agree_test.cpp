@@ -322,8 +322,10 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
                                      this->world().string(), "--server-src",
                                      (dir_ / "source").string()});
         case Module::objects:
-          return ::test::runCommand(runCommandLine, {"--check", (this->world() / "obj").string(),
-                                                     "--world", this->world().string()});
+          // As for the mobiles: the objects the server's own code names are not in force here.
+          return ::test::runCommand(
+              runCommandLine, {"--check", (this->world() / "obj").string(), "--world",
+                               this->world().string(), "--server-src", (dir_ / "source").string()});
         case Module::shops:
           break;
       }

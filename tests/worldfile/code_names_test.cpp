@@ -105,8 +105,13 @@ TEST(CodeNamesOfSource, TheBoardsAreRead) {
     const std::optional<CodeNames> n = sourceOf(files);
     ASSERT_TRUE(n);
     EXPECT_EQ(n->boards, c.vnums);
-    for (long long v : c.vnums)
-      EXPECT_EQ(codeProcedure(CodeKind::object, v, std::nullopt, &*n), "gen_board") << v;
+    for (long long v : c.vnums) {
+      // Without boards.c only spec_assign.c's ASSIGNOBJ names a board (3099 here).
+      const bool named = c.boards || v == 3099;
+      EXPECT_EQ(codeProcedure(CodeKind::object, v, std::nullopt, &*n),
+                named ? std::optional<std::string>("gen_board") : std::nullopt)
+          << v;
+    }
   }
   EXPECT_EQ(sourceOf({{"src/boards.c", "{3098, 0}"}})->boards,
             (std::vector<long long>{3099, 3098, 3097, 3096}))
