@@ -21,11 +21,22 @@ bool hasWord(std::string_view s) {
   });
 }
 
-std::string exitField(const Exit& x) {
-  if (x.direction >= 0 && x.direction < kDirections) {
-    return "exit " + std::string(directionName(x.direction));
+std::string exitField(int direction) {
+  if (direction >= 0 && direction < kDirections) {
+    return "exit " + std::string(directionName(direction));
   }
-  return "exit D" + std::to_string(x.direction);
+  return "exit D" + std::to_string(direction);
+}
+
+std::string exitField(const Exit& x) { return exitField(x.direction); }
+
+// The exit the server keeps of a room the given way: the last of the file's exits that way.
+const ExitLink* linkTo(const RoomLinks& room, int direction) {
+  const ExitLink* found = nullptr;
+  for (const ExitLink& x : room.exits) {
+    if (x.direction == direction) found = &x;
+  }
+  return found;
 }
 
 std::string roomName(int vnum) { return "#" + std::to_string(vnum); }
@@ -300,8 +311,8 @@ std::optional<Diagnostic> ZoneWalk::room(int vnum, const std::string& file, int 
 namespace {
 
 struct Where {
-  const RoomFile* file;
-  const RoomEntry* entry;
+  const RoomFileLinks* file;
+  const RoomLinks* entry;
 };
 
 std::string whereIs(const Where& w, const std::string& here) {
@@ -311,98 +322,98 @@ std::string whereIs(const Where& w, const std::string& here) {
 
 class WorldJudge {
  public:
-  WorldJudge(const std::vector<RoomFile>& files, const CheckContext& c) : files_(files), c_(c) {
-    for (const RoomFile& f : files) {
-      for (const RoomEntry& e : f.entries) {
-        rooms_.emplace(e.room.vnum, Where{&f, &e});
+  WorldJudge(const std::vector<RoomFileLinks>& files, const CheckContext& c)
+      : files_(files), c_(c) {
+    for (const RoomFileLinks& f : files) {
+      for (const RoomLinks& e : f.rooms) {
+        rooms_.emplace(e.vnum, Where{&f, &e});
         loaded_.push_back(Where{&f, &e});
       }
     }
     if (c.zones) walk_.emplace(*c.zones);
   }
 
-  void file(const RoomFile& f, std::vector<Diagnostic>& out);
+  // The checks between rooms of one room of a file, in the order of its lines.
+  void room(const RoomFileLinks& f, const RoomLinks& e, std::vector<Diagnostic>& out);
   // Problems of the whole world, each with the file it is said in.
-  using Placed = std::vector<std::pair<const RoomFile*, Diagnostic>>;
+  using Placed = std::vector<std::pair<const RoomFileLinks*, Diagnostic>>;
   void wholeWorld(Placed& out);
-  const RoomEntry* found(int vnum) const;
+  const RoomLinks* found(int vnum) const;
 
  private:
-  void say(std::vector<Diagnostic>& out, Grade g, const RoomFile& f, int line,
+  void say(std::vector<Diagnostic>& out, Grade g, const RoomFileLinks& f, int line,
            std::optional<long long> vnum, std::string field, std::string text) {
     out.push_back({g, f.name, line, vnum, std::move(field), std::move(text)});
   }
-  void order(const RoomFile& f, const RoomEntry& e, std::vector<Diagnostic>& out);
-  void zone(const RoomFile& f, const RoomEntry& e, std::vector<Diagnostic>& out);
-  void exit(const RoomFile& f, const RoomEntry& e, std::size_t i, std::vector<Diagnostic>& out);
-  void key(const RoomFile& f, const RoomEntry& e, std::size_t i, std::vector<Diagnostic>& out);
+  void order(const RoomFileLinks& f, const RoomLinks& e, std::vector<Diagnostic>& out);
+  void zone(const RoomFileLinks& f, const RoomLinks& e, std::vector<Diagnostic>& out);
+  void exit(const RoomFileLinks& f, const RoomLinks& e, const ExitLink& x,
+            std::vector<Diagnostic>& out);
+  void key(const RoomFileLinks& f, const RoomLinks& e, const ExitLink& x,
+           std::vector<Diagnostic>& out);
   void lookedUp(int vnum, Grade g, const std::string& what, const std::string& does,
                 Placed& out);
-  const RoomEntry* room(int vnum) const {
+  const RoomLinks* room(int vnum) const {
     const auto it = rooms_.find(vnum);
     return it == rooms_.end() ? nullptr : it->second.entry;
   }
 
-  const std::vector<RoomFile>& files_;
+  const std::vector<RoomFileLinks>& files_;
   const CheckContext& c_;
   std::multimap<int, Where> rooms_;
   std::vector<Where> loaded_;  // the server's table of rooms, in the order it loads them
-  std::set<const RoomEntry*> missed_;  // rooms the server looks up and, out of order, misses
+  std::set<const RoomLinks*> missed_;  // rooms the server looks up and, out of order, misses
   std::optional<Where> last_;  // the highest room so far, in index order
   std::optional<ZoneWalk> walk_;
 };
 
-void WorldJudge::order(const RoomFile& f, const RoomEntry& e, std::vector<Diagnostic>& out) {
-  const int vnum = e.room.vnum;
-  if (last_ && vnum <= last_->entry->room.vnum && !missed_.count(&e)) {
+void WorldJudge::order(const RoomFileLinks& f, const RoomLinks& e, std::vector<Diagnostic>& out) {
+  const int vnum = e.vnum;
+  if (last_ && vnum <= last_->entry->vnum && !missed_.count(&e)) {
     const auto same = rooms_.find(vnum);
     std::string text;
     if (same->second.entry != &e) {
       text = "the vnum is taken already (on " + whereIs(same->second, f.name) +
              "); the server finds only one of them";
     } else {
-      text = "comes after " + roomName(last_->entry->room.vnum) + " (on " +
-             whereIs(*last_, f.name) +
+      text = "comes after " + roomName(last_->entry->vnum) + " (on " + whereIs(*last_, f.name) +
              "); the server wants rooms in rising order and may not find this one";
     }
     say(out, Grade::warning, f, e.line, vnum, "vnum", std::move(text));
   }
-  if (!last_ || vnum > last_->entry->room.vnum) last_ = Where{&f, &e};
+  if (!last_ || vnum > last_->entry->vnum) last_ = Where{&f, &e};
 }
 
-void WorldJudge::zone(const RoomFile& f, const RoomEntry& e, std::vector<Diagnostic>& out) {
-  if (std::optional<Diagnostic> d = walk_->room(e.room.vnum, f.name, e.line)) {
+void WorldJudge::zone(const RoomFileLinks& f, const RoomLinks& e, std::vector<Diagnostic>& out) {
+  if (std::optional<Diagnostic> d = walk_->room(e.vnum, f.name, e.line)) {
     out.push_back(std::move(*d));
   }
 }
-void WorldJudge::key(const RoomFile& f, const RoomEntry& e, std::size_t i,
+void WorldJudge::key(const RoomFileLinks& f, const RoomLinks& e, const ExitLink& x,
                      std::vector<Diagnostic>& out) {
-  const Exit& x = e.room.exits[i];
   if (!c_.objectTypes || !isDoor(x.doorFlag) || x.key == -1) return;
-  const int line = i < e.exitLines.size() ? e.exitLines[i].line : 0;
+  const int line = x.line;
   const auto it = c_.objectTypes->find(x.key);
   if (it == c_.objectTypes->end()) {
-    say(out, Grade::warning, f, line, e.room.vnum, exitField(x),
+    say(out, Grade::warning, f, line, e.vnum, exitField(x.direction),
         "key " + std::to_string(x.key) + ": " + worldfile::worldLacks("object", x.key) +
             "; nobody can unlock the door with a key");
   } else if (it->second != kKeyType) {
-    say(out, Grade::warning, f, line, e.room.vnum, exitField(x),
+    say(out, Grade::warning, f, line, e.vnum, exitField(x.direction),
         "key " + std::to_string(x.key) + " is an object of type " + std::to_string(it->second) +
             ", not a KEY (18)");
   }
 }
 
-void WorldJudge::exit(const RoomFile& f, const RoomEntry& e, std::size_t i,
+void WorldJudge::exit(const RoomFileLinks& f, const RoomLinks& e, const ExitLink& x,
                       std::vector<Diagnostic>& out) {
-  const Exit& x = e.room.exits[i];
-  const int line = i < e.exitLines.size() ? e.exitLines[i].line : 0;
-  const bool complete = i >= e.exitLines.size() || e.exitLines[i].complete;
-  if (!complete || x.direction < 0 || x.direction >= kDirections || x.toRoom == -1) return;
+  const int line = x.line;
+  if (!x.complete || x.direction < 0 || x.direction >= kDirections || x.toRoom == -1) return;
   // A later exit the same way replaces this one on the server.
-  if (exitTo(e.room, x.direction) != &x) return;
-  const RoomEntry* target = room(x.toRoom);
-  const std::string field = exitField(x);
-  const int vnum = e.room.vnum;
+  if (!x.kept) return;
+  const RoomLinks* target = room(x.toRoom);
+  const std::string field = exitField(x.direction);
+  const int vnum = e.vnum;
   if (!target) {
     if (c_.worldRooms && c_.worldRooms->count(x.toRoom)) return;
     if (c_.worldRooms || c_.wholeWorld) {
@@ -418,7 +429,7 @@ void WorldJudge::exit(const RoomFile& f, const RoomEntry& e, std::size_t i,
   // A room the server stops inside says nothing sure about its other exits.
   if (!target->complete || !e.complete) return;
   const int back = reverseDirection(x.direction);
-  const Exit* r = exitTo(target->room, back);
+  const ExitLink* r = linkTo(*target, back);
   const bool leadsBack = r && r->toRoom == vnum;
   const std::string there = roomName(x.toRoom) + "'s exit " + std::string(directionName(back));
   if (r && !leadsBack) {
@@ -453,26 +464,23 @@ void WorldJudge::exit(const RoomFile& f, const RoomEntry& e, std::size_t i,
   }
 }
 
-void WorldJudge::file(const RoomFile& f, std::vector<Diagnostic>& out) {
-  for (const RoomEntry& e : f.entries) {
-    Judge(e, f.name, out, walk_.has_value()).run();
-    order(f, e, out);
-    if (walk_) zone(f, e, out);
-    for (std::size_t i = 0; i < e.room.exits.size(); ++i) {
-      exit(f, e, i, out);
-      key(f, e, i, out);
-    }
+void WorldJudge::room(const RoomFileLinks& f, const RoomLinks& e, std::vector<Diagnostic>& out) {
+  order(f, e, out);
+  if (walk_) zone(f, e, out);
+  for (const ExitLink& x : e.exits) {
+    exit(f, e, x, out);
+    key(f, e, x, out);
   }
 }
 
 // The server's real_room: a bisection of its table of rooms in the order it loaded them, which
 // finds a room only where the vnums rise around it.
-const RoomEntry* WorldJudge::found(int vnum) const {
+const RoomLinks* WorldJudge::found(int vnum) const {
   if (loaded_.empty()) return nullptr;
   long bot = 0, top = static_cast<long>(loaded_.size()) - 1;
   for (;;) {
     const long mid = (bot + top) / 2;
-    const int at = loaded_[static_cast<std::size_t>(mid)].entry->room.vnum;
+    const int at = loaded_[static_cast<std::size_t>(mid)].entry->vnum;
     if (at == vnum) return loaded_[static_cast<std::size_t>(mid)].entry;
     if (bot >= top) return nullptr;
     if (at > vnum) {
@@ -491,7 +499,7 @@ void WorldJudge::lookedUp(int vnum, Grade g, const std::string& what, const std:
   if (found(vnum)) return;
   const std::string room = "room #" + std::to_string(vnum) + ", " + what;
   for (const Where& w : loaded_) {
-    if (w.entry->room.vnum == vnum) {
+    if (w.entry->vnum == vnum) {
       missed_.insert(w.entry);
       out.push_back({w.file, {g, w.file->name, w.entry->line, vnum, "vnum",
                      room + ", is out of the rising order of the rooms: the server's search "
@@ -500,13 +508,13 @@ void WorldJudge::lookedUp(int vnum, Grade g, const std::string& what, const std:
     }
   }
   for (const Where& w : loaded_) {
-    if (w.entry->room.vnum > vnum) {
+    if (w.entry->vnum > vnum) {
       out.push_back({w.file, {g, w.file->name, w.entry->line, std::nullopt, "",
                               "no " + room + " (it would come before this room); " + does}});
       return;
     }
   }
-  const RoomFile& last = files_.back();
+  const RoomFileLinks& last = files_.back();
   out.push_back({&last, {g, last.name, last.endLine, std::nullopt, "", "no " + room + "; " + does}});
 }
 
@@ -563,18 +571,70 @@ RoomFile roomsAsFile(const std::vector<Room>& rooms, std::string name) {
   return f;
 }
 
-std::vector<Diagnostic> checkRoomFiles(const std::vector<RoomFile>& files,
+RoomFileLinks linksOf(const RoomFile& file) {
+  RoomFileLinks links;
+  links.name = file.name;
+  links.endLine = file.endLine;
+  links.rooms.reserve(file.entries.size());
+  for (const RoomEntry& e : file.entries) {
+    RoomLinks& r = links.rooms.emplace_back();
+    r.vnum = e.room.vnum;
+    r.line = e.line;
+    r.complete = e.complete;
+    r.exits.reserve(e.room.exits.size());
+    for (std::size_t i = 0; i < e.room.exits.size(); ++i) {
+      const Exit& x = e.room.exits[i];
+      r.exits.push_back({x.direction, x.toRoom, x.doorFlag, x.key,
+                         i < e.exitLines.size() ? e.exitLines[i].line : 0,
+                         i >= e.exitLines.size() || e.exitLines[i].complete,
+                         exitTo(e.room, x.direction) == &x});
+    }
+  }
+  return links;
+}
+
+std::vector<Diagnostic> checkRoomsAlone(const RoomFile& file, bool zonesKnown) {
+  std::vector<Diagnostic> out = file.problems;
+  for (const RoomEntry& e : file.entries) Judge(e, file.name, out, zonesKnown).run();
+  return out;
+}
+
+std::vector<Diagnostic> checkRoomLinks(const std::vector<RoomFileLinks>& files,
                                        const CheckContext& context) {
   std::vector<Diagnostic> out;
   WorldJudge judge(files, context);
   WorldJudge::Placed whole;
   if (context.wholeWorld) judge.wholeWorld(whole);
-  for (const RoomFile& f : files) {
+  for (const RoomFileLinks& f : files) {
     const std::size_t from = out.size();
-    out.insert(out.end(), f.problems.begin(), f.problems.end());
-    judge.file(f, out);
+    for (const RoomLinks& e : f.rooms) judge.room(f, e, out);
     for (auto& [in, d] : whole) {
       if (in == &f) out.push_back(std::move(d));
+    }
+    sortByLine(out, from);
+  }
+  return out;
+}
+
+std::vector<Diagnostic> checkRoomFiles(const std::vector<RoomFile>& files,
+                                       const CheckContext& context) {
+  std::vector<Diagnostic> out;
+  std::vector<RoomFileLinks> links;
+  links.reserve(files.size());
+  for (const RoomFile& f : files) links.push_back(linksOf(f));
+  WorldJudge judge(links, context);
+  WorldJudge::Placed whole;
+  if (context.wholeWorld) judge.wholeWorld(whole);
+  for (std::size_t k = 0; k < files.size(); ++k) {
+    const RoomFile& f = files[k];
+    const std::size_t from = out.size();
+    out.insert(out.end(), f.problems.begin(), f.problems.end());
+    for (std::size_t r = 0; r < f.entries.size(); ++r) {
+      Judge(f.entries[r], f.name, out, context.zones.has_value()).run();
+      judge.room(links[k], links[k].rooms[r], out);
+    }
+    for (auto& [in, d] : whole) {
+      if (in == &links[k]) out.push_back(std::move(d));
     }
     sortByLine(out, from);
   }

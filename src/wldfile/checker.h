@@ -7,6 +7,7 @@
 #include <map>
 #include <optional>
 #include <set>
+#include <string>
 #include <string_view>
 #include <vector>
 
@@ -56,11 +57,43 @@ class ZoneWalk {
   bool stopped_ = false;
 };
 
+// What the checks between rooms read of a room, for a check that lets go of the rooms' texts
+// once each room's own fields are judged: where it stands, whether it was read to its end,
+// and its exits as written.
+struct ExitLink {
+  int direction = 0;
+  int toRoom = -1;
+  int doorFlag = 0;
+  int key = -1;
+  int line = 0;           // the D line
+  bool complete = false;  // every line of the exit was read
+  bool kept = false;      // no later exit the same way replaces it on the server
+};
+struct RoomLinks {
+  int vnum = 0;
+  int line = 0;  // the # line
+  bool complete = false;
+  std::vector<ExitLink> exits;
+};
+struct RoomFileLinks {
+  std::string name;
+  int endLine = 0;
+  std::vector<RoomLinks> rooms;
+};
+RoomFileLinks linksOf(const RoomFile& file);
+
 // Files in the order of the server's index, so that vnums are judged across them too. Each
 // file's problems come in the order of its lines, the files in the order given.
 std::vector<Diagnostic> checkRoomFiles(const std::vector<RoomFile>& files,
                                        const CheckContext& context = {});
 std::vector<Diagnostic> checkRoomFile(const RoomFile& file, const CheckContext& context = {});
+// The same in two steps, for files read one at a time: what a file's reading and its rooms'
+// own fields give (`zonesKnown`: the zone index is known), then the checks between the rooms
+// of all the files, each file's in the order of its lines. Together they say what
+// checkRoomFiles says, the first step's words of a line before the second's.
+std::vector<Diagnostic> checkRoomsAlone(const RoomFile& file, bool zonesKnown);
+std::vector<Diagnostic> checkRoomLinks(const std::vector<RoomFileLinks>& files,
+                                       const CheckContext& context);
 
 // The rules of one room's own fields. A room without lines (0) did not come from a file, as
 // a room being edited: its texts are also judged as the writer would put them.

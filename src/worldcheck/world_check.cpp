@@ -96,8 +96,11 @@ class WorldChecker {
   std::vector<Diagnostic> out_;
   bool anyMissing_ = false;  // an index, or a file an index names, is not there
 
-  std::vector<zonfile::ZoneFile> zones_;
-  std::vector<wldfile::RoomFile> rooms_;
+  std::vector<zonfile::ZoneFile> zones_;  // without the builders' comments
+  // Rooms are judged on their own as they are read; of each only what the checks between
+  // rooms, the zones and the shops read is kept: its vnum, its line, its exits.
+  std::vector<wldfile::RoomFileLinks> rooms_;
+  int roomEntries_ = 0;
   // Mobiles and objects are judged entry by entry as they are read; of each only what the
   // references need is kept: its vnum, its name for the zones' words, an object's type.
   zonfile::WorldFacts facts_;
@@ -150,8 +153,17 @@ class WorldChecker {
 
   void readFile(Kind k, const std::string& bytes, const std::string& shown) {
     switch (k) {
-      case Kind::zones: zones_.push_back(zonfile::readZoneFile(bytes, shown)); break;
-      case Kind::rooms: rooms_.push_back(wldfile::readRoomFile(bytes, shown)); break;
+      case Kind::zones:
+        zones_.push_back(withoutComments(zonfile::readZoneFile(bytes, shown)));
+        break;
+      case Kind::rooms: {
+        const wldfile::RoomFile file = wldfile::readRoomFile(bytes, shown);
+        // The zone index is read first, so the rooms are given to zones.
+        add(wldfile::checkRoomsAlone(file, true));
+        roomEntries_ += static_cast<int>(file.entries.size());
+        rooms_.push_back(wldfile::linksOf(file));
+        break;
+      }
       case Kind::mobiles: {
         const mobfile::MobileSink keep = [&](const mobfile::MobileEntry& e) {
           ++mobileEntries_;
@@ -173,6 +185,18 @@ class WorldChecker {
     }
   }
 
+  // The zone checks read no comment: they are let go of.
+  static zonfile::ZoneFile withoutComments(zonfile::ZoneFile file) {
+    for (zonfile::Command& c : file.zone.commands) {
+      std::string().swap(c.comment);
+      std::vector<std::string>().swap(c.commentLines);
+    }
+    file.zone.commands.shrink_to_fit();
+    std::vector<std::string>().swap(file.zone.headerComments);
+    std::vector<std::string>().swap(file.zone.endComments);
+    return file;
+  }
+
   void add(std::vector<Diagnostic> ds) {
     out_.insert(out_.end(), std::make_move_iterator(ds.begin()), std::make_move_iterator(ds.end()));
   }
@@ -185,10 +209,12 @@ class WorldChecker {
     if (!world.mobiles) world.mobiles.emplace();
     if (!world.objects) world.objects.emplace();
     world.wholeWorld = true;
-    for (const wldfile::RoomFile& f : rooms_) zonfile::addRooms(world, f);
+    for (const wldfile::RoomFileLinks& f : rooms_) zonfile::addRoomLinks(world, f);
     // The rooms' checker walks the rooms through the zones, each at its room's line.
     world.roomOrder.clear();
     add(zonfile::checkZoneFiles(zones_, world));
+    // No later check reads the rooms' exits from here: the room check has its own.
+    world.rooms.reset();
   }
 
   // The zones' ranges in index order, as the server gives rooms to them.
@@ -219,10 +245,10 @@ class WorldChecker {
 
   void walkFocusedZones() {
     wldfile::ZoneWalk walk(zoneRanges());
-    for (const wldfile::RoomFile& f : rooms_) {
-      for (const wldfile::RoomEntry& e : f.entries) {
-        std::optional<Diagnostic> d = walk.room(e.room.vnum, f.name, e.line);
-        if (d && reached(e.room.vnum)) walked_.push_back(std::move(*d));
+    for (const wldfile::RoomFileLinks& f : rooms_) {
+      for (const wldfile::RoomLinks& e : f.rooms) {
+        std::optional<Diagnostic> d = walk.room(e.vnum, f.name, e.line);
+        if (d && reached(e.vnum)) walked_.push_back(std::move(*d));
       }
     }
   }
@@ -243,21 +269,19 @@ class WorldChecker {
     context.zones = zoneRanges();
     context.objectTypes = objectTypes_;
     context.wholeWorld = true;
-    add(wldfile::checkRoomFiles(rooms_, context));
+    add(wldfile::checkRoomLinks(rooms_, context));
   }
 
   void checkShops() {
     add(shpfile::checkShopFiles(shops_));
-    // The rooms and zones as read; the mobiles and objects as kept of them for the references.
-    ShopWorld world = shopWorldOf(rooms_, {}, {}, zones_);
-    for (const auto& [vnum, mobile] : *facts_.mobiles) {
-      world.mobiles.insert(vnum);
-      world.mobileNames.emplace(vnum, mobile.name);
+    // The zones as read; the rooms, mobiles and objects as kept of them for the references.
+    // The names are for the screens: the references' words need the vnums alone.
+    ShopWorld world = shopWorldOf({}, {}, {}, zones_);
+    for (const wldfile::RoomFileLinks& f : rooms_) {
+      for (const wldfile::RoomLinks& e : f.rooms) world.rooms.insert(e.vnum);
     }
-    for (const auto& [vnum, object] : *facts_.objects) {
-      world.objects.insert(vnum);
-      world.objectNames.emplace(vnum, object.name);
-    }
+    for (const auto& [vnum, mobile] : *facts_.mobiles) world.mobiles.insert(vnum);
+    for (const auto& [vnum, object] : *facts_.objects) world.objects.insert(vnum);
     add(checkShopReferences(shops_, world));
   }
 
@@ -271,11 +295,8 @@ class WorldChecker {
                           " in it: the server stops its boot (\"boot error - 0 records "
                           "counted\")"});
     };
-    const auto noneIn = [](const auto& files) {
-      return std::all_of(files.begin(), files.end(), [](const auto& f) { return f.entries.empty(); });
-    };
     none(Kind::zones, zones_.empty());
-    none(Kind::rooms, noneIn(rooms_));
+    none(Kind::rooms, roomEntries_ == 0);
     none(Kind::mobiles, mobileEntries_ == 0);
     none(Kind::objects, objectEntries_ == 0);
   }
@@ -309,14 +330,9 @@ class WorldChecker {
       report_.problems.push_back(std::move(d));
     }
     for (Kind k : kBootOrder) report_.kinds[index(k)].files = filesRead_[index(k)];
-    const auto entries = [](const auto& files) {
-      int n = 0;
-      for (const auto& f : files) n += static_cast<int>(f.entries.size());
-      return n;
-    };
     report_.kinds[index(Kind::zones)].entries = static_cast<int>(
         std::count_if(zones_.begin(), zones_.end(), [](const auto& f) { return f.headerRead; }));
-    report_.kinds[index(Kind::rooms)].entries = entries(rooms_);
+    report_.kinds[index(Kind::rooms)].entries = roomEntries_;
     report_.kinds[index(Kind::mobiles)].entries = mobileEntries_;
     report_.kinds[index(Kind::objects)].entries = objectEntries_;
     int shops = 0;

@@ -76,6 +76,21 @@ void addRooms(WorldFacts& world, const wldfile::RoomFile& file) {
   }
 }
 
+void addRoomLinks(WorldFacts& world, const wldfile::RoomFileLinks& file) {
+  if (!world.rooms) world.rooms.emplace();
+  for (const wldfile::RoomLinks& e : file.rooms) {
+    RoomFacts r;
+    // The exit the server keeps of each way, as addRooms takes it.
+    for (const wldfile::ExitLink& x : e.exits) {
+      if (x.kept && x.direction >= 0 && x.direction < kDirections) {
+        r.exits[static_cast<std::size_t>(x.direction)] =
+            Exit{x.toRoom, wldfile::isDoor(x.doorFlag)};
+      }
+    }
+    world.rooms->emplace(e.vnum, std::move(r));
+  }
+}
+
 void addRoom(WorldFacts& world, int vnum, RoomFacts room) {
   if (!world.rooms) world.rooms.emplace();
   world.rooms->emplace(vnum, std::move(room));

@@ -12,6 +12,7 @@
 
 #include "mobfile/reader.h"
 #include "objfile/object_file.h"
+#include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "zonfile/writer.h"
 
@@ -81,6 +82,9 @@ void addMobiles(WorldFacts& world, const mobfile::MobileFile& file);
 void addObject(WorldFacts& world, const objfile::ObjectEntry& entry);
 void addMobile(WorldFacts& world, const mobfile::MobileEntry& entry);
 void addRooms(WorldFacts& world, const wldfile::RoomFile& file);
+// The rooms' exits alone, nameless and with no place in roomOrder, for the check of a whole
+// world, whose rooms' own check walks them through the zones.
+void addRoomLinks(WorldFacts& world, const wldfile::RoomFileLinks& file);
 void addRoom(WorldFacts& world, int vnum, RoomFacts room);
 
 }  // namespace qm::zonfile

@@ -318,7 +318,9 @@ TEST(TemporaryNames, OnlyTheKitsOwnPatternNamesAWritersProcess) {
   for (const Case& c : cases) {
     long pid = 0;
     EXPECT_EQ(unfinished::isTemporaryName(c.name, pid), c.temporary) << c.name;
-    if (c.temporary) EXPECT_EQ(pid, c.pid) << c.name;
+    if (c.temporary) {
+      EXPECT_EQ(pid, c.pid) << c.name;
+    }
   }
 }
 
