@@ -1,6 +1,6 @@
 // Extra descriptions on a real terminal: one added with the browser's X reaches the
-// compiled object file, editing the item's affects afterwards keeps it, and E changes one
-// line of its text in the line editor.
+// compiled object file, editing the item again (its fields kept, an affect added) keeps it,
+// and E changes one line of its text in the line editor.
 #include <gtest/gtest.h>
 
 #include <fstream>
@@ -30,6 +30,29 @@ void editKey(VtermSession& s, const std::string& affects) {
   s.send("1\r10\r0\r");
   ASSERT_TRUE(s.waitForText(6, "Location Value: ?")) << s.screenDump();
   s.send(affects);
+  ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
+}
+
+// E over the item present: each field offered (ENTER keeps it, SPACE the flags), then its
+// affects listed, where A adds the one given and Q leaves.
+void editKeyAgain(VtermSession& s, const std::string& affect) {
+  s.send("E");
+  ASSERT_TRUE(s.waitForText(6, "Alias List: ? key brass")) << s.screenDump();
+  s.send("\r\r\r");
+  ASSERT_TRUE(s.waitForText(6, "Type Flag: Key   (ENTER alone keeps it)")) << s.screenDump();
+  s.send("\r");
+  ASSERT_TRUE(s.waitForText(8, "Extra (Effects) Bitvector:")) << s.screenDump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(8, "Wear Bitvector:")) << s.screenDump();
+  s.send(" ");
+  ASSERT_TRUE(s.waitForText(6, "Weight: ? 1")) << s.screenDump();
+  s.send("\r\r\r");
+  ASSERT_TRUE(s.waitForText(23, "Press A to Add, 1-6 to Change one")) << s.screenDump();
+  s.send("a");
+  ASSERT_TRUE(s.waitForText(6, "Location Value: ?")) << s.screenDump();
+  s.send(affect);
+  ASSERT_TRUE(s.waitForText(8, " 1)")) << s.screenDump();
+  s.send("q");
   ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
 }
 
@@ -93,7 +116,7 @@ TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {
   // The item edited again, with one affect: the extra description stays, before it.
   s.send("e");
   ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
-  editKey(s, "17\r-2\r0\r");
+  editKeyAgain(s, "17\r-2\r");
   compile(s, drive);
   EXPECT_EQ(readBytes(drive.programDir() / "100.obj"), entry + extra + "A\r\n17 -2\r\n$\r\n");
 

@@ -1,6 +1,7 @@
 // Nothing typed is lost: every field of every module's entry, opened from its field menu and
 // answered with ENTER at each prompt (SPACE where the flags are switched, Q where a list is
-// left), leaves the entry as it was, and the compiled file is the file compiled before.
+// left), leaves the entry as it was, and the compiled file is the file compiled before; so
+// does E over an object or a mobile already present.
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -15,6 +16,7 @@
 #include "object/editor/editor.h"
 #include "object/store/store.h"
 #include "support/mobile_store_fixture.h"
+#include "support/screen_text.h"
 #include "support/test_drive.h"
 #include "world/editor/editor.h"
 #include "world/store/store.h"
@@ -154,6 +156,61 @@ TEST(EnterKeeps, EveryFieldOfAnObject) {
   everyFieldKeeps<Objects, ObjectRecord>(
       [](Objects& f) { f.m.table[22] = sword(); }, [](Objects& f) { objectFieldMenu(f.m, 22); },
       [](Objects& f) { return f.m.table[22]; }, compileObjectFile, "30.obj");
+}
+
+// E over an entry already present, from the browser: ENTER at every prompt and SPACE on each
+// flag screen (which takes no ENTER) leave the entry as it was and the compiled file the same.
+// ENTERs past the last prompt fall to the browser, which takes no ENTER either; then Q. The
+// browser starts at place 1: + steps to the entry's place.
+template <class Fixture, class Record>
+void eKeeps(int place, const std::function<void(Fixture&)>& fill,
+            const std::function<void(Fixture&)>& browse,
+            const std::function<Record(Fixture&)>& entry,
+            void (*compile)(decltype(std::declval<Fixture&>().m)&), const std::string& file) {
+  std::string before;
+  Record held{};
+  {
+    auto f = std::make_unique<Fixture>();
+    fill(*f);
+    held = entry(*f);
+    before = compiled(*f, compile, file);
+  }
+  auto f = std::make_unique<Fixture>();
+  fill(*f);
+  f->con.type(std::string(static_cast<std::size_t>(place - 1), '+') + "E" + std::string(10, '\r') +
+              "  " + std::string(40, '\r') + "Q");
+  try {
+    browse(*f);
+  } catch (const ScriptExhausted&) {
+    ADD_FAILURE() << "E asked for more than ENTER and SPACE:\n"
+                  << test::screenRows(f->con.screen(), 1, 25);
+    return;
+  }
+  EXPECT_EQ(f->con.keysLeft(), 0u);
+  EXPECT_TRUE(entry(*f) == held);
+  EXPECT_EQ(compiled(*f, compile, file), before);
+}
+
+TEST(EnterKeeps, EOverAnObjectPresent) {
+  eKeeps<Objects, ObjectRecord>(
+      22, [](Objects& f) { f.m.table[22] = sword(); },
+      [](Objects& f) { browseObjects(f.m); }, [](Objects& f) { return f.m.table[22]; },
+      compileObjectFile, "30.obj");
+}
+
+TEST(EnterKeeps, EOverAMobilePresent) {
+  for (int place : {1, 2, 6}) {  // the baker, the enhanced guard, the rat
+    SCOPED_TRACE("mobile place " + std::to_string(place));
+    eKeeps<Mobiles, MobileRecord>(
+        place,
+        [](Mobiles& f) {
+          f.con.type(std::string(4, '\r'));
+          importMobileFile(f.m, "30.mob",
+                           TestDrive::readFile(kFixtures / "mobiles" / "zone30_crlf.mob"));
+        },
+        [](Mobiles& f) { browseMobiles(f.m); }, [place](Mobiles& f) { return f.m.table[place]; },
+        compileMobileFile, "30.mob");
+  }
 }
 
 TEST(EnterKeeps, EveryFieldOfTheZoneHeader) {

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 
 #include "console/keys.h"
@@ -128,6 +129,63 @@ TEST_F(FieldEditorTest, EveryAnswerLandsInItsField) {
   EXPECT_EQ(m.table[2], ObjectRecord{});
   EXPECT_EQ(m.table[4], ObjectRecord{});
   EXPECT_EQ(con.keysLeft(), 0u);
+}
+
+// E over an item already present: each field offered, ENTER keeping it and a typed answer
+// replacing it; its flags start marked; its values are offered while its type stays, and typed
+// anew (from 0) when the type changes, since a value of one type means nothing in another.
+TEST_F(FieldEditorTest, EOverAPresentItemOffersWhatItHolds) {
+  auto sword = [] {
+    ObjectRecord r;
+    r.inUse = 1;
+    r.aliasList = "sword long";
+    r.shortDescription = "a long sword";
+    r.longDescription = "A long sword lies here.";
+    r.typeFlag = "5";
+    r.extraFlags = "1";
+    r.wearFlags = "8193";
+    r.value0 = "0";
+    r.value1 = "3";
+    r.value2 = "8";
+    r.value3 = "11";
+    r.weight = " 15";
+    r.cost = " 5000";
+    r.rentPerDay = " 100";
+    return r;
+  };
+  struct Case {
+    const char* what;
+    std::vector<std::string> keys;  // "\r" ENTER, " " SPACE, else typed
+    std::function<void(ObjectRecord&)> change;
+  };
+  const std::vector<Case> cases = {
+      {"all kept", {"\r\r\r", "\r", "B ", " ", "\r\r\r", "\r\r\r", "\r"},
+       [](ObjectRecord& r) { r.extraFlags = "3"; }},
+      {"a text and a value typed",
+       {"\r", "a short sword\r", "\r", "\r", " ", " ", "\r4\r\r", "\r\r\r", "Q"},
+       [](ObjectRecord& r) {
+         r.shortDescription = "a short sword";
+         r.value2 = "4";
+       }},
+      {"the type changed: its value typed anew",
+       {"\r\r\r", "R", " ", " ", "\r\r\r", "\r"},
+       [](ObjectRecord& r) {
+         r.typeFlag = "18";
+         r.value1 = r.value2 = r.value3 = "0";
+       }},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    ModuleFixture f;
+    installTypeList(f.drive, kitTypeList());
+    f.m.table[3] = sword();
+    for (const std::string& k : c.keys) f.con.type(k);
+    editItem(f.m, 3);
+    ObjectRecord expected = sword();
+    c.change(expected);
+    EXPECT_EQ(f.m.table[3], expected);
+    EXPECT_EQ(f.con.keysLeft(), 0u);
+  }
 }
 
 TEST_F(FieldEditorTest, AliasIsOneAnswerAndDescriptionsWholeLines) {

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "mobile/command_line.h"
+#include "object/command_line.h"
 #include "shop/command_line.h"
 #include "support/command_run.h"
 #include "world/command_line.h"
@@ -41,12 +43,12 @@ std::vector<std::string> problemsOf(const std::string& out) {
   return problems;
 }
 
-enum class Module { rooms, zones, shops };
+enum class Module { rooms, zones, shops, mobiles, objects };
 
 struct Row {
   const char* what;
-  // wqmw --check of the room index, zqmw --check of `checked` with the world, or sqmw --check
-  // of the shop index with the world
+  // wqmw --check of the room index, zqmw --check of `checked` with the world, or sqmw, mqmw
+  // or oqmw --check of its kind's index with the world
   Module module;
   std::string checked;  // the zone file zqmw is given
   std::string file;     // the file changed
@@ -190,6 +192,26 @@ const Row kRows[] = {
       "-1",     "0",         "28",    "0",     "0",   "$~"},
      {"shp/30.shp:28: warning: the server reads no shop after this $~: the shop after it (from "
       "line 29) is not loaded"}},
+    // The mobile and object modules and the world alike: the server's byte fields are
+    // signed, a drink container is raised to its contents, an empty line is kept.
+    {"a mobile's hit dice below zero", Module::mobiles, "", "mob/30.mob", 9,
+     {"10 15 5 -2d8+100 1d4+2"},
+     {"mob/30.mob:9: note: #3000: hit points: -2d8+100 holds a negative number; the server loads "
+      "it as it is"}},
+    {"a mobile's sex past its byte", Module::mobiles, "", "mob/30.mob", 11, {"8 8 256"},
+     {"mob/30.mob:11: warning: #3000: sex: 256: the server stores 0 (it keeps the sex in 8 bits, "
+      "-128 to 127)"}},
+    {"an empty line before a long description's ~", Module::mobiles, "", "mob/30.mob", 5,
+     {"", "~"},
+     {"mob/30.mob:5: warning: #3000: long description: an empty line before the ~ that ends the "
+      "text: the server keeps it, and players see an empty line after the text"}},
+    {"an object's type -1", Module::objects, "", "obj/30.obj", 6, {"-1 0 a"},
+     {"obj/30.obj:6: note: #3000: type: -1 is not an item type of the server (1 to 23)"}},
+    {"a drink container lighter than its contents", Module::objects, "", "obj/30.obj", 18,
+     {"bread water~", "a loaf of bread~", "A loaf of bread lies here.~", "~", "17 0 a",
+      "60 50 0 0", "-3 5 1"},
+     {"obj/30.obj:24: warning: #3002: weight: -3 is below the contents, value 1 (50): the server "
+      "raises it to 55"}},
     // A shop's lists hold the server's 16-bit vnums: 68537 is object 3001, which the zone gives
     // the keeper, and 68546 room 3010, where the zone loads him.
     {"the keeper loaded into a room the shop does not list", Module::shops, "", "shp/30.shp", 22,
@@ -228,6 +250,8 @@ class ModuleChecks : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::copy(kClean, world(), fs::copy_options::recursive);
+    fs::create_directories(dir_ / "source/src");
+    std::ofstream(dir_ / "source/src/spec_assign.c");
     const fs::path file = world() / r.file;
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
@@ -261,6 +285,16 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
           return ::test::runCommand(runZoneCommandLine,
                                     {"--check", (this->world() / r.checked).string(), "--world",
                                      this->world().string()});
+        case Module::mobiles:
+          // The world check here runs with none of the server's own code names in force; a
+          // server source that names nothing gives the module the same.
+          return ::test::runCommand(runMobileCommandLine,
+                                    {"--check", (this->world() / "mob").string(), "--world",
+                                     this->world().string(), "--server-src",
+                                     (dir_ / "source").string()});
+        case Module::objects:
+          return ::test::runCommand(runCommandLine, {"--check", (this->world() / "obj").string(),
+                                                     "--world", this->world().string()});
         case Module::shops:
           break;
       }

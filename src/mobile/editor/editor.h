@@ -14,7 +14,8 @@
 namespace qm {
 
 // Every field of mobile n, one screen each, in a fixed order; each answer is stored as soon
-// as it is given, and the mobile counts as present from the first.
+// as it is given, and the mobile counts as present from the first. A mobile already present
+// has every field offered as it stands (ENTER alone keeps it, SPACE alone its flags).
 void editMobile(MobileModule& m, int n);
 
 // Its steps, in that order. The texts: alias list, short and long description.
@@ -28,6 +29,10 @@ void editAffectFlags(MobileModule& m, MobileRecord& r);
 void editMobileNumbers(MobileModule& m, MobileRecord& r);
 // The seven abilities and the bare-hand attack, each of which may be left unset.
 void editAbilities(MobileModule& m, MobileRecord& r);
+// The same two steps over a mobile already present: each number offered as it stands, as
+// the field menu offers it (ENTER alone keeps it).
+void editMobileNumbersKeeping(MobileModule& m, int n);
+void editAbilitiesKeeping(MobileModule& m, int n);
 
 inline constexpr std::string_view kEditMobileTitle = ": Edit Mobile";
 // Every screen that edits a mobile starts with this header.

@@ -180,8 +180,19 @@ std::string mobileRefusal(const MobileModule& m, int n, const MobileRecord& prob
 
 void editMobile(MobileModule& m, int n) {
   MobileRecord& r = m.table[n];
+  const bool present = r.inUse;
   r.inUse = true;
   editMobileTexts(m, n);
+  // A mobile already present has its fields offered, as the field menu offers them (an empty
+  // detailed description kept by ENTER alone); a new one's are typed anew.
+  if (present) {
+    editDetailedDescriptionKeeping(m, n);
+    editActionFlagsKeeping(m, r);
+    editAffectFlagsKeeping(m, r);
+    editMobileNumbersKeeping(m, n);
+    editAbilitiesKeeping(m, n);
+    return;
+  }
   editDetailedDescription(m, n);
   editActionFlags(m, r);
   editAffectFlags(m, r);

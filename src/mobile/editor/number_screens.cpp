@@ -235,6 +235,22 @@ std::optional<int> askWholeNumber(MobileModule& m, const WholeNumberScreen& s) {
   }
 }
 
+void editMobileNumbersKeeping(MobileModule& m, int n) {
+  using N = MobileNumber;
+  for (N which : {N::alignment, N::level, N::thac0, N::armourClass, N::hitPoints,
+                  N::bareHandDamage, N::gold, N::experience, N::loadPosition,
+                  N::defaultPosition, N::sex}) {
+    editMobileNumber(m, n, which);
+  }
+}
+
+void editAbilitiesKeeping(MobileModule& m, int n) {
+  for (int which = 0; which < static_cast<int>(std::size(kAbilityScreens)); ++which) {
+    editAbilityKeeping(m, n, which);
+  }
+  editMobileNumber(m, n, MobileNumber::bareHandAttack);
+}
+
 void editMobileNumbers(MobileModule& m, MobileRecord& r) {
   r.alignment = ask(m, kAlignmentScreen);
   r.level = ask(m, kLevelScreen);

@@ -175,7 +175,7 @@ void editAffectsOneByOne(ObjectModule& m, int item) {
     const std::string key = waitKey(m);
     const std::vector<AffectAt> affects = affectsIn(sections);
     AffectsSections changed = sections;
-    if (key == "Q" || key == keys::kEscape) return;
+    if (key == "Q" || key == keys::kEscape || key == keys::kEnter) return;
     if (key == "A") {
       if (affects.size() >= kMaxAffects) {
         notice = kAffectsFull;

@@ -21,6 +21,9 @@ void browseObjects(ObjectModule& m);
 void showAffects(ObjectModule& m, int item);
 void deleteItem(ObjectModule& m, int item);
 
+// E: every field of the item in a fixed order. A new item's are typed anew; an item already
+// present has each of its fields offered on the same screens, as the field menu offers them
+// (ENTER alone keeps it, SPACE alone the flags, ENTER or Q the affects listed).
 void editItem(ObjectModule& m, int item);
 void chooseItemType(ObjectModule& m, int item);
 void editExtraFlags(ObjectModule& m, int item);
@@ -51,6 +54,9 @@ std::string itemFlagsText(const std::string& field, bool wear);
 // Value 0 to 3 on the screen of the item's type; a value its type asks nothing for is a
 // plain number.
 void editTypeValue(ObjectModule& m, int item, int value);
+// The values the item's type asks for, each on its screen with the value held offered; the
+// values it asks nothing for stay.
+void editTypeValuesKeeping(ObjectModule& m, int item);
 // What a value of a type means, as its screen explains it; "" when the type asks nothing.
 std::string typeValueLabel(const std::string& typeFlag, int value);
 // 0 weight, 1 cost, 2 rent.

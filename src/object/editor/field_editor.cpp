@@ -143,6 +143,23 @@ void editItemText(ObjectModule& m, int item, int which) { askKeptText(m, item, k
 
 void editItem(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
+  if (r.inUse != 0) {
+    for (int text = 0; text < 3; ++text) editItemText(m, item, text);
+    noteActionDescription(m);
+    const std::string type = r.typeFlag;
+    chooseItemTypeKeeping(m, item);
+    editItemFlagsKeeping(m, item, false);
+    editItemFlagsKeeping(m, item, true);
+    // Values held for another type mean something else there: a new type's are typed anew.
+    if (r.typeFlag == type) {
+      editTypeValuesKeeping(m, item);
+    } else {
+      editTypeValues(m, item);
+    }
+    for (int which = 0; which < 3; ++which) editWeightCostRentField(m, item, which);
+    editAffectsOneByOne(m, item);
+    return;
+  }
   r.inUse = 1;
   askAliasList(m, r);
   askShortDescription(m, r);

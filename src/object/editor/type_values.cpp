@@ -271,6 +271,12 @@ void editTypeValue(ObjectModule& m, int item, int value) {
   askKeptValue(m, item, s ? *s : plain);
 }
 
+void editTypeValuesKeeping(ObjectModule& m, int item) {
+  const auto found = typeScreens().find(m.table[item].typeFlag);
+  if (found == typeScreens().end()) return;
+  for (const ValueScreen& s : found->second) askKeptValue(m, item, s);
+}
+
 void editTypeValues(ObjectModule& m, int item) {
   ObjectRecord& r = m.table[item];
   r.value0 = "0";
