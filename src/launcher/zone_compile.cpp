@@ -305,11 +305,12 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
       c.changed = !c.sources.empty() || c.text != targetBytes;
       const fs::path again = scratch.dir() / kind->directory;
       const fs::path files = again / "files";
-      // Several files are imported as one, as qmw --import-zone brought them in.
-      const fs::path source =
-          c.sources.empty() ? c.target : again / ("joined" + std::string(kind->extension));
+      // Several files are imported as one, as qmw --import-zone brought them in, under the
+      // first one's name, which the module's check leaves out of the world.
+      const fs::path source = c.sources.empty() ? c.target : again / "joined" / c.targetName;
       if (c.changed && fs::create_directories(files, ec) &&
-          (c.sources.empty() || cli::writeHostFile(source, targetBytes, why))) {
+          (c.sources.empty() || (fs::create_directories(source.parent_path(), ec) &&
+                                 cli::writeHostFile(source, targetBytes, why)))) {
         const ModuleRan imported = runModule(
             *program, {"--import", source.string(), "--world", world.string()}, files, again);
         std::vector<std::string> names;
@@ -418,8 +419,9 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
         whole, zone, bottom.value_or(zone * 100), top.value_or(zone * 100 + 99));
     for (const worldfile::Diagnostic& d : report.problems)
       out << worldcheck::problemLine(d) << "\n";
-    if (worldfile::tally(report.problems).errors > 0) {
-      err << "qmw: the zone within the world has errors the server would not boot past\n";
+    if (const int errors = worldfile::tally(report.problems).errors; errors > 0) {
+      err << "qmw: the check of zone " << zone << " within the world as it would be finds "
+          << errors << (errors == 1 ? " error" : " errors") << "\n";
       return refuse(cli::kErrors);
     }
   }

@@ -143,6 +143,28 @@ TEST(ZoneCompile, AllOrNothingWhenOneModuleFails) {
   EXPECT_EQ(fs::last_write_time(work / "zon30"), fs::last_write_time(world / "zon" / "30.zon"));
 }
 
+// The zone is checked within the world as it will be before anything is written: rooms no
+// zone's range holds stop the server's boot, and the compile with them.
+TEST(ZoneCompile, NothingIsWrittenWhenTheZoneWithinTheWorldHasAnError) {
+  Scratch s;
+  const fs::path world = s.world("across_zones");
+  const fs::path work = s.dir("work");
+  ASSERT_EQ(s.run(work, "qmw", {"--import-zone", "40", "--world", world.string()}).status, 0);
+  // Zone 40's rooms made zone 50's, which the world has no zone file of.
+  std::string rooms = bytesOf(work / "wld40");
+  rooms.replace(rooms.find("\r\n 40 \r\n"), 8, "\r\n 50 \r\n");
+  writeFile(work / "wld50", rooms);
+  const auto before = treeOf(world);
+  const Ran ran = s.run(work, "qmw", {"--compile-zone", "50", "--world", world.string()});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.out.find("wld/50.wld:1: error: #5000"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.err.find("the check of zone 50 within the world as it would be finds 1 error"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_EQ(treeOf(world), before);
+  expectNoRunLeftIn(world);
+}
+
 // A world file holding another zone's entries that the work files no longer hold is not
 // written over without --force: the refusal names the zone, its vnums and what is lost.
 TEST(ZoneCompile, RefusesToLoseAnotherZonesEntriesUnlessForced) {

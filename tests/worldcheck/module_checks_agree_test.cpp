@@ -70,6 +70,14 @@ const Row kRows[] = {
      {"#3002"},
      {"wld/30.wld:1: error: no room #3001, the mortal start room (it would come before this "
       "room); the server stops: \"Mortal start room does not exist. Change in config.c.\""}},
+    {"the mortal start room given the next room's number",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     1,
+     {"#3010"},
+     {"wld/30.wld:1: error: no room #3001, the mortal start room (it would come before this "
+      "room); the server stops: \"Mortal start room does not exist. Change in config.c.\""}},
     {"a room file of only $",
      Module::rooms,
      "",
