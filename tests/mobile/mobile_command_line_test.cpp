@@ -365,6 +365,7 @@ TEST_F(MobileCommandLine, AgainstAWorldTheMobilesTheServersCodeNamesAreSaid) {
            "\nclerk~\nthe clerk~\nA clerk waits.\n~\n~\nb 0 0 S\n1 20 9 1d4+2 1d2+0\n0 0\n8 8 1\n";
   };
   write("12.mob", mobile(1200) + mobile(1201) + "$\n");
+  write("13.mob", mobile(1300) + "$\n");
   const std::string receptionist =
       "12.mob:1: note: #1200: the server's own code makes this mobile the receptionist (special "
       "procedure receptionist), whatever its file says";
@@ -388,6 +389,9 @@ TEST_F(MobileCommandLine, AgainstAWorldTheMobilesTheServersCodeNamesAreSaid) {
        {receptionist, "#1201: the server's own code makes this mobile the postmaster",
         janitorMissing},
        {}},
+      // Zone 13's file says nothing of what the code names in zone 12.
+      {"a world, another zone", {"--check", path("13.mob"), "--world", world}, 0, {},
+       {"1202", "receptionist"}},
       {"a world, strict", {"--check", path("12.mob"), "--world", world, "--werror"}, 1,
        {janitorMissing}, {}},
       {"the builder's own server",

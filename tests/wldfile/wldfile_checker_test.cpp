@@ -341,6 +341,11 @@ TEST(RoomChecker, AProblemOverSeveralLinesIsSaidOnce) {
       {"two stray lines between the rooms", with(17, {"junk", "more junk", "#4211"}), {17}},
       // (The trapdoor leads to a room the server never reads.)
       {"the lines of a room numbered 99999", with(17, {"#99999"}), {7, 17}},
+      // A room whose east and west doors lead to itself is one door, judged from its east.
+      {"a door from a room into itself whose two sides differ",
+       "#4210\nA room~\nBare.\n~\n42 0 0\nD1\n~\ndoor~\n1 4299 4210\nD3\n~\ndoor~\n1 4298 "
+       "4210\nS\n$\n",
+       {6}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
