@@ -86,9 +86,10 @@ const Row kRows[] = {
      {"$"},
      {"wld/30.wld:1: error: no room #3001, the mortal start room; the server stops: \"Mortal "
       "start room does not exist. Change in config.c.\"",
-      "wld/30.wld:1: warning: no room #3063, the donation room" + kCodeNames,
+      "wld/30.wld:1: note: no room #3063, a donation room of the server's configuration; the "
+      "boot does not look for it, so nothing is logged, but what is donated has no room to go to",
       "wld/30.wld:1: warning: no room #3030, the dump" + kCodeNames,
-      "wld/30.wld:1: warning: no room #3031, the pet shop" + kCodeNames}},
+      "wld/30.wld:1: warning: no room #3031, the pet shops" + kCodeNames}},
     {"the frozen start room renumbered",
      Module::rooms,
      "",
@@ -435,8 +436,10 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
               {"--check", (this->world() / "mob").string(), "--world", this->world().string(),
                "--server-src", (dir_ / "source").string()});
         case Module::objects:
-          return ::test::runCommand(runCommandLine, {"--check", (this->world() / "obj").string(),
-                                                     "--world", this->world().string()});
+          // As for the mobiles: the objects the server's own code names are not in force here.
+          return ::test::runCommand(
+              runCommandLine, {"--check", (this->world() / "obj").string(), "--world",
+                               this->world().string(), "--server-src", (dir_ / "source").string()});
         case Module::shops:
           break;
       }
