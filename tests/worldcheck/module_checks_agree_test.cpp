@@ -86,9 +86,10 @@ const Row kRows[] = {
      {"$"},
      {"wld/30.wld:1: error: no room #3001, the mortal start room; the server stops: \"Mortal "
       "start room does not exist. Change in config.c.\"",
-      "wld/30.wld:1: warning: no room #3063, the donation room" + kCodeNames,
+      "wld/30.wld:1: note: no room #3063, a donation room of the server's configuration; the "
+      "boot does not look for it, so nothing is logged, but what is donated has no room to go to",
       "wld/30.wld:1: warning: no room #3030, the dump" + kCodeNames,
-      "wld/30.wld:1: warning: no room #3031, the pet shop" + kCodeNames}},
+      "wld/30.wld:1: warning: no room #3031, the pet shops" + kCodeNames}},
     {"the frozen start room renumbered",
      Module::rooms,
      "",
@@ -130,7 +131,11 @@ const Row kRows[] = {
      {"M 0 3099 1 3010"},
      {"zon/30.zon:5: warning: #30: command 1 (M): the world holds no mobile 3099: the server "
       "disables the command at boot (\"Invalid vnum 3099, cmd disabled\")"}},
-    {"an M at its max before its E", Module::zones, "zon/30.zon", "zon/30.zon", 9,
+    {"an M at its max before its E",
+     Module::zones,
+     "zon/30.zon",
+     "zon/30.zon",
+     9,
      {"M 0 3001 2 3010", "M 0 3001 1 3001"},
      {"zon/30.zon:10: warning: #30: command 5 (M): at the boot reset 1 copy of mobile 3001 "
       "exists already (max 1): it loads none, and the server skips the commands after it that "
@@ -222,22 +227,46 @@ const Row kRows[] = {
       "raises it to 55"}},
     // A shop's lists hold the server's 16-bit vnums: 68537 is object 3001, which the zone gives
     // the keeper, and 68546 room 3010, where the zone loads him.
-    {"the keeper loaded into a room the shop does not list", Module::shops, "", "shp/30.shp", 22,
+    {"the keeper loaded into a room the shop does not list",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     22,
      {"3011"},
      {"shp/30.shp:22: warning: #3010: rooms: room #3011 does not exist: the shop never answers "
       "there",
       "shp/30.shp:22: warning: #3010: rooms: the keeper, mobile #3000, is loaded into room #3010 "
       "(@/zon/30.zon:5), which the shop does not list: the shop never answers where he stands"}},
-    {"a product past 16 bits", Module::shops, "", "shp/30.shp", 3, {"68537"},
+    {"a product past 16 bits",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     3,
+     {"68537"},
      {"shp/30.shp:3: warning: #3010: products: 68537 does not fit the server's 16-bit numbers; "
       "it keeps 3001"}},
-    {"a room past 16 bits", Module::shops, "", "shp/30.shp", 22, {"68546"},
+    {"a room past 16 bits",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     22,
+     {"68546"},
      {"shp/30.shp:22: warning: #3010: rooms: 68546 does not fit the server's 16-bit numbers; it "
       "keeps 3010"}},
-    {"a product that wraps to no object", Module::shops, "", "shp/30.shp", 3, {"40000"},
+    {"a product that wraps to no object",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     3,
+     {"40000"},
      {"shp/30.shp:3: warning: #3010: products: 40000 does not fit the server's 16-bit numbers; "
       "it keeps -25536, which is no object: the server drops it from the list"}},
-    {"a room that wraps to no room", Module::shops, "", "shp/30.shp", 22, {"3010", "40000"},
+    {"a room that wraps to no room",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     22,
+     {"3010", "40000"},
      {"shp/30.shp:23: warning: #3010: rooms: 40000 does not fit the server's 16-bit numbers; it "
       "keeps -25536, which is no room: the shop never answers there"}},
 };
@@ -301,8 +330,10 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
                                      this->world().string(), "--server-src",
                                      (dir_ / "source").string()});
         case Module::objects:
-          return ::test::runCommand(runCommandLine, {"--check", (this->world() / "obj").string(),
-                                                     "--world", this->world().string()});
+          // As for the mobiles: the objects the server's own code names are not in force here.
+          return ::test::runCommand(
+              runCommandLine, {"--check", (this->world() / "obj").string(), "--world",
+                               this->world().string(), "--server-src", (dir_ / "source").string()});
         case Module::shops:
           break;
       }
