@@ -230,7 +230,9 @@ Exit reverseInto(const RoomRecord* there, int from, const Exit& x) {
   Exit back;
   back.direction = wldfile::reverseDirection(x.direction);
   if (there) {
-    if (const Exit* was = wldfile::exitTo(*there, back.direction)) back.description = was->description;
+    if (const Exit* was = wldfile::exitTo(*there, back.direction)) {
+      back.description = was->description;
+    }
   }
   back.keywords = x.keywords;
   back.doorFlag = x.doorFlag;
@@ -262,10 +264,11 @@ void saveBothZones(WorldModule& m, const OtherZoneRooms& z, const std::string& d
                    z.broughtFrom + ".");
   }
   said.push_back(done);
-  said.push_back("Saved " + otherFile + ": " + countOf(presentRoomCount(*z.table), "room", "rooms") +
-                 ".");
-  said.push_back(saveZoneInHand(m) ? m.menuMessage
-                                   : "The zone in hand was not saved: S on the main menu saves it.");
+  said.push_back("Saved " + otherFile + ": " +
+                 countOf(presentRoomCount(*z.table), "room", "rooms") + ".");
+  said.push_back(saveZoneInHand(m)
+                     ? m.menuMessage
+                     : "The zone in hand was not saved: S on the main menu saves it.");
   tellAcross(m, said);
 }
 
@@ -278,8 +281,8 @@ void offerReverseAcross(WorldModule& m, int n, const Exit& x) {
   if (!z) return;
   const std::string zone = "zone " + std::to_string(z->zone);
   if (!z->refusal.empty()) {
-    return tellAcross(m, {"The exit leads to " + vnumText(x.toRoom) + " of " + zone + ":",
-                             z->refusal + "."});
+    return tellAcross(
+        m, {"The exit leads to " + vnumText(x.toRoom) + " of " + zone + ":", z->refusal + "."});
   }
   RoomRecord& there = (*z->table)[roomPlace(static_cast<float>(z->zone), x.toRoom)];
   const Exit made = reverseInto(&there, roomVnum(m.settings.vnumBase, n), x);
