@@ -122,8 +122,7 @@ TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
   };
   const std::string nul(1, '\0');
   const Case cases[] = {
-      {"a sound text", "A line.\nAnother.\n~\n", true, std::nullopt, 0, "",
-       "A line.\nAnother.\n"},
+      {"a sound text", "A line.\nAnother.\n~\n", true, std::nullopt, 0, "", "A line.\nAnother.\n"},
       {"a line that starts with a NUL", "A line.\n" + nul + "lost\n~\n", true, Grade::warning, 1,
        "a text line that starts with a NUL byte: the server reads the line as empty",
        "A line.\n\n"},
@@ -131,8 +130,8 @@ TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
        "a NUL byte: the server loses what follows it on this line", "a\n"},
       {"a ~ inside a line", "kept~ lost words\n", true, Grade::warning, 0,
        "a ~ inside the text ends it here; the server loses \" lost words\" after it", "kept"},
-      {"a line of 510 bytes, as much as one piece holds", block(1, 510) + "~\n", true,
-       std::nullopt, 0, "", block(1, 510)},
+      {"a line of 510 bytes, as much as one piece holds", block(1, 510) + "~\n", true, std::nullopt,
+       0, "", block(1, 510)},
       {"a line of 511 bytes", block(1, 511) + "~\n", true, Grade::warning, 0,
        "this line of 511 bytes is longer than the server reads in one piece",
        std::string(510, 'x') + "\n\n"},
