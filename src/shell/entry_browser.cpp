@@ -419,9 +419,11 @@ constexpr int kCodeNameRow = 5;
 
 void showCodeNameRow(Shell& m, const BrowsedTable& t) {
   if (!t.codeKind || !t.current || !t.vnum || !t.inUse || !t.inUse(*t.current)) return;
-  const auto names =
-      cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings));
+  auto names = cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings));
   if (!names) return;
+  if (t.castleBottom && !worldSetting(m.settings).empty()) {
+    names->castleBottom = t.castleBottom(names->castleZone);
+  }
   const auto vnum = static_cast<long long>(t.vnum(*t.current));
   const auto procedure = worldfile::codeProcedure(*t.codeKind, vnum, std::nullopt, &*names);
   if (!procedure) return;

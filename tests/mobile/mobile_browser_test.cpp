@@ -306,5 +306,27 @@ TEST(MobileWorldBrowse, CopyAndFindTakeTheWorldsMobiles) {
   EXPECT_TRUE(f.con.everShowed(7, "    3100  zone 31    31.mob        an old wizard"));
 }
 
+// Row 5 names the castle's mobiles by offset from the bottom of the world's castle zone; a
+// world without that zone names none of them.
+TEST(MobileWorldBrowse, RowFiveNamesTheCastlesMobilesWhenTheWorldHasTheCastle) {
+  for (const bool castle : {true, false}) {
+    SCOPED_TRACE(castle ? "the castle's zone" : "no castle zone");
+    MobileFixture f;
+    const std::filesystem::path world = f.drive.programDir() / "world";
+    test::TestDrive::writeFile(world / "zon" / "index", castle ? "150.zon\n$\n" : "12.zon\n$\n");
+    test::TestDrive::writeFile(world / "zon" / "150.zon",
+                               "#150\nThe Castle~\n15000 15099 15 2\nS\n$\n");
+    test::TestDrive::writeFile(world / "zon" / "12.zon", "#12\nThe Hall~\n1200 1299 15 2\nS\n$\n");
+    f.m.settings.vnumBase = 150;
+    f.m.settings.spareText1 = world.string();
+    f.m.table[2] = sampleMobile();
+    f.con.type("+Q");
+    browseMobiles(f.m);
+    EXPECT_EQ(
+        f.con.screen().rowText(5),
+        castle ? "mobile 15001: the king welmar (the server's own code gives it king_welmar)" : "");
+  }
+}
+
 }  // namespace
 }  // namespace qm
