@@ -79,16 +79,6 @@ std::string worldFileName(const Shell& m, std::string_view kind, std::string_vie
   return nameOfHostPath(std::filesystem::path(setting) / kind / file);
 }
 
-std::string worldFileShown(const Shell& m, std::string_view kind, std::string_view file) {
-  const std::string name = worldFileName(m, kind, file);
-  if (name.size() >= 2 && name[1] == ':') return name;
-  std::error_code ec;
-  const std::filesystem::path full = std::filesystem::weakly_canonical(
-      std::filesystem::absolute(std::filesystem::path(worldSetting(m.settings)) / kind / file, ec),
-      ec);
-  return full.string();
-}
-
 std::string compiledLine(std::string_view fileName, int entries, std::string_view one,
                          std::string_view many, const ProblemCounts& t) {
   const std::string found = t.errors + t.warnings + t.notes == 0

@@ -59,10 +59,6 @@ std::optional<std::string> worldFileOfZone(const Shell& m, std::string_view exte
 // setting's drive when it has one, else on the drive whose directory holds it, else relative
 // to the current directory.
 std::string worldFileName(const Shell& m, std::string_view kind, std::string_view file);
-// The same file as a builder reads it in a message: its drive name, or where the world lies
-// outside every drive, its whole path on the machine (a name relative to the kit's current
-// directory means nothing to the builder who typed the world's path).
-std::string worldFileShown(const Shell& m, std::string_view kind, std::string_view file);
 // C of the zone alone (no `others`), or with the work files of the blocks beside it.
 void compileOnScreen(Shell& m, const CompileSteps& c, const std::vector<NeighbourBlock>& others);
 

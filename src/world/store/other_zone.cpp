@@ -64,7 +64,7 @@ bool fromWorld(const WorldModule& m, OtherZoneRooms& z, const worldcheck::KnownW
                                    [&](const auto& e) { return e.room.vnum == vnum; });
     if (!holds) continue;
     RoomImport plan = planRoomImport(file);
-    z.broughtFrom = worldFileShown(m, "wld", file.name);
+    z.broughtFrom = fullNameShown(worldFileName(m, "wld", file.name));
     for (const wldfile::Diagnostic& d : roomImportProblems(file, plan)) {
       if (d.grade == worldfile::Grade::error) {
         z.refusal = z.broughtFrom + " holds what the server would not load (line " +
