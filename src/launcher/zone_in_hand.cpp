@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/work_file_kinds.h"
+#include "console/letter_case.h"
 #include "launcher/zone_files.h"
 #include "worldcheck/world_pictures.h"
 #include "worldfile/world_index.h"
@@ -96,7 +97,8 @@ std::vector<std::string> zoneInHandRows(const fs::path& workDir, std::string_vie
     std::string bytes, why;
     if (!cli::readHostFile(it->path(), bytes, why)) continue;
     const std::vector<std::string> lines = cli::textLines(bytes);
-    if (name.ends_with(".recovered")) {
+    // Matched in any case, as the modules look their recovery files up.
+    if (upperCased(name).ends_with(".RECOVERED")) {
       if (workFileOwner(lines)) recovered.push_back(name);
       continue;
     }

@@ -136,6 +136,23 @@ TEST_F(AcrossZones, TheReverseIsMadeInTheOtherZonesRoomsBroughtInFromTheWorld) {
 // An exit into zone 31 deleted (ESC erases the room offered, ENTER leaves it blank): the
 // reverse that leads back is offered to go too, no by default; on Y both zones are saved
 // without them, on N or ENTER the other zone's file stays as it was and nothing is saved.
+// A world set as a path of the machine outside every drive is named by that path, as the
+// builder typed it, not by a name relative to the kit's current directory.
+TEST_F(AcrossZones, AWorldOutsideTheDrivesIsNamedByItsOwnPath) {
+  const fs::path elsewhere = drive.root() / "elsewhere" / "world";
+  fs::create_directories(elsewhere);
+  fs::copy(kThreeZones, elsewhere, fs::copy_options::recursive);
+  m.settings.spareText1 = elsewhere.string();
+  con.type(newPassage(3101)).type("\r").type("\r");
+  editExit(m, 2, 4);
+  const std::string said = shown();
+  const std::string file = fs::weakly_canonical(elsewhere / "wld" / "31.wld").string();
+  EXPECT_NE(said.find("The rooms of zone 31 came in from " + file + "."), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find(".."), std::string::npos) << said;
+  EXPECT_NE(exitOf(workFileRooms(work("wld31")), 3101, 5), nullptr);
+}
+
 TEST_F(AcrossZones, DeletingAnExitIntoAnotherZoneOffersItsReverseThere) {
   con.type(newPassage(3101)).type("\r").type("\r");
   editExit(m, 2, 4);
