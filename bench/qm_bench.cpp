@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
+#include <cstdlib>
 #include <ctime>
 #include <fstream>
 #include <sstream>
@@ -14,10 +15,11 @@
 #include "bench_drive.h"
 #include "check_cost.h"
 #include "console/scripted_console.h"
-#include "shell/shell.h"
 #include "object/store/object_module.h"
 #include "object/store/store.h"
 #include "screen_journey.h"
+#include "shell/shell.h"
+#include "world_generator.h"
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -120,6 +122,77 @@ double startMicroseconds(const bench::Start& start,
   return std::chrono::duration<double, std::micro>(t1 - t0).count();
 }
 
+// ---- The zone list's step ----------------------------------------------------------------
+
+constexpr int kListDowns = 10;  // all on the list's first page
+
+struct ListStep {
+  double kit = -1, peer = -1;  // instructions per Down
+};
+
+// The screen's rows as the stand-in draws them: each row's text in the look of its first
+// letter.
+void writeRows(const e2e::VtermSession& s, const fs::path& file) {
+  std::ofstream out(file);
+  for (int row = 1; row <= 25; ++row) {
+    const std::string text = s.rowText(row);
+    const std::size_t at = text.find_first_not_of(' ');
+    const int col = at == std::string::npos ? 1 : static_cast<int>(at) + 1;
+    out << s.fgColorIndex(row, col) << '\t' << (s.bold(row, col) ? 1 : 0) << '\t' << text << '\n';
+  }
+}
+
+// The kit's list as it shows it, without valgrind, for the stand-in to draw.
+bool captureList(const bench::Start& start, const fs::path& rows) {
+  e2e::VtermSession s(bench::launchOf(start));
+  for (const bench::Step& step : bench::zoneListJourney(0)) {
+    if (!step.keys.empty()) s.send(step.keys);
+    if (!s.waitFor([&] { return step.done(s); }, 10s)) return false;
+    if (step.name == "E") {
+      bench::settle(s, 100ms);
+      writeRows(s, rows);
+    }
+  }
+  return s.waitForExit(10s).has_value();
+}
+
+long long journeyInstructions(bench::Start start, const std::vector<bench::Step>& steps,
+                              const fs::path& dir, const std::string& tag) {
+  const fs::path out = dir / ("callgrind." + tag + ".out");
+  start.wrapper = {kValgrind.string(), "--tool=callgrind", "--callgrind-out-file=" + out.string(),
+                   "--log-file=" + (dir / ("valgrind." + tag + ".log")).string()};
+  const auto r = bench::runJourney(start, steps, {60s, 30ms, 0ms});
+  if (!r.failure.empty()) {
+    std::fprintf(stderr, "callgrind journey (%s): %s\n", tag.c_str(), r.failure.c_str());
+    return -1;
+  }
+  return callgrindTotal(out);
+}
+
+// The zone module's list of zone 1 of the bench's generated world (45 commands), and the
+// stand-in drawing the same rows: instructions per Down, the journeys with and without the
+// steps apart.
+ListStep zoneListStep(const bench::BenchDrive& drive) {
+  ListStep step;
+  const fs::path world = drive.root() / "list-world";
+  bench::writeGeneratedWorld(world, 1);
+  const std::string import = (kBinDir / "zqmw").string() + " --import " +
+                             (world / "zon" / "1.zon").string() + " " + drive.workDir().string() +
+                             " >/dev/null 2>&1";
+  if (std::system(import.c_str()) != 0) return step;
+  const bench::Start kit{drive.aloneCopyOf(kBinDir / "zqmw"), drive.root(), drive.programDir(), {}};
+  const bench::Start peer{kBinDir / "qm_min_list", drive.root(), drive.programDir(), {}};
+  if (!captureList(kit, drive.programDir() / "list.rows")) return step;
+  const auto perDown = [&](const bench::Start& start, auto journey, const std::string& tag) {
+    const long long many = journeyInstructions(start, journey(kListDowns), drive.root(), tag);
+    const long long none = journeyInstructions(start, journey(0), drive.root(), tag + "-0");
+    return many > 0 && none > 0 ? double(many - none) / kListDowns : -1.0;
+  };
+  step.kit = perDown(kit, bench::zoneListJourney, "list");
+  step.peer = perDown(peer, bench::peerListJourney, "peer-list");
+  return step;
+}
+
 // ---- The file layer's work, in the process -----------------------------------------------
 
 struct FileTimes {
@@ -176,6 +249,12 @@ int main(int argc, char** argv) {
   // alone; for a quick look.
   const std::string only = argc > 1 ? argv[1] : "";
   bench::BenchDrive drive(kDataDir);
+  if (only == "--list") {
+    const ListStep list = zoneListStep(drive);
+    std::printf("zone list: %.1f k per Down, minimal ncurses program %.1f k\n", list.kit / 1e3,
+                list.peer / 1e3);
+    return 0;
+  }
   if (only == "--check") {
     std::puts("| figure | measured | bound or peer | goal |");
     std::puts("|---|---:|---:|---|");
@@ -214,7 +293,8 @@ int main(int argc, char** argv) {
       "less the same journey without the 99 steps, over 99. Waiting: the journey with 50 ms more\n"
       "between keys, less the journey, per second of the added waiting. Wake-ups: the module's\n"
       "voluntary context switches (/proc/<pid>/status) over 1 s at its main menu. Start-up: fork\n"
-      "to the main menu shown, against a minimal ncurses program (locale, curses mode, colours,\n"
+      "to the main menu shown, the slow flag set, of the object module and of each other module\n"
+      "with its table empty, against a minimal ncurses program (locale, curses mode, colours,\n"
       "one line) to its line shown; medians of 15 alternating runs. Peak RSS: VmHWM over the work\n"
       "journey, without valgrind. Load, save, compile: the module's own routines on the 100\n"
       "filled items of the bench's work file, in one process, median of 11, with fsync.\n"
@@ -238,26 +318,38 @@ int main(int argc, char** argv) {
   const long wakeUps = only.empty() ? bench::wakeUpsWhileIdle(module, 1s) : -1;
 
   const bench::Start peer{kBinDir / "qm_min_curses", drive.root(), drive.programDir(), {}};
-  // The mobile module starts the same way, on the same drive, its table of 100 mobiles empty.
-  const bench::Start mobileModule{drive.aloneCopyOf(kBinDir / "mqmw"), drive.root(),
-                                  drive.programDir(), {}};
+  // The other modules start the same way, on the same drive, each with its empty table (the
+  // zone module with no zone), to the same main menu.
+  struct OtherStart {
+    const char* program;
+    bench::Start start;
+    std::vector<double> times;
+  };
+  std::vector<OtherStart> others;
+  for (const char* program : {"mqmw", "wqmw", "zqmw", "sqmw"}) {
+    others.push_back({program,
+                      {drive.aloneCopyOf(kBinDir / program), drive.root(), drive.programDir(), {}},
+                      {}});
+  }
   const auto atMenu = [](const e2e::VtermSession& s) {
     return s.rowText(6) == "(L)oad a file" &&
            s.rowText(13).find("VNum Base=") != std::string::npos;
   };
-  std::vector<double> kit, mobileKit, minimal;
+  std::vector<double> kit, minimal;
   for (int i = 0; i < 15; ++i) {
     minimal.push_back(startMicroseconds(
         peer, [](const e2e::VtermSession& s) { return s.rowText(1) == "ready"; }));
     kit.push_back(startMicroseconds(module, atMenu));
-    mobileKit.push_back(startMicroseconds(mobileModule, atMenu));
+    for (OtherStart& o : others) o.times.push_back(startMicroseconds(o.start, atMenu));
   }
   const double startRatio = median(kit) / median(minimal);
   if (only == "--start") {
     std::printf("start-up %.2f ms, minimal %.2f ms, %.2f x\n", median(kit) / 1e3,
                 median(minimal) / 1e3, startRatio);
-    std::printf("mqmw start-up %.2f ms, %.2f x\n", median(mobileKit) / 1e3,
-                median(mobileKit) / median(minimal));
+    for (const OtherStart& o : others) {
+      std::printf("%s start-up %.2f ms, %.2f x\n", o.program, median(o.times) / 1e3,
+                  median(o.times) / median(minimal));
+    }
     return 0;
   }
 
@@ -290,11 +382,21 @@ int main(int argc, char** argv) {
        fixed(median(kit) / 1e3, 2) + " ms (" + fixed(startRatio, 2) + " x)",
        "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
        "<= 1.25 x: " + verdict(startRatio <= kStartGoal)});
-  const double mobileStartRatio = median(mobileKit) / median(minimal);
-  row({"mqmw start-up to the main menu",
-       fixed(median(mobileKit) / 1e3, 2) + " ms (" + fixed(mobileStartRatio, 2) + " x)",
-       "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
-       "<= 1.25 x: " + verdict(mobileStartRatio <= kStartGoal)});
+  for (const OtherStart& o : others) {
+    const double ratio = median(o.times) / median(minimal);
+    row({std::string(o.program) + " start-up to the main menu",
+         fixed(median(o.times) / 1e3, 2) + " ms (" + fixed(ratio, 2) + " x)",
+         "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
+         "<= 1.25 x: " + verdict(ratio <= kStartGoal)});
+  }
+  if (haveValgrind) {
+    const ListStep list = zoneListStep(drive);
+    const double listRatio = list.kit > 0 && list.peer > 0 ? list.kit / list.peer : -1;
+    row({"zqmw command list, instructions per Down step",
+         list.kit > 0 ? thousands(list.kit) + " (" + fixed(listRatio, 2) + " x)" : "failed",
+         "minimal ncurses program " + (list.peer > 0 ? thousands(list.peer) : "failed"),
+         "<= 1.0 x: " + verdict(listRatio > 0 && listRatio <= 1.0)});
+  }
   row({"peak RSS, work journey",
        work.failure.empty() ? std::to_string(work.peakRssKb) + " kB" : "failed", "", ""});
   row({"load 100 filled items", fixed(files.load, 0) + " us", "", ""});

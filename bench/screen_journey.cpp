@@ -116,6 +116,41 @@ std::vector<Step> workJourney(bool stepThroughItems, const std::filesystem::path
   return steps;
 }
 
+namespace {
+
+// After `downs` steps the mark is on the command `downs` + 1, row 6 + `downs`.
+Step down(int downs) {
+  return {"Down", kDownKey,
+          [downs](const e2e::VtermSession& s) { return s.rowText(6 + downs).starts_with(">"); }};
+}
+
+}  // namespace
+
+std::vector<Step> zoneListJourney(int downs) {
+  std::vector<Step> steps;
+  steps.push_back(toMainMenu("start-up", "", kDefaultVnumBase));
+  steps.push_back(fileNamePrompt("L", "L"));
+  steps.push_back(toMainMenu("load", "zon1\r", 1));
+  steps.push_back({"E", "E", [](const e2e::VtermSession& s) {
+                     return rowHas(s, 3, ": Zone Commands") && s.rowText(6).starts_with(">") &&
+                            s.rowText(23).starts_with("I Insert");
+                   }});
+  for (int k = 1; k <= downs; ++k) steps.push_back(down(k));
+  steps.push_back(toMainMenu("Q", "Q", 1));
+  steps.push_back(leaving());
+  return steps;
+}
+
+std::vector<Step> peerListJourney(int downs) {
+  std::vector<Step> steps;
+  steps.push_back({"start-up", "", [](const e2e::VtermSession& s) {
+                     return s.rowText(6).starts_with(">") && s.rowText(23).starts_with("I Insert");
+                   }});
+  for (int k = 1; k <= downs; ++k) steps.push_back(down(k));
+  steps.push_back({"q", "q", [](const e2e::VtermSession& s) { return !s.altScreen(); }});
+  return steps;
+}
+
 // ---- What a step changed ---------------------------------------------------------------
 
 namespace {

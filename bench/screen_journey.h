@@ -32,6 +32,16 @@ std::vector<Step> screenJourney();
 // tell a step's cost), save, compile, quit. objectFile is where the compile puts its file.
 std::vector<Step> workJourney(bool stepThroughItems, const std::filesystem::path& objectFile);
 
+// The zone module's command list: start-up, L of the work file zon1 (zone 1), E to its list
+// with the first command marked, `downs` times Down, back to the main menu, quit. The list's
+// first command is on row 6.
+std::vector<Step> zoneListJourney(int downs);
+// The same list in the minimal curses program that draws its rows (bench/min_list.cpp): its
+// screen, `downs` times Down, q.
+std::vector<Step> peerListJourney(int downs);
+// Down as the terminal sends it with the keypad on (the cursor keys in application mode).
+inline const std::string kDownKey = "\033OB";
+
 struct StepCost {
   std::string name;
   std::size_t bytes = 0;

@@ -162,19 +162,33 @@ int finishCheck(std::ostream& out, const CheckTotals& totals, bool werror) {
   return exitStatus(totals, werror);
 }
 
+std::vector<EntryStart> entryStarts(std::string_view bytes) {
+  std::vector<EntryStart> starts;
+  bytes = bytes.substr(0, bytes.find('\x1a'));
+  for (std::size_t at = 0; at < bytes.size();) {
+    const std::size_t end = std::min(bytes.find('\n', at), bytes.size());
+    std::string_view line = bytes.substr(at, end - at);
+    if (line.ends_with('\r')) line.remove_suffix(1);
+    std::size_t digits = 1;
+    while (digits < line.size() && std::isdigit(static_cast<unsigned char>(line[digits]))) {
+      ++digits;
+    }
+    std::string_view rest = line.substr(std::min(digits, line.size()));
+    if (rest.starts_with('~')) rest.remove_prefix(1);
+    if (line.size() >= 2 && line[0] == '#' && digits > 1 &&
+        rest.find_first_not_of(" \t") == std::string_view::npos) {
+      starts.push_back(
+          {at, std::strtoll(std::string(line.substr(1, digits - 1)).c_str(), nullptr, 10)});
+    }
+    at = end + 1;
+  }
+  return starts;
+}
+
 std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile) {
   std::map<long long, std::vector<long long>> zones;
-  for (const std::string& line : textLines(bytes)) {
-    if (line.size() < 2 || line[0] != '#') continue;
-    std::size_t end = 1;
-    while (end < line.size() && std::isdigit(static_cast<unsigned char>(line[end]))) ++end;
-    if (end == 1) continue;
-    std::string_view rest = std::string_view(line).substr(end);
-    if (rest.starts_with('~')) rest.remove_prefix(1);
-    if (rest.find_first_not_of(" \t") != std::string_view::npos) continue;
-    const long long n = std::strtoll(line.c_str() + 1, nullptr, 10);
-    zones[zoneFile ? n : n / 100].push_back(n);
-  }
+  for (const EntryStart& e : entryStarts(bytes))
+    zones[zoneFile ? e.vnum : e.vnum / 100].push_back(e.vnum);
   return zones;
 }
 

@@ -98,12 +98,12 @@ std::optional<std::filesystem::path> workDirectoryOfConfiguration(std::string& s
 // `err`, when its src/spec_assign.c cannot be read), else the stock server's when a world is
 // given; none without either.
 std::optional<worldfile::CodeNames> codeNamesOfOptions(const CommonOptions& o,
-                                                        std::string_view program,
-                                                        std::ostream& err, bool& unreadable);
+                                                       std::string_view program, std::ostream& err,
+                                                       bool& unreadable);
 // The same for the screens' settings, quietly: a source that cannot be read gives the stock
 // server's tables.
 std::optional<worldfile::CodeNames> codeNamesOfSettings(std::string_view world,
-                                                         std::string_view serverSource);
+                                                        std::string_view serverSource);
 
 // The line end of the files written for the server, as --lf chooses it.
 inline std::string_view serverLineEnd(bool lf) {
@@ -137,6 +137,13 @@ std::optional<int> parseOptions(CLI::App& app, const std::vector<std::string>& a
 std::string outputClash(const std::filesystem::path& output,
                         const std::vector<std::string>& inputs);
 
+// Where a server file's entries start: each "#N" line (and "#N~", a shop's) with nothing but
+// blanks after it, by the offset of its line and its number.
+struct EntryStart {
+  std::size_t offset = 0;
+  long long vnum = 0;
+};
+std::vector<EntryStart> entryStarts(std::string_view bytes);
 // The numbers of a server file's "#N" lines (and "#N~", a shop's), by the zone they fall in:
 // N / 100, or N itself in a zone file (`zoneFile`), whose one "#N" is its zone.
 std::map<long long, std::vector<long long>> entriesByZone(std::string_view bytes, bool zoneFile);
@@ -153,9 +160,8 @@ std::set<long long> entryZones(std::string_view bytes, bool zoneFile = false);
 // 12 (...): writing zone 30 over it would lose it"; empty when it holds no other zone's.
 std::string zonesLost(std::string_view there, std::string_view text, bool zoneFile = false);
 // Said on `err` with "nothing written; --force writes it"; false then.
-bool mayOverwrite(std::ostream& err, std::string_view program,
-                  const std::filesystem::path& target, std::string_view text, bool force,
-                  bool zoneFile = false);
+bool mayOverwrite(std::ostream& err, std::string_view program, const std::filesystem::path& target,
+                  std::string_view text, bool force, bool zoneFile = false);
 
 // The whole file; false with the reason when it cannot be read.
 bool readHostFile(const std::filesystem::path& path, std::string& bytes, std::string& why);
@@ -358,8 +364,7 @@ int writeZoneWorkFiles(std::ostream& out, std::ostream& err, std::string_view pr
 // with the complaint of a file that cannot be read and the summary that ends a run.
 class ModuleRun {
  public:
-  ModuleRun(std::string_view program, const CommonOptions& o, std::ostream& out,
-            std::ostream& err)
+  ModuleRun(std::string_view program, const CommonOptions& o, std::ostream& out, std::ostream& err)
       : program_(program), o_(o), out_(out), err_(err) {}
 
  protected:

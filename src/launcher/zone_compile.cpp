@@ -43,6 +43,18 @@ struct KindCompile {
   // end).
   std::optional<std::string> index;
   std::string before;
+  // The world's files that hold the zone's entries of this kind, when there are several: the
+  // compiled text goes back into them, each entry into the file it came from.
+  std::vector<std::string> sources;
+  // Each file written: its name, where it goes, where it waits, and its text.
+  struct Part {
+    std::string name;
+    fs::path target, shownTarget, staged;
+    std::string text;
+    bool exists = false;
+    bool changed = true;  // of several files, one whose entries are as they were is kept
+  };
+  std::vector<Part> parts;
 };
 
 std::string shown(const fs::path& path) { return cli::shownName(path.string()); }
@@ -116,6 +128,32 @@ std::string withNewName(const fs::path& dir, const std::string& indexBytes, cons
   return out;
 }
 
+// The compiled text of a zone's entries split into the files they came from, whose lowest
+// vnums are `firsts`: each entry to the file whose lowest vnum is the highest not above its
+// own (the first file takes those below them all), each part ended by the text's end line.
+// None when the entries or the files do not rise, as the server reads them.
+std::optional<std::vector<std::string>> splitIntoFiles(const std::string& text,
+                                                       const std::vector<long long>& firsts) {
+  if (!std::is_sorted(firsts.begin(), firsts.end()) ||
+      std::adjacent_find(firsts.begin(), firsts.end()) != firsts.end()) {
+    return std::nullopt;
+  }
+  const std::vector<cli::EntryStart> starts = cli::entryStarts(text);
+  const std::size_t endAt = endLineOffset(text);
+  std::vector<std::string> parts(firsts.size());
+  parts.front() = text.substr(0, starts.empty() ? endAt : starts.front().offset);
+  for (std::size_t i = 0; i < starts.size(); ++i) {
+    if (i > 0 && starts[i].vnum <= starts[i - 1].vnum) return std::nullopt;
+    const std::size_t end = i + 1 < starts.size() ? starts[i + 1].offset : endAt;
+    if (end < starts[i].offset) return std::nullopt;
+    std::size_t file = 0;
+    while (file + 1 < firsts.size() && firsts[file + 1] <= starts[i].vnum) ++file;
+    parts[file] += text.substr(starts[i].offset, end - starts[i].offset);
+  }
+  for (std::string& part : parts) part += text.substr(endAt);
+  return parts;
+}
+
 std::string joinedNames(const std::vector<std::string>& names) {
   std::string joined;
   for (const std::string& n : names) joined += (joined.empty() ? "" : " ") + cli::shownName(n);
@@ -172,24 +210,38 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
     const fs::path dir = world / kind->directory;
     const fs::path shownDir = *found / kind->directory;
     const ZoneFilesFound of = zoneFilesOf(world, *kind, zone);
-    if (of.names.size() > 1) {
+    if (of.names.size() > 1 && kind->zoneFile) {
       err << "qmw: " << shown(shownDir / "index") << " names " << of.names.size()
-          << " files that hold zone " << zone << "'s " << kind->owner->kind << "s ("
-          << joinedNames(of.names) << "); a work file of a block goes back into one file\n";
+          << " files whose zone number is " << zone << " (" << joinedNames(of.names)
+          << "); a zone has one zone file\n";
       return refuse(cli::kErrors);
     }
-    c.targetName = of.names.empty() ? std::to_string(zone) + kind->extension : of.names.front();
-    if (!plainName(c.targetName)) {
-      err << "qmw: " << shown(shownDir / "index") << " names " << cli::shownName(c.targetName)
-          << ", which is not in " << shown(shownDir) << "\n";
-      return refuse(cli::kUnreadable);
+    for (const std::string& name : of.names) {
+      if (!plainName(name)) {
+        err << "qmw: " << shown(shownDir / "index") << " names " << cli::shownName(name)
+            << ", which is not in " << shown(shownDir) << "\n";
+        return refuse(cli::kUnreadable);
+      }
     }
+    if (of.names.size() > 1) c.sources = of.names;
+    c.targetName = of.names.empty() ? std::to_string(zone) + kind->extension : of.names.front();
     c.target = dir / c.targetName;
     c.shownTarget = *found / kind->directory / c.targetName;
     c.exists = fs::is_regular_file(c.target, ec);
     c.indexed = of.indexed;
     std::string targetBytes, why;
     if (c.exists) cli::readHostFile(c.target, targetBytes, why);
+    // The zone's entries in several files: read as one, as the server reads its index.
+    std::vector<std::string> sourceTexts;
+    for (const std::string& name : c.sources) {
+      std::string bytes;
+      if (!cli::readHostFile(dir / name, bytes, why)) {
+        err << "qmw: cannot read " << shown(shownDir / name) << ": " << why << "\n";
+        return refuse(cli::kUnreadable);
+      }
+      sourceTexts.push_back(std::move(bytes));
+    }
+    if (!c.sources.empty()) targetBytes = joinedServerFiles(sourceTexts);
     // The blocks of the zone's range and those the world's file holds now.
     std::set<long long> blocks = {zone};
     if (!kind->zoneFile) {
@@ -250,12 +302,17 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
     // when the work files give the same, nothing of the zone changed, and the file stays as
     // it is, its own spelling kept.
     if (c.exists) {
-      c.changed = c.text != targetBytes;
+      c.changed = !c.sources.empty() || c.text != targetBytes;
       const fs::path again = scratch.dir() / kind->directory;
       const fs::path files = again / "files";
-      if (c.changed && fs::create_directories(files, ec)) {
+      // Several files are imported as one, as qmw --import-zone brought them in, under the
+      // first one's name, which the module's check leaves out of the world.
+      const fs::path source = c.sources.empty() ? c.target : again / "joined" / c.targetName;
+      if (c.changed && fs::create_directories(files, ec) &&
+          (c.sources.empty() || (fs::create_directories(source.parent_path(), ec) &&
+                                 cli::writeHostFile(source, targetBytes, why)))) {
         const ModuleRan imported = runModule(
-            *program, {"--import", c.target.string(), "--world", world.string()}, files, again);
+            *program, {"--import", source.string(), "--world", world.string()}, files, again);
         std::vector<std::string> names;
         for (const auto& entry : fs::directory_iterator(files, ec)) {
           names.push_back(entry.path().filename().string());
@@ -275,6 +332,30 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
         }
       }
     }
+    if (!c.changed || c.sources.empty()) {
+      c.parts.push_back({c.targetName, c.target, c.shownTarget, c.compiled, c.text, c.exists});
+    } else {
+      // Each entry back into the file it came from.
+      std::vector<long long> firsts;
+      for (const std::string& t : sourceTexts) {
+        const std::optional<long long> first = firstVnum(t, false);
+        if (first) firsts.push_back(*first);
+      }
+      const auto split = firsts.size() == sourceTexts.size()
+                             ? splitIntoFiles(c.text, firsts)
+                             : std::optional<std::vector<std::string>>();
+      if (!split) {
+        err << "qmw: cannot tell which of " << joinedNames(c.sources) << " each entry of "
+            << joinedNames(c.workFiles)
+            << " goes back into: their vnums do not rise from file to file\n";
+        return refuse(cli::kErrors);
+      }
+      for (std::size_t i = 0; i < c.sources.size(); ++i) {
+        c.parts.push_back({c.sources[i], dir / c.sources[i], shownDir / c.sources[i],
+                           c.beside->dir() / c.sources[i], (*split)[i], true,
+                           (*split)[i] != sourceTexts[i]});
+      }
+    }
     kinds.push_back(std::move(c));
   }
   if (kinds.empty()) {
@@ -288,10 +369,14 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
   bool clashes = false;
   for (const KindCompile& c : kinds) {
     if (!c.changed || force) continue;
-    const std::string clash = cli::otherZonesOverwritten(c.shownTarget, c.text, c.kind->zoneFile);
-    if (clash.empty()) continue;
-    err << "qmw: " << clash << "\n";
-    clashes = true;
+    for (const KindCompile::Part& part : c.parts) {
+      if (!part.changed) continue;
+      const std::string clash =
+          cli::otherZonesOverwritten(part.shownTarget, part.text, c.kind->zoneFile);
+      if (clash.empty()) continue;
+      err << "qmw: " << clash << "\n";
+      clashes = true;
+    }
   }
   if (clashes) {
     err << "qmw: zone " << zone << " not compiled; nothing written; --force writes it\n";
@@ -302,7 +387,9 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
   for (KindCompile& c : kinds) {
     if (!c.changed) continue;
     const std::string dir = c.kind->directory;
-    overlay[dir + "/" + c.targetName] = c.text;
+    for (const KindCompile::Part& part : c.parts) {
+      if (part.changed) overlay[dir + "/" + part.name] = part.text;
+    }
     if (c.indexed) continue;
     std::string bytes, why;
     const fs::path index = world / dir / "index";
@@ -332,8 +419,9 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
         whole, zone, bottom.value_or(zone * 100), top.value_or(zone * 100 + 99));
     for (const worldfile::Diagnostic& d : report.problems)
       out << worldcheck::problemLine(d) << "\n";
-    if (worldfile::tally(report.problems).errors > 0) {
-      err << "qmw: the zone within the world has errors the server would not boot past\n";
+    if (const int errors = worldfile::tally(report.problems).errors; errors > 0) {
+      err << "qmw: the check of zone " << zone << " within the world as it would be finds "
+          << errors << (errors == 1 ? " error" : " errors") << "\n";
       return refuse(cli::kErrors);
     }
   }
@@ -351,19 +439,35 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
       }
       keepMode(index, staged);
     }
-    if (c.exists) keepMode(c.target, c.compiled);
+    for (const KindCompile::Part& part : c.parts) {
+      if (!part.changed) continue;
+      std::string why;
+      if ((c.parts.size() > 1 || part.staged != c.compiled) &&
+          !cli::writeHostFile(part.staged, part.text, why)) {
+        err << "qmw: cannot write " << shown(part.shownTarget) << ": " << why << "\n";
+        return refuse(cli::kUnreadable);
+      }
+      if (part.exists) keepMode(part.target, part.staged);
+    }
   }
   int written = 0;
   for (KindCompile& c : kinds) {
     if (!c.changed) continue;
-    fs::rename(c.compiled, c.target, ec);
-    if (!ec && c.index)
-      fs::rename(c.beside->dir() / "index", world / c.kind->directory / "index", ec);
+    for (const KindCompile::Part& part : c.parts) {
+      if (!part.changed) continue;
+      fs::rename(part.staged, part.target, ec);
+      if (ec) {
+        err << "qmw: cannot write " << shown(part.shownTarget) << ": " << ec.message() << "\n";
+        return cli::kUnreadable;
+      }
+      ++written;
+    }
+    if (c.index) fs::rename(c.beside->dir() / "index", world / c.kind->directory / "index", ec);
     if (ec) {
-      err << "qmw: cannot write " << shown(c.shownTarget) << ": " << ec.message() << "\n";
+      err << "qmw: cannot write " << shown(*found / c.kind->directory / "index") << ": "
+          << ec.message() << "\n";
       return cli::kUnreadable;
     }
-    ++written;
   }
   for (const KindCompile& c : kinds) {
     std::vector<fs::path> compiled;
@@ -374,13 +478,27 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
   for (const KindCompile& c : kinds) {
     const fs::path dir = *found / c.kind->directory;
     if (!c.changed) {
-      ++unchanged;
-      out << shown(c.shownTarget) << ": unchanged: " << joinedNames(c.workFiles)
-          << " compile to what it holds\n";
+      const std::vector<std::string> names =
+          c.sources.empty() ? std::vector<std::string>{c.targetName} : c.sources;
+      for (const std::string& name : names) {
+        ++unchanged;
+        out << shown(dir / name) << ": unchanged: " << joinedNames(c.workFiles)
+            << (names.size() > 1 ? " compile to what these files hold\n"
+                                 : " compile to what it holds\n");
+      }
       continue;
     }
-    out << shown(c.shownTarget) << ": written from " << joinedNames(c.workFiles)
-        << (c.exists ? "" : " (a new file)") << "\n";
+    for (const KindCompile::Part& part : c.parts) {
+      if (!part.changed) {
+        ++unchanged;
+        out << shown(part.shownTarget) << ": unchanged: its entries in " << joinedNames(c.workFiles)
+            << " are as it holds them\n";
+        continue;
+      }
+      out << shown(part.shownTarget) << ": written from " << joinedNames(c.workFiles)
+          << (c.parts.size() > 1 ? " (the entries it held)" : "")
+          << (part.exists ? "" : " (a new file)") << "\n";
+    }
     if (!c.index) continue;
     out << shown(dir / "index") << ": " << cli::shownName(c.targetName) << " added "
         << (c.before.empty() ? "at the end" : "before " + cli::shownName(c.before)) << "\n";

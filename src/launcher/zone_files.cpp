@@ -42,6 +42,26 @@ ZoneFilesFound zoneFilesOf(const fs::path& world, const ZoneFileKind& kind, int 
   return found;
 }
 
+std::size_t endLineOffset(std::string_view text) {
+  std::size_t last = text.size();
+  for (std::size_t line = 0; line < text.size();) {
+    if (text[line] == '$') last = line;
+    const std::size_t end = text.find('\n', line);
+    if (end == std::string_view::npos) break;
+    line = end + 1;
+  }
+  return last;
+}
+
+std::string joinedServerFiles(const std::vector<std::string>& texts) {
+  std::string joined;
+  for (std::size_t i = 0; i < texts.size(); ++i) {
+    const std::string_view text = texts[i];
+    joined += i + 1 == texts.size() ? text : text.substr(0, endLineOffset(text));
+  }
+  return joined;
+}
+
 RunDirectory::RunDirectory(const fs::path& parent, std::string_view name) {
   std::string path = (parent / (".qmw-" + std::string(name) + "-XXXXXX")).string();
   if (mkdtemp(path.data())) dir_ = path;

@@ -46,6 +46,14 @@ struct ZoneFilesFound {
 };
 ZoneFilesFound zoneFilesOf(const std::filesystem::path& world, const ZoneFileKind& kind, int zone);
 
+// The server's files of one kind that together hold a zone, as one file: each one's entries up
+// to its end line ("$", a shop file's "$~"), the last one's end line after them all. The
+// server reads the files of an index as one run of entries; a module imports them as one.
+std::string joinedServerFiles(const std::vector<std::string>& texts);
+// Where a server file's end line starts: its last line that begins with "$" (the text's size
+// when none does).
+std::size_t endLineOffset(std::string_view text);
+
 // A directory made for one run inside `parent` (".qmw-NAME-XXXXXX"), removed with whatever is
 // left in it when the run ends; empty when it could not be made.
 class RunDirectory {

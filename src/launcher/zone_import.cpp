@@ -65,21 +65,17 @@ int importZone(int zone, const fs::path& given, const fs::path& workDir, bool fo
     err << "qmw: " << cli::shownName(workDir.string()) << ": no such directory\n";
     return cli::kUnreadable;
   }
-  // Each kind's file of the zone as the index names it.
-  std::vector<std::pair<const ZoneFileKind*, std::string>> files;
+  // Each kind's files of the zone as the index names them.
+  std::vector<std::pair<const ZoneFileKind*, std::vector<std::string>>> files;
   for (const ZoneFileKind& kind : kZoneFileKinds) {
     const ZoneFilesFound of = zoneFilesOf(world, kind, zone);
-    if (of.names.size() > 1) {
-      err << "qmw: " << cli::shownName((world / kind.directory / "index").string()) << " names "
-          << of.names.size() << " files that hold zone " << zone << "'s " << kind.owner->kind
-          << "s (";
-      for (std::size_t i = 0; i < of.names.size(); ++i) {
-        err << (i ? ", " : "") << cli::shownName(of.names[i]);
-      }
-      err << "); a work file of a block goes back into one file; nothing imported\n";
+    if (of.names.size() > 1 && kind.zoneFile) {
+      err << "qmw: " << cli::shownName((*found / kind.directory / "index").string()) << " names "
+          << of.names.size() << " files whose zone number is " << zone
+          << "; a zone has one zone file; nothing imported\n";
       return 1;
     }
-    if (!of.names.empty()) files.emplace_back(&kind, of.names.front());
+    if (!of.names.empty()) files.emplace_back(&kind, of.names);
   }
   if (files.empty()) {
     const std::string number = std::to_string(zone);
@@ -94,13 +90,37 @@ int importZone(int zone, const fs::path& given, const fs::path& workDir, bool fo
     return cli::kUnreadable;
   }
   std::string said;
-  for (const auto& [kind, name] : files) {
+  for (const auto& [kind, names] : files) {
     const std::optional<fs::path> program = findChainTarget(kind->program, programDir);
     if (!program) {
       err << "qmw: cannot find " << kind->program << "; nothing imported\n";
       return cli::kUnreadable;
     }
-    const fs::path file = world / kind->directory / name;
+    fs::path file = world / kind->directory / names.front();
+    std::string name = names.front();
+    // A zone whose entries are in several files comes in as one, their entries joined.
+    std::string joinedFrom;
+    if (names.size() > 1) {
+      std::vector<std::string> texts;
+      for (const std::string& n : names) {
+        std::string bytes, why;
+        if (!cli::readHostFile(world / kind->directory / n, bytes, why)) {
+          err << "qmw: cannot read " << cli::shownName((*found / kind->directory / n).string())
+              << ": " << why << "; nothing imported\n";
+          return cli::kUnreadable;
+        }
+        texts.push_back(std::move(bytes));
+        joinedFrom += (joinedFrom.empty() ? "" : "+") + n;
+      }
+      file = fs::absolute(staging.dir() / names.front(), ec);
+      std::string why;
+      if (!cli::writeHostFile(file, joinedServerFiles(texts), why)) {
+        err << "qmw: cannot write in " << cli::shownName(workDir.string()) << ": " << why
+            << "; nothing imported\n";
+        return cli::kUnreadable;
+      }
+      name = joinedFrom;
+    }
     const std::vector<std::string> before = namesIn(into);
     const ModuleRan ran = runModule(
         *program, {"--import", file.string(), "--world", world.string()}, into, staging.dir());
@@ -108,7 +128,21 @@ int importZone(int zone, const fs::path& given, const fs::path& workDir, bool fo
     for (const std::string& n : namesIn(into)) {
       if (!std::binary_search(before.begin(), before.end(), n)) written.push_back(n);
     }
-    said += aboutWorkFiles(ran.said, kind->program, written, workDir, name);
+    std::string moduleSaid = ran.said, complained = ran.complained;
+    std::string shownSource = cli::shownName(file.string());
+    if (!joinedFrom.empty()) {
+      const std::string shownJoined =
+          cli::shownName((*found / kind->directory / joinedFrom).string());
+      shownSource = shownJoined;
+      moduleSaid = renamedIn(moduleSaid, cli::shownName(file.string()), shownJoined);
+      complained = renamedIn(complained, cli::shownName(file.string()), shownJoined);
+      said += "qmw: " + cli::shownName(joinedFrom) + ": zone " + std::to_string(zone) + "'s " +
+              std::string(kind->owner->kind) +
+              "s, in several files of the index, imported as one (its lines counted through "
+              "them all); qmw --compile-zone " +
+              std::to_string(zone) + " puts each back into its file\n";
+    }
+    said += aboutWorkFiles(moduleSaid, kind->program, written, workDir, name);
     if (written.size() > 1) {
       said += "qmw: " + cli::shownName(name) + " holds the vnums of " +
               std::to_string(written.size()) + " blocks, a work file each; qmw --compile-zone " +
@@ -116,16 +150,16 @@ int importZone(int zone, const fs::path& given, const fs::path& workDir, bool fo
     }
     if (ran.status != 0) {
       out << said;
-      err << ran.complained;
+      err << complained;
       if (ran.status < 0) err << "qmw: cannot run " << kind->program << "\n";
       err << "qmw: zone " << zone << " not imported: " << kind->program << " refused "
-          << cli::shownName(file.string()) << "; nothing written\n";
+          << shownSource << "; nothing written\n";
       return ran.status < 0 ? cli::kUnreadable : ran.status;
     }
-    err << ran.complained;
+    err << complained;
     std::vector<fs::path> staged;
     for (const std::string& n : written) staged.push_back(into / n);
-    timedAsTheWorldsFile(file, staged);
+    timedAsTheWorldsFile(world / kind->directory / names.front(), staged);
   }
   // Every module imported: its work files go into place, or none when one is in the way.
   const std::vector<std::string> names = namesIn(into);

@@ -97,6 +97,8 @@ class Run : public cli::ModuleRun {
     bool failed = false;
     world_ = worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
     if (failed) totals_.unreadable = true;
+    // The castle's mobiles are named once the world's castle zone is known.
+    if (world_) worldcheck::putCastleInForce(*world_);
     return !failed;
   }
 

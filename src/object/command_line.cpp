@@ -4,6 +4,7 @@
 #include <algorithm>
 #include <filesystem>
 #include <memory>
+#include <set>
 #include <system_error>
 
 #include "cli/command_line.h"
@@ -17,6 +18,7 @@
 #include "objfile/reader.h"
 #include "shell/shell.h"
 #include "shell/zone_blocks.h"
+#include "worldcheck/known_world.h"
 
 namespace fs = std::filesystem;
 
@@ -57,16 +59,23 @@ class Run {
   Run(const Options& o, std::ostream& out, std::ostream& err) : o_(o), out_(out), err_(err) {}
 
   int check() {
+    if (!readWorld()) return finish();
     for (const std::string& given : o_.check) {
       for (const fs::path& file : cli::filesOf(given, err_, kProgram, totals_.unreadable)) {
         checkOne(file);
       }
+    }
+    if (!checked_.empty()) {
+      std::vector<objfile::Diagnostic> missing;
+      addMissing(checked_, missing);
+      cli::reportProblems(out_, missing, totals_);
     }
     return finish();
   }
 
   // The work files of one zone's blocks into its one object file, in vnum order.
   int compile() {
+    if (!readWorld()) return finish();
     std::vector<BlockPart> parts;
     std::vector<std::vector<objfile::Diagnostic>> missing;
     for (const std::string& workFile : o_.compile) {
@@ -122,6 +131,7 @@ class Run {
     }
     std::stable_sort(problems.begin(), problems.end(),
                      [](const auto& a, const auto& b) { return a.line < b.line; });
+    addMissing({compiled}, problems);
     cli::reportProblems(out_, problems, totals_);
     ++totals_.files;
     return finish();
@@ -144,7 +154,38 @@ class Run {
     if (!cli::readHostFile(file, bytes, why)) return cannotRead(file, why);
     const std::string name = cli::shownName(file.string());
     cli::reportProblems(out_, objfile::checkObjectBytes(bytes, name, order_), totals_);
+    if (world_) checked_.push_back(objfile::readObjectFile(bytes, name));
     ++totals_.files;
+  }
+
+  std::optional<worldcheck::KnownWorld> world_;
+  std::vector<objfile::ObjectFile> checked_;  // with a world, the files checked
+
+  // The world set, if any; false when it cannot be read (said and counted).
+  bool readWorld() {
+    bool failed = false;
+    world_ = worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
+    if (failed) totals_.unreadable = true;
+    return !failed;
+  }
+
+  // With a world: the objects of the zones in hand that the server's own code names (the
+  // boards, the banks) and nothing holds, said at the end of the last file.
+  void addMissing(const std::vector<objfile::ObjectFile>& files,
+                  std::vector<objfile::Diagnostic>& problems) const {
+    if (!world_ || files.empty()) return;
+    std::set<long long> vnums;
+    std::vector<std::string> names;
+    for (const auto& f : files) {
+      names.push_back(f.name);
+      for (const auto& e : f.entries) {
+        if (e.vnum) vnums.insert(*e.vnum);
+      }
+    }
+    const auto missing = worldcheck::codeNamedMissing(worldfile::CodeKind::object, vnums, *world_,
+                                                      worldcheck::fileNamesOf(names),
+                                                      files.back().name, files.back().endLine);
+    problems.insert(problems.end(), missing.begin(), missing.end());
   }
 
   int finish() { return cli::finishCheck(out_, totals_, o_.werror); }
@@ -249,6 +290,12 @@ std::optional<int> runCommandLine(const std::vector<std::string>& args, std::ost
   if (const std::string stray = cli::strayFlagComplaint(o); !stray.empty()) {
     return cli::usageError(err, kProgram, stray);
   }
+  // The world and the server source of QMW.CFG when not given: against a world the checks
+  // name what the server's own code makes of the objects.
+  cli::takeSettingsFromConfiguration(o);
+  bool unreadable = false;
+  const worldfile::CodeNamesScope codeNames(cli::codeNamesOfOptions(o, kProgram, err, unreadable));
+  if (unreadable) return cli::kUnreadable;
   if (!o.import.empty()) {
     return runImportCommand(
         {o.import[0], o.import.size() > 1 ? o.import[1] : ".", o.force, o.werror, o.lf}, out, err);

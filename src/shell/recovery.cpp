@@ -3,6 +3,10 @@
 #include <sys/stat.h>
 
 #include <cerrno>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <unordered_set>
 
 #include "console/letter_case.h"
 #include "console/whole_file.h"
@@ -101,12 +105,37 @@ bool isRecoveryFileName(const Shell& m, std::string_view name) {
   return false;
 }
 
+namespace {
+
+// The names in the directory a work file's name resolves to, upper-cased as the names are
+// matched; none when the directory cannot be listed.
+std::optional<std::unordered_set<std::string>> namesBeside(const std::string& fullName) {
+  const ResolvedName resolved = resolveName(fullName);
+  if (resolved.failure != 0) return std::nullopt;
+  std::unordered_set<std::string> names;
+  std::error_code ec;
+  for (std::filesystem::directory_iterator it(resolved.path.parent_path(), ec), end;
+       !ec && it != end; it.increment(ec)) {
+    names.insert(upperCased(it->path().filename().string()));
+  }
+  if (ec) return std::nullopt;
+  return names;
+}
+
+}  // namespace
+
 std::vector<std::string> recoveryFilesThere(const Shell& m) {
   std::vector<std::string> there;
   if (m.recoveryName.empty()) return there;
+  // A start nearly always finds none: one listing of the work directory says which of the
+  // names can be there, and only those are looked up one by one.
+  const std::optional<std::unordered_set<std::string>> names =
+      namesBeside(workFileName(m, m.recoveryName));
   for (int n = 1; n <= kMostRecoveryFiles; ++n) {
-    const std::string name = workFileName(m, nthRecoveryName(m, n));
-    if (isRegularFile(name)) there.push_back(name);
+    const std::string name = nthRecoveryName(m, n);
+    if (names && !names->count(upperCased(name))) continue;
+    const std::string full = workFileName(m, name);
+    if (isRegularFile(full)) there.push_back(full);
   }
   return there;
 }

@@ -35,7 +35,8 @@ void startModule(Shell& m, std::string_view title, std::string_view version) {
   m.programTitle = title;
   m.programVersion = version;
   loadSettings(m);
-  markZoneSaved(m);
+  // The zone is as each module's constructor marked it saved: the settings change no entry,
+  // so the table is not turned into lines again.
   noteRecoveryFile(m);
 }
 

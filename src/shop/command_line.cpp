@@ -4,8 +4,8 @@
 #include <algorithm>
 
 #include "cli/command_line.h"
-#include "shell/shell.h"
 #include "cli/work_file_kinds.h"
+#include "shell/shell.h"
 #include "shop/store/shop_files.h"
 #include "shpfile/checker.h"
 #include "shpfile/reader.h"
@@ -39,10 +39,9 @@ class Run : public cli::ModuleRun {
     // Within a world directory the shops are judged as the boot judges them there, in the
     // whole-world check's words.
     if (!o_.world.empty()) {
-      if (const std::optional<std::filesystem::path> world =
-              worldcheck::worldDirectory(o_.world)) {
-        worldcheck::checkGivenWithinWorld(kProgram, *world, worldcheck::Kind::shops, o_.check,
-                                          out_, err_, totals_);
+      if (const std::optional<std::filesystem::path> world = worldcheck::worldDirectory(o_.world)) {
+        worldcheck::checkGivenWithinWorld(kProgram, *world, worldcheck::Kind::shops, o_.check, out_,
+                                          err_, totals_);
         return finish();
       }
     }

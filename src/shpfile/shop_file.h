@@ -37,7 +37,8 @@ struct Factor {
 
 // One line of a product or room list.
 struct ListEntry {
-  long long value = 0;  // as written (the int the server's %d read, which ends a list when negative)
+  // As written: the int the server's %d read, which ends a list when negative.
+  long long value = 0;
   int line = 0;
   Comments comments;
   // The object or room the server keeps of it: its vnums are 16-bit, so 70000 is 4464.

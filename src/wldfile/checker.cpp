@@ -520,20 +520,17 @@ void WorldJudge::lookedUp(int vnum, Grade g, const std::string& what, const std:
 
 void WorldJudge::wholeWorld(Placed& out) {
   if (files_.empty()) return;
-  lookedUp(3001, Grade::error, "the mortal start room",
-           "the server stops: \"Mortal start room does not exist. Change in config.c.\"", out);
-  lookedUp(1204, Grade::warning, "the immortal start room",
-           "the server logs \"Warning: Immort start room does not exist\" and uses the mortal "
-           "start room",
-           out);
-  lookedUp(1202, Grade::warning, "the frozen start room",
-           "the server logs \"Warning: Frozen start room does not exist\" and uses the mortal "
-           "start room",
-           out);
-  for (const auto& [vnum, what] :
-       {std::pair{3063, "the donation room"}, std::pair{3030, "the dump"},
-        std::pair{3031, "the pet shop"}}) {
-    lookedUp(vnum, Grade::warning, std::string(what) + " the server's own code names",
+  // The rooms of the configuration and of the server's own code in force (those of a
+  // builder's server source), else the stock server's.
+  const worldfile::CodeNames& names = worldfile::codeNamesOrStock();
+  for (const worldfile::ConfiguredRoom& r : worldfile::configuredRooms(names)) {
+    lookedUp(static_cast<int>(r.vnum), r.grade, r.what, r.does, out);
+  }
+  for (const auto& [vnum, procedure] : names.rooms) {
+    std::string becomes = procedure;
+    for (char& c : becomes) c = c == '_' ? ' ' : c;
+    lookedUp(static_cast<int>(vnum), Grade::warning,
+             "the " + becomes + " the server's own code names",
              "it logs that it cannot give that room's special procedure to a room that does not "
              "exist",
              out);

@@ -3,11 +3,12 @@
 #include <CLI/CLI.hpp>
 #include <algorithm>
 #include <filesystem>
+#include <set>
 
-#include "cli/count_words.h"
 #include "cli/command_line.h"
-#include "shell/shell.h"
+#include "cli/count_words.h"
 #include "cli/work_file_kinds.h"
+#include "shell/shell.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
 #include "world/store/world_files.h"
@@ -127,7 +128,11 @@ class Run : public cli::ModuleRun {
     // index. An index is all the rooms the server has: the rooms it looks up must be there.
     context.wholeWorld = std::any_of(o_.check.begin(), o_.check.end(),
                                      [](const std::string& g) { return cli::namesAnIndex(g); });
-    cli::reportProblems(out_, wldfile::checkRoomFiles(files, context), totals_);
+    auto problems = wldfile::checkRoomFiles(files, context);
+    // Of a zone beside a world (not a whole world, which looks them up itself): the rooms the
+    // configuration and the server's own code name there that nothing holds.
+    if (world_ && !context.wholeWorld && !files.empty()) addMissing(files, problems);
+    cli::reportProblems(out_, problems, totals_);
     totals_.files = static_cast<int>(files.size());
     return finish();
   }
@@ -136,7 +141,7 @@ class Run : public cli::ModuleRun {
   int compile() {
     const cli::BlockCompile c{kProgram, ".wld", "$", entriesOf};
     bool failed = false;
-    const auto world =
+    auto world =
         worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
     if (failed) {
       totals_.unreadable = true;
@@ -146,7 +151,12 @@ class Run : public cli::ModuleRun {
     if (!f.written) return finish();
     wldfile::CheckContext context;
     if (world) worldcheck::addToRoomContext(*world, context, worldcheck::fileNamesOf({f.name}));
-    cli::reportProblems(out_, checkCompiledRooms(f.text, f.name, context), totals_);
+    auto problems = checkCompiledRooms(f.text, f.name, context);
+    if (world) {
+      world_ = std::move(world);
+      addMissing({wldfile::readRoomFile(f.text, f.name)}, problems);
+    }
+    cli::reportProblems(out_, problems, totals_);
     return finish();
   }
 
@@ -175,14 +185,33 @@ class Run : public cli::ModuleRun {
   // cannot be read (said and counted).
   bool worldContext(const std::vector<std::string>& names, wldfile::CheckContext& context) {
     bool failed = false;
-    const auto world =
+    auto world =
         worldcheck::worldOfCommandLine(kProgram, o_.world, o_.worldFromSettings, err_, failed);
     if (failed) {
       totals_.unreadable = true;
       return false;
     }
     if (world) worldcheck::addToRoomContext(*world, context, worldcheck::fileNamesOf(names));
+    world_ = std::move(world);
     return true;
+  }
+
+  std::optional<worldcheck::KnownWorld> world_;
+
+  // The code-named rooms of the zones in hand that nothing holds, said at the end of the last
+  // file given.
+  void addMissing(const std::vector<wldfile::RoomFile>& files,
+                  std::vector<wldfile::Diagnostic>& problems) const {
+    std::set<long long> vnums;
+    std::vector<std::string> names;
+    for (const auto& f : files) {
+      names.push_back(f.name);
+      for (const auto& e : f.entries) vnums.insert(e.room.vnum);
+    }
+    const auto missing = worldcheck::codeNamedMissing(worldfile::CodeKind::room, vnums, *world_,
+                                                      worldcheck::fileNamesOf(names),
+                                                      files.back().name, files.back().endLine);
+    problems.insert(problems.end(), missing.begin(), missing.end());
   }
 };
 

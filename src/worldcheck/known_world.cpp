@@ -156,6 +156,19 @@ void addToRoomContext(const KnownWorld& world, wldfile::CheckContext& context,
   }
 }
 
+std::optional<long long> castleBottomOf(const KnownWorld& world, long long castleZone) {
+  for (const auto& z : world.zones) {
+    if (z.headerRead && z.zone.number == castleZone) return z.zone.bottom;
+  }
+  return std::nullopt;
+}
+
+void putCastleInForce(const KnownWorld& world) {
+  if (const worldfile::CodeNames* names = worldfile::codeNamesInForce()) {
+    worldfile::setCastleBottomInForce(castleBottomOf(world, names->castleZone));
+  }
+}
+
 std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
                                                     const std::set<long long>& given,
                                                     const KnownWorld& world,
@@ -189,15 +202,55 @@ std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
       return e.room.vnum;
     });
   }
+  const auto lacking = [&](long long vnum) {
+    return blocks.count(vnum / 100) && !held.count(vnum);
+  };
+  const std::string noun(worldfile::codeKindName(kind));
+  // The rooms of the configuration first, as the boot checks them after the world is read.
+  if (kind == CodeKind::room) {
+    for (const worldfile::ConfiguredRoom& r : worldfile::configuredRooms(*names)) {
+      if (!lacking(r.vnum)) continue;
+      out.push_back({r.grade, file, line, std::nullopt, "",
+                     worldfile::worldLacks(noun, r.vnum) + ", " + r.what + ": " + r.does});
+    }
+  }
+  // The castle's mobiles, assigned before the others, when the world has the castle's zone.
+  if (kind == CodeKind::mobile) {
+    if (const std::optional<long long> bottom = castleBottomOf(world, names->castleZone)) {
+      for (const auto& [offset, procedure] : names->castle) {
+        const long long vnum = *bottom + offset;
+        if (!lacking(vnum)) continue;
+        out.push_back({worldfile::Grade::warning, file, line, std::nullopt, "",
+                       worldfile::worldLacks(noun, vnum) + ", which the castle's code gives the " +
+                           "special procedure " + procedure + ": the server logs " +
+                           worldfile::castleMissingLog(vnum) + ", and goes on"});
+      }
+    }
+  }
   for (const auto& [vnum, procedure] : names->of(kind)) {
-    if (!blocks.count(vnum / 100) || held.count(vnum)) continue;
+    if (!lacking(vnum)) continue;
     out.push_back({worldfile::Grade::warning, file, line, std::nullopt, "",
-                   worldfile::worldLacks(worldfile::codeKindName(kind), vnum) +
+                   worldfile::worldLacks(noun, vnum) +
                        ", which the server's own code gives the special procedure " + procedure +
                        ": the server logs " + worldfile::codeNamedMissingLog(kind, vnum) +
                        ", and goes on"});
   }
   return out;
+}
+
+std::vector<worldfile::Diagnostic> codeNamedMissingOfSetting(worldfile::CodeKind kind,
+                                                             const std::set<long long>& given,
+                                                             std::string_view setting,
+                                                             const std::string& file, int line) {
+  if (!worldfile::codeNamesInForce()) return {};
+  const Kind files = kind == worldfile::CodeKind::mobile   ? Kind::mobiles
+                     : kind == worldfile::CodeKind::object ? Kind::objects
+                                                           : Kind::rooms;
+  const std::set<Kind> only = {Kind::zones, files};
+  const WorldOfSetting w = worldOfSetting(setting, &only);
+  if (!w.world) return {};
+  putCastleInForce(*w.world);
+  return codeNamedMissing(kind, given, *w.world, fileNamesOf({file}), file, line);
 }
 
 std::set<std::string> fileNamesOf(const std::vector<std::string>& paths) {

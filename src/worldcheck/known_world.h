@@ -74,12 +74,28 @@ void addToRoomContext(const KnownWorld& world, wldfile::CheckContext& context,
 // What the server logs at boot for each vnum of the blocks of 100 in hand (those of the
 // `given` vnums) that its own code names (the tables in force) and that neither the files
 // given nor the rest of the world holds (its own files of the `leftOut` names left out): a
-// warning each, at `line` of `file`.
+// warning each, at `line` of `file`. For rooms also the rooms of the configuration (a missing
+// mortal start room stops the boot: an error), for mobiles also the castle's (when the world
+// has the castle's zone).
 std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
                                                     const std::set<long long>& given,
                                                     const KnownWorld& world,
                                                     const std::set<std::string>& leftOut,
                                                     const std::string& file, int line);
+
+// The same against the world a setting names (the screens' C), its own file of the name
+// `file` left out: nothing when no world is set, it cannot be read, or no tables are in force.
+// The castle's bottom of that world is put in force too (putCastleInForce).
+std::vector<worldfile::Diagnostic> codeNamedMissingOfSetting(worldfile::CodeKind kind,
+                                                             const std::set<long long>& given,
+                                                             std::string_view setting,
+                                                             const std::string& file, int line);
+
+// The bottom vnum of the world's zone of that number (the castle's), when the world has it.
+std::optional<long long> castleBottomOf(const KnownWorld& world, long long castleZone);
+// The castle's bottom from the world put into the tables in force, so that the checks name
+// the castle's mobiles too.
+void putCastleInForce(const KnownWorld& world);
 
 // The file names of `paths` without their directories, for leaving the world's own files
 // of the same names out.

@@ -44,7 +44,8 @@ class ShopReferences {
       // The reader said of an entry its 16 bits turn negative that it is no room.
       if (r.vnum() < 0) continue;
       if (w_.roomsKnown && !w_.rooms.count(r.vnum())) {
-        say(r.line, "rooms", "room " + vnum(r.vnum()) + " does not exist: the shop never answers there");
+        say(r.line, "rooms",
+            "room " + vnum(r.vnum()) + " does not exist: the shop never answers there");
       }
     }
   }

@@ -2,6 +2,7 @@
 
 #include <cctype>
 #include <cstdlib>
+#include <utility>
 
 namespace qm::worldfile {
 
@@ -120,6 +121,73 @@ std::vector<std::pair<long long, std::string>> calls(std::string_view text, std:
   return found;
 }
 
+// The value a C definition gives `name` ("room_vnum mortal_start_room = 3001;"): the number,
+// or none for NOWHERE (or any negative number); nothing when the text sets no such value.
+std::optional<std::optional<long long>> assignedValue(const std::string& clean,
+                                                      std::string_view name) {
+  for (std::size_t at = clean.find(name); at != std::string::npos; at = clean.find(name, at + 1)) {
+    const bool startsWord = at == 0 || !(std::isalnum(static_cast<unsigned char>(clean[at - 1])) ||
+                                         clean[at - 1] == '_');
+    std::size_t i = at + name.size();
+    if (!startsWord || (i < clean.size() &&
+                        (std::isalnum(static_cast<unsigned char>(clean[i])) || clean[i] == '_'))) {
+      continue;
+    }
+    while (i < clean.size() && std::isspace(static_cast<unsigned char>(clean[i]))) ++i;
+    if (i >= clean.size() || clean[i] != '=') continue;
+    const std::size_t end = clean.find(';', i);
+    if (end == std::string::npos) return std::nullopt;
+    const std::string value(trimmed(std::string_view(clean).substr(i + 1, end - i - 1)));
+    if (value == "NOWHERE") return std::optional<long long>{};
+    char* stop = nullptr;
+    const long long v = std::strtoll(value.c_str(), &stop, 10);
+    if (value.empty() || *stop != '\0') return std::nullopt;
+    return v < 0 ? std::optional<long long>{} : std::optional<long long>{v};
+  }
+  return std::nullopt;
+}
+
+void readConfig(std::string_view text, ConfigRooms& rooms) {
+  const std::string clean = withoutComments(text);
+  const std::pair<const char*, long long*> starts[] = {{"mortal_start_room", &rooms.mortalStart},
+                                                       {"immort_start_room", &rooms.immortalStart},
+                                                       {"frozen_start_room", &rooms.frozenStart}};
+  for (const auto& [name, into] : starts) {
+    if (const auto v = assignedValue(clean, name); v && *v) *into = **v;
+  }
+  std::vector<long long> donation;
+  bool any = false;
+  for (const char* name : {"donation_room_1", "donation_room_2", "donation_room_3"}) {
+    if (const auto v = assignedValue(clean, name)) {
+      any = true;
+      if (*v) donation.push_back(**v);
+    }
+  }
+  if (any) rooms.donation = donation;
+}
+
+// The first number of each row of board_info's table: "{3099, 0, 0, LVL_GOD, ...}".
+std::optional<std::vector<long long>> boardVnums(std::string_view text) {
+  const std::string clean = withoutComments(text);
+  const std::size_t named = clean.find("board_info[");
+  if (named == std::string::npos) return std::nullopt;
+  const std::size_t equals = clean.find('=', named);
+  if (equals == std::string::npos) return std::nullopt;
+  const std::size_t open = clean.find('{', equals);
+  if (open == std::string::npos) return std::nullopt;
+  std::vector<long long> vnums;
+  int depth = 1;
+  for (std::size_t i = open + 1; i < clean.size() && depth > 0; ++i) {
+    if (clean[i] == '}') --depth;
+    if (clean[i] != '{') continue;
+    ++depth;
+    char* stop = nullptr;
+    const long long v = std::strtoll(clean.c_str() + i + 1, &stop, 10);
+    if (stop != clean.c_str() + i + 1) vnums.push_back(v);
+  }
+  return vnums;
+}
+
 }  // namespace
 
 const std::map<long long, std::string>& CodeNames::of(CodeKind kind) const {
@@ -144,6 +212,15 @@ std::optional<CodeNames> codeNamesOfSource(
   for (const auto& [v, p] : calls(*assign, "ASSIGNMOB")) n.mobiles.emplace(v, p);
   for (const auto& [v, p] : calls(*assign, "ASSIGNOBJ")) n.objects.emplace(v, p);
   for (const auto& [v, p] : calls(*assign, "ASSIGNROOM")) n.rooms.emplace(v, p);
+  if (const auto config = read("src/config.c")) readConfig(*config, n.configRooms);
+  // A board the board table names is given the board procedure, whether or not an ASSIGNOBJ
+  // line names it too.
+  if (const auto boards = read("src/boards.c")) {
+    if (auto vnums = boardVnums(*boards)) {
+      n.boards = std::move(*vnums);
+      for (long long v : n.boards) n.objects.emplace(v, "gen_board");
+    }
+  }
   if (const auto castle = read("src/castle.c")) {
     for (const auto& [v, p] : calls(*castle, "castle_mob_spec")) n.castle.emplace(v, p);
     const std::string clean = withoutComments(*castle);
@@ -156,6 +233,32 @@ std::optional<CodeNames> codeNamesOfSource(
 }
 
 const CodeNames* codeNamesInForce() { return override() ? &*override() : nullptr; }
+
+const CodeNames& codeNamesOrStock() { return override() ? *override() : stockCodeNames(); }
+
+void setCastleBottomInForce(std::optional<long long> bottom) {
+  if (override()) override()->castleBottom = bottom;
+}
+
+std::vector<ConfiguredRoom> configuredRooms(const CodeNames& names) {
+  const ConfigRooms& r = names.configRooms;
+  std::vector<ConfiguredRoom> rooms = {
+      {r.mortalStart, Grade::error, "the mortal start room",
+       "the server stops: \"Mortal start room does not exist. Change in config.c.\""},
+      {r.immortalStart, Grade::warning, "the immortal start room",
+       "the server logs \"Warning: Immort start room does not exist\" and uses the mortal start "
+       "room"},
+      {r.frozenStart, Grade::warning, "the frozen start room",
+       "the server logs \"Warning: Frozen start room does not exist\" and uses the mortal start "
+       "room"},
+  };
+  for (long long v : r.donation) {
+    rooms.push_back({v, Grade::note, "a donation room of the server's configuration",
+                     "the boot does not look for it, so nothing is logged, but what is donated "
+                     "has no room to go to"});
+  }
+  return rooms;
+}
 
 CodeNamesScope::CodeNamesScope(std::optional<CodeNames> names) : before_(std::move(override())) {
   override() = std::move(names);
@@ -171,6 +274,7 @@ std::optional<std::string> codeProcedure(CodeKind kind, long long vnum,
   const CodeNames& n = *names;
   const auto& table = n.of(kind);
   if (const auto it = table.find(vnum); it != table.end()) return it->second;
+  if (!castleBottom) castleBottom = n.castleBottom;
   if (kind == CodeKind::mobile && castleBottom) {
     if (const auto it = n.castle.find(vnum - *castleBottom); it != n.castle.end()) {
       return it->second;
@@ -200,6 +304,10 @@ std::string codeNamedMissingLog(CodeKind kind, long long vnum) {
   const char* word = kind == CodeKind::mobile ? "mob" : kind == CodeKind::object ? "obj" : "room";
   return "a SYSERR line that it cannot give the procedure to " + std::string(word) + " #" +
          std::to_string(vnum) + ", which does not exist";
+}
+
+std::string castleMissingLog(long long vnum) {
+  return "a SYSERR line that assign_kings_castle() cannot find mob #" + std::to_string(vnum);
 }
 
 }  // namespace qm::worldfile

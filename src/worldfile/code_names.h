@@ -13,9 +13,28 @@
 #include <string_view>
 #include <vector>
 
+#include "worldfile/diagnostic.h"
+
 namespace qm::worldfile {
 
 enum class CodeKind { mobile, object, room };
+
+// The rooms the server's configuration names (config.c): the start rooms it checks at boot,
+// and the donation rooms (none where the configuration leaves one unset).
+struct ConfigRooms {
+  long long mortalStart = 3001;
+  long long immortalStart = 1204;
+  long long frozenStart = 1202;
+  std::vector<long long> donation = {3063};
+};
+
+// A room of the configuration, what it is, and what the server does when the world lacks it.
+struct ConfiguredRoom {
+  long long vnum = 0;
+  Grade grade = Grade::warning;
+  std::string what;  // "the mortal start room"
+  std::string does;  // "the server stops: \"Mortal start room does not exist. ...\""
+};
 
 struct CodeNames {
   std::map<long long, std::string> mobiles;  // vnum -> procedure
@@ -24,6 +43,13 @@ struct CodeNames {
   // The castle's mobiles, by offset from the bottom vnum of the zone numbered castleZone.
   std::map<long long, std::string> castle;
   long long castleZone = 150;
+  // The bottom vnum of the castle's zone, once the world's zone files are known; without it
+  // no castle mobile is named.
+  std::optional<long long> castleBottom;
+  ConfigRooms configRooms;  // config.c's rooms
+  // The board objects (boards.c's board_info), mortal first; each is also an object the
+  // board procedure gen_board is given to.
+  std::vector<long long> boards = {3099, 3098, 3097, 3096};
   const std::map<long long, std::string>& of(CodeKind kind) const;
 };
 
@@ -31,9 +57,11 @@ struct CodeNames {
 const CodeNames& stockCodeNames();
 
 // The tables of a server's source, its files read through `read` ("src/spec_assign.c",
-// "src/castle.c", "src/boards.c"): ASSIGNMOB, ASSIGNOBJ and ASSIGNROOM lines, the castle's
-// castle_mob_spec lines and its Z_KINGS_C, the boards' first numbers; what is inside
-// /* ... */ comments does not count. None when spec_assign.c cannot be read.
+// "src/castle.c", "src/config.c", "src/boards.c"): ASSIGNMOB, ASSIGNOBJ and ASSIGNROOM lines,
+// the castle's castle_mob_spec lines and its Z_KINGS_C, the start and donation rooms of the
+// configuration, the boards' first numbers; what is inside /* ... */ comments does not count.
+// A file that cannot be read (or a value it does not set) leaves the stock values. None when
+// spec_assign.c cannot be read.
 std::optional<CodeNames> codeNamesOfSource(
     const std::function<std::optional<std::string>(const std::string& name)>& read);
 
@@ -41,6 +69,11 @@ std::optional<CodeNames> codeNamesOfSource(
 // none otherwise, and then no check speaks of them. A scope puts tables in force for its
 // lifetime and gives back what was in force before.
 const CodeNames* codeNamesInForce();
+// Those in force, else the stock server's: for what the boot checks whatever is set.
+const CodeNames& codeNamesOrStock();
+// The castle's bottom vnum put into the tables in force (the world's zone files read), when
+// tables are in force.
+void setCastleBottomInForce(std::optional<long long> bottom);
 class CodeNamesScope {
  public:
   explicit CodeNamesScope(std::optional<CodeNames> names);
@@ -58,6 +91,11 @@ std::optional<std::string> codeProcedure(CodeKind kind, long long vnum,
                                          std::optional<long long> castleBottom = std::nullopt,
                                          const CodeNames* names = nullptr);
 
+// The configuration's rooms in the order the server checks them, each with its grade and
+// words: a missing mortal start room stops the boot, a missing immortal or frozen one is
+// logged, a donation room is not checked at boot.
+std::vector<ConfiguredRoom> configuredRooms(const CodeNames& names);
+
 // "mobile", "object", "room".
 std::string_view codeKindName(CodeKind kind);
 // The note of an entry the code names: "the server's own code makes this mobile the
@@ -66,5 +104,8 @@ std::string codeNamedNote(CodeKind kind, std::string_view procedure);
 // What the server logs for one the world lacks, in the kit's words: "a SYSERR line that it
 // cannot give the procedure to mob #1202, which does not exist".
 std::string codeNamedMissingLog(CodeKind kind, long long vnum);
+// The same for a castle mobile the world lacks while the castle's zone is there: "a SYSERR line
+// that assign_kings_castle() cannot find mob #15001".
+std::string castleMissingLog(long long vnum);
 
 }  // namespace qm::worldfile

@@ -143,6 +143,28 @@ TEST(ZoneCompile, AllOrNothingWhenOneModuleFails) {
   EXPECT_EQ(fs::last_write_time(work / "zon30"), fs::last_write_time(world / "zon" / "30.zon"));
 }
 
+// The zone is checked within the world as it will be before anything is written: rooms no
+// zone's range holds stop the server's boot, and the compile with them.
+TEST(ZoneCompile, NothingIsWrittenWhenTheZoneWithinTheWorldHasAnError) {
+  Scratch s;
+  const fs::path world = s.world("across_zones");
+  const fs::path work = s.dir("work");
+  ASSERT_EQ(s.run(work, "qmw", {"--import-zone", "40", "--world", world.string()}).status, 0);
+  // Zone 40's rooms made zone 50's, which the world has no zone file of.
+  std::string rooms = bytesOf(work / "wld40");
+  rooms.replace(rooms.find("\r\n 40 \r\n"), 8, "\r\n 50 \r\n");
+  writeFile(work / "wld50", rooms);
+  const auto before = treeOf(world);
+  const Ran ran = s.run(work, "qmw", {"--compile-zone", "50", "--world", world.string()});
+  EXPECT_EQ(ran.status, 1);
+  EXPECT_NE(ran.out.find("wld/50.wld:1: error: #5000"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.err.find("the check of zone 50 within the world as it would be finds 1 error"),
+            std::string::npos)
+      << ran.err;
+  EXPECT_EQ(treeOf(world), before);
+  expectNoRunLeftIn(world);
+}
+
 // A world file holding another zone's entries that the work files no longer hold is not
 // written over without --force: the refusal names the zone, its vnums and what is lost.
 TEST(ZoneCompile, RefusesToLoseAnotherZonesEntriesUnlessForced) {
@@ -165,6 +187,79 @@ TEST(ZoneCompile, RefusesToLoseAnotherZonesEntriesUnlessForced) {
       s.run(work, "qmw", {"--compile-zone", "40", "--world", world.string(), "--force"});
   EXPECT_EQ(forced.status, 0) << forced.err;
   EXPECT_EQ(bytesOf(world / "wld" / "40.wld").find("#4150"), std::string::npos);
+}
+
+// A zone's file is the one its index names that holds the zone's entries, whatever its name:
+// imported from it, the work files named where they are written, and compiled back into it
+// (not into a new 30.wld), byte for byte when nothing changed.
+TEST(ZoneCompile, TheZonesFileIsTheOneItsIndexNames) {
+  Scratch s;
+  const fs::path world = s.world("across_zones");
+  fs::rename(world / "wld" / "30.wld", world / "wld" / "midgaard.wld");
+  writeFile(world / "wld" / "index", "12.wld\nmidgaard.wld\n40.wld\n$\n");
+  const auto before = treeOf(world);
+  const fs::path work = s.dir("work");
+  const Ran imported = s.run(s.dir("elsewhere"), "qmw",
+                             {"--import-zone", "30", "--world", world.string(), work.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("\n" + (work / "wld30").string() + ": work file of zone 30, "),
+            std::string::npos)
+      << imported.out;
+  EXPECT_EQ(imported.out.find("./"), std::string::npos) << imported.out;
+  const Ran unchanged = s.run(work, "qmw", {"--compile-zone", "30", "--world", world.string()});
+  ASSERT_EQ(unchanged.status, 0) << unchanged.err;
+  EXPECT_NE(unchanged.out.find("wld/midgaard.wld: unchanged"), std::string::npos) << unchanged.out;
+  EXPECT_EQ(treeOf(world), before);
+
+  std::string rooms = bytesOf(work / "wld30");
+  rooms.replace(rooms.find("The Temple"), 10, "The Old Temple");
+  writeFile(work / "wld30", rooms);
+  const Ran ran = s.run(work, "qmw", {"--compile-zone", "30", "--world", world.string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("wld/midgaard.wld: written from wld30\n"), std::string::npos) << ran.out;
+  EXPECT_FALSE(fs::exists(world / "wld" / "30.wld"));
+  EXPECT_EQ(bytesOf(world / "wld" / "index"), "12.wld\nmidgaard.wld\n40.wld\n$\n");
+  EXPECT_NE(bytesOf(world / "wld" / "midgaard.wld").find("The Old Temple"), std::string::npos);
+}
+
+// A zone whose rooms are in two files of the index comes in as one work file and goes back
+// each room into the file it came from: byte for byte when nothing changed, and only the file
+// of the room changed written when one did.
+TEST(ZoneCompile, AZonesRoomsInTwoFilesGoBackEachIntoItsOwn) {
+  Scratch s;
+  const fs::path world = s.world("across_zones");
+  const std::string rooms = bytesOf(world / "wld" / "30.wld");
+  const std::size_t second = rooms.find("#3030\n");
+  ASSERT_NE(second, std::string::npos);
+  writeFile(world / "wld" / "30.wld", rooms.substr(0, second) + "$\n");
+  writeFile(world / "wld" / "30b.wld", rooms.substr(second));
+  writeFile(world / "wld" / "index", "12.wld\n30.wld\n30b.wld\n40.wld\n$\n");
+  const auto before = treeOf(world);
+  const fs::path work = s.dir("work");
+  const Ran imported = s.run(work, "qmw", {"--import-zone", "30", "--world", world.string()});
+  ASSERT_EQ(imported.status, 0) << imported.err;
+  EXPECT_NE(imported.out.find("./wld30: work file of zone 30, 5 rooms"), std::string::npos)
+      << imported.out;
+  EXPECT_NE(imported.out.find("30.wld+30b.wld: zone 30's rooms, in several files"),
+            std::string::npos)
+      << imported.out;
+  const Ran unchanged = s.run(work, "qmw", {"--compile-zone", "30", "--world", world.string()});
+  ASSERT_EQ(unchanged.status, 0) << unchanged.err;
+  EXPECT_EQ(treeOf(world), before);
+
+  std::string edited = bytesOf(work / "wld30");
+  edited.replace(edited.find("The Temple"), 10, "The Old Temple");
+  writeFile(work / "wld30", edited);
+  const Ran ran = s.run(work, "qmw", {"--compile-zone", "30", "--world", world.string()});
+  ASSERT_EQ(ran.status, 0) << ran.err;
+  EXPECT_NE(ran.out.find("wld/30.wld: written from wld30"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("wld/30b.wld: unchanged"), std::string::npos) << ran.out;
+  std::string expected = rooms.substr(0, second) + "$\n";
+  expected.replace(expected.find("The Temple"), 10, "The Old Temple");
+  EXPECT_EQ(bytesOf(world / "wld" / "30.wld"), expected);
+  EXPECT_EQ(bytesOf(world / "wld" / "30b.wld"), rooms.substr(second));
+  EXPECT_EQ(bytesOf(world / "wld" / "index"), "12.wld\n30.wld\n30b.wld\n40.wld\n$\n");
+  expectNoRunLeftIn(world);
 }
 
 // What --compile-zone cannot use is refused and nothing is written; the zone number's limit:

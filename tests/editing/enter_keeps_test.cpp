@@ -230,6 +230,9 @@ TEST(EnterKeeps, EveryCommandOfTheZone) {
   f.placeWorld();
   f.loadGrounds();
   f.m.zone.commands[9].ifFlag = 1;
+  // The sword held in the hand (17), not where its wear flags would first put it (wielded).
+  ASSERT_EQ(f.m.zone.commands[2].letter, 'E');
+  f.m.zone.commands[2].args[2] = 17;
   for (std::size_t i = 0; i < f.m.zone.commands.size(); ++i) {
     zonfile::Command c = f.m.zone.commands[i];
     SCOPED_TRACE(std::string("command ") + std::to_string(i + 1) + " " + c.letter);

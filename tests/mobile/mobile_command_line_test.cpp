@@ -365,6 +365,7 @@ TEST_F(MobileCommandLine, AgainstAWorldTheMobilesTheServersCodeNamesAreSaid) {
            "\nclerk~\nthe clerk~\nA clerk waits.\n~\n~\nb 0 0 S\n1 20 9 1d4+2 1d2+0\n0 0\n8 8 1\n";
   };
   write("12.mob", mobile(1200) + mobile(1201) + "$\n");
+  write("13.mob", mobile(1300) + "$\n");
   const std::string receptionist =
       "12.mob:1: note: #1200: the server's own code makes this mobile the receptionist (special "
       "procedure receptionist), whatever its file says";
@@ -388,6 +389,9 @@ TEST_F(MobileCommandLine, AgainstAWorldTheMobilesTheServersCodeNamesAreSaid) {
        {receptionist, "#1201: the server's own code makes this mobile the postmaster",
         janitorMissing},
        {}},
+      // Zone 13's file says nothing of what the code names in zone 12.
+      {"a world, another zone", {"--check", path("13.mob"), "--world", world}, 0, {},
+       {"1202", "receptionist"}},
       {"a world, strict", {"--check", path("12.mob"), "--world", world, "--werror"}, 1,
        {janitorMissing}, {}},
       {"the builder's own server",
@@ -411,6 +415,66 @@ TEST_F(MobileCommandLine, AgainstAWorldTheMobilesTheServersCodeNamesAreSaid) {
   }
   // The tables of a run end with it: the next run without a world says nothing of them.
   EXPECT_EQ(run({"--check", path("12.mob")}).out.find("#1200"), std::string::npos);
+}
+
+// The castle's mobiles are named by offset from the bottom of the castle's zone (150, or the
+// Z_KINGS_C of a builder's castle.c) when the world has that zone; one it lacks is the line
+// assign_kings_castle() logs. Without the castle's zone nothing is said of them.
+TEST_F(MobileCommandLine, TheCastlesMobilesAreNamedWhenTheWorldHasTheCastle) {
+  const auto mobile = [](int vnum) {
+    return "#" + std::to_string(vnum) +
+           "\nguard~\nthe guard~\nA guard waits.\n~\n~\nb 0 0 S\n1 20 9 1d4+2 1d2+0\n0 0\n8 8 1\n";
+  };
+  write("castle/zon/index", "150.zon\n151.zon\n$\n");
+  write("castle/zon/150.zon", "#150\nThe Castle~\n15000 15099 15 2\nS\n$\n");
+  write("castle/zon/151.zon", "#151\nThe Keep~\n15100 15199 15 2\nS\n$\n");
+  write("none/zon/index", "12.zon\n$\n");
+  write("none/zon/12.zon", "#12\nThe Hall~\n1200 1299 15 2\nS\n$\n");
+  write("150.mob", mobile(15001) + "$\n");
+  write("151.mob", mobile(15100) + "$\n");
+  write("src/src/spec_assign.c", "ASSIGNMOB(1, puff);\n");
+  write("src/src/castle.c", "#define Z_KINGS_C 151\ncastle_mob_spec(2, tim);\n");
+  const std::string king =
+      "150.mob:1: note: #15001: the server's own code makes this mobile the king welmar (special "
+      "procedure king_welmar), whatever its file says";
+  const auto lacks = [](const char* file, int vnum, const char* procedure) {
+    return std::string(file) + ": warning: the world holds no mobile " + std::to_string(vnum) +
+           ", which the castle's code gives the special procedure " + procedure +
+           ": the server logs a SYSERR line that assign_kings_castle() cannot find mob #" +
+           std::to_string(vnum) + ", and goes on";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    std::vector<std::string> said;
+    std::vector<std::string> notSaid;
+  } cases[] = {
+      {"the castle's zone in the world",
+       {"--check", path("150.mob"), "--world", path("castle")},
+       {king, lacks("150.mob:11", 15000, "CastleGuard"), lacks("150.mob:11", 15029, "CastleGuard")},
+       {"mob #15001", "mob #15002", "mob #15030"}},
+      {"no castle zone",
+       {"--check", path("150.mob"), "--world", path("none")},
+       {},
+       {"king", "assign_kings_castle"}},
+      {"the builder's castle",
+       {"--check", path("151.mob"), "--world", path("castle"), "--server-src", path("src")},
+       {lacks("151.mob:11", 15102, "tim")},
+       {"mob #15100", "mob #15000", "CastleGuard"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = run(c.args);
+    EXPECT_EQ(r.status, 0) << r.out << r.err;
+    for (std::size_t at; (at = r.out.find(dir().string() + "/")) != std::string::npos;)
+      r.out.erase(at, dir().string().size() + 1);
+    for (const std::string& said : c.said) {
+      EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    }
+    for (const std::string& no : c.notSaid) {
+      EXPECT_EQ(r.out.find(no), std::string::npos) << no << "\n" << r.out;
+    }
+  }
 }
 
 }  // namespace

@@ -473,5 +473,72 @@ TEST_F(CommandLine, AFileSizeLimitIsACannotWriteNotAKill) {
             1);  // WORK alone: no temporary left
 }
 
+// Against a world, the objects the server's own code names in the zone in hand (the boards
+// and the banks of zone 30) that neither the files given nor the world holds are what the
+// server logs; a builder's server source names its own boards (boards.c) instead.
+TEST_F(CommandLine, AgainstAWorldACodeNamedObjectTheWorldLacksIsTheServersLine) {
+  const std::string world =
+      (fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "wands" / "lib" / "world")
+          .string();
+  write("30.obj", kSword);
+  write("12.obj",
+        crlfLines({"#1200", "cup~", "a cup~", "A cup.~", "~", "13 0 a", "0 0 0 0", "1 5 0", "$"}));
+  std::string board = kSword;
+  board.replace(board.find("#3000"), 5, "#3099");
+  write("board.obj", board);
+  write("src/src/spec_assign.c", "ASSIGNOBJ(3034, bank);\n/* ASSIGNOBJ(3036, bank); */\n");
+  write("src/src/boards.c",
+        "struct board_info_type board_info[NUM_OF_BOARDS] = {\n"
+        "  {3050, 0, 0, LVL_GOD, LIB_ETC \"board.mort\", 0},\n};\n");
+  const auto lacks = [](int vnum, const char* procedure, const char* file) {
+    return std::string(file) + ": warning: the world holds no object " + std::to_string(vnum) +
+           ", which the server's own code gives the special procedure " + procedure +
+           ": the server logs a SYSERR line that it cannot give the procedure to obj #" +
+           std::to_string(vnum) + ", which does not exist, and goes on";
+  };
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> said;
+    std::vector<std::string> notSaid;
+  } cases[] = {
+      {"no world", {"--check", "30.obj"}, 0, {}, {"3099", "3034"}},
+      {"a world",
+       {"--check", "30.obj", "--world", world},
+       0,
+       {lacks(3099, "gen_board", "30.obj:9"), lacks(3096, "gen_board", "30.obj:9"),
+        lacks(3034, "bank", "30.obj:9"), lacks(3036, "bank", "30.obj:9")},
+       {}},
+      {"a world, strict",
+       {"--check", "30.obj", "--world", world, "--werror"},
+       1,
+       {lacks(3099, "gen_board", "30.obj:9")},
+       {}},
+      {"one of them given",
+       {"--check", "30.obj", "board.obj", "--world", world},
+       0,
+       {lacks(3098, "gen_board", "board.obj:9")},
+       {"object 3099,"}},
+      {"another zone", {"--check", "12.obj", "--world", world}, 0, {}, {"3099", "3034"}},
+      {"the builder's own server",
+       {"--check", "30.obj", "--world", world, "--server-src", "src"},
+       0,
+       {lacks(3050, "gen_board", "30.obj:9"), lacks(3034, "bank", "30.obj:9")},
+       {"object 3099,", "object 3036,"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    const Ran r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    for (const std::string& said : c.said) {
+      EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    }
+    for (const std::string& no : c.notSaid) {
+      EXPECT_EQ(r.out.find(no), std::string::npos) << no << "\n" << r.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm

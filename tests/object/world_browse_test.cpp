@@ -7,6 +7,7 @@
 
 #include "console/keys.h"
 #include "object/editor/editor.h"
+#include "object/store/store.h"
 #include "support/screen_text.h"
 #include "support/test_drive.h"
 
@@ -176,6 +177,17 @@ TEST_F(WorldCopyTest, AnItemFoundIsShownOrOfferedForACopy) {
   EXPECT_EQ(f.m.table[51].aliasList, "wand gnarled");
 }
 
+// A world set that cannot be read: the zone in hand is still searched, and the list says why
+// the world's entries are not among them.
+TEST_F(WorldCopyTest, AWorldThatCannotBeReadLeavesTheZoneInHandFound) {
+  m.settings.spareText1 = (drive.programDir() / "no-such-world").string();
+  con.type("G").answer("wand").type("Q").type("Q");
+  browseObjects(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_TRUE(everShowed(">   3000  zone 30    in hand       an oak wand"));
+  EXPECT_TRUE(everShowed("1 entry holds wand. The world set cannot be read.  Page 1 of 1"));
+}
+
 // A vnum of another zone typed at G says where it stands too; one the world lacks is refused.
 TEST_F(WorldCopyTest, GoToAVnumOfAnotherZoneSaysWhereItIs) {
   con.type("G").answer("3106").type("x").type("Q");
@@ -188,6 +200,34 @@ TEST_F(WorldCopyTest, GoToAVnumOfAnotherZoneSaysWhereItIs) {
   browseObjects(f.m);
   EXPECT_EQ(f.con.keysLeft(), 0u);
   EXPECT_TRUE(f.everShowed("The world holds no item 3199."));
+}
+
+// C against the world: the objects the server's own code names in the zone (its boards and
+// banks) that neither the zone nor the world holds are what the server logs.
+TEST_F(WorldCopyTest, CompileSaysWhatTheServerLogsOfACodeNamedObjectTheWorldLacks) {
+  const std::filesystem::path world = drive.programDir() / "world";
+  std::filesystem::copy(kWands, world, std::filesystem::copy_options::recursive);
+  m.settings.spareText1 = world.string();
+  ObjectRecord& r = m.table[1];
+  r.longDescription = "An oak wand lies here.";
+  r.extraFlags = "0";
+  r.wearFlags = "1";
+  r.value0 = "10";
+  r.value1 = "3";
+  r.value2 = "3";
+  r.value3 = "30";
+  r.weight = " 1";
+  r.cost = " 300";
+  r.rentPerDay = " 30";
+  m.table[100] = r;           // 3099, the mortal board
+  con.type("\r");             // into the world's file offered
+  con.type("\r").type("\r");  // the report read, a page at a time
+  compileObjectFile(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_TRUE(m.menuMessage.ends_with(": 2 objects, 0 errors, 5 warnings, 1 note."))
+      << m.menuMessage;
+  EXPECT_TRUE(everShowed("the world holds no object 3098, which the server's own code gives"));
+  EXPECT_FALSE(everShowed("the world holds no object 3099,"));
 }
 
 }  // namespace

@@ -61,6 +61,11 @@ const Kind kKinds[] = {
      [](ScriptedConsole& con, const std::string& world) {
        auto m = moduleOf<WorldModule>(con, world);
        m->table[1] = test::room("The Landing");
+       // The rooms the server's configuration and its own code name in zone 30, so that the
+       // check after the compile finds nothing to report.
+       m->table[2] = test::room("The Temple");
+       m->table[31] = test::room("The Dump");
+       m->table[32] = test::room("The Pet Shop");
        compileRoomFile(*m);
        return m->menuMessage;
      },
@@ -180,7 +185,7 @@ TEST_F(CompileTarget, TheWorldsFileIsOfferedAndAnotherZonesFileWrittenOverOnlyOn
 TEST_F(CompileTarget, WithoutAWorldTheFileHereIsGuardedAlike) {
   const Kind& rooms = kKinds[0];
   const fs::path here = drive.programDir() / "30.wld";
-  EXPECT_TRUE(rooms.compile(con, "").starts_with("Compiled C:\\QMW\\30.wld: 1 room"));
+  EXPECT_TRUE(rooms.compile(con, "").starts_with("Compiled C:\\QMW\\30.wld: 4 rooms"));
   EXPECT_EQ(con.keysLeft(), 0u);
   fs::copy_file(world() / "wld" / "12.wld", here, fs::copy_options::overwrite_existing);
   const std::string before = TestDrive::readFile(here);
@@ -188,7 +193,7 @@ TEST_F(CompileTarget, WithoutAWorldTheFileHereIsGuardedAlike) {
   EXPECT_EQ(rooms.compile(con, ""), "Nothing was compiled: C:\\QMW\\30.wld holds another zone.");
   EXPECT_EQ(TestDrive::readFile(here), before);
   con.type("Y");
-  EXPECT_TRUE(rooms.compile(con, "").starts_with("Compiled C:\\QMW\\30.wld: 1 room"));
+  EXPECT_TRUE(rooms.compile(con, "").starts_with("Compiled C:\\QMW\\30.wld: 4 rooms"));
   EXPECT_EQ(TestDrive::readFile(here).find("#1202"), std::string::npos);
 }
 
@@ -223,6 +228,16 @@ TEST(CompileTargetName, TheNameOfferedIsTheWorldsFileOfTheZone) {
     SCOPED_TRACE(c.setting + " " + c.extension + " " + std::to_string(c.zone));
     f.m.settings.spareText1 = c.setting;
     EXPECT_EQ(worldFileOfZone(f.m, c.extension, c.zone, c.zoneFile), c.offered);
+  }
+  // An index that names a file outside the kind's directory for the zone is not followed: the
+  // zone's own name there is offered.
+  const fs::path wld = f.drive.drive('C') / "MUD" / "lib" / "world" / "wld";
+  fs::rename(wld / "30.wld", wld.parent_path() / "30.wld");
+  f.m.settings.spareText1 = "C:\\MUD\\LIB\\WORLD";
+  for (const char* name : {"../30.wld", "..\\30.wld"}) {
+    SCOPED_TRACE(name);
+    TestDrive::writeFile(wld / "index", std::string(name) + "\n$\n");
+    EXPECT_EQ(worldFileOfZone(f.m, ".wld", 30), "C:\\MUD\\LIB\\WORLD\\wld\\30.wld");
   }
 }
 

@@ -520,10 +520,14 @@ TEST_F(DirectoryView, OutsideTheDrivesTheHostNameIsShown) {
   std::filesystem::current_path(drive.root() / "elsewhere");
   con.type("5").answer("");
   otherOptions(m);
-  EXPECT_EQ(row(1),
-            " Directory of " + std::filesystem::canonical(drive.root()).string() + "/elsewhere");
-  EXPECT_EQ(row(3), "");
-  EXPECT_EQ(row(4), "     0 File(s)     0 Dir(s)");
+  // A name longer than the row goes on over the rows below it (the test's own folder may be
+  // deep), and the rest moves down with it.
+  const std::string line =
+      " Directory of " + std::filesystem::canonical(drive.root()).string() + "/elsewhere";
+  const int more = static_cast<int>((line.size() - 1) / 80);
+  for (int r = 0; r <= more; ++r) EXPECT_EQ(row(1 + r), line.substr(80 * r, 80));
+  EXPECT_EQ(row(3 + more), "");
+  EXPECT_EQ(row(4 + more), "     0 File(s)     0 Dir(s)");
 }
 
 }  // namespace

@@ -105,6 +105,31 @@ TEST(RecoveryFile, TheNextStartSaysWhereItIs) {
             "Changes a run did not save are in C:\\QMW\\WORK\\zone.recovered: L loads it.");
 }
 
+// The next start finds a recovery file whatever the case of its name on the host, up to the
+// last of the names a run takes.
+TEST(RecoveryFile, TheNextStartFindsEachNameWhateverItsCase) {
+  const struct {
+    const char* there;
+    const char* said;
+  } kCases[] = {
+      {"zone99.recovered",
+       "Changes a run did not save are in C:\\QMW\\WORK\\zone99.recovered: L loads it."},
+      {"zone100.recovered", ""},
+      {"ZONE7.RECOVERED",
+       "Changes a run did not save are in C:\\QMW\\WORK\\zone7.recovered: L loads it."},
+      {"Zone.Recovered",
+       "Changes a run did not save are in C:\\QMW\\WORK\\zone.recovered: L loads it."},
+      {"zone7.recovered.old", ""},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.there);
+    test::ModuleFixture f;
+    TestDrive::writeFile(f.drive.workDir() / c.there, "x");
+    noteRecoveryFile(f.m);
+    EXPECT_EQ(f.m.menuMessage, c.said);
+  }
+}
+
 // Every run that ends with changes keeps them in a file of its own: a later run never replaces
 // an earlier one's, nor writes through a link at a name; the next start names them all.
 TEST(RecoveryFile, EachRunKeepsItsOwnAndNoneReplacesAnother) {

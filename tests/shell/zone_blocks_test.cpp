@@ -61,5 +61,23 @@ TEST(ZoneBlocksOffer, TheBlocksBesideTheZoneUpToTheFirstGap) {
   EXPECT_EQ(blocksOfferText(f.m), "");
 }
 
+// The blocks run from 0 to 327, the highest vnum base the server holds: a neighbour at either
+// end is found, and none is looked for past them.
+TEST(ZoneBlocksOffer, TheFirstAndLastBlocksAreNeighboursToo) {
+  test::ModuleFixture f;
+  for (const char* name : {"zone0", "zone1", "zone326", "zone327", "zone328"}) {
+    TestDrive::writeFile(f.drive.workDir() / name, "x");
+  }
+  const auto blocks = [&](int block) {
+    std::vector<int> found;
+    for (const NeighbourBlock& b : neighbourBlocks(f.m, block)) found.push_back(b.block);
+    return found;
+  };
+  EXPECT_EQ(blocks(326), std::vector<int>{327});
+  EXPECT_EQ(blocks(327), std::vector<int>{326});
+  EXPECT_EQ(blocks(1), std::vector<int>{0});
+  EXPECT_EQ(blocks(0), std::vector<int>{1});
+}
+
 }  // namespace
 }  // namespace qm

@@ -484,6 +484,12 @@ TEST(ShopWorld, NamesAndChecksAsTypedAgainstTheWorldCompiledSoFar) {
   compileShopFile(f.m);
   // 3003 is no object; the report is shown, then the main menu's line counts it.
   EXPECT_NE(f.m.menuMessage.find("1 warning"), std::string::npos) << f.m.menuMessage;
+  // A room the room files compiled so far lack is said, as an object they lack is.
+  r.products = {3001};
+  r.rooms = {3010, 3099};
+  std::string said;
+  for (const auto& d : shopReferenceProblems(f.m, r, 1)) said += d.text + "\n";
+  EXPECT_EQ(said, "room #3099 does not exist: the shop never answers there\n");
 }
 
 }  // namespace

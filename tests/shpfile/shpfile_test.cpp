@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,43 @@ TEST(ShopReader, KeepsTheKeeperAsTheSixteenBitNumberTheServerStores) {
   EXPECT_EQ(f.shops[0].keeper.value, 4464);
 }
 
+// A number's line as %d reads it, for a 16-bit field (the keeper, line 20) and an int one
+// (the first hour, line 24): the value kept, and whether the reading has words for the line.
+TEST(ShopReader, EachNumberLineGivesTheValueTheServerKeeps) {
+  const struct {
+    int line;
+    const char* text;
+    long long value;
+    bool said;
+  } kCases[] = {
+      {20, "4201", 4201, false},
+      {20, "  +4201\t ", 4201, false},
+      {20, "32767", 32767, false},
+      {20, "32768", -32768, true},
+      {20, "-32768", -32768, false},
+      {20, "-32769", 32767, true},
+      {20, "000004201", 4201, false},
+      {20, "0000004201", 4201, false},
+      {20, "4201.5", 4201, true},
+      {20, "4201 the baker", 4201, false},
+      {24, "999999999", 999999999, false},
+      {24, "1000000000", 1000000000, false},
+      {24, "2147483647", 2147483647, false},
+      {24, "2147483648", -2147483647 - 1, true},
+      {24, "-7", -7, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const ShopFile f = readShopFile(shopWith(c.line, c.text), "42.shp");
+    ASSERT_EQ(f.shops.size(), 1u);
+    const Shop& shop = f.shops[0];
+    EXPECT_EQ(c.line == 20 ? shop.keeper.value : shop.hours[0].value, c.value);
+    const bool said = std::any_of(f.problems.begin(), f.problems.end(),
+                                  [&](const Diagnostic& d) { return d.line == c.line; });
+    EXPECT_EQ(said, c.said) << listed(f.problems);
+  }
+}
+
 // A list entry keeps what was written, so that a work file compiles back to the same list;
 // the vnum the server looks up is its 16-bit value. 40000 is -25536 there, yet the list goes
 // on after it: the server ends a list by the int it read.
@@ -239,17 +277,17 @@ const Case kRules[] = {
      "8,192 bytes"},
 
     // What the server logs and goes on.
-    {"message with an unknown code", shopWith(11, "%s Sorry %x.~"), Grade::warning, 11,
-     "message 0", "invalid format '%x'"},
-    {"a % at the end of a message", shopWith(11, "%s Sorry 100%~"), Grade::warning, 11,
-     "message 0", "at the end"},
+    {"message with an unknown code", shopWith(11, "%s Sorry %x.~"), Grade::warning, 11, "message 0",
+     "invalid format '%x'"},
+    {"a % at the end of a message", shopWith(11, "%s Sorry 100%~"), Grade::warning, 11, "message 0",
+     "at the end"},
     {"a $~ before the last shop", lines(kShop) + lines({kShop.begin() + 1, kShop.end()}),
      Grade::warning, 28, "", "the shop after it (from line 29) is not loaded"},
     // Numbers the server keeps other than written.
     {"an hour with a fraction", shopWith(24, "6.5"), Grade::warning, 24, "open 1",
      "6.5 is not a whole number; the server reads 6"},
-    {"a bitvector past 32 bits", shopWith(19, "4294967296"), Grade::warning, 19,
-     "shop bitvector", "does not fit the server's 32-bit numbers; it keeps 0"},
+    {"a bitvector past 32 bits", shopWith(19, "4294967296"), Grade::warning, 19, "shop bitvector",
+     "does not fit the server's 32-bit numbers; it keeps 0"},
     {"a buy factor with a comma", shopWith(6, "1,15"), Grade::warning, 6, "buy factor",
      "\"1,15\" is not a number as the server's %f reads it; it reads 1"},
     {"a shop number past 16 bits", shopWith(2, "#40000~"), Grade::warning, 2, "shop number",
@@ -267,19 +305,20 @@ const Case kRules[] = {
        ls[24] = "32768";
        return ls;
      }()),
-     Grade::warning, 25, "rooms", "32768 does not fit the server's 16-bit numbers; it keeps -32768"},
+     Grade::warning, 25, "rooms",
+     "32768 does not fit the server's 16-bit numbers; it keeps -32768"},
     // The server reads a text in pieces of 511 bytes, its line end counted.
     {"a message line of 511 bytes", shopWith(11, "%s " + std::string(507, 'x') + "~"),
      Grade::warning, 11, "message 0", "this line of 511 bytes is longer than the server reads"},
     {"an empty line before a message", shopWithLines(11, 11, {"", "%s Sorry, I have none.~"}),
      Grade::warning, 11, "message 0", "an empty line begins the text"},
     // The server looks at the second % of a %% as well.
-    {"a %% in a message", shopWith(11, "%s I am 100%% broke.~"), Grade::warning, 11,
-     "message 0", "invalid format '% '"},
-    {"a %% that ends a message", shopWith(11, "%s Sorry 100%%~"), Grade::warning, 11,
-     "message 0", "at the end"},
-    {"a %%s counts as a second %s", shopWith(11, "%s 100%%s~"), Grade::warning, 11,
-     "message 0", "too many specifiers"},
+    {"a %% in a message", shopWith(11, "%s I am 100%% broke.~"), Grade::warning, 11, "message 0",
+     "invalid format '% '"},
+    {"a %% that ends a message", shopWith(11, "%s Sorry 100%%~"), Grade::warning, 11, "message 0",
+     "at the end"},
+    {"a %%s counts as a second %s", shopWith(11, "%s 100%%s~"), Grade::warning, 11, "message 0",
+     "too many specifiers"},
     {"%d outside messages 5 and 6", shopWith(12, "%s You have %d.~"), Grade::warning, 12,
      "message 1", "invalid format '%d'"},
     {"%d before %s", shopWith(16, "%d coins for you, %s.~"), Grade::warning, 16, "message 5",

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "wldfile/wldfile.h"
+#include "worldfile/code_names.h"
 
 namespace qm::wldfile {
 namespace {
@@ -341,6 +342,11 @@ TEST(RoomChecker, AProblemOverSeveralLinesIsSaidOnce) {
       {"two stray lines between the rooms", with(17, {"junk", "more junk", "#4211"}), {17}},
       // (The trapdoor leads to a room the server never reads.)
       {"the lines of a room numbered 99999", with(17, {"#99999"}), {7, 17}},
+      // A room whose east and west doors lead to itself is one door, judged from its east.
+      {"a door from a room into itself whose two sides differ",
+       "#4210\nA room~\nBare.\n~\n42 0 0\nD1\n~\ndoor~\n1 4299 4210\nD3\n~\ndoor~\n1 4298 "
+       "4210\nS\n$\n",
+       {6}},
   };
   for (const auto& r : rows) {
     SCOPED_TRACE(r.what);
@@ -431,25 +437,32 @@ TEST(RoomChecker, AWholeWorldNeedsTheRoomsTheServerLooksUp) {
     std::string said;
   } rows[] = {
       {"every one there", {1202, 1204, 3001, 3030, 3031, 3063}, ""},
-      {"the mortal start room missing", {1202, 1204, 3030, 3031, 3063},
+      {"the mortal start room missing",
+       {1202, 1204, 3030, 3031, 3063},
        "w.wld:13: error: no room #3001, the mortal start room (it would come before this room); " +
            kStops + "\n"},
-      {"the mortal start room after the rooms above it", {1202, 1204, 3030, 3031, 3063, 3001},
+      {"the mortal start room after the rooms above it",
+       {1202, 1204, 3030, 3031, 3063, 3001},
        "w.wld:31: error: #3001: vnum: room #3001, the mortal start room, is out of the rising "
        "order of the rooms: the server's search does not find it; " +
            kStops + "\n"},
-      {"the mortal start room given twice", {1202, 1204, 3001, 3001, 3030, 3031, 3063},
+      {"the mortal start room given twice",
+       {1202, 1204, 3001, 3001, 3030, 3031, 3063},
        "w.wld:19: warning: #3001: vnum: the vnum is taken already (on line 13); the server finds "
        "only one of them\n"},
-      {"the frozen start room missing", {1204, 3001, 3030, 3031, 3063},
+      {"the frozen start room missing",
+       {1204, 3001, 3030, 3031, 3063},
        "w.wld:1: warning: no room #1202, the frozen start room (it would come before this room); "
        "the server logs \"Warning: Frozen start room does not exist\" and uses the mortal start "
        "room\n"},
-      {"a file of only $", {},
+      {"a file of only $",
+       {},
        "w.wld:1: error: no room #3001, the mortal start room; " + kStops + "\n" + kOthers +
-           "w.wld:1: warning: no room #3063, the donation room" + kCode +
+           "w.wld:1: note: no room #3063, a donation room of the server's configuration; the "
+           "boot does not look for it, so nothing is logged, but what is donated has no room to "
+           "go to\n" +
            "w.wld:1: warning: no room #3030, the dump" + kCode +
-           "w.wld:1: warning: no room #3031, the pet shop" + kCode},
+           "w.wld:1: warning: no room #3031, the pet shops" + kCode},
   };
   CheckContext c;
   c.wholeWorld = true;
@@ -457,6 +470,27 @@ TEST(RoomChecker, AWholeWorldNeedsTheRoomsTheServerLooksUp) {
     SCOPED_TRACE(r.what);
     EXPECT_EQ(text(checkRoomFile(readRoomFile(bareRooms(r.rooms), "w.wld"), c)), r.said);
   }
+}
+
+// A builder's server source in force: its configuration's rooms and its own code's rooms are
+// the ones looked up, not the stock server's.
+TEST(RoomChecker, AWholeWorldNeedsTheRoomsOfTheServerSourceInForce) {
+  worldfile::CodeNames names;
+  names.configRooms.mortalStart = 3100;
+  names.configRooms.immortalStart = 1204;
+  names.configRooms.frozenStart = 1202;
+  names.configRooms.donation = {};
+  names.rooms = {{3040, "bank"}};
+  const worldfile::CodeNamesScope scope(names);
+  CheckContext c;
+  c.wholeWorld = true;
+  EXPECT_EQ(text(checkRoomFile(
+                readRoomFile(bareRooms({1202, 1204, 3001, 3030, 3031, 3063}), "w.wld"), c)),
+            "w.wld:31: warning: no room #3040, the bank the server's own code names (it would "
+            "come before this room); it logs that it cannot give that room's special procedure "
+            "to a room that does not exist\n"
+            "w.wld:37: error: no room #3100, the mortal start room; the server stops: \"Mortal "
+            "start room does not exist. Change in config.c.\"\n");
 }
 
 TEST(RoomChecker, ARoomBeingEditedIsJudgedAsTheWriterWouldPutIt) {

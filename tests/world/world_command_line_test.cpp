@@ -375,5 +375,62 @@ TEST_F(WorldCommandLine, CompileOverAnotherZonesFileRefusesUnlessForced) {
   }
 }
 
+// A zone beside a world: the rooms the server's configuration and its own code name in the
+// zone that nothing holds are what the boot says of them, graded as it acts (no mortal start
+// room stops it); a builder's server source names its own.
+TEST_F(WorldCommandLine, AgainstAWorldTheRoomsTheServerNamesMustBeThere) {
+  const std::string world =
+      (fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "wands" / "lib" / "world")
+          .string();
+  write("30.wld", "#3000\nThe Stair~\nSteps.\n~\n30 0 0\nS\n$\n");
+  write("31.wld", "#3100\nThe Wood~\nTrees.\n~\n31 0 3\nS\n$\n");
+  write("src/src/spec_assign.c", "ASSIGNMOB(3100, janitor);\n");
+  write("src/src/config.c",
+        "room_vnum mortal_start_room = 3100;\nroom_vnum donation_room_1 = NOWHERE;\n");
+  const std::string mortal =
+      "30.wld:7: error: the world holds no room 3001, the mortal start room: the server stops: "
+      "\"Mortal start room does not exist. Change in config.c.\"";
+  const std::string dump =
+      "30.wld:7: warning: the world holds no room 3030, which the server's own code gives the "
+      "special procedure dump: the server logs a SYSERR line that it cannot give the procedure "
+      "to room #3030, which does not exist, and goes on";
+  const std::string donation =
+      "30.wld:7: note: the world holds no room 3063, a donation room of the server's "
+      "configuration: the boot does not look for it";
+  struct Case {
+    const char* name;
+    std::vector<std::string> args;
+    int status;
+    std::vector<std::string> said;
+    std::vector<std::string> notSaid;
+  } cases[] = {
+      {"no world", {"--check", path("30.wld")}, 0, {}, {"3001", "3030"}},
+      {"a world", {"--check", path("30.wld"), "--world", world}, 1, {mortal, dump, donation}, {}},
+      {"a zone the server names nothing in",
+       {"--check", path("31.wld"), "--world", world},
+       0,
+       {},
+       {"the world holds no room"}},
+      {"the builder's own server",
+       {"--check", path("30.wld"), "--world", world, "--server-src", path("src")},
+       0,
+       {},
+       {"the world holds no room"}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    Result r = run(c.args);
+    EXPECT_EQ(r.status, c.status) << r.out << r.err;
+    for (std::size_t at; (at = r.out.find(dir().string() + "/")) != std::string::npos;)
+      r.out.erase(at, dir().string().size() + 1);
+    for (const std::string& said : c.said) {
+      EXPECT_NE(r.out.find(said), std::string::npos) << said << "\n" << r.out;
+    }
+    for (const std::string& no : c.notSaid) {
+      EXPECT_EQ(r.out.find(no), std::string::npos) << no << "\n" << r.out;
+    }
+  }
+}
+
 }  // namespace
 }  // namespace qm

@@ -60,6 +60,36 @@ TEST_F(RoomEdits, ATextRetypedKeepsItsEmptyLinesAndEnterFirstKeepsTheOldOne) {
   }
 }
 
+// The sector typed: 0 to 9 are taken; just past them the number is asked again.
+TEST_F(RoomEdits, SectorsAreTakenToTheEndsOfTheirTable) {
+  struct Case {
+    const char* what;
+    std::string keys;  // on the field menu, before its Q
+    int sector;
+    bool refused;
+  };
+  const Case cases[] = {
+      {"sector 0", "40\r", 0, false},
+      {"sector 9", "49\r", 9, false},
+      {"sector 10, then 3", "410\r3\r", 3, true},
+      {"sector -1, then 3", "4-1\r3\r", 3, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    m.table[1].sector = 5;
+    con.frames.clear();
+    con.type(c.keys + "Q");
+    roomFieldMenu(m, 1);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_EQ(m.table[1].sector, c.sector);
+    bool refused = false;
+    for (int row = 8; row <= 12; ++row) {
+      refused = refused || con.everShowed(row, "Type a whole number from 0 to 9.");
+    }
+    EXPECT_EQ(refused, c.refused);
+  }
+}
+
 // The field menu's words for a sector and a door kind at the ends of their tables, and just
 // past them, as a file may hold them.
 TEST_F(RoomEdits, SectorsAndDoorKindsAtTheEndsOfTheirTables) {

@@ -63,6 +63,11 @@ TEST(RoomWorkFile, SaysWhereALineDoesNotFit) {
   // Lines: header, base, in use, name (count, line), description (count, line), flags, sector,
   // exit count, then the exit: direction on line 11.
   ASSERT_EQ(lines[10], " 5 ");
+  // A room with exits up and down: the first exit's direction again on line 11.
+  RoomTable upAndDown = t;
+  wldfile::setExit(upAndDown[1], test::exitTo(4, 4202));
+  const std::vector<std::string> twoWays = roomWorkFileLines(42, upAndDown);
+  ASSERT_EQ(twoWays[10], " 4 ");
   struct Case {
     const char* name;
     std::vector<std::string> lines;
@@ -73,6 +78,7 @@ TEST(RoomWorkFile, SaysWhereALineDoesNotFit) {
        "line 11, room 1: an exit's direction: 6 is not 0 (north) to 5 (down)"},
       {"DirectionBelowNorthIsNone", withLine(lines, 11, "-1 "),
        "line 11, room 1: an exit's direction: -1 is not 0 (north) to 5 (down)"},
+      {"TwoExitsDown", withLine(twoWays, 11, " 5 "), "line 22, room 1: a second exit down"},
       {"SevenExits", withLine(lines, 10, " 7 "),
        "line 10, room 1: the number of exits: 7 is more than 6"},
       {"SectorNotANumber", withLine(lines, 9, "x"),
@@ -121,6 +127,8 @@ TEST_F(WorldLoadTest, SavedAndLoadedAgainTheTableIsTheSame) {
   con.type("wld42\r");
   saveRoomWorkFile(m);
   EXPECT_EQ(m.menuMessage.substr(0, 6), "Saved ");
+  // Rooms 1, 2 and the last place, 100.
+  EXPECT_TRUE(m.menuMessage.ends_with(": 3 rooms.")) << m.menuMessage;
   const RoomTable saved = m.table;
   m.table = RoomTable{};
   m.settings.vnumBase = 7;

@@ -9,6 +9,8 @@
 #include <string>
 #include <vector>
 
+#include "mobile/command_line.h"
+#include "object/command_line.h"
 #include "shop/command_line.h"
 #include "support/command_run.h"
 #include "world/command_line.h"
@@ -41,12 +43,12 @@ std::vector<std::string> problemsOf(const std::string& out) {
   return problems;
 }
 
-enum class Module { rooms, zones, shops };
+enum class Module { rooms, zones, shops, mobiles, objects };
 
 struct Row {
   const char* what;
-  // wqmw --check of the room index, zqmw --check of `checked` with the world, or sqmw --check
-  // of the shop index with the world
+  // wqmw --check of the room index, zqmw --check of `checked` with the world, or sqmw, mqmw
+  // or oqmw --check of its kind's index with the world
   Module module;
   std::string checked;  // the zone file zqmw is given
   std::string file;     // the file changed
@@ -68,6 +70,14 @@ const Row kRows[] = {
      {"#3002"},
      {"wld/30.wld:1: error: no room #3001, the mortal start room (it would come before this "
       "room); the server stops: \"Mortal start room does not exist. Change in config.c.\""}},
+    {"the mortal start room given the next room's number",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     1,
+     {"#3010"},
+     {"wld/30.wld:1: error: no room #3001, the mortal start room (it would come before this "
+      "room); the server stops: \"Mortal start room does not exist. Change in config.c.\""}},
     {"a room file of only $",
      Module::rooms,
      "",
@@ -76,9 +86,10 @@ const Row kRows[] = {
      {"$"},
      {"wld/30.wld:1: error: no room #3001, the mortal start room; the server stops: \"Mortal "
       "start room does not exist. Change in config.c.\"",
-      "wld/30.wld:1: warning: no room #3063, the donation room" + kCodeNames,
+      "wld/30.wld:1: note: no room #3063, a donation room of the server's configuration; the "
+      "boot does not look for it, so nothing is logged, but what is donated has no room to go to",
       "wld/30.wld:1: warning: no room #3030, the dump" + kCodeNames,
-      "wld/30.wld:1: warning: no room #3031, the pet shop" + kCodeNames}},
+      "wld/30.wld:1: warning: no room #3031, the pet shops" + kCodeNames}},
     {"the frozen start room renumbered",
      Module::rooms,
      "",
@@ -120,94 +131,248 @@ const Row kRows[] = {
      {"M 0 3099 1 3010"},
      {"zon/30.zon:5: warning: #30: command 1 (M): the world holds no mobile 3099: the server "
       "disables the command at boot (\"Invalid vnum 3099, cmd disabled\")"}},
-    {"an M at its max before its E", Module::zones, "zon/30.zon", "zon/30.zon", 9,
+    {"an M at its max before its E",
+     Module::zones,
+     "zon/30.zon",
+     "zon/30.zon",
+     9,
      {"M 0 3001 2 3010", "M 0 3001 1 3001"},
      {"zon/30.zon:10: warning: #30: command 5 (M): at the boot reset 1 copy of mobile 3001 "
       "exists already (max 1): it loads none, and the server skips the commands after it that "
       "wait on it"}},
     // What the server stores other than written, the same in the room module and the world.
-    {"an exit's room in hexadecimal", Module::rooms, "", "wld/30.wld", 10, {"1 3000 0xBBA"},
+    {"an exit's room in hexadecimal",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     10,
+     {"1 3000 0xBBA"},
      {"wld/30.wld:10: warning: #3001: door line: \"0xBBA\" is not a number; the server reads 0"}},
-    {"an exit's room with a fraction", Module::rooms, "", "wld/30.wld", 10, {"1 3000 3010.5"},
+    {"an exit's room with a fraction",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     10,
+     {"1 3000 3010.5"},
      {"wld/30.wld:10: warning: #3001: door line: 3010.5 is not a whole number; the server reads "
       "3010"}},
-    {"a key past 16 bits", Module::rooms, "", "wld/30.wld", 10, {"1 40000 3010"},
+    {"a key past 16 bits",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     10,
+     {"1 40000 3010"},
      {"wld/30.wld:10: warning: #3001: door line: 40000 does not fit the server's 16-bit numbers; "
       "it keeps -25536"}},
-    {"a sector with a fraction", Module::rooms, "", "wld/30.wld", 5, {"30 d 1.5"},
+    {"a sector with a fraction",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     5,
+     {"30 d 1.5"},
      {"wld/30.wld:5: warning: #3001: sector: 1.5 is not a whole number; the server reads 1"}},
-    {"an empty line after the vnum", Module::rooms, "", "wld/30.wld", 1, {"#3001", ""},
+    {"an empty line after the vnum",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     1,
+     {"#3001", ""},
      {"wld/30.wld:2: warning: #3001: name: an empty line begins the text: the server keeps it as "
       "a line break before the text, and players see an empty line"}},
     // The door north has no other side: the server has it so, as read.
-    {"an exit line D without its digit", Module::rooms, "", "wld/30.wld", 6, {"D"},
+    {"an exit line D without its digit",
+     Module::rooms,
+     "",
+     "wld/30.wld",
+     6,
+     {"D"},
      {"wld/30.wld:6: warning: #3001: exit north: 'D' has no direction digit after the D; the "
       "server reads it as D0, north",
       "wld/30.wld:6: note: #3001: exit north: a door on this side only: #3010 has no exit south, "
       "so the door is closed on one side only"}},
-    {"an if-flag past its byte", Module::zones, "zon/30.zon", "zon/30.zon", 6, {"G 256 3001 10"},
+    {"an if-flag past its byte",
+     Module::zones,
+     "zon/30.zon",
+     "zon/30.zon",
+     6,
+     {"G 256 3001 10"},
      {"zon/30.zon:6: warning: #30: command 2 (G): if-flag 256 is kept by the server in one byte, "
       "where it is 0: the command runs even when the one before it failed"}},
-    {"an M's room in hexadecimal", Module::zones, "zon/30.zon", "zon/30.zon", 5,
+    {"an M's room in hexadecimal",
+     Module::zones,
+     "zon/30.zon",
+     "zon/30.zon",
+     5,
      {"M 0 3000 1 0xBC2"},
      {"zon/30.zon:5: warning: argument 3: \"0xBC2\" is not a number; the server reads 0",
       "zon/30.zon:5: warning: #30: command 1 (M): the world holds no room 0: the server disables "
       "the command at boot (\"Invalid vnum 0, cmd disabled\")"}},
-    {"the first M commented out: its G", Module::zones, "zon/30.zon", "zon/30.zon", 5,
+    {"the first M commented out: its G",
+     Module::zones,
+     "zon/30.zon",
+     "zon/30.zon",
+     5,
      {"* M 0 3000 1 3010", "G 1 3001 10"},
      {"zon/30.zon:6: warning: #30: command 1 (G): if-flag 1 on the zone's first command: a reset "
       "starts as if the command before had failed, so the server never runs it"}},
-    {"the first M commented out: the G after it", Module::zones, "zon/30.zon", "zon/30.zon", 5,
+    {"the first M commented out: the G after it",
+     Module::zones,
+     "zon/30.zon",
+     "zon/30.zon",
+     5,
      {"* M 0 3000 1 3010", "G 1 3001 10", "G 1 3002 20"},
      {"zon/30.zon:7: warning: #30: command 2 (G): if-flag 1 after only commands that never run: "
       "a reset starts as if the command before had failed, so the server never runs it"}},
     // The shop module and the world alike.
-    {"a %% in a message", Module::shops, "", "shp/30.shp", 11, {"%s I am 100%% broke.~"},
+    {"a %% in a message",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     11,
+     {"%s I am 100%% broke.~"},
      {"shp/30.shp:11: warning: #3010: message 0: the server logs \"Shop #3010 has invalid format "
       "'% ' in message #0\" and drops the message: the keeper says nothing here"}},
-    {"a buy factor with a comma", Module::shops, "", "shp/30.shp", 6, {"1,15"},
+    {"a buy factor with a comma",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     6,
+     {"1,15"},
      {"shp/30.shp:6: warning: #3010: buy factor: \"1,15\" is not a number as the server's %f "
       "reads it; it reads 1"}},
-    {"a shop number past 16 bits", Module::shops, "", "shp/30.shp", 2, {"#40000~"},
+    {"a shop number past 16 bits",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     2,
+     {"#40000~"},
      {"shp/30.shp:2: warning: #-25536: shop number: 40000 does not fit the server's 16-bit "
       "numbers; it keeps -25536"}},
-    {"shop bits past 32", Module::shops, "", "shp/30.shp", 19, {"4294967296"},
+    {"shop bits past 32",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     19,
+     {"4294967296"},
      {"shp/30.shp:19: warning: #3010: shop bitvector: 4294967296 does not fit the server's 32-bit "
       "numbers; it keeps 0"}},
-    {"an hour with a fraction", Module::shops, "", "shp/30.shp", 25, {"28.5"},
+    {"an hour with a fraction",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     25,
+     {"28.5"},
      {"shp/30.shp:25: warning: #3010: close 1: 28.5 is not a whole number; the server reads 28"}},
-    {"an empty line before a message", Module::shops, "", "shp/30.shp", 11,
+    {"an empty line before a message",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     11,
      {"", "%s Sorry, I have none of that.~"},
      {"shp/30.shp:11: warning: #3010: message 0: an empty line begins the text: the server keeps "
       "it as a line break before the text, and players see an empty line"}},
-    {"a message of 604 bytes on one line", Module::shops, "", "shp/30.shp", 11,
+    {"a message of 604 bytes on one line",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     11,
      {"%s " + std::string(600, 'x') + "~"},
      {"shp/30.shp:11: warning: #3010: message 0: this line of 604 bytes is longer than the server "
       "reads in one piece (511 bytes with its line end): it splits the line and loses a byte"}},
-    {"a $~ before the last shop", Module::shops, "", "shp/30.shp", 28,
-     {"$~",     "#3011~",    "-1",    "1.0",   "1.0", "-1",   "%s a~", "%s b~", "%s c~",
-      "%s d~",  "%s e~",     "%s %d f~", "%s %d g~", "0", "2", "3000", "0",   "3010",
-      "-1",     "0",         "28",    "0",     "0",   "$~"},
+    {"a $~ before the last shop",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     28,
+     {"$~",    "#3011~", "-1",    "1.0",      "1.0",      "-1", "%s a~", "%s b~",
+      "%s c~", "%s d~",  "%s e~", "%s %d f~", "%s %d g~", "0",  "2",     "3000",
+      "0",     "3010",   "-1",    "0",        "28",       "0",  "0",     "$~"},
      {"shp/30.shp:28: warning: the server reads no shop after this $~: the shop after it (from "
       "line 29) is not loaded"}},
+    // The mobile and object modules and the world alike: the server's byte fields are
+    // signed, a drink container is raised to its contents, an empty line is kept.
+    {"a mobile's hit dice below zero",
+     Module::mobiles,
+     "",
+     "mob/30.mob",
+     9,
+     {"10 15 5 -2d8+100 1d4+2"},
+     {"mob/30.mob:9: note: #3000: hit points: -2d8+100 holds a negative number; the server loads "
+      "it as it is"}},
+    {"a mobile's sex past its byte",
+     Module::mobiles,
+     "",
+     "mob/30.mob",
+     11,
+     {"8 8 256"},
+     {"mob/30.mob:11: warning: #3000: sex: 256: the server stores 0 (it keeps the sex in 8 bits, "
+      "-128 to 127)"}},
+    {"an empty line before a long description's ~",
+     Module::mobiles,
+     "",
+     "mob/30.mob",
+     5,
+     {"", "~"},
+     {"mob/30.mob:5: warning: #3000: long description: an empty line before the ~ that ends the "
+      "text: the server keeps it, and players see an empty line after the text"}},
+    {"an object's type -1",
+     Module::objects,
+     "",
+     "obj/30.obj",
+     6,
+     {"-1 0 a"},
+     {"obj/30.obj:6: note: #3000: type: -1 is not an item type of the server (1 to 23)"}},
+    {"a drink container lighter than its contents",
+     Module::objects,
+     "",
+     "obj/30.obj",
+     18,
+     {"bread water~", "a loaf of bread~", "A loaf of bread lies here.~", "~", "17 0 a", "60 50 0 0",
+      "-3 5 1"},
+     {"obj/30.obj:24: warning: #3002: weight: -3 is below the contents, value 1 (50): the server "
+      "raises it to 55"}},
     // A shop's lists hold the server's 16-bit vnums: 68537 is object 3001, which the zone gives
     // the keeper, and 68546 room 3010, where the zone loads him.
-    {"the keeper loaded into a room the shop does not list", Module::shops, "", "shp/30.shp", 22,
+    {"the keeper loaded into a room the shop does not list",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     22,
      {"3011"},
      {"shp/30.shp:22: warning: #3010: rooms: room #3011 does not exist: the shop never answers "
       "there",
       "shp/30.shp:22: warning: #3010: rooms: the keeper, mobile #3000, is loaded into room #3010 "
       "(@/zon/30.zon:5), which the shop does not list: the shop never answers where he stands"}},
-    {"a product past 16 bits", Module::shops, "", "shp/30.shp", 3, {"68537"},
+    {"a product past 16 bits",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     3,
+     {"68537"},
      {"shp/30.shp:3: warning: #3010: products: 68537 does not fit the server's 16-bit numbers; "
       "it keeps 3001"}},
-    {"a room past 16 bits", Module::shops, "", "shp/30.shp", 22, {"68546"},
+    {"a room past 16 bits",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     22,
+     {"68546"},
      {"shp/30.shp:22: warning: #3010: rooms: 68546 does not fit the server's 16-bit numbers; it "
       "keeps 3010"}},
-    {"a product that wraps to no object", Module::shops, "", "shp/30.shp", 3, {"40000"},
+    {"a product that wraps to no object",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     3,
+     {"40000"},
      {"shp/30.shp:3: warning: #3010: products: 40000 does not fit the server's 16-bit numbers; "
       "it keeps -25536, which is no object: the server drops it from the list"}},
-    {"a room that wraps to no room", Module::shops, "", "shp/30.shp", 22, {"3010", "40000"},
+    {"a room that wraps to no room",
+     Module::shops,
+     "",
+     "shp/30.shp",
+     22,
+     {"3010", "40000"},
      {"shp/30.shp:23: warning: #3010: rooms: 40000 does not fit the server's 16-bit numbers; it "
       "keeps -25536, which is no room: the shop never answers there"}},
 };
@@ -228,6 +393,8 @@ class ModuleChecks : public ::testing::Test {
     fs::remove_all(dir_);
     fs::create_directories(dir_);
     fs::copy(kClean, world(), fs::copy_options::recursive);
+    fs::create_directories(dir_ / "source/src");
+    std::ofstream(dir_ / "source/src/spec_assign.c");
     const fs::path file = world() / r.file;
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
@@ -258,9 +425,21 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
           return ::test::runCommand(runWorldCommandLine,
                                     {"--check", (this->world() / "wld").string()});
         case Module::zones:
-          return ::test::runCommand(runZoneCommandLine,
-                                    {"--check", (this->world() / r.checked).string(), "--world",
-                                     this->world().string()});
+          return ::test::runCommand(
+              runZoneCommandLine,
+              {"--check", (this->world() / r.checked).string(), "--world", this->world().string()});
+        case Module::mobiles:
+          // The world check here runs with none of the server's own code names in force; a
+          // server source that names nothing gives the module the same.
+          return ::test::runCommand(
+              runMobileCommandLine,
+              {"--check", (this->world() / "mob").string(), "--world", this->world().string(),
+               "--server-src", (dir_ / "source").string()});
+        case Module::objects:
+          // As for the mobiles: the objects the server's own code names are not in force here.
+          return ::test::runCommand(
+              runCommandLine, {"--check", (this->world() / "obj").string(), "--world",
+                               this->world().string(), "--server-src", (dir_ / "source").string()});
         case Module::shops:
           break;
       }

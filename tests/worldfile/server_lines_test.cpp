@@ -103,6 +103,13 @@ std::string block(int lines, std::size_t width) {
   return s;
 }
 
+// The same in CR LF lines: the server keeps each line's CR, so a line costs it a byte more.
+std::string crLfBlock(int lines, std::size_t width) {
+  std::string s;
+  for (int i = 0; i < lines; ++i) s += std::string(width, 'x') + "\r\n";
+  return s;
+}
+
 TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
   struct Case {
     const char* what;
@@ -115,8 +122,7 @@ TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
   };
   const std::string nul(1, '\0');
   const Case cases[] = {
-      {"a sound text", "A line.\nAnother.\n~\n", true, std::nullopt, 0, "",
-       "A line.\nAnother.\n"},
+      {"a sound text", "A line.\nAnother.\n~\n", true, std::nullopt, 0, "", "A line.\nAnother.\n"},
       {"a line that starts with a NUL", "A line.\n" + nul + "lost\n~\n", true, Grade::warning, 1,
        "a text line that starts with a NUL byte: the server reads the line as empty",
        "A line.\n\n"},
@@ -124,8 +130,8 @@ TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
        "a NUL byte: the server loses what follows it on this line", "a\n"},
       {"a ~ inside a line", "kept~ lost words\n", true, Grade::warning, 0,
        "a ~ inside the text ends it here; the server loses \" lost words\" after it", "kept"},
-      {"a line of 510 bytes, as much as one piece holds", block(1, 510) + "~\n", true,
-       std::nullopt, 0, "", block(1, 510)},
+      {"a line of 510 bytes, as much as one piece holds", block(1, 510) + "~\n", true, std::nullopt,
+       0, "", block(1, 510)},
       {"a line of 511 bytes", block(1, 511) + "~\n", true, Grade::warning, 0,
        "this line of 511 bytes is longer than the server reads in one piece",
        std::string(510, 'x') + "\n\n"},
@@ -135,6 +141,15 @@ TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
        "the text grows past the 8,192 bytes the server holds; the server stops: "
        "\"fread_string: string too large\"",
        block(80, 100) + block(1, 30)},
+      // What a CR LF file's texts cost the server; the CR it keeps is said nowhere else, since
+      // players do not see it (and the kit writes CR LF unless told otherwise).
+      {"a CR LF text of 8,191 bytes", crLfBlock(80, 99) + crLfBlock(1, 28) + "~\r\n", true,
+       std::nullopt, 0, "", std::nullopt},
+      {"a CR LF text of 8,192 bytes", crLfBlock(80, 99) + crLfBlock(1, 29) + "~\r\n", true,
+       Grade::error, 80,
+       "the text grows past the 8,192 bytes the server holds; the server stops: "
+       "\"fread_string: string too large\"",
+       std::nullopt},
       {"the file ends inside the text", "No end.\n", false, Grade::error, 0,
        "the file ends inside this text: no ~ closes it; the server stops: "
        "\"fread_string: format error\"",
@@ -158,6 +173,18 @@ TEST(ServerText, EveryKindGivesTheSameVerdictOnTheSameText) {
       }
     }
   }
+}
+
+// fread_string puts its CR LF over the LF of each line and keeps the CR before it: the text
+// of a CR LF file holds CR CR LF at each line break, as the server stores it.
+TEST(ServerText, ACrLfFileKeepsEachLinesCrBeforeTheServersLineBreak) {
+  const objfile::ObjectFile f = objfile::readObjectFile(
+      "#3000\r\nsword~\r\na sword~\r\nA sword\r\nlies here.\r\n~\r\n~\r\n5 0 8193\r\n"
+      "0 0 0 0\r\n1 1 0\r\n$\r\n",
+      "30.obj");
+  ASSERT_EQ(f.entries.size(), 1u);
+  EXPECT_EQ(f.entries[0].longDescription.value, "A sword\r\r\nlies here.\r\r\n");
+  EXPECT_TRUE(f.problems.empty()) << reportLine(f.problems.front());
 }
 
 // The flag words the server turns into bits, and what a field of each width keeps: a room's

@@ -1,9 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <filesystem>
 #include <string>
 #include <vector>
 
 #include "cli/command_line.h"
+#include "support/file_size_limit.h"
 #include "zone/store/store.h"
 #include "zone/store/zone_files.h"
 #include "zone/zone_module_fixture.h"
@@ -152,6 +155,31 @@ TEST_F(ZoneStore, CompileWritesTheZoneFileAndReportsWhatTheWorldLacks) {
   compileZoneFile(m);
   EXPECT_EQ(con.keysLeft(), 0u);
   EXPECT_EQ(m.menuMessage, "Compiled C:\\QMW\\30.zon: 10 commands, 0 errors, 0 warnings, 1 note.");
+}
+
+// A compile whose file cannot be finished (the disk full when the last of it is written) is
+// no compile: the server's file stays as it was, and nothing of the new one is left.
+TEST_F(ZoneStore, ACompileThatFailsOnItsWayIsNotCompiled) {
+  loadGrounds();
+  compileZoneFile(m);
+  const std::string earlier = test::TestDrive::readFile(drive.programDir() / "30.zon");
+  m.zone.name = "The Grounds Again";
+  m.menuMessage.clear();
+  con.frames.clear();
+  {
+    test::FileSizeLimit limit(64);
+    compileZoneFile(m);
+  }
+  EXPECT_NE(m.menuMessage.rfind("Compiled", 0), 0u) << m.menuMessage;
+  EXPECT_TRUE(shown("Disk Full"));
+  EXPECT_EQ(test::TestDrive::readFile(drive.programDir() / "30.zon"), earlier);
+  EXPECT_FALSE(m.files.isOpen(1));
+  std::vector<std::string> names;
+  for (const auto& e : std::filesystem::directory_iterator(drive.programDir())) {
+    names.push_back(e.path().filename().string());
+  }
+  std::sort(names.begin(), names.end());
+  EXPECT_EQ(names, (std::vector<std::string>{"30.zon", "WORK"})) << "a temporary was left";
 }
 
 TEST_F(ZoneStore, CompileAgainstTheWorldSetReportsWhatTheWorldLacks) {

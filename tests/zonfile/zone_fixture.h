@@ -62,12 +62,15 @@ inline RoomFacts room(std::string name, std::vector<std::pair<int, Exit>> exits)
 }
 
 // The whole world: 3001 and 3002 joined by a door (north of 3001), 3005 west of 3001 by an
-// open passage.
+// open passage; 3006 and 3007 by a door that leads back elsewhere.
 inline WorldFacts world() {
   WorldFacts w;
   addRoom(w, 3001, room("The Gate", {{0, {3002, true}}, {1, {3005, false}}}));
   addRoom(w, 3002, room("The Yard", {{2, {3001, true}}}));
   addRoom(w, 3005, room("The Store", {{3, {3001, false}}}));
+  // A door east of 3006 into 3007, whose door west leads back elsewhere (to 3005).
+  addRoom(w, 3006, room("The Shed", {{1, {3007, true}}}));
+  addRoom(w, 3007, room("The Loft", {{3, {3005, true}}}));
   w.mobiles.emplace();
   (*w.mobiles)[3000] = {"the keeper"};
   w.objects.emplace();

@@ -103,6 +103,10 @@ const Rule kLoaderRules[] = {
     {"M with three numbers", zoneWith(4, "M 0 3000 1"), Grade::error, 4, "'M' needs 4 numbers"},
     {"M with a word", zoneWith(4, "M 0 3000 1 gate"), Grade::error, 4,
      "Format error in 30.zon, line 4: 'M 0 3000 1 gate'"},
+    // The server stops at the format error: how it counted the lines after it does not matter.
+    {"no count after a format error",
+     withLine(zoneWith(5, "  G 1 3010 10"), 7, "O 0 3030 1 chest"), std::nullopt, 0,
+     "count of command lines"},
     // The server counts every piece its 256-byte buffer reads as a line: after a line of 255
     // bytes and more, its line numbers run one ahead of the file's.
     {"a comment line the server reads in one piece before a format error",
@@ -111,8 +115,7 @@ const Rule kLoaderRules[] = {
     {"a comment line the server reads in two pieces before a format error",
      badMAfter("*" + std::string(254, 'x')), Grade::error, 5,
      "Format error in 30.zon, line 6: 'M 0 3000 1 gate'"},
-    {"a first line after blank lines", "\n\n" + zoneWith(1, "#abc"), Grade::error, 3,
-     "line 3\")"},
+    {"a first line after blank lines", "\n\n" + zoneWith(1, "#abc"), Grade::error, 3, "line 3\")"},
     {"G with two numbers", zoneWith(5, "G 1 3010"), Grade::error, 5, "'G' needs 3 numbers"},
     {"R with two numbers", zoneWith(11, "R 0 3005"), Grade::error, 11, "'R' needs 3 numbers"},
     {"a line of blanks", zoneWithBefore(5, {"   "}), Grade::error, 5, "a line of blanks only"},
@@ -151,8 +154,8 @@ const Rule kLoaderRules[] = {
      "argument 3: 3001.5 is not a whole number; the server reads 3001"},
     {"a room in hexadecimal", zoneWith(7, "O 0 3030 1 0xBBD"), Grade::warning, 7,
      "argument 3: \"0xBBD\" is not a number; the server reads 0"},
-    {"a comment written close to the room", zoneWith(4, "M 0 3000 1 3001keeper"), std::nullopt,
-     0, "not a"},
+    {"a comment written close to the room", zoneWith(4, "M 0 3000 1 3001keeper"), std::nullopt, 0,
+     "not a"},
     {"a room of 32 bits", zoneWith(4, "M 0 3000 1 2147483647"), std::nullopt, 0, "32-bit"},
     {"a room past 32 bits", zoneWith(4, "M 0 3000 1 2147483648"), Grade::warning, 4,
      "does not fit the server's 32-bit numbers"},
@@ -285,6 +288,8 @@ const Rule kResetRules[] = {
      "if-flag 256 is kept by the server in one byte, where it is 0"},
     {"if-flag 256 on the first command runs", zoneWith(4, "M 256 3000 1 3001"), Grade::warning, 4,
      "runs even when"},
+    {"if-flag -256 is 0 to the server", zoneWith(5, "G -256 3010 10"), Grade::warning, 5,
+     "if-flag -256 is kept by the server in one byte, where it is 0"},
     // A G that waits on a failed command is skipped, and logs nothing.
     {"the first M commented out", zoneWith(4, "* M 0 3000 1 3001"), Grade::warning, 5,
      "on the zone's first command"},
@@ -351,6 +356,9 @@ const Rule kWorldRules[] = {
      true},
     {"D on one side of a door", zoneWithout(10, 10), Grade::warning, 9,
      "no D sets the other side (south of room 3002)", true},
+    // The door's far side leads to another room: it is no other side to set.
+    {"D on a door whose far side leads elsewhere", zoneWithBefore(11, {"D 0 3006 1 1"}),
+     std::nullopt, 0, "no D sets the other side", true},
     {"P into what is no container", zoneWith(8, "P 1 3031 5 3020"), Grade::warning, 8,
      "(a long sword) is no container", true},
     {"E of a sword on the head", zoneWith(6, "E 1 3020 10 6"), Grade::note, 6,

@@ -57,12 +57,12 @@ TEST(ZoneWriter, KeepsControlBytesOutOfTheFile) {
   Zone z;
   z.name = "Two\nlines";
   z.commands = {cmd('M', 0, 1, 1, 1)};
-  z.commands[0].comment = "a\rb";
+  z.commands[0].comment = "a\rb\x7F" "c";
   z.commands[0].commentLines = {"*one\ntwo"};
   const std::vector<std::string> lines = zoneLines(z);
   EXPECT_EQ(lines[1], "Two lines~");
   EXPECT_EQ(lines[3], "*one two");
-  EXPECT_EQ(lines[4], "M 0 1 1 1\ta b");
+  EXPECT_EQ(lines[4], "M 0 1 1 1\ta b c");
 }
 
 // Every kind, if-flags of both values, comments of both sorts, a range of more than 100 rooms

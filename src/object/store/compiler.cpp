@@ -3,6 +3,7 @@
 #include <iterator>
 #include <memory>
 #include <optional>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -13,6 +14,7 @@
 #include "objfile/checker.h"
 #include "objfile/reader.h"
 #include "shell/compile_screen.h"
+#include "worldcheck/known_world.h"
 
 namespace qm {
 
@@ -149,6 +151,16 @@ void compileBlocks(ObjectModule& m, const std::vector<NeighbourBlock>& others) {
          const objfile::ObjectFile compiled = objfile::readObjectFile(text, name);
          std::vector<objfile::Diagnostic> problems = objfile::checkObjectFile(compiled);
          for (objfile::Diagnostic& d : textsJoinedSince(earlier, compiled)) {
+           problems.push_back(std::move(d));
+         }
+         // Against the world set: what the server's own code names in the zone and nothing holds.
+         std::set<long long> vnums;
+         for (const auto& e : compiled.entries) {
+           if (e.vnum) vnums.insert(*e.vnum);
+         }
+         for (objfile::Diagnostic& d : worldcheck::codeNamedMissingOfSetting(
+                  worldfile::CodeKind::object, vnums, worldSetting(m.settings), name,
+                  compiled.endLine)) {
            problems.push_back(std::move(d));
          }
          std::stable_sort(problems.begin(), problems.end(),

@@ -1,10 +1,11 @@
 // The main menu's C: the zone's present rooms into the server's room file, then what the
 // server will make of that file.
 #include <memory>
+#include <set>
 
+#include "cli/command_line.h"
 #include "console/files.h"
 #include "console/number_form.h"
-#include "cli/command_line.h"
 #include "shell/compile_screen.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
@@ -78,6 +79,16 @@ void compileBlocks(WorldModule& m, const std::vector<NeighbourBlock>& others) {
                      const wldfile::CheckContext context =
                          roomContextOf(worldSetting(m.settings), {fileName}, why);
                      auto problems = checkCompiledRooms(text, fileName, context);
+                     // What the configuration and the server's own code name in the zone
+                     // and nothing holds.
+                     const wldfile::RoomFile compiled = wldfile::readRoomFile(text, fileName);
+                     std::set<long long> vnums;
+                     for (const auto& e : compiled.entries) vnums.insert(e.room.vnum);
+                     for (auto& d : worldcheck::codeNamedMissingOfSetting(
+                              worldfile::CodeKind::room, vnums, worldSetting(m.settings), fileName,
+                              compiled.endLine)) {
+                       problems.push_back(std::move(d));
+                     }
                      if (!why.empty()) {
                        problems.insert(problems.begin(),
                                        worldcheck::worldUnreadProblem(fileName, why));
