@@ -236,7 +236,7 @@ const std::vector<KindBench>& kindBenches() {
        3.10e3,
        [](const bench::WorldCounts&, const fs::path& w) { return zoneCommandsOf(w); }},
       {"shop",
-       "",
+       "sqmw",
        "shp",
        {"qm::shpfile::readShopFile(", "qm::shpfile::checkShopFiles(",
         "qm::worldcheck::checkShopReferences("},

@@ -268,6 +268,10 @@ std::string fullNameShown(std::string_view name) {
     if (part != ".") full += "\\" + part.string();
   }
   if (isSeparator(name.front())) return full.substr(0, 2) + std::string(name);
+  // A name that climbs out of the drive (a world kept elsewhere on the machine) is no name on
+  // the drive: the builder reads the whole path it leads to.
+  const fs::path host = (cwd / fs::path(std::string(name))).lexically_normal();
+  if (!isWithin(host, canonicalRoot)) return fs::weakly_canonical(host, ec).string();
   return full + "\\" + std::string(name);
 }
 

@@ -155,6 +155,55 @@ mode_t currentUmask() {
 
 }  // namespace
 
+namespace {
+
+// The directories the writes hold, each by one descriptor however many writes are in it: an
+// import writes thousands of files into one directory before it puts any in place, and a
+// descriptor each for the directory would double what it needs. Each is the directory its
+// write's walk opened (the same device and inode), so no write takes another's.
+struct HeldDirectory {
+  dev_t dev = 0;
+  ino_t ino = 0;
+  int fd = -1;
+  int writes = 0;
+};
+
+std::vector<HeldDirectory>& heldDirectories() {
+  static std::vector<HeldDirectory> held;
+  return held;
+}
+
+// The descriptor a write keeps for the directory `fd` opens: one already held for it (and
+// `fd` closed), or `fd` itself, held from now on.
+int shareDirectory(int fd) {
+  struct stat st {};
+  if (fd < 0 || ::fstat(fd, &st) != 0) return fd;
+  for (HeldDirectory& h : heldDirectories()) {
+    if (h.dev == st.st_dev && h.ino == st.st_ino) {
+      ::close(fd);
+      ++h.writes;
+      return h.fd;
+    }
+  }
+  heldDirectories().push_back({st.st_dev, st.st_ino, fd, 1});
+  return fd;
+}
+
+void releaseDirectory(int fd) {
+  auto& held = heldDirectories();
+  for (auto it = held.begin(); it != held.end(); ++it) {
+    if (it->fd != fd) continue;
+    if (--it->writes == 0) {
+      ::close(fd);
+      held.erase(it);
+    }
+    return;
+  }
+  ::close(fd);
+}
+
+}  // namespace
+
 WholeFileWrite::~WholeFileWrite() { drop(); }
 
 int WholeFileWrite::begin(const fs::path& target, Replace replace) {
@@ -162,7 +211,7 @@ int WholeFileWrite::begin(const fs::path& target, Replace replace) {
   replace_ = replace;
   Place place;
   if (const int err = findPlace(target, replace == Replace::yes, place)) return err;
-  dirFd_ = place.dirFd;
+  dirFd_ = shareDirectory(place.dirFd);
   dirPath_ = place.dir;
   name_ = place.name;
   target_ = place.dir / place.name;
@@ -202,7 +251,7 @@ std::string WholeFileWrite::at(const std::string& name) const {
 }
 
 int WholeFileWrite::closeDirectory(int err) {
-  if (dirFd_ >= 0) ::close(dirFd_);
+  if (dirFd_ >= 0) releaseDirectory(dirFd_);
   dirFd_ = -1;
   return err;
 }

@@ -8,6 +8,7 @@
 
 #include "cli/command_line.h"
 #include "cli/work_file_kinds.h"
+#include "console/letter_case.h"
 #include "launcher/zone_files.h"
 #include "worldcheck/world_pictures.h"
 #include "worldfile/world_index.h"
@@ -96,7 +97,8 @@ std::vector<std::string> zoneInHandRows(const fs::path& workDir, std::string_vie
     std::string bytes, why;
     if (!cli::readHostFile(it->path(), bytes, why)) continue;
     const std::vector<std::string> lines = cli::textLines(bytes);
-    if (name.ends_with(".recovered")) {
+    // Matched in any case, as the modules look their recovery files up.
+    if (upperCased(name).ends_with(".RECOVERED")) {
       if (workFileOwner(lines)) recovered.push_back(name);
       continue;
     }
@@ -127,23 +129,30 @@ std::vector<std::string> zoneInHandRows(const fs::path& workDir, std::string_vie
                                                     : a.placed.tv_nsec < b.placed.tv_nsec;
         });
     const int zone = newest->zone;
-    std::vector<std::string> inHand, notCompiled;
+    std::vector<std::string> inHand, notCompiled, othersNotCompiled;
     std::map<int, bool> zones;
+    // Every work file is looked at, the other zones' too: a reverse exit made in another zone's
+    // rooms is as much the builder's unfinished work as the zone in hand's.
     for (const ZoneFileKind& kind : kZoneFileKinds) {
       for (const WorkFileThere& f : workFiles) {
         zones[f.zone] = true;
-        if (f.kind != &kind || f.zone != zone) continue;
-        inHand.push_back(f.name);
+        if (f.kind != &kind) continue;
+        if (f.zone == zone) inHand.push_back(f.name);
         if (!world) continue;
-        const ZoneFilesFound there = zoneFilesOf(*world, kind, zone);
+        const ZoneFilesFound there = zoneFilesOf(*world, kind, f.zone);
         std::error_code timeEc;
         const fs::path file =
             *world / kind.directory / (there.names.empty() ? std::string() : there.names.front());
         if (there.names.empty() || fs::last_write_time(file, timeEc) < f.written || timeEc) {
-          notCompiled.push_back(f.name);
+          if (f.zone == zone) {
+            notCompiled.push_back(f.name);
+          } else {
+            othersNotCompiled.push_back(f.name + " (zone " + std::to_string(f.zone) + ")");
+          }
         }
       }
     }
+    notCompiled.insert(notCompiled.end(), othersNotCompiled.begin(), othersNotCompiled.end());
     std::string others;
     if (zones.size() > 1) {
       const std::size_t n = zones.size() - 1;

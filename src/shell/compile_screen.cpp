@@ -55,6 +55,10 @@ std::optional<std::string> worldFileOfZone(const Shell& m, std::string_view exte
     std::string index, bytes, why;
     if (cli::readHostFile(*dir / kind / "index", index, why)) {
       for (const std::string& name : worldfile::indexNames(index)) {
+        // Only a file of the kind's own directory is offered to be written.
+        if (name.empty() || name == ".." || name.find_first_of("/\\") != std::string::npos) {
+          continue;
+        }
         if (cli::readHostFile(*dir / kind / name, bytes, why) &&
             cli::entryZones(bytes, zoneFile).count(zone)) {
           file = name;

@@ -177,9 +177,11 @@ bool findByWords(Shell& m, const BrowsedTable& t, const std::string& words, std:
   }
   std::vector<std::string> lines;
   for (const auto& e : found) lines.push_back(foundLine(e));
-  const std::string count = std::to_string(found.size()) +
-                            (found.size() == 1 ? " entry holds " : " entries hold ") +
-                            fittedText(words, 30) + ".";
+  // Those of the zone in hand are listed even when the world set cannot be read; the row
+  // under the list says so.
+  const std::string count =
+      std::to_string(found.size()) + (found.size() == 1 ? " entry holds " : " entries hold ") +
+      fittedText(words, 30) + "." + (why.empty() ? "" : " The world set cannot be read.");
   const std::optional<std::size_t> picked = pickFromList(
       m, ": Find", "    Vnum  Zone       Where         Short Description", lines, count);
   if (!picked) return true;
@@ -417,9 +419,11 @@ constexpr int kCodeNameRow = 5;
 
 void showCodeNameRow(Shell& m, const BrowsedTable& t) {
   if (!t.codeKind || !t.current || !t.vnum || !t.inUse || !t.inUse(*t.current)) return;
-  const auto names =
-      cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings));
+  auto names = cli::codeNamesOfSettings(worldSetting(m.settings), serverSourceSetting(m.settings));
   if (!names) return;
+  if (t.castleBottom && !worldSetting(m.settings).empty()) {
+    names->castleBottom = t.castleBottom(names->castleZone);
+  }
   const auto vnum = static_cast<long long>(t.vnum(*t.current));
   const auto procedure = worldfile::codeProcedure(*t.codeKind, vnum, std::nullopt, &*names);
   if (!procedure) return;

@@ -55,6 +55,9 @@ struct BrowsedTable {
   // (false, with why or after the screens said it, when it could not; nothing changed then).
   std::function<std::optional<std::vector<worldfile::FoundEntry>>(std::string& why)> worldEntries;
   std::function<bool(long long vnum, int to, std::string& why)> copyFromWorld;
+  // With a world set: the bottom vnum of the world's zone of that number (the castle's), for
+  // row 5 to name the castle's mobiles; none when the world has no such zone.
+  std::function<std::optional<long long>(long long zone)> castleBottom;
 };
 
 // Row 5 of a browser: what the server's own code makes of the entry in view, when a world is

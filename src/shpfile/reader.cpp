@@ -68,6 +68,21 @@ int typeNamed(std::string_view line, std::size_t& length) {
   return -1;
 }
 
+// A line of blanks, a sign and at most nine digits, and blanks: %d reads it as written.
+std::optional<long long> plainNumber(std::string_view s) {
+  std::size_t i = 0;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  bool negative = false;
+  if (i < s.size() && (s[i] == '+' || s[i] == '-')) negative = s[i++] == '-';
+  const std::size_t digits = i;
+  long long v = 0;
+  while (i < s.size() && s[i] >= '0' && s[i] <= '9' && i - digits < 9) v = v * 10 + (s[i++] - '0');
+  if (i == digits) return std::nullopt;
+  while (i < s.size() && isBlank(s[i])) ++i;
+  if (i != s.size()) return std::nullopt;
+  return negative ? -v : v;
+}
+
 // sscanf's %f: blanks, then a C float (decimal, with an exponent, hexadecimal, inf or nan).
 std::optional<double> scanFloat(std::string_view s, std::size_t* used = nullptr) {
   std::size_t i = 0;
@@ -357,6 +372,15 @@ class Reader {
     n.comments = takeComments();
     n.line = line.line;
     n.text = std::string(trimmed(line.text));
+    // The usual line: a number as written, which every field keeps; any other goes through
+    // the server's scan.
+    if (const std::optional<long long> v = plainNumber(line.text);
+        v && worldfile::heldValue(*v, held) == *v) {
+      n.value = n.scanned = *v;
+      n.read = true;
+      lastNumber_ = n.value;
+      return n;
+    }
     scanLine(line.text, "%d", scan_);
     const ScanResult& r = scan_;
     if (r.fields.empty() && r.endOfLine) {

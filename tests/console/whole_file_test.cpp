@@ -187,6 +187,48 @@ TEST_F(WholeFile, StaleTemporariesAreSweptOncePerDirectoryAndRun) {
 
 // Through a link the file it names is written and the link stays; the file keeps its mode;
 // a link that names a file not there yet makes that file.
+// The descriptors this process holds below `limit`: the numbers a new one can take.
+int descriptorsBelow(int limit) {
+  int n = 0;
+  for (const auto& e : fs::directory_iterator("/proc/self/fd")) {
+    n += std::stoi(e.path().filename().string()) < limit ? 1 : 0;
+  }
+  return n - 1;  // the listing's own, the lowest number free
+}
+
+// Writes held open at once into one directory hold one descriptor for it between them, so
+// that as many as the descriptors left, less that one, are begun; one more is refused, and
+// none of them leaves a descriptor behind.
+TEST_F(WholeFile, WritesIntoOneDirectoryShareItsDescriptor) {
+  struct rlimit saved {};
+  ASSERT_EQ(getrlimit(RLIMIT_NOFILE, &saved), 0);
+  constexpr int kLimit = 64;
+  const int held = descriptorsBelow(kLimit);
+  const int left = kLimit - held;
+  for (const auto& [writes, allBegun] : {std::pair{left - 1, true}, std::pair{left, false}}) {
+    SCOPED_TRACE(writes);
+    struct rlimit lowered = saved;
+    lowered.rlim_cur = kLimit;
+    ASSERT_EQ(setrlimit(RLIMIT_NOFILE, &lowered), 0);
+    std::vector<WholeFileWrite> open(static_cast<std::size_t>(writes));
+    int begun = 0;
+    for (int k = 0; k < writes; ++k) {
+      if (open[static_cast<std::size_t>(k)].begin(dir_ / ("f" + std::to_string(k))) == 0) ++begun;
+    }
+    setrlimit(RLIMIT_NOFILE, &saved);
+    EXPECT_EQ(begun, allBegun ? writes : writes - 1);
+    for (int k = 0; k < begun; ++k) {
+      WholeFileWrite& w = open[static_cast<std::size_t>(k)];
+      ASSERT_EQ(w.write("x"), 0);
+      ASSERT_EQ(w.commit(), 0);
+      EXPECT_TRUE(fs::is_regular_file(dir_ / ("f" + std::to_string(k))));
+    }
+    open.clear();
+    EXPECT_EQ(descriptorsBelow(kLimit), held);
+    for (int k = 0; k < writes; ++k) fs::remove(dir_ / ("f" + std::to_string(k)));
+  }
+}
+
 TEST_F(WholeFile, ASaveThroughALinkWritesTheFileItNames) {
   fs::create_directory(dir_ / "real");
   writeBytes(dir_ / "real" / "zone30", "old\r\n");

@@ -120,6 +120,8 @@ TEST(HeldValuesJourney, TheReverseQuestionSaysWhatItChangesWhole) {
   s.send("p");
   ASSERT_TRUE(s.waitForText(6, "Make the reverse exit of #4201 (up) lead back here too? (Y/n)"))
       << s.screenDump();
+  // The rows under the question may arrive after it on a busy machine: wait for the last.
+  EXPECT_TRUE(s.waitForText(8, "key and keywords.")) << s.screenDump();
   EXPECT_EQ(s.rowText(7),
             "It leads back as door, key 4299, 'trapdoor hatch': it takes this exit's door,");
   EXPECT_EQ(s.rowText(8), "key and keywords.");

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <filesystem>
+
 #include "console/keys.h"
 #include "mobile/editor/editor.h"
 #include "mobile/mobile.h"
@@ -281,6 +283,49 @@ TEST_F(MobileMainMenuTest, StartUpReadsTheConfigurationAndShowsTheModulesTitle) 
   EXPECT_EQ(m.settings.vnumBase, 42);
   EXPECT_TRUE(con.everShowed(13, "VNum Base=  42"));
   EXPECT_TRUE(con.everShowed(3, "Quillmere Workshop: Mobile Module v1.0: Main Menu"));
+}
+
+// With a world set, C copies a mobile of another zone from the world's file that holds it,
+// and G finds it by a word of its alias list.
+TEST(MobileWorldBrowse, CopyAndFindTakeTheWorldsMobiles) {
+  MobileFixture f;
+  f.m.settings.vnumBase = 30;
+  f.m.settings.spareText1 = (std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures" /
+                             "world" / "wands" / "lib" / "world")
+                                .string();
+  f.con.type("C").answer("3100").answer("3005");
+  f.con.type("G").answer("wizard").key(keys::kEnter).type("Q");
+  browseMobiles(f.m);
+  EXPECT_EQ(f.con.keysLeft(), 0u);
+  const MobileRecord& r = f.m.table[6];
+  EXPECT_TRUE(r.inUse);
+  EXPECT_EQ(r.aliasList, "wizard old");
+  EXPECT_EQ(r.shortDescription, "an old wizard");
+  EXPECT_EQ(r.level, 10);
+  EXPECT_EQ(f.m.currentMobile, 6);  // the copy, found first as the zone in hand's
+  EXPECT_TRUE(f.con.everShowed(7, "    3100  zone 31    31.mob        an old wizard"));
+}
+
+// Row 5 names the castle's mobiles by offset from the bottom of the world's castle zone; a
+// world without that zone names none of them.
+TEST(MobileWorldBrowse, RowFiveNamesTheCastlesMobilesWhenTheWorldHasTheCastle) {
+  for (const bool castle : {true, false}) {
+    SCOPED_TRACE(castle ? "the castle's zone" : "no castle zone");
+    MobileFixture f;
+    const std::filesystem::path world = f.drive.programDir() / "world";
+    test::TestDrive::writeFile(world / "zon" / "index", castle ? "150.zon\n$\n" : "12.zon\n$\n");
+    test::TestDrive::writeFile(world / "zon" / "150.zon",
+                               "#150\nThe Castle~\n15000 15099 15 2\nS\n$\n");
+    test::TestDrive::writeFile(world / "zon" / "12.zon", "#12\nThe Hall~\n1200 1299 15 2\nS\n$\n");
+    f.m.settings.vnumBase = 150;
+    f.m.settings.spareText1 = world.string();
+    f.m.table[2] = sampleMobile();
+    f.con.type("+Q");
+    browseMobiles(f.m);
+    EXPECT_EQ(
+        f.con.screen().rowText(5),
+        castle ? "mobile 15001: the king welmar (the server's own code gives it king_welmar)" : "");
+  }
 }
 
 }  // namespace

@@ -177,6 +177,17 @@ TEST_F(WorldCopyTest, AnItemFoundIsShownOrOfferedForACopy) {
   EXPECT_EQ(f.m.table[51].aliasList, "wand gnarled");
 }
 
+// A world set that cannot be read: the zone in hand is still searched, and the list says why
+// the world's entries are not among them.
+TEST_F(WorldCopyTest, AWorldThatCannotBeReadLeavesTheZoneInHandFound) {
+  m.settings.spareText1 = (drive.programDir() / "no-such-world").string();
+  con.type("G").answer("wand").type("Q").type("Q");
+  browseObjects(m);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_TRUE(everShowed(">   3000  zone 30    in hand       an oak wand"));
+  EXPECT_TRUE(everShowed("1 entry holds wand. The world set cannot be read.  Page 1 of 1"));
+}
+
 // A vnum of another zone typed at G says where it stands too; one the world lacks is refused.
 TEST_F(WorldCopyTest, GoToAVnumOfAnotherZoneSaysWhereItIs) {
   con.type("G").answer("3106").type("x").type("Q");

@@ -229,6 +229,16 @@ TEST(CompileTargetName, TheNameOfferedIsTheWorldsFileOfTheZone) {
     f.m.settings.spareText1 = c.setting;
     EXPECT_EQ(worldFileOfZone(f.m, c.extension, c.zone, c.zoneFile), c.offered);
   }
+  // An index that names a file outside the kind's directory for the zone is not followed: the
+  // zone's own name there is offered.
+  const fs::path wld = f.drive.drive('C') / "MUD" / "lib" / "world" / "wld";
+  fs::rename(wld / "30.wld", wld.parent_path() / "30.wld");
+  f.m.settings.spareText1 = "C:\\MUD\\LIB\\WORLD";
+  for (const char* name : {"../30.wld", "..\\30.wld"}) {
+    SCOPED_TRACE(name);
+    TestDrive::writeFile(wld / "index", std::string(name) + "\n$\n");
+    EXPECT_EQ(worldFileOfZone(f.m, ".wld", 30), "C:\\MUD\\LIB\\WORLD\\wld\\30.wld");
+  }
 }
 
 }  // namespace

@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -174,6 +175,43 @@ TEST(ShopReader, KeepsTheKeeperAsTheSixteenBitNumberTheServerStores) {
   const ShopFile f = readShopFile(shopWith(20, "70000"), "42.shp");
   ASSERT_EQ(f.shops.size(), 1u);
   EXPECT_EQ(f.shops[0].keeper.value, 4464);
+}
+
+// A number's line as %d reads it, for a 16-bit field (the keeper, line 20) and an int one
+// (the first hour, line 24): the value kept, and whether the reading has words for the line.
+TEST(ShopReader, EachNumberLineGivesTheValueTheServerKeeps) {
+  const struct {
+    int line;
+    const char* text;
+    long long value;
+    bool said;
+  } kCases[] = {
+      {20, "4201", 4201, false},
+      {20, "  +4201\t ", 4201, false},
+      {20, "32767", 32767, false},
+      {20, "32768", -32768, true},
+      {20, "-32768", -32768, false},
+      {20, "-32769", 32767, true},
+      {20, "000004201", 4201, false},
+      {20, "0000004201", 4201, false},
+      {20, "4201.5", 4201, true},
+      {20, "4201 the baker", 4201, false},
+      {24, "999999999", 999999999, false},
+      {24, "1000000000", 1000000000, false},
+      {24, "2147483647", 2147483647, false},
+      {24, "2147483648", -2147483647 - 1, true},
+      {24, "-7", -7, false},
+  };
+  for (const auto& c : kCases) {
+    SCOPED_TRACE(c.text);
+    const ShopFile f = readShopFile(shopWith(c.line, c.text), "42.shp");
+    ASSERT_EQ(f.shops.size(), 1u);
+    const Shop& shop = f.shops[0];
+    EXPECT_EQ(c.line == 20 ? shop.keeper.value : shop.hours[0].value, c.value);
+    const bool said = std::any_of(f.problems.begin(), f.problems.end(),
+                                  [&](const Diagnostic& d) { return d.line == c.line; });
+    EXPECT_EQ(said, c.said) << listed(f.problems);
+  }
 }
 
 // A list entry keeps what was written, so that a work file compiles back to the same list;

@@ -133,6 +133,69 @@ TEST_F(AcrossZones, TheReverseIsMadeInTheOtherZonesRoomsBroughtInFromTheWorld) {
             TestDrive::readFile(kThreeZones / "wld" / "31.wld"));
 }
 
+// An exit into zone 31 deleted (ESC erases the room offered, ENTER leaves it blank): the
+// reverse that leads back is offered to go too, no by default; on Y both zones are saved
+// without them, on N or ENTER the other zone's file stays as it was and nothing is saved.
+// A world set as a path of the machine outside every drive is named by that path, as the
+// builder typed it, not by a name relative to the kit's current directory.
+TEST_F(AcrossZones, AWorldOutsideTheDrivesIsNamedByItsOwnPath) {
+  const fs::path elsewhere = drive.root() / "elsewhere" / "world";
+  fs::create_directories(elsewhere);
+  fs::copy(kThreeZones, elsewhere, fs::copy_options::recursive);
+  m.settings.spareText1 = elsewhere.string();
+  con.type(newPassage(3101)).type("\r").type("\r");
+  editExit(m, 2, 4);
+  const std::string said = shown();
+  const std::string file = fs::weakly_canonical(elsewhere / "wld" / "31.wld").string();
+  EXPECT_NE(said.find("The rooms of zone 31 came in from " + file + "."), std::string::npos)
+      << said;
+  EXPECT_EQ(said.find(".."), std::string::npos) << said;
+  EXPECT_NE(exitOf(workFileRooms(work("wld31")), 3101, 5), nullptr);
+}
+
+TEST_F(AcrossZones, DeletingAnExitIntoAnotherZoneOffersItsReverseThere) {
+  con.type(newPassage(3101)).type("\r").type("\r");
+  editExit(m, 2, 4);
+  const std::string joined = TestDrive::readFile(work("wld31"));
+  const std::string question = "Delete the reverse exit of #3101 (down) too? (y/N)";
+  const struct {
+    const char* answer;
+    bool deletes;
+  } cases[] = {{"N", false}, {"\r", false}, {"Y", true}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.answer);
+    TestDrive::writeFile(work("wld31"), joined);
+    wldfile::setExit(m.table[2], Exit{4, "", "", 0, -1, 3101});
+    fs::remove(work("wld30"));
+    freshScreen();
+    con.key("\x1b").key("\r").type(c.answer);
+    if (c.deletes) con.type("\r");  // past what was done
+    editExit(m, 2, 4);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_NE(shown().find(question), std::string::npos) << shown();
+    EXPECT_EQ(exitOf(m.table, 3001, 4), nullptr);
+    const RoomTable zone31 = workFileRooms(work("wld31"));
+    EXPECT_EQ(exitOf(zone31, 3101, 5) == nullptr, c.deletes);
+    EXPECT_EQ(fs::exists(work("wld30")), c.deletes);
+    if (c.deletes) {
+      EXPECT_EQ(workFileRooms(work("wld30")), m.table);
+      EXPECT_NE(shown().find("Reverse exit deleted in zone 31's work file C:\\QMW\\WORK\\wld31: "
+                             "#3101 down."),
+                std::string::npos)
+          << shown();
+    } else {
+      EXPECT_EQ(TestDrive::readFile(work("wld31")), joined);
+    }
+  }
+  // A way there that does not lead back is not offered: the exit goes alone.
+  wldfile::setExit(m.table[2], Exit{1, "", "", 0, -1, 3100});  // #3100's west leads to #3004
+  freshScreen();
+  con.key("\x1b").key("\r");
+  editExit(m, 2, 1);
+  EXPECT_EQ(con.keysLeft(), 0u);
+  EXPECT_EQ(exitOf(m.table, 3001, 1), nullptr);
+}
+
 // No to the question (N where yes is the usual answer; ENTER where the way there goes to
 // another room and no is): nothing is brought in and nothing saved; the exit stays as edited.
 TEST_F(AcrossZones, NoLeavesBothZonesFilesAsTheyWere) {

@@ -1,6 +1,9 @@
 // The mobile browser: one mobile of the table at a time with every field, stepped through
 // with + and -, and the actions on the mobile shown (edit, delete).
 #include <algorithm>
+#include <map>
+#include <memory>
+#include <set>
 #include <string>
 #include <utility>
 #include <vector>
@@ -11,6 +14,7 @@
 #include "mobile/store/store.h"
 #include "shell/entry_browser.h"
 #include "shell/shell.h"
+#include "worldcheck/known_world.h"
 #include "worldcheck/world_entries.h"
 
 namespace qm {
@@ -164,6 +168,18 @@ BrowsedTable mobileTable(MobileModule& m) {
   };
   t.copyFromWorld = [&m](long long vnum, int to, std::string& why) {
     return copyWorldMobile(m, vnum, to, why);
+  };
+  // The world's zone files are read once a browsing, for the castle's bottom.
+  auto castle = std::make_shared<std::map<long long, std::optional<long long>>>();
+  t.castleBottom = [&m, castle](long long zone) {
+    if (const auto it = castle->find(zone); it != castle->end()) return it->second;
+    const std::set<worldcheck::Kind> zones = {worldcheck::Kind::zones};
+    const worldcheck::WorldOfSetting w =
+        worldcheck::worldOfSetting(worldSetting(m.settings), &zones);
+    const std::optional<long long> bottom =
+        w.world ? worldcheck::castleBottomOf(*w.world, zone) : std::nullopt;
+    castle->emplace(zone, bottom);
+    return bottom;
   };
   t.fieldMenu = [&m] { mobileFieldMenu(m, m.currentMobile); };
   return t;

@@ -163,11 +163,14 @@ std::string askExitDescription(WorldModule& m, int direction, const std::string&
   return typeTextLines(m, "the exit description", held);
 }
 
+void deleteAcross(WorldModule& m, int n, const Exit& x);
+
 void deleteExit(WorldModule& m, int n, int direction) {
   RoomRecord& r = m.table[n];
   const Exit* x = wldfile::exitTo(r, direction);
   if (!x) return;
   const int place = exitPlace(m, *x);
+  if (!place) return deleteAcross(m, n, *x);
   const Exit* back =
       place ? wldfile::exitTo(m.table[place], wldfile::reverseDirection(direction)) : nullptr;
   if (back && back->toRoom == roomVnum(m.settings.vnumBase, n)) {
@@ -227,7 +230,9 @@ Exit reverseInto(const RoomRecord* there, int from, const Exit& x) {
   Exit back;
   back.direction = wldfile::reverseDirection(x.direction);
   if (there) {
-    if (const Exit* was = wldfile::exitTo(*there, back.direction)) back.description = was->description;
+    if (const Exit* was = wldfile::exitTo(*there, back.direction)) {
+      back.description = was->description;
+    }
   }
   back.keywords = x.keywords;
   back.doorFlag = x.doorFlag;
@@ -236,11 +241,35 @@ Exit reverseInto(const RoomRecord* there, int from, const Exit& x) {
   return back;
 }
 
-void refuseReverse(WorldModule& m, const std::vector<std::string>& lines) {
+// Lines on a report screen under the room's header: what was done across zones, or why not.
+void tellAcross(WorldModule& m, const std::vector<std::string>& lines) {
   drawRoomHeader(m);
   std::vector<ReportLine> report;
   for (const std::string& line : lines) report.push_back({"", line});
   showReport(m, report);
+}
+
+// After the other zone's rooms were changed: its work file written, then the zone in hand
+// saved, and the screen says what was `done`; when the other zone's file was not written, what
+// was `notDone` instead.
+void saveBothZones(WorldModule& m, const OtherZoneRooms& z, const std::string& done,
+                   std::string_view notDone) {
+  const std::string otherFile = fullNameShown(workFileName(m, z.workFile));
+  if (!saveOtherZone(m, z)) {
+    return tellAcross(m, {otherFile + " was not written: " + std::string(notDone) + "."});
+  }
+  std::vector<std::string> said;
+  if (!z.broughtFrom.empty()) {
+    said.push_back("The rooms of zone " + std::to_string(z.zone) + " came in from " +
+                   z.broughtFrom + ".");
+  }
+  said.push_back(done);
+  said.push_back("Saved " + otherFile + ": " +
+                 countOf(presentRoomCount(*z.table), "room", "rooms") + ".");
+  said.push_back(saveZoneInHand(m)
+                     ? m.menuMessage
+                     : "The zone in hand was not saved: S on the main menu saves it.");
+  tellAcross(m, said);
 }
 
 // Exit x of room n leads into another zone of the world: its other side is offered in that
@@ -252,30 +281,45 @@ void offerReverseAcross(WorldModule& m, int n, const Exit& x) {
   if (!z) return;
   const std::string zone = "zone " + std::to_string(z->zone);
   if (!z->refusal.empty()) {
-    return refuseReverse(m, {"The exit leads to " + vnumText(x.toRoom) + " of " + zone + ":",
-                             z->refusal + "."});
+    return tellAcross(
+        m, {"The exit leads to " + vnumText(x.toRoom) + " of " + zone + ":", z->refusal + "."});
   }
   RoomRecord& there = (*z->table)[roomPlace(static_cast<float>(z->zone), x.toRoom)];
   const Exit made = reverseInto(&there, roomVnum(m.settings.vnumBase, n), x);
   const Exit* back = wldfile::exitTo(there, made.direction);
   if ((back && *back == made) || !reverseWanted(m, n, x, back)) return;
   wldfile::setExit(there, made);
-  const std::string otherFile = fullNameShown(workFileName(m, z->workFile));
-  if (!saveOtherZone(m, *z)) {
-    return refuseReverse(m, {otherFile + " was not written: no reverse exit was made."});
+  saveBothZones(m, *z,
+                "Reverse exit made in " + zone + "'s work file " +
+                    fullNameShown(workFileName(m, z->workFile)) + ": " + vnumText(x.toRoom) + " " +
+                    reverseName(x) + " leads to " + vnumText(made.toRoom) + ".",
+                "no reverse exit was made");
+}
+
+// Exit x of room n, deleted, led into another zone of the world: the reverse there that leads
+// back is offered to go with it, no by default as inside the zone; on Y both zones are saved.
+// Where that zone cannot be taken, nothing is offered: the exit goes alone, as before.
+void deleteAcross(WorldModule& m, int n, const Exit& x) {
+  const Exit gone = x;
+  wldfile::removeExit(m.table[n], gone.direction);
+  std::optional<OtherZoneRooms> z = otherZoneRooms(m, gone.toRoom);
+  if (!z || !z->refusal.empty()) return;
+  RoomRecord& there = (*z->table)[roomPlace(static_cast<float>(z->zone), gone.toRoom)];
+  const int way = wldfile::reverseDirection(gone.direction);
+  const Exit* back = wldfile::exitTo(there, way);
+  if (!back || back->toRoom != roomVnum(m.settings.vnumBase, n)) return;
+  drawRoomHeader(m);
+  m.con.locate(6, 1);
+  if (!noByDefault(m, "Delete the reverse exit of " + vnumText(gone.toRoom) + " (" +
+                          reverseName(gone) + ") too? (y/N)")) {
+    return;
   }
-  std::vector<std::string> said;
-  if (!z->broughtFrom.empty()) {
-    said.push_back("The rooms of " + zone + " came in from " + z->broughtFrom + ".");
-  }
-  said.push_back("Reverse exit made in " + zone + "'s work file " + otherFile + ": " +
-                 vnumText(x.toRoom) + " " + reverseName(x) + " leads to " +
-                 vnumText(made.toRoom) + ".");
-  said.push_back("Saved " + otherFile + ": " +
-                 countOf(presentRoomCount(*z->table), "room", "rooms") + ".");
-  said.push_back(saveZoneInHand(m) ? m.menuMessage
-                                   : "The zone in hand was not saved: S on the main menu saves it.");
-  refuseReverse(m, said);
+  wldfile::removeExit(there, way);
+  saveBothZones(m, *z,
+                "Reverse exit deleted in zone " + std::to_string(z->zone) + "'s work file " +
+                    fullNameShown(workFileName(m, z->workFile)) + ": " + vnumText(gone.toRoom) +
+                    " " + reverseName(gone) + ".",
+                "its reverse exit stays");
 }
 
 }  // namespace
