@@ -483,8 +483,8 @@ int compileZone(int zone, const fs::path& given, const fs::path& workDir, bool f
       for (const std::string& name : names) {
         ++unchanged;
         out << shown(dir / name) << ": unchanged: " << joinedNames(c.workFiles)
-            << (names.size() > 1 ? " compile to what these files hold\n"
-                                 : " compile to what it holds\n");
+            << (c.workFiles.size() == 1 ? " compiles" : " compile")
+            << (names.size() > 1 ? " to what these files hold\n" : " to what it holds\n");
       }
       continue;
     }

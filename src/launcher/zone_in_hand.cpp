@@ -129,23 +129,30 @@ std::vector<std::string> zoneInHandRows(const fs::path& workDir, std::string_vie
                                                     : a.placed.tv_nsec < b.placed.tv_nsec;
         });
     const int zone = newest->zone;
-    std::vector<std::string> inHand, notCompiled;
+    std::vector<std::string> inHand, notCompiled, othersNotCompiled;
     std::map<int, bool> zones;
+    // Every work file is looked at, the other zones' too: a reverse exit made in another zone's
+    // rooms is as much the builder's unfinished work as the zone in hand's.
     for (const ZoneFileKind& kind : kZoneFileKinds) {
       for (const WorkFileThere& f : workFiles) {
         zones[f.zone] = true;
-        if (f.kind != &kind || f.zone != zone) continue;
-        inHand.push_back(f.name);
+        if (f.kind != &kind) continue;
+        if (f.zone == zone) inHand.push_back(f.name);
         if (!world) continue;
-        const ZoneFilesFound there = zoneFilesOf(*world, kind, zone);
+        const ZoneFilesFound there = zoneFilesOf(*world, kind, f.zone);
         std::error_code timeEc;
         const fs::path file =
             *world / kind.directory / (there.names.empty() ? std::string() : there.names.front());
         if (there.names.empty() || fs::last_write_time(file, timeEc) < f.written || timeEc) {
-          notCompiled.push_back(f.name);
+          if (f.zone == zone) {
+            notCompiled.push_back(f.name);
+          } else {
+            othersNotCompiled.push_back(f.name + " (zone " + std::to_string(f.zone) + ")");
+          }
         }
       }
     }
+    notCompiled.insert(notCompiled.end(), othersNotCompiled.begin(), othersNotCompiled.end());
     std::string others;
     if (zones.size() > 1) {
       const std::size_t n = zones.size() - 1;

@@ -134,7 +134,9 @@ TEST(ZoneCompile, AllOrNothingWhenOneModuleFails) {
   const Ran ran = s.run(work, "qmw", {"--compile-zone", "30", "--world", world.string()});
   ASSERT_EQ(ran.status, 0) << ran.err;
   EXPECT_NE(ran.out.find("wld/30.wld: written from wld30\n"), std::string::npos) << ran.out;
-  EXPECT_NE(ran.out.find("zon/30.zon: unchanged"), std::string::npos) << ran.out;
+  EXPECT_NE(ran.out.find("zon/30.zon: unchanged: zon30 compiles to what it holds\n"),
+            std::string::npos)
+      << ran.out;
   EXPECT_NE(bytesOf(world / "wld" / "30.wld").find("The Old Temple"), std::string::npos);
   EXPECT_EQ(bytesOf(world / "zon" / "30.zon"), worldBefore.at("zon/30.zon"));
   // Each work file takes the time of the file it went into, written or left as it was: the

@@ -79,6 +79,29 @@ Room hall() {
   return r;
 }
 
+// What the round trips compare rooms by: each field that differs is named, and only it.
+TEST(RoomDifferences, EachFieldThatDiffersIsNamed) {
+  const struct {
+    const char* field;
+    void (*change)(Room&);
+  } cases[] = {
+      {"vnum", [](Room& r) { r.vnum += 1; }},
+      {"name", [](Room& r) { r.name += "!"; }},
+      {"description", [](Room& r) { r.description += "More.\n"; }},
+      {"room flags", [](Room& r) { r.flags ^= std::uint64_t{1} << 31; }},
+      {"sector", [](Room& r) { r.sector += 1; }},
+      {"exit south", [](Room& r) { r.exits[0].key = -1; }},
+      {"extra descriptions", [](Room& r) { r.extras.push_back({"word", "Text.\n"}); }},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.field);
+    Room changed = hall();
+    c.change(changed);
+    EXPECT_EQ(differences(hall(), changed), std::vector<std::string>{c.field});
+  }
+  EXPECT_EQ(differences(hall(), hall()), std::vector<std::string>{});
+}
+
 TEST(RoomReader, ReadsEveryFieldWithTheLineItStandsOn) {
   const RoomFile f = readRoomFile(joined(kTower), "42.wld");
   EXPECT_TRUE(f.problems.empty());
