@@ -76,8 +76,7 @@ void drawMenu(Shell& m, const FieldMenu& menu) {
 }  // namespace
 
 std::string fittedText(std::string_view text, std::size_t columns) {
-  const std::u32string shown = decodeForScreen(text);
-  if (shown.size() <= columns) return std::string(text);
+  if (glyphCount(text) <= columns) return std::string(text);
   // Cut by the bytes that make up the glyphs kept, so that what is kept stays the bytes
   // it was (a byte shown by the code page is one glyph of one byte).
   std::string out;
@@ -86,7 +85,7 @@ std::string fittedText(std::string_view text, std::size_t columns) {
     std::size_t n = 1;
     const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    if (want > 1 && decodeForScreen(text.substr(i, want)).size() == 1) n = want;
+    if (want > 1 && glyphCount(text.substr(i, want)) == 1) n = want;
     out.append(text.substr(i, n));
     i += n;
   }

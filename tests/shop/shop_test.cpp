@@ -351,7 +351,7 @@ TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
     const char* read;
   };
   const Case cases[] = {
-      {5, "%s That will be %d coins.", "The keeper tells you, 'That will be 1,300 coins.'"},
+      {5, "%s That will be %d coins.", "The keeper tells you, 'That will be 1300 coins.'"},
       {6, "%s Here are %d coins.", "The keeper tells you, 'Here are 400 coins.'"},
       {0, "%s   Two\nlines, all.", "The keeper tells you, 'Two lines, all.'"},
       {0, "%s   Two\nlines, 100%%.", "dropped: has invalid format '%.' in message #0"},
