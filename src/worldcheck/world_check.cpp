@@ -15,7 +15,9 @@
 #include "shpfile/reader.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
+#include "worldcheck/known_world.h"
 #include "worldcheck/shop_references.h"
+#include "worldfile/code_names.h"
 #include "zonfile/checker.h"
 #include "zonfile/reader.h"
 #include "zonfile/world_facts.h"
@@ -74,7 +76,12 @@ class WorldChecker {
   }
 
   WorldReport run() {
-    for (Kind k : kBootOrder) readKind(k);
+    for (Kind k : kBootOrder) {
+      readKind(k);
+      // The castle's mobiles are named from the bottom of the world's castle zone.
+      if (k == Kind::zones) castleInForce();
+    }
+    codeNamed();
     checkZones();
     checkRooms();
     checkShops();
@@ -107,6 +114,11 @@ class WorldChecker {
   std::map<int, int> objectTypes_;  // the first of a vnum as the server finds it
   worldfile::VnumOrder mobileOrder_, objectOrder_;
   int mobileEntries_ = 0, objectEntries_ = 0;
+  // The last file of each kind, and its end: where what the server's code names and the world
+  // lacks is said, as the modules say it at the end of the last file given.
+  std::string lastMobileFile_, lastObjectFile_;
+  int lastMobileEnd_ = 0, lastObjectEnd_ = 0;
+  std::optional<long long> castleBottom_;
   std::vector<shpfile::ShopFile> shops_;
 
   static std::size_t index(Kind k) { return static_cast<std::size_t>(k); }
@@ -169,7 +181,8 @@ class WorldChecker {
           ++mobileEntries_;
           zonfile::addMobile(facts_, e);
         };
-        add(mobfile::checkMobileBytes(bytes, shown, mobileOrder_, &keep));
+        add(mobfile::checkMobileBytes(bytes, shown, mobileOrder_, &keep, &lastMobileEnd_));
+        lastMobileFile_ = shown;
         break;
       }
       case Kind::objects: {
@@ -178,7 +191,8 @@ class WorldChecker {
           zonfile::addObject(facts_, e);
           if (e.vnum && e.type.read) objectTypes_.emplace(static_cast<int>(*e.vnum), e.type.held());
         };
-        add(objfile::checkObjectBytes(bytes, shown, objectOrder_, &keep));
+        add(objfile::checkObjectBytes(bytes, shown, objectOrder_, &keep, &lastObjectEnd_));
+        lastObjectFile_ = shown;
         break;
       }
       case Kind::shops: shops_.push_back(shpfile::readShopFile(bytes, shown)); break;
@@ -199,6 +213,50 @@ class WorldChecker {
 
   void add(std::vector<Diagnostic> ds) {
     out_.insert(out_.end(), std::make_move_iterator(ds.begin()), std::make_move_iterator(ds.end()));
+  }
+
+  void castleInForce() {
+    const worldfile::CodeNames* names = worldfile::codeNamesInForce();
+    if (!names) return;
+    for (const zonfile::ZoneFile& z : zones_) {
+      if (z.headerRead && z.zone.number == names->castleZone) {
+        castleBottom_ = z.zone.bottom;
+        break;
+      }
+    }
+    worldfile::setCastleBottomInForce(castleBottom_);
+  }
+
+  bool inAZone(long long vnum) const {
+    return std::any_of(zones_.begin(), zones_.end(), [&](const zonfile::ZoneFile& z) {
+      return z.headerRead && vnum >= z.zone.bottom && vnum <= z.zone.top;
+    });
+  }
+
+  // The mobiles and objects the server's own code names (the tables in force) that the world
+  // lacks: one line each for those of the zones the world holds, as the boot logs them, and
+  // one line for those of zones it has not (the rooms' are looked up with the rooms).
+  void codeNamed() {
+    // A boot stopped by a missing file assigns nothing.
+    if (!worldfile::codeNamesInForce() || anyMissing_) return;
+    if (!facts_.mobiles) facts_.mobiles.emplace();
+    if (!facts_.objects) facts_.objects.emplace();
+    const auto judge = [&](worldfile::CodeKind kind, Kind files, const auto& held,
+                           const std::string& last, int end) {
+      const auto lacks = [&](long long v) { return !held.count(static_cast<int>(v)); };
+      const auto inZones = [&](long long v) { return inAZone(v) && lacks(v); };
+      const std::string& file = last.empty() ? indexShown_[index(files)] : last;
+      add(codeNamedLacking(kind, inZones, castleBottom_, file, last.empty() ? 0 : end));
+      if (auto outside = codeNamedOutsideZones(
+              kind, [&](long long v) { return !inAZone(v) && lacks(v); },
+              indexShown_[index(files)])) {
+        out_.push_back(std::move(*outside));
+      }
+    };
+    judge(worldfile::CodeKind::mobile, Kind::mobiles, *facts_.mobiles, lastMobileFile_,
+          lastMobileEnd_);
+    judge(worldfile::CodeKind::object, Kind::objects, *facts_.objects, lastObjectFile_,
+          lastObjectEnd_);
   }
 
   // The zone commands against the rooms, mobiles and objects of the whole world, the boot
