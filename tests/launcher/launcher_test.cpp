@@ -11,6 +11,7 @@
 #include "console/files.h"
 #include "console/keys.h"
 #include "console/scripted_console.h"
+#include "support/test_drive.h"
 
 namespace qm {
 namespace {
@@ -337,6 +338,48 @@ TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
     if (!text.empty()) text.pop_back();
     EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine);
     EXPECT_EQ(err.str(), c.error);
+  }
+}
+
+// Without --server-src the check takes the server source of QMW.CFG in the current directory
+// (its line 9), as the modules' checks do; --server-src given wins.
+TEST(LauncherUnixOptions, CheckTakesTheServerSourceOfTheSettings) {
+  const std::string fixtures = std::string(QMW_FIXTURE_DIR) + "/world/";
+  const std::string clean = fixtures + "clean/lib";
+  const struct {
+    const char* what;
+    std::string line9;
+    std::vector<std::string> args;
+    std::string lastLine;
+  } cases[] = {
+      {"no source set: the stock server's",
+       "",
+       {"--check", clean},
+       "checked 7 files: 0 errors, 28 warnings, 2 notes"},
+      {"a source that names nothing",
+       fixtures + "neighbours",
+       {"--check", clean},
+       "checked 7 files: 0 errors, 0 warnings, 0 notes"},
+      {"--server-src given wins",
+       fixtures + "neighbours",
+       {"--check", clean, "--server-src", fixtures + "mistakes"},
+       "checked 7 files: 0 errors, 3 warnings, 2 notes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestDrive drive;
+    test::TestDrive::writeFile(
+        drive.programDir() / "QMW.CFG",
+        test::crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 0 ", " 0 ", "", c.line9,
+                         " 0 ", " 3 ", " 4 ", " 30 "}));
+    std::vector<const char*> argv{"qmw"};
+    for (const std::string& a : c.args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    EXPECT_EQ(answerUnixOption(static_cast<int>(argv.size()), argv.data(), out, err), 0);
+    std::string text = out.str();
+    if (!text.empty()) text.pop_back();
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine) << text;
+    EXPECT_EQ(err.str(), "");
   }
 }
 
