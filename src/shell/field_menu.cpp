@@ -70,8 +70,7 @@ void drawMenu(Shell& m, const FieldMenu& menu) {
   }
   m.con.locate(23, 1);
   m.con.print(kFieldMenuKeys);
-  m.con.locate(24, 1);
-  m.con.print(kFieldMenuHelp);
+  showKeysRow(m.con, kFieldMenuHelp);
 }
 
 }  // namespace
@@ -193,8 +192,7 @@ std::string askKeepingText(Shell& m, std::string_view prompt, const std::string&
 void drawKeptValuePrompt(Shell& m, std::string_view example) {
   m.con.locate(7, 1);
   m.con.printLine(example);
-  m.con.locate(24, 1);
-  m.con.print(kKeptValueHelp);
+  showKeysRow(m.con, kKeptValueHelp);
   m.con.locate(6, 1);
 }
 
@@ -217,11 +215,8 @@ std::string askUntilAccepted(Shell& m, const std::function<void()>& draw,
   std::string refusal;
   for (;;) {
     draw();
-    const int row = m.con.screen().row(), col = m.con.screen().col();
-    m.con.locate(24, 1);
-    m.con.print(help);
+    showKeysRow(m.con, help);
     showRefusal(m, 8, refusal);
-    m.con.locate(row, col);
     std::string answer = ask();
     refusal = judge(answer);
     if (refusal.empty()) return answer;

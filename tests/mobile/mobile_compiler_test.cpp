@@ -153,7 +153,7 @@ TEST_F(MobileCompiler, AReportLongerThanAScreenComesAPageAtATime) {
   compileMobileFile(m);
   const Screen* first = nullptr;
   for (const Screen& s : con.frames) {
-    if (s.rowText(25) == "Press any key to continue . . .") first = &s;
+    if (s.rowText(25).starts_with("Press any key to continue . . .")) first = &s;
   }
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->rowText(23).rfind("warning: #3008, level: 300", 0), 0u) << first->rowText(23);

@@ -320,7 +320,7 @@ TEST(ShopBuyTypes, HeldTypesAreKeptByEnterAndTheListEndsOnAnEmptyAnswer) {
   EXPECT_TRUE(f.con.everShowed(6, "Type bought (name or number, an empty answer ends): FOOD"));
   EXPECT_TRUE(f.con.everShowed(6, "Keyword expression (an empty answer: any): bread"));
   EXPECT_TRUE(f.con.everShowed(
-      24, "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it."));
+      24, "ENTER alone keeps the value shown; ESC erases it; typing replaces it."));
 }
 
 // The zone list counts each shop's products in words that fit the count.

@@ -6,6 +6,7 @@
 
 #include "cli/count_words.h"
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
 #include "shell/pick_list.h"
@@ -73,6 +74,8 @@ std::vector<std::string> drawList(ZoneModule& m, const std::string& message) {
   m.con.print(kListKeys);
   m.con.locate(24, 1);
   m.con.print(kMoveKeys);
+  showKeysRow(m.con, "ENTER edits the marked command as E does; ESC returns as Q does.",
+              kKeysRow + 1);
   return rows;
 }
 
