@@ -373,20 +373,48 @@ class WorldChecker {
     return kBootOrder[kind];
   }
 
+  // In the order of the boot, file by file and line by line; the words of one line in the
+  // order they were said. Only a key of each is sorted and the words are put in their
+  // places where they stand: a report as long as a world's is held once, not copied.
   void sortAndCount() {
-    std::vector<std::pair<std::size_t, Diagnostic>> placed;
-    placed.reserve(out_.size());
-    for (Diagnostic& d : out_) placed.emplace_back(placeOf(d.file), std::move(d));
-    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first < b.first : a.second.line < b.second.line;
+    struct Key {
+      std::size_t place;
+      int line;
+      std::size_t at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(out_.size());
+    for (std::size_t i = 0; i < out_.size(); ++i)
+      keys.push_back({placeOf(out_[i].file), out_[i].line, i});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      if (a.place != b.place) return a.place < b.place;
+      if (a.line != b.line) return a.line < b.line;
+      return a.at < b.at;
     });
-    for (auto& [place, d] : placed) {
-      KindSummary& k = report_.kinds[index(kindOf(place))];
+    // Place j takes the words that were at keys[j].at, one cycle of places at a time.
+    for (std::size_t j = 0; j < keys.size(); ++j) {
+      if (keys[j].at == j) continue;
+      Diagnostic held = std::move(out_[j]);
+      std::size_t k = j;
+      for (;;) {
+        const std::size_t from = keys[k].at;
+        keys[k].at = k;
+        if (from == j) {
+          out_[k] = std::move(held);
+          break;
+        }
+        out_[k] = std::move(out_[from]);
+        k = from;
+      }
+    }
+    for (std::size_t j = 0; j < out_.size(); ++j) {
+      const Diagnostic& d = out_[j];
+      KindSummary& k = report_.kinds[index(kindOf(keys[j].place))];
       if (d.grade == Grade::error) ++k.tally.errors;
       if (d.grade == Grade::warning) ++k.tally.warnings;
       if (d.grade == Grade::note) ++k.tally.notes;
-      report_.problems.push_back(std::move(d));
     }
+    report_.problems = std::move(out_);
     for (Kind k : kBootOrder) report_.kinds[index(k)].files = filesRead_[index(k)];
     report_.kinds[index(Kind::zones)].entries = static_cast<int>(
         std::count_if(zones_.begin(), zones_.end(), [](const auto& f) { return f.headerRead; }));
