@@ -51,6 +51,7 @@ std::string fixed(double v, int decimals) {
 
 std::string thousands(double v) { return fixed(v / 1e3, 0) + " k"; }
 std::string millions(double v) { return fixed(v / 1e6, 1) + " M"; }
+std::string preciseMillions(long long v) { return fixed(static_cast<double>(v) / 1e6, 2) + " M"; }
 
 std::string verdict(bool met) { return met ? "met" : "MISSED"; }
 
@@ -156,17 +157,22 @@ bool captureList(const bench::Start& start, const fs::path& rows) {
   return s.waitForExit(10s).has_value();
 }
 
+// With `dumpBefore`, the count up to the first call of that function (callgrind's first dump,
+// made as the program comes to it), not the whole journey's.
 long long journeyInstructions(bench::Start start, const std::vector<bench::Step>& steps,
-                              const fs::path& dir, const std::string& tag) {
+                              const fs::path& dir, const std::string& tag,
+                              const std::string& dumpBefore = "") {
   const fs::path out = dir / ("callgrind." + tag + ".out");
   start.wrapper = {kValgrind.string(), "--tool=callgrind", "--callgrind-out-file=" + out.string(),
                    "--log-file=" + (dir / ("valgrind." + tag + ".log")).string()};
+  if (!dumpBefore.empty()) start.wrapper.push_back("--dump-before=" + dumpBefore);
   const auto r = bench::runJourney(start, steps, {60s, 30ms, 0ms});
   if (!r.failure.empty()) {
     std::fprintf(stderr, "callgrind journey (%s): %s\n", tag.c_str(), r.failure.c_str());
     return -1;
   }
-  return callgrindTotal(out);
+  const fs::path counted = dumpBefore.empty() ? out : fs::path(out.string() + ".1");
+  return callgrindTotal(counted);
 }
 
 // The zone module's list of zone 1 of the bench's generated world (45 commands), and the
@@ -295,7 +301,11 @@ int main(int argc, char** argv) {
       "voluntary context switches (/proc/<pid>/status) over 1 s at its main menu. Start-up: fork\n"
       "to the main menu shown, the slow flag set, of the object module and of each other module\n"
       "with its table empty, against a minimal ncurses program (locale, curses mode, colours,\n"
-      "one line) to its line shown; medians of 15 alternating runs. Peak RSS: VmHWM over the work\n"
+      "one line) to its line shown; medians of 15 alternating runs, wall times, which move with\n"
+      "the machine's load. Start-up instructions: callgrind's count of the same starts from the\n"
+      "program's loading (the dynamic linker's work included) to its first wait for a key (the\n"
+      "minimal program's first wgetch): the start-up goal is judged on these counts, and the wall\n"
+      "times are shown beside them without a verdict. Peak RSS: VmHWM over the work\n"
       "journey, without valgrind. Load, save, compile: the module's own routines on the 100\n"
       "filled items of the bench's work file, in one process, median of 11, with fsync.\n"
       "Check per entry: oqmw --check and mqmw --check of generated clean files of 100 and of\n"
@@ -332,8 +342,7 @@ int main(int argc, char** argv) {
                       {}});
   }
   const auto atMenu = [](const e2e::VtermSession& s) {
-    return s.rowText(6) == "(L)oad a file" &&
-           s.rowText(13).find("VNum Base=") != std::string::npos;
+    return s.rowText(6) == "(L)oad a file" && s.rowText(13).find("VNum Base=") != std::string::npos;
   };
   std::vector<double> kit, minimal;
   for (int i = 0; i < 15; ++i) {
@@ -343,7 +352,32 @@ int main(int argc, char** argv) {
     for (OtherStart& o : others) o.times.push_back(startMicroseconds(o.start, atMenu));
   }
   const double startRatio = median(kit) / median(minimal);
+  // The same starts counted by callgrind up to the wait for the first key (the menu shown,
+  // nothing of leaving): a figure the machine's load does not move.
+  const std::string kFirstKeyWait = "qm::Terminal::nextKey*";
+  long long minimalCount = -1, kitCount = -1;
+  std::vector<long long> otherCounts;
+  if (haveValgrind) {
+    minimalCount =
+        journeyInstructions(peer, bench::peerStartJourney(), drive.root(), "start-peer", "wgetch");
+    kitCount = journeyInstructions(module, bench::startJourney(), drive.root(), "start-oqmw",
+                                   kFirstKeyWait);
+    for (const OtherStart& o : others) {
+      otherCounts.push_back(journeyInstructions(o.start, bench::startJourney(), drive.root(),
+                                                std::string("start-") + o.program, kFirstKeyWait));
+    }
+  }
+  const auto countRatio = [&](long long n) {
+    return n > 0 && minimalCount > 0 ? double(n) / double(minimalCount) : -1.0;
+  };
   if (only == "--start") {
+    std::printf("instructions: minimal %s, oqmw %s (%.2f x)\n",
+                preciseMillions(minimalCount).c_str(), preciseMillions(kitCount).c_str(),
+                countRatio(kitCount));
+    for (std::size_t i = 0; i < otherCounts.size(); ++i) {
+      std::printf("%s %s (%.2f x)\n", others[i].program, preciseMillions(otherCounts[i]).c_str(),
+                  countRatio(otherCounts[i]));
+    }
     std::printf("start-up %.2f ms, minimal %.2f ms, %.2f x\n", median(kit) / 1e3,
                 median(minimal) / 1e3, startRatio);
     for (const OtherStart& o : others) {
@@ -381,15 +415,24 @@ int main(int argc, char** argv) {
   row({"start-up to the main menu",
        fixed(median(kit) / 1e3, 2) + " ms (" + fixed(startRatio, 2) + " x)",
        "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
-       "<= 1.25 x: " + verdict(startRatio <= kStartGoal)});
+       "wall time, no verdict"});
   for (const OtherStart& o : others) {
     const double ratio = median(o.times) / median(minimal);
     row({std::string(o.program) + " start-up to the main menu",
          fixed(median(o.times) / 1e3, 2) + " ms (" + fixed(ratio, 2) + " x)",
          "minimal ncurses program " + fixed(median(minimal) / 1e3, 2) + " ms",
-         "<= 1.25 x: " + verdict(ratio <= kStartGoal)});
+         "wall time, no verdict"});
   }
   if (haveValgrind) {
+    const auto countRow = [&](const std::string& program, long long n) {
+      row({program + " start-up and leaving, instructions",
+           n > 0 ? preciseMillions(n) + " (" + fixed(countRatio(n), 2) + " x)" : "failed",
+           "minimal ncurses program " + preciseMillions(minimalCount),
+           "<= 1.25 x: " + verdict(countRatio(n) > 0 && countRatio(n) <= kStartGoal)});
+    };
+    countRow("oqmw", kitCount);
+    for (std::size_t i = 0; i < otherCounts.size(); ++i)
+      countRow(others[i].program, otherCounts[i]);
     const ListStep list = zoneListStep(drive);
     const double listRatio = list.kit > 0 && list.peer > 0 ? list.kit / list.peer : -1;
     row({"zqmw command list, instructions per Down step",

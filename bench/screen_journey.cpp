@@ -151,6 +151,15 @@ std::vector<Step> peerListJourney(int downs) {
   return steps;
 }
 
+std::vector<Step> startJourney() {
+  return {{"start-up", "", [](const e2e::VtermSession& s) { return atMainMenu(s); }}, leaving()};
+}
+
+std::vector<Step> peerStartJourney() {
+  return {{"start-up", "", [](const e2e::VtermSession& s) { return s.rowText(1) == "ready"; }},
+          {"q", "q", [](const e2e::VtermSession& s) { return !s.altScreen(); }}};
+}
+
 // ---- What a step changed ---------------------------------------------------------------
 
 namespace {
@@ -195,7 +204,8 @@ Snapshot snapshot(const e2e::VtermSession& s) {
 
 Pen penOf(const e2e::VtermSession& s) {
   const e2e::VtermSession::Pen p = s.pen();
-  return {colourKey(p.fg), colourKey(p.bg), attrsOf(p.bold, p.underline, p.italic, p.blink, p.reverse)};
+  return {colourKey(p.fg), colourKey(p.bg),
+          attrsOf(p.bold, p.underline, p.italic, p.blink, p.reverse)};
 }
 
 std::size_t digits(int n) { return std::to_string(n).size(); }

@@ -39,6 +39,11 @@ std::vector<Step> zoneListJourney(int downs);
 // The same list in the minimal curses program that draws its rows (bench/min_list.cpp): its
 // screen, `downs` times Down, q.
 std::vector<Step> peerListJourney(int downs);
+
+// The start-up alone: a module to its main menu, then leaving at once; and the minimal
+// ncurses program to its line, then leaving on a key. Counted whole, start and leaving.
+std::vector<Step> startJourney();
+std::vector<Step> peerStartJourney();
 // Down as the terminal sends it with the keypad on (the cursor keys in application mode).
 inline const std::string kDownKey = "\033OB";
 

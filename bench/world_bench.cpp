@@ -7,6 +7,7 @@
 
 #include <algorithm>
 #include <chrono>
+#include <cmath>
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
@@ -85,9 +86,9 @@ Figures measure(const fs::path& root, int scale) {
   if (fs::exists(kValgrind)) {
     const fs::path log = root / ("callgrind-" + std::to_string(scale) + ".log");
     runTo({kValgrind.string(), "--tool=callgrind", "--log-file=" + log.string(),
-           "--callgrind-out-file=" + (root / ("callgrind-" + std::to_string(scale) + ".out")).string(),
-           qmw, "--check",
-           world.string()},
+           "--callgrind-out-file=" +
+               (root / ("callgrind-" + std::to_string(scale) + ".out")).string(),
+           qmw, "--check", world.string()},
           report);
     f.instructions = collected(log);
   }
@@ -100,7 +101,9 @@ std::string millions(long long v) {
   return buf;
 }
 
-std::string thousands(double v) { return std::to_string(static_cast<long long>(v / 1e3 + 0.5)) + " k"; }
+std::string thousands(double v) {
+  return std::to_string(static_cast<long long>(v / 1e3 + 0.5)) + " k";
+}
 
 std::string kilo(double v) {
   char buf[32];
@@ -113,7 +116,8 @@ long long instructionsOf(const std::vector<std::string>& args, const fs::path& d
                          const std::string& name) {
   if (!fs::exists(kValgrind)) return -1;
   const fs::path log = dir / (name + ".log");
-  std::vector<std::string> all = {kValgrind.string(), "--tool=callgrind", "--log-file=" + log.string(),
+  std::vector<std::string> all = {kValgrind.string(), "--tool=callgrind",
+                                  "--log-file=" + log.string(),
                                   "--callgrind-out-file=" + (dir / (name + ".out")).string()};
   all.insert(all.end(), args.begin(), args.end());
   runTo(all, dir / (name + ".txt"));
@@ -135,8 +139,10 @@ long long peakHeapOf(const std::vector<std::string>& args, const fs::path& dir,
     if (at == std::string::npos) continue;
     long long n = 0;
     for (char c : line.substr(at + 10)) {
-      if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
-      else if (c != ',' && c != ' ') break;
+      if (c >= '0' && c <= '9')
+        n = n * 10 + (c - '0');
+      else if (c != ',' && c != ' ')
+        break;
     }
     return n;
   }
@@ -161,9 +167,12 @@ long long inclusiveOf(const fs::path& out, const std::vector<std::string>& prefi
     if (!wanted) continue;
     long long n = 0;
     for (char c : line) {
-      if (c >= '0' && c <= '9') n = n * 10 + (c - '0');
-      else if (c == ',') continue;
-      else if (n > 0) break;
+      if (c >= '0' && c <= '9')
+        n = n * 10 + (c - '0');
+      else if (c == ',')
+        continue;
+      else if (n > 0)
+        break;
     }
     sum += n;
   }
@@ -195,9 +204,9 @@ std::uintmax_t largestFileOf(const fs::path& world) {
 }
 
 // One kind of entry: the module that checks its files alone, the outermost functions of the
-// whole-world check that read and judge it (none calling another of the list), and the server's parse of one such entry as
-// measured apart (callgrind over the CircleMUD 3.1 server's loader of each kind; the
-// server is not built here).
+// whole-world check that read and judge it (none calling another of the list), and the server's
+// parse of one such entry as measured apart (callgrind over the CircleMUD 3.1 server's loader of
+// each kind; the server is not built here).
 struct KindBench {
   const char* kind;
   const char* program;  // empty: no module of its own yet
@@ -290,25 +299,44 @@ void printKinds(const fs::path& root) {
   }
 }
 
+// At 1 x, 10 x and 100 x: whether the peak follows the largest file or the world.
 void printHeap(const fs::path& root) {
   const std::string qmw = (kBinDir / "qmw").string();
-  const fs::path w1 = root / "world-1", w10 = root / "world-10";
-  const long long few = peakHeapOf({qmw, "--check", w1.string()}, root, "heap-1");
-  const long long many = peakHeapOf({qmw, "--check", w10.string()}, root, "heap-10");
-  if (few < 0 || many < 0) {
-    std::puts("\nPeak heap: no valgrind.");
-    return;
+  struct Peak {
+    int scale;
+    long long heap = -1;
+    std::uintmax_t largest = 0;
+  };
+  std::vector<Peak> peaks = {{1}, {10}, {100}};
+  for (Peak& p : peaks) {
+    const fs::path world = root / ("world-" + std::to_string(p.scale));
+    if (!fs::exists(world)) bench::writeGeneratedWorld(world, p.scale);
+    p.heap = peakHeapOf({qmw, "--check", world.string()}, root, "heap-" + std::to_string(p.scale));
+    p.largest = largestFileOf(world);
+    if (p.scale > 10) fs::remove_all(world);
+    if (p.heap < 0) {
+      std::puts("\nPeak heap: no valgrind.");
+      return;
+    }
   }
-  const double entries = bench::worldCountsAt(10).entries() - bench::worldCountsAt(1).entries();
-  const std::uintmax_t largest1 = largestFileOf(w1), largest10 = largestFileOf(w10);
   std::puts(
       "\nPeak heap of qmw --check (dhat's t-gmax), beside the largest file the check reads.\n"
-      "Goal: at most 2 x the largest file.\n");
-  std::puts("| world | peak heap | largest file | peak over largest file | per entry, 10 x over 1 x |");
+      "Goal: at most 2 x the largest file. Per entry: the growth of the peak from 1 x over the\n"
+      "entries added. At 100 x the world runs past the vnums the server holds (zones above\n"
+      "327): the check's report, kept whole to be put in the boot's order, is most of its peak.\n");
+  std::puts("| world | peak heap | largest file | peak over largest file | per entry, over 1 x |");
   std::puts("|---|---:|---:|---:|---:|");
-  std::printf("| 1 x | %lld B | %ju B | %.1f | |\n", few, largest1, double(few) / double(largest1));
-  std::printf("| 10 x | %lld B | %ju B | %.1f | %.0f B |\n", many, largest10,
-              double(many) / double(largest10), double(many - few) / entries);
+  const Peak& first = peaks.front();
+  for (const Peak& p : peaks) {
+    const double added =
+        bench::worldCountsAt(p.scale).entries() - bench::worldCountsAt(1).entries();
+    std::printf(
+        "| %d x | %lld B | %ju B | %.1f | %s |\n", p.scale, p.heap, p.largest,
+        double(p.heap) / double(p.largest),
+        added > 0
+            ? (std::to_string(std::llround(double(p.heap - first.heap) / added)) + " B").c_str()
+            : "");
+  }
 }
 
 // The processor time (user and system) of a run, in seconds; -1 when it failed. Waiting for
@@ -377,7 +405,8 @@ void printImport(const fs::path& root) {
 }  // namespace
 
 int main() {
-  const fs::path root = fs::temp_directory_path() / ("qm_world_bench." + std::to_string(::getpid()));
+  const fs::path root =
+      fs::temp_directory_path() / ("qm_world_bench." + std::to_string(::getpid()));
   fs::create_directories(root);
   std::puts(
       "\nThe whole-world check: qmw --check over a generated world (at 1 x: 2,000 rooms, 700\n"

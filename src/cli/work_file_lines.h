@@ -25,10 +25,13 @@ namespace qm {
 // A whole number as a number line has it: a blank or a minus, the digits, a blank.
 template <class Int>
 std::string wholeNumberLine(Int value) {
-  if constexpr (std::is_signed_v<Int>) {
-    if (value < 0) return std::to_string(value) + " ";
-  }
-  return " " + std::to_string(value) + " ";
+  // Written in place: a start turns every place of its table into lines.
+  char text[24];
+  text[0] = ' ';
+  char* const end = std::to_chars(text + 1, text + sizeof text - 1, value).ptr;
+  *end = ' ';
+  const char* const begin = text[1] == '-' ? text + 1 : text;
+  return std::string(begin, static_cast<std::size_t>(end + 1 - begin));
 }
 
 // An optional number: its line, or an empty line when it is unset.
@@ -85,9 +88,8 @@ std::vector<std::string> tableWorkFileLines(std::string_view header, float vnumB
 // The same lines read back, each record by `read` from a fresh one; false when they are no
 // whole work file of that header, with where and why in `problem` (and the record it is in).
 template <class Table, class ReadRecord>
-bool parseTableWorkFile(const std::vector<std::string>& lines, std::string_view header,
-                        int places, ReadRecord read, float& vnumBase, Table& table,
-                        WorkFileProblem& problem);
+bool parseTableWorkFile(const std::vector<std::string>& lines, std::string_view header, int places,
+                        ReadRecord read, float& vnumBase, Table& table, WorkFileProblem& problem);
 
 // Plans an import entry by entry, in file order: an entry's vnum and line give the place in
 // its zone's table to fill, or nothing when it is left out (a vnum below zero, or a vnum a
@@ -182,9 +184,8 @@ class WorkFileReader {
 };
 
 template <class Table, class ReadRecord>
-bool parseTableWorkFile(const std::vector<std::string>& lines, std::string_view header,
-                        int places, ReadRecord read, float& vnumBase, Table& table,
-                        WorkFileProblem& problem) {
+bool parseTableWorkFile(const std::vector<std::string>& lines, std::string_view header, int places,
+                        ReadRecord read, float& vnumBase, Table& table, WorkFileProblem& problem) {
   if (lines.empty() || lines.front() != header) {
     problem = {1, 0, "its first line is not \"" + std::string(header) + "\""};
     return false;

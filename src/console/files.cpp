@@ -1,5 +1,6 @@
 #include "console/files.h"
 
+#include <dirent.h>
 #include <fcntl.h>
 #include <pwd.h>
 #include <sys/stat.h>
@@ -83,10 +84,9 @@ std::string matchComponent(const fs::path& dir, const std::string& component) {
   std::error_code ec;
   if (fs::exists(fs::symlink_status(dir / component, ec))) return component;
   std::string best;
-  for (fs::directory_iterator it(dir, ec), end; !ec && it != end; it.increment(ec)) {
-    std::string entry = it->path().filename().string();
+  forEachNameIn(dir, [&](std::string_view entry) {
     if (sameIgnoringCase(entry, component) && (best.empty() || entry < best)) best = entry;
-  }
+  });
   return best.empty() ? component : best;
 }
 
@@ -196,6 +196,22 @@ std::optional<fs::path> driveRoot(char letter) {
     return fs::path(drives) / std::string(1, upper);
   }
   return fs::path(homeDirectory()) / ".quillmere" / std::string(1, upper);
+}
+
+// The names as the system gives them: no path is made for each entry.
+bool forEachNameIn(const fs::path& dir, const std::function<void(std::string_view)>& each) {
+  DIR* d = ::opendir(dir.c_str());
+  if (d == nullptr) return false;
+  for (;;) {
+    errno = 0;
+    const dirent* e = ::readdir(d);
+    if (e == nullptr) break;
+    const std::string_view name = e->d_name;
+    if (name != "." && name != "..") each(name);
+  }
+  const bool whole = errno == 0;
+  ::closedir(d);
+  return whole;
 }
 
 ResolvedName resolveName(std::string_view name) {

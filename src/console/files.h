@@ -47,6 +47,11 @@ struct ResolvedName {
 // drive that holds the current directory (C: when none does).
 ResolvedName resolveName(std::string_view name);
 
+// Calls `each` with every name a directory holds ("." and ".." left out), as the system
+// gives them; false when the directory cannot be listed to its end.
+bool forEachNameIn(const std::filesystem::path& dir,
+                   const std::function<void(std::string_view)>& each);
+
 // A name as the builder reads it in a message: one without a drive gets the drive and the
 // directories of the current directory ("30.obj" in C:\QMW is "C:\QMW\30.obj"); off every
 // drive it stays as it is.
@@ -55,7 +60,9 @@ std::string fullNameShown(std::string_view name);
 // How the lines of a file being written end. The kit's own files always end in CR LF; the
 // files for the server may end in LF alone, as a Unix world's files do.
 enum class LineEnds { crlf, lf };
-constexpr std::string_view lineEndText(LineEnds ends) { return ends == LineEnds::lf ? "\n" : "\r\n"; }
+constexpr std::string_view lineEndText(LineEnds ends) {
+  return ends == LineEnds::lf ? "\n" : "\r\n";
+}
 
 class Files {
  public:

@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 
 namespace qm {
@@ -117,6 +118,16 @@ namespace {
 
 std::string readLineFrom(Console& con, std::string_view start, bool offered) {
   Screen& screen = con.screen();
+  const std::string_view words = offered && !start.empty() ? kOfferedLineKeys : kTypedLineKeys;
+  const bool said = showInputKeys(con, words);
+  struct TakenAway {
+    Console& con;
+    std::string_view words;
+    bool said;
+    ~TakenAway() {
+      if (said) takeInputKeysAway(con, words);
+    }
+  } takenAway{con, words, said};
   std::string line;
   std::vector<Echo> echoes;
   addKey(screen, echoes, line, std::string(start));

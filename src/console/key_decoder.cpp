@@ -1,5 +1,7 @@
 #include "console/key_decoder.h"
 
+#include <algorithm>
+
 #include "console/keys.h"
 
 namespace qm {
@@ -67,7 +69,21 @@ KeySequences commonKeySequences() {
   return s;
 }
 
-KeyDecoder::KeyDecoder(KeySequences sequences) : sequences_(std::move(sequences)) {}
+KeyDecoder::KeyDecoder(KeySequences sequences) : sorted_(std::move(sequences)) {
+  std::erase_if(sorted_, [](const auto& sequence) { return sequence.first.empty(); });
+  std::stable_sort(sorted_.begin(), sorted_.end(),
+                   [](const auto& a, const auto& b) { return a.first < b.first; });
+  sorted_.erase(std::unique(sorted_.begin(), sorted_.end(),
+                            [](const auto& a, const auto& b) { return a.first == b.first; }),
+                sorted_.end());
+  for (const auto& sequence : sorted_) longest_ = std::max(longest_, sequence.first.size());
+}
+
+KeySequences::const_iterator KeyDecoder::firstFrom(std::string_view bytes) const {
+  return std::lower_bound(
+      sorted_.begin(), sorted_.end(), bytes,
+      [](const auto& sequence, std::string_view b) { return sequence.first < b; });
+}
 
 void KeyDecoder::feed(std::string_view bytes) {
   pending_.append(bytes);
@@ -119,16 +135,20 @@ std::size_t KeyDecoder::keyLength(std::string_view s, bool final, std::string& k
 // ESC alone, a known sequence, or a sequence of no key this system has (dropped whole, so
 // its bytes never arrive as typed characters).
 std::size_t KeyDecoder::escapeLength(std::string_view s, bool final, std::string& key) const {
+  // The longest known sequence the bytes begin with.
   std::size_t best = 0;
-  bool couldGrow = false;
-  for (const auto& [bytes, text] : sequences_) {
-    if (bytes.size() > best && startsWith(s, bytes)) {
-      best = bytes.size();
-      key = text;
-    } else if (bytes.size() > s.size() && startsWith(bytes, s)) {
-      couldGrow = true;
+  for (std::size_t n = std::min(s.size(), longest_); n > 0 && best == 0; --n) {
+    const std::string_view front = s.substr(0, n);
+    const auto it = firstFrom(front);
+    if (it != sorted_.end() && it->first == front) {
+      best = n;
+      key = it->second;
     }
   }
+  // A known sequence longer than the bytes that begins with them sorts right after them.
+  auto longer = firstFrom(s);
+  if (longer != sorted_.end() && longer->first == s) ++longer;
+  const bool couldGrow = longer != sorted_.end() && startsWith(longer->first, s);
   if (couldGrow && !final) return 0;
   if (best > 0) return best;
 

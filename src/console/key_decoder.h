@@ -41,8 +41,13 @@ class KeyDecoder {
   // key dropped whole); 0 when more must come first.
   std::size_t keyLength(std::string_view s, bool final, std::string& key) const;
   std::size_t escapeLength(std::string_view s, bool final, std::string& key) const;
+  // The first sequence whose bytes do not sort before `bytes`.
+  KeySequences::const_iterator firstFrom(std::string_view bytes) const;
 
-  KeySequences sequences_;
+  // The sequences in the order of their bytes, the first given of the same bytes kept:
+  // a key's bytes are looked up, not compared with every sequence the terminal has.
+  KeySequences sorted_;
+  std::size_t longest_ = 0;
   std::string pending_;
   std::deque<std::string> keys_;
 };

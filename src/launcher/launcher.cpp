@@ -5,6 +5,7 @@
 #include <utility>
 
 #include "console/key_menu.h"
+#include "console/keys_row.h"
 #include "console/letter_case.h"
 #include "launcher/module_rows.h"
 
@@ -126,6 +127,8 @@ void drawLauncherMenu(Launcher& l) {
   l.con.setColor(kCreditColor);
   l.con.locate(kCreditRow, 1);
   l.con.printLine(l.creditLine);
+  l.con.setColor(kTextColor);
+  showKeysRow(l.con, kMenuKeys);
 }
 
 LauncherEnd runLauncher(Launcher& l, std::string_view tail) {

@@ -4,6 +4,7 @@
 #include <string>
 #include <vector>
 
+#include "cli/command_line.h"
 #include "console/chain.h"
 #include "console/kit_version.h"
 #include "launcher/launcher.h"
@@ -19,7 +20,7 @@ namespace {
 
 constexpr std::string_view kUsage =
     "Usage: qmw [/SLOW | /DEBUG]\n"
-    "       qmw --check DIR [--werror] [--html FILE] [--zone N]\n"
+    "       qmw --check DIR [--werror] [--html FILE] [--zone N] [--server-src DIR]\n"
     "       qmw --map-zone N [--world DIR] [-o FILE]\n"
     "       qmw --map-world [--world DIR] [-o FILE]\n"
     "       qmw --import-zone N [--world DIR] [--force] [WORKDIR]\n"
@@ -38,6 +39,9 @@ constexpr std::string_view kUsage =
     "  --werror      with --check: count warnings as errors\n"
     "  --html FILE   with --check: the report also as one HTML page\n"
     "  --zone N      with --check: report zone N alone, and what names its vnums\n"
+    "  --server-src DIR  with --check: the server's source, whose code names the\n"
+    "                vnums it gives procedures to (else that of Other Options,\n"
+    "                else the stock server's)\n"
     "  --map-zone N  draw zone N of the world as SVG (zoneN.svg)\n"
     "  --map-world   draw the world's zones and the exits between them\n"
     "                as SVG (world.svg)\n"
@@ -65,6 +69,7 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out, std::ostr
   std::optional<std::string_view> dir;
   std::optional<std::string> html;
   std::optional<int> zone;
+  std::optional<std::string> serverSource;
   bool check = false;
   for (std::size_t i = 0; i < args.size(); ++i) {
     if (args[i] == "--werror") {
@@ -83,6 +88,12 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out, std::ostr
       }
       zone = std::stoi(n);
       ++i;
+    } else if (args[i] == "--server-src" && !serverSource) {
+      if (i + 1 >= args.size() || args[i + 1].empty()) {
+        err << "qmw: --server-src needs the server's source directory\nTry 'qmw --help'.\n";
+        return 2;
+      }
+      serverSource = std::string(args[++i]);
     } else if (args[i] == "--check" && !check) {
       check = true;
       if (i + 1 < args.size() && !args[i + 1].starts_with('-')) dir = args[++i];
@@ -98,9 +109,10 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out, std::ostr
   }
   if (!check) {
     err << "qmw: "
-        << (html   ? "--html"
-            : zone ? "--zone"
-                   : "--werror")
+        << (html           ? "--html"
+            : zone         ? "--zone"
+            : serverSource ? "--server-src"
+                           : "--werror")
         << " goes with --check\nTry 'qmw --help'.\n";
     return 2;
   }
@@ -111,6 +123,15 @@ int answerCheck(int argc, const char* const argv[], std::ostream& out, std::ostr
            "--help'.\n";
     return 2;
   }
+  // The vnums the server's own code names, as the modules' checks take them: the source
+  // given, else that of the settings, else the stock server's.
+  cli::CommonOptions o;
+  o.world = world;
+  o.serverSource = serverSource.value_or("");
+  cli::takeSettingsFromConfiguration(o);
+  bool unreadable = false;
+  const worldfile::CodeNamesScope codeNames(cli::codeNamesOfOptions(o, "qmw", err, unreadable));
+  if (unreadable) return 2;
   return worldcheck::runWorldCheck(world, werror, out, err, html.value_or(""), zone);
 }
 
@@ -230,7 +251,10 @@ bool asksForMap(int argc, const char* const argv[]) {
 bool asksForCheck(int argc, const char* const argv[]) {
   for (int i = 1; i < argc; ++i) {
     const std::string_view arg = argv[i];
-    if (arg == "--check" || arg == "--werror" || arg == "--html" || arg == "--zone") return true;
+    if (arg == "--check" || arg == "--werror" || arg == "--html" || arg == "--zone" ||
+        arg == "--server-src") {
+      return true;
+    }
   }
   return false;
 }

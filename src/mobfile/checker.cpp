@@ -492,7 +492,8 @@ std::vector<Diagnostic> checkMobileFiles(const std::vector<MobileFile>& files) {
 std::vector<Diagnostic> checkMobileFile(const MobileFile& file) { return checkMobileFiles({file}); }
 
 std::vector<Diagnostic> checkMobileBytes(std::string_view bytes, const std::string& name,
-                                         worldfile::VnumOrder& order, const MobileSink* also) {
+                                         worldfile::VnumOrder& order, const MobileSink* also,
+                                         int* endLine) {
   // As checkMobileFiles has them: what the reading found, every entry's own problems, then
   // their places in the vnum order, then the entries the server never reads.
   std::vector<Diagnostic> judged, placed;
@@ -502,6 +503,7 @@ std::vector<Diagnostic> checkMobileBytes(std::string_view bytes, const std::stri
     if (also) (*also)(e);
   };
   const MobileFile f = readMobileFile(bytes, name, check);
+  if (endLine) *endLine = f.endLine;
   std::vector<Diagnostic> out = f.diagnostics;
   for (std::vector<Diagnostic>* part : {&judged, &placed}) {
     out.insert(out.end(), std::make_move_iterator(part->begin()),

@@ -21,7 +21,8 @@ std::vector<Diagnostic> checkMobileFile(const MobileFile& file);
 // `also`, when given, sees each entry after it was judged (for what other checks need of it).
 std::vector<Diagnostic> checkMobileBytes(std::string_view bytes, const std::string& name,
                                          worldfile::VnumOrder& order,
-                                         const MobileSink* also = nullptr);
+                                         const MobileSink* also = nullptr,
+                                         int* endLine = nullptr);
 
 // The rules of one entry's fields. A field without a line (0) did not come from a file, as
 // for a mobile being edited: its texts are also judged as the writer would put them.

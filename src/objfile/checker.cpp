@@ -362,7 +362,8 @@ std::vector<Diagnostic> checkObjectFile(const ObjectFile& file, VnumOrder& order
 }
 
 std::vector<Diagnostic> checkObjectBytes(std::string_view bytes, std::string_view name,
-                                         VnumOrder& order, const EntrySink* also) {
+                                         VnumOrder& order, const EntrySink* also,
+                                         int* endLine) {
   ObjectFile named;  // what the entries' checks know of the file: its name
   named.name = name;
   std::vector<Diagnostic> found;
@@ -371,7 +372,9 @@ std::vector<Diagnostic> checkObjectBytes(std::string_view bytes, std::string_vie
     EntryChecker(named, e, found).run();
     if (also) (*also)(e);
   };
-  std::vector<Diagnostic> out = readObjectFile(bytes, name, check).problems;
+  ObjectFile read = readObjectFile(bytes, name, check);
+  if (endLine) *endLine = read.endLine;
+  std::vector<Diagnostic> out = std::move(read.problems);
   out.insert(out.end(), std::make_move_iterator(found.begin()),
              std::make_move_iterator(found.end()));
   putInLineOrder(out);

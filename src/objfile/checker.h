@@ -24,6 +24,7 @@ std::vector<Diagnostic> checkObjectFile(const ObjectFile& file);
 // time: the same problems, in the same order, in the room of one entry however long the file.
 // `also`, when given, sees each entry after it was judged (for what other checks need of it).
 std::vector<Diagnostic> checkObjectBytes(std::string_view bytes, std::string_view name,
-                                         VnumOrder& order, const EntrySink* also = nullptr);
+                                         VnumOrder& order, const EntrySink* also = nullptr,
+                                         int* endLine = nullptr);
 
 }  // namespace qm::objfile

@@ -142,7 +142,7 @@ int startPage(Shell& m) {
 }
 
 int waitForNextPage(Shell& m) {
-  m.con.print("Press any key to continue . . .");
+  m.con.print("Press any key to continue . . .   ENTER, ESC or any key goes on.");
   waitKey(m);
   m.con.cls();
   return startPage(m);

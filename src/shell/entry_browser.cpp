@@ -8,6 +8,7 @@
 #include "cli/command_line.h"
 #include "console/input.h"
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "console/screen.h"
 #include "shell/field_menu.h"
@@ -69,8 +70,7 @@ std::optional<int> askEntry(Shell& m, std::string_view title, const std::string&
     drawScreenHeader(m, title);
     m.con.locate(7, 1);
     m.con.printLine(hint.empty() ? "Type " + entryRange(t) + "." : hint);
-    m.con.locate(24, 1);
-    m.con.print("ENTER alone returns.");
+    showKeysRow(m.con, "ENTER alone returns; ESC erases what is typed.");
     showRefusal(m, 8, refusal);
     m.con.locate(6, 1);
     const std::string answer = inputLine(m.con, prompt);
@@ -226,6 +226,7 @@ void drawListPage(Shell& m, const BrowsedTable& t, int marked) {
   m.con.print("Page " + std::to_string(page + 1) + " of " + std::to_string(pages));
   m.con.locate(23, 1);
   m.con.print("Up/Down, PgUp/PgDn, Home/End move; ENTER shows the marked one; Q returns.");
+  showKeysRow(m.con, "ENTER shows the marked entry in the browser; ESC returns as Q does.");
 }
 
 }  // namespace
@@ -240,6 +241,7 @@ std::string browserKeyLine(const BrowsedTable& t) {
 }
 
 void showBrowserKeyRow(Shell& m, const BrowsedTable& t) {
+  showKeysRow(m.con, "ENTER and ESC do nothing here; Q returns.", kKeysRow + 1);
   // The entries stand two blanks apart. An entry's key is its first word when that is one
   // character ("G Go to"); an entry of key names alone ("PgUp PgDn") is keys throughout.
   // Keys stand in the highlight colour, their names in the default one.

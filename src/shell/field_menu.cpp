@@ -70,15 +70,13 @@ void drawMenu(Shell& m, const FieldMenu& menu) {
   }
   m.con.locate(23, 1);
   m.con.print(kFieldMenuKeys);
-  m.con.locate(24, 1);
-  m.con.print(kFieldMenuHelp);
+  showKeysRow(m.con, kFieldMenuHelp);
 }
 
 }  // namespace
 
 std::string fittedText(std::string_view text, std::size_t columns) {
-  const std::u32string shown = decodeForScreen(text);
-  if (shown.size() <= columns) return std::string(text);
+  if (glyphCount(text) <= columns) return std::string(text);
   // Cut by the bytes that make up the glyphs kept, so that what is kept stays the bytes
   // it was (a byte shown by the code page is one glyph of one byte).
   std::string out;
@@ -87,7 +85,7 @@ std::string fittedText(std::string_view text, std::size_t columns) {
     std::size_t n = 1;
     const auto lead = static_cast<unsigned char>(text[i]);
     const std::size_t want = lead >= 0xF0 ? 4 : lead >= 0xE0 ? 3 : lead >= 0xC2 ? 2 : 1;
-    if (want > 1 && decodeForScreen(text.substr(i, want)).size() == 1) n = want;
+    if (want > 1 && glyphCount(text.substr(i, want)) == 1) n = want;
     out.append(text.substr(i, n));
     i += n;
   }
@@ -194,8 +192,7 @@ std::string askKeepingText(Shell& m, std::string_view prompt, const std::string&
 void drawKeptValuePrompt(Shell& m, std::string_view example) {
   m.con.locate(7, 1);
   m.con.printLine(example);
-  m.con.locate(24, 1);
-  m.con.print(kKeptValueHelp);
+  showKeysRow(m.con, kKeptValueHelp);
   m.con.locate(6, 1);
 }
 
@@ -218,11 +215,8 @@ std::string askUntilAccepted(Shell& m, const std::function<void()>& draw,
   std::string refusal;
   for (;;) {
     draw();
-    const int row = m.con.screen().row(), col = m.con.screen().col();
-    m.con.locate(24, 1);
-    m.con.print(help);
+    showKeysRow(m.con, help);
     showRefusal(m, 8, refusal);
-    m.con.locate(row, col);
     std::string answer = ask();
     refusal = judge(answer);
     if (refusal.empty()) return answer;

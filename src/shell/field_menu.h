@@ -16,6 +16,7 @@
 #include <string_view>
 #include <vector>
 
+#include "console/keys_row.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -51,8 +52,7 @@ inline constexpr std::string_view kFieldMenuKeys =
 inline constexpr std::string_view kFieldMenuHelp =
     "ESC leaves as Q does; in a field, ENTER alone keeps the value it offers.";
 // What every field screen of the menu says on row 24 about its prompt.
-inline constexpr std::string_view kKeptValueHelp =
-    "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it.";
+inline constexpr std::string_view kKeptValueHelp = kOfferedLineKeys;
 
 // A field screen's rows under its header for a prompt that offers the value held: `example`
 // on row 7, what the prompt does with ENTER and typing on row 24, and the cursor on row 6

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "console/keys_row.h"
 #include "console/keys.h"
 #include "console/number_form.h"
 
@@ -47,8 +48,7 @@ void drawBitvector(Shell& m, const Bitvector& bv) {
   m.con.locate(8, 1);
   m.con.printLine(bv.heading);
   drawFlagRows(m, bv.flags);
-  m.con.locate(24, 1);
-  m.con.print("SPACE leaves with the flags marked; ENTER and ESC switch nothing.");
+  showKeysRow(m.con, "SPACE leaves with the flags marked; ENTER and ESC switch nothing.");
   if (m.chainShared.debugFlag == 1) {
     m.con.locate(kTotalRow, 60);
     m.con.print("Total = ");

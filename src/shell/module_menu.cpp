@@ -1,6 +1,7 @@
 // The main menu of a module: L, S, E, O, C and Q, the zone's vnum base below them and the
 // world the kit builds for when one is set; what the last save or compile wrote, once, and the
 // offer of the zone's other blocks when the work directory holds some.
+#include "console/keys_row.h"
 #include "shell/field_menu.h"
 #include "shell/report.h"
 #include "shell/shell.h"
@@ -45,6 +46,7 @@ void drawModuleMenu(Shell& m) {
     m.con.locate(kBlocksRow, 1);
     m.con.print(offer.substr(0, 80));
   }
+  showKeysRow(m.con, kMenuKeys);
 }
 
 // The message stays only until the menu is drawn again.

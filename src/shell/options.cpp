@@ -6,6 +6,7 @@
 
 #include "console/input.h"
 #include "console/key_menu.h"
+#include "console/keys_row.h"
 #include "shell/shell.h"
 
 namespace qm {
@@ -33,6 +34,7 @@ void drawOptionsMenu(Shell& m) {
     useDefaultColor(m);
     m.menuMessage.clear();
   }
+  showKeysRow(m.con, kMenuKeys);
 }
 
 // A label at column 1 with its current value after it, the value highlighted.
@@ -65,6 +67,7 @@ void drawOtherOptions(Shell& m) {
   printSetting(m, 19, "      A) Server Source= ",
                serverSourceSetting(s).empty() ? "(the stock server's tables)"
                                               : fittedName(serverSourceSetting(s), 56));
+  showKeysRow(m.con, "A key of the list chooses; ENTER, ESC and any other key return to Options.");
 }
 
 // The world the kit builds for, and the server's source whose tables name the vnums its
@@ -85,6 +88,7 @@ void changeDrive(Shell& m, const std::string& which, std::string& drive) {
   printSetting(m, 8, "Old " + which + " DRIVE= ", drive);
   m.con.locate(6, 1);
   m.con.printLine("New " + which + " DRIVE: ");
+  showKeysRow(m.con, "A letter is the new drive; ESC keeps the drive there was; ENTER does nothing.");
   for (;;) {
     const std::string key = waitKey(m);
     if (key == "\x1b") return;

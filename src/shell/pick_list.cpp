@@ -3,6 +3,7 @@
 #include <algorithm>
 
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/screen.h"
 #include "shell/field_menu.h"
 
@@ -31,6 +32,7 @@ void drawPage(Shell& m, std::string_view title, std::string_view heading,
   m.con.print(fittedText(count.empty() ? pageText : std::string(count) + "  " + pageText, kCols));
   m.con.locate(23, 1);
   m.con.print("Up/Down PgUp/PgDn Home/End move; ENTER picks the marked one; Q or ESC returns.");
+  showKeysRow(m.con, "ENTER picks the marked line; ESC returns as Q does, picking none.");
 }
 
 }  // namespace

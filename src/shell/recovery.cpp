@@ -8,6 +8,7 @@
 #include <string>
 #include <unordered_set>
 
+#include "console/files.h"
 #include "console/letter_case.h"
 #include "console/whole_file.h"
 #include "shell/work_files.h"
@@ -113,12 +114,9 @@ std::optional<std::unordered_set<std::string>> namesBeside(const std::string& fu
   const ResolvedName resolved = resolveName(fullName);
   if (resolved.failure != 0) return std::nullopt;
   std::unordered_set<std::string> names;
-  std::error_code ec;
-  for (std::filesystem::directory_iterator it(resolved.path.parent_path(), ec), end;
-       !ec && it != end; it.increment(ec)) {
-    names.insert(upperCased(it->path().filename().string()));
-  }
-  if (ec) return std::nullopt;
+  const bool listed = forEachNameIn(resolved.path.parent_path(),
+                                    [&](std::string_view name) { names.insert(upperCased(name)); });
+  if (!listed) return std::nullopt;
   return names;
 }
 

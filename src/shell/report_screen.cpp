@@ -8,6 +8,7 @@
 #include "cli/count_words.h"
 #include "console/input.h"
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "shell/report.h"
 #include "shell/shell.h"
 
@@ -124,7 +125,8 @@ std::vector<ReportLine> summedAfterFirstError(const std::vector<ReportLine>& lin
 
 bool turnReportPage(Shell& m, int row) {
   m.con.locate(row, 1);
-  m.con.print("Press any key to continue . . .");
+  // Rows above hold the report: the words go after the line that waits.
+  m.con.print("Press any key to continue . . .   ENTER goes on; ESC or Q ends the list.");
   const std::string key = waitKey(m);
   if (key == "Q" || key == keys::kEscape) return false;
   drawTitleBar(m);
@@ -147,6 +149,10 @@ void showReport(Shell& m, const std::vector<ReportLine>& report) {
     row += taken;
   }
   m.con.locate(std::min(row, kRows), 1);
+  if (row < kRows) {
+    showKeysRow(m.con, "ENTER goes on; ESC erases what is typed before it.",
+                std::max(kKeysRow, row + 1));
+  }
   inputLine(m.con, "Press <ENTER> to continue.");
 }
 

@@ -2,6 +2,7 @@
 
 #include "cli/count_words.h"
 #include "console/letter_case.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
 #include "shell/shell.h"
@@ -99,6 +100,7 @@ void showCompileProgress(Shell& m, std::string_view what, int n) {
 bool confirmed(Shell& m, std::string_view title, std::string_view question) {
   drawScreenHeader(m, title);
   printWrapped(m, 6, question);
+  showKeysRow(m.con, kNoByDefaultKeys);
   return waitKey(m) == "Y";
 }
 

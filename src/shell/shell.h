@@ -131,6 +131,11 @@ void showVnumRow(Shell& m, std::string_view label, double vnum);
 void showCompileProgress(Shell& m, std::string_view what, int n);
 // A screen of its own that asks one question on row 6; true when it is answered with Y.
 bool confirmed(Shell& m, std::string_view title, std::string_view question);
+// What ENTER and ESC answer to a question whose default is no, or yes.
+inline constexpr std::string_view kNoByDefaultKeys =
+    "Y answers yes; ENTER, ESC and any other key answer no.";
+inline constexpr std::string_view kYesByDefaultKeys =
+    "N answers no; ENTER, ESC and any other key answer yes.";
 // Sets the screen title and draws the title bar under it.
 void drawScreenHeader(Shell& m, std::string_view title);
 

@@ -6,6 +6,7 @@
 #include "cli/count_words.h"
 #include "console/input.h"
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/screen.h"
 #include "shell/field_menu.h"
 
@@ -18,17 +19,17 @@ constexpr int kTextRows = 14;  // rows 7 to 20
 constexpr int kMessageRow = 21;
 constexpr int kPromptRow = 22;
 constexpr int kKeysRow = 23;
-constexpr int kHelpRow = 24;
 constexpr std::string_view kKeys =
     "A append  I n insert  C n change  D n delete  R replace a word  F format  + -";
 constexpr std::string_view kHelp =
-    "ENTER alone keeps the text and leaves; another line typed starts the text anew.";
+    "ENTER alone keeps the text and leaves; ESC erases; a line typed starts it anew.";
 // Away from the command prompt the commands are not read, and ENTER alone does what these say.
-constexpr std::string_view kTypingHelp = "ENTER alone puts in an empty line.";
-constexpr std::string_view kChangeHelp =
-    "ENTER alone keeps the line; typing replaces it; BACKSPACE edits it.";
-constexpr std::string_view kAskHelp = "ENTER alone changes nothing.";
-constexpr std::string_view kReplaceHelp = "ENTER alone takes the word out wherever it stands.";
+constexpr std::string_view kTypingHelp =
+    "ENTER alone puts in an empty line; ESC erases the line typed; @ alone ends.";
+constexpr std::string_view kChangeHelp = "ENTER alone keeps the line; ESC erases it; typing replaces it.";
+constexpr std::string_view kAskHelp = "ENTER alone changes nothing; ESC erases what is typed.";
+constexpr std::string_view kReplaceHelp =
+    "ENTER alone takes the word out wherever it stands; ESC erases what is typed.";
 
 struct Session {
   Shell& m;
@@ -76,8 +77,7 @@ void draw(Session& s) {
     m.con.locate(kKeysRow, 1);
     m.con.print(kKeys);
   }
-  m.con.locate(kHelpRow, 1);
-  m.con.print(s.asking.empty() ? kHelp : s.asking);
+  showKeysRow(m.con, s.asking.empty() ? kHelp : s.asking);
   m.con.locate(kPromptRow, 1);
 }
 
@@ -317,9 +317,7 @@ std::string editText(Shell& m, const TextEditor& editor, const std::string& text
       m.con.print("Replace the word: ");
       const std::string word = readLine(m.con);
       if (word.empty()) continue;
-      m.con.screen().blankRow(kHelpRow);
-      m.con.locate(kHelpRow, 1);
-      m.con.print(kReplaceHelp);
+      showKeysRow(m.con, kReplaceHelp);
       m.con.screen().blankRow(kPromptRow);
       m.con.locate(kPromptRow, 1);
       m.con.print("Replace \"" + fittedText(word, 30) + "\" with: ");

@@ -205,6 +205,16 @@ std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
   const auto lacking = [&](long long vnum) {
     return blocks.count(vnum / 100) && !held.count(vnum);
   };
+  return codeNamedLacking(kind, lacking, castleBottomOf(world, names->castleZone), file, line);
+}
+
+std::vector<worldfile::Diagnostic> codeNamedLacking(
+    worldfile::CodeKind kind, const std::function<bool(long long vnum)>& lacking,
+    std::optional<long long> castleBottom, const std::string& file, int line) {
+  std::vector<worldfile::Diagnostic> out;
+  const worldfile::CodeNames* names = worldfile::codeNamesInForce();
+  if (!names) return out;
+  using worldfile::CodeKind;
   const std::string noun(worldfile::codeKindName(kind));
   // The rooms of the configuration first, as the boot checks them after the world is read.
   if (kind == CodeKind::room) {
@@ -215,16 +225,14 @@ std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
     }
   }
   // The castle's mobiles, assigned before the others, when the world has the castle's zone.
-  if (kind == CodeKind::mobile) {
-    if (const std::optional<long long> bottom = castleBottomOf(world, names->castleZone)) {
-      for (const auto& [offset, procedure] : names->castle) {
-        const long long vnum = *bottom + offset;
-        if (!lacking(vnum)) continue;
-        out.push_back({worldfile::Grade::warning, file, line, std::nullopt, "",
-                       worldfile::worldLacks(noun, vnum) + ", which the castle's code gives the " +
-                           "special procedure " + procedure + ": the server logs " +
-                           worldfile::castleMissingLog(vnum) + ", and goes on"});
-      }
+  if (kind == CodeKind::mobile && castleBottom) {
+    for (const auto& [offset, procedure] : names->castle) {
+      const long long vnum = *castleBottom + offset;
+      if (!lacking(vnum)) continue;
+      out.push_back({worldfile::Grade::warning, file, line, std::nullopt, "",
+                     worldfile::worldLacks(noun, vnum) + ", which the castle's code gives the " +
+                         "special procedure " + procedure + ": the server logs " +
+                         worldfile::castleMissingLog(vnum) + ", and goes on"});
     }
   }
   for (const auto& [vnum, procedure] : names->of(kind)) {
@@ -236,6 +244,41 @@ std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
                        ", and goes on"});
   }
   return out;
+}
+
+std::optional<worldfile::Diagnostic> codeNamedOutsideZones(
+    worldfile::CodeKind kind, const std::function<bool(long long vnum)>& lacking,
+    const std::string& file) {
+  const worldfile::CodeNames* names = worldfile::codeNamesInForce();
+  if (!names) return std::nullopt;
+  std::vector<long long> vnums;
+  for (const auto& [vnum, procedure] : names->of(kind)) {
+    if (lacking(vnum)) vnums.push_back(vnum);
+  }
+  if (vnums.empty()) return std::nullopt;
+  // A few of them by number: the rest are the same line of the server's log.
+  constexpr std::size_t kShown = 6;
+  std::string which;
+  for (std::size_t i = 0; i < vnums.size() && i < kShown; ++i) {
+    which += (i ? ", " : "") + std::to_string(vnums[i]);
+  }
+  if (vnums.size() > kShown) which += " and " + std::to_string(vnums.size() - kShown) + " more";
+  const std::string noun(worldfile::codeKindName(kind));
+  const std::string count =
+      std::to_string(vnums.size()) + " " + noun + (vnums.size() == 1 ? "" : "s");
+  const std::string logs =
+      vnums.size() == 1 ? worldfile::codeNamedMissingLog(kind, vnums.front())
+                        : "a SYSERR line for each that it cannot give the procedure to that " +
+                              std::string(kind == worldfile::CodeKind::mobile ? "mob" : "obj") +
+                              ", which does not exist";
+  return worldfile::Diagnostic{worldfile::Grade::warning,
+                               file,
+                               0,
+                               std::nullopt,
+                               "",
+                               "no zone of the world holds " + count +
+                                   " the server's own code gives special procedures to (" + which +
+                                   "): the server logs " + logs + ", and goes on"};
 }
 
 std::vector<worldfile::Diagnostic> codeNamedMissingOfSetting(worldfile::CodeKind kind,

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <filesystem>
+#include <functional>
 #include <map>
 #include <optional>
 #include <ostream>
@@ -82,6 +83,21 @@ std::vector<worldfile::Diagnostic> codeNamedMissing(worldfile::CodeKind kind,
                                                     const KnownWorld& world,
                                                     const std::set<std::string>& leftOut,
                                                     const std::string& file, int line);
+
+// The words of the same, one each for the vnums the tables in force name for which `lacking`
+// holds (the castle's from `castleBottom`, when the world has the castle's zone): what the
+// module checks and the whole-world check say alike.
+std::vector<worldfile::Diagnostic> codeNamedLacking(
+    worldfile::CodeKind kind, const std::function<bool(long long vnum)>& lacking,
+    std::optional<long long> castleBottom, const std::string& file, int line);
+
+// One line for the mobiles or objects the tables in force name for which `lacking` holds,
+// where no zone of the world holds them: the server logs a SYSERR line for each, but a world
+// without those zones is not built to hold them, so they are summed up on one warning of
+// `file` (the kind's index), naming the first few.
+std::optional<worldfile::Diagnostic> codeNamedOutsideZones(
+    worldfile::CodeKind kind, const std::function<bool(long long vnum)>& lacking,
+    const std::string& file);
 
 // The same against the world a setting names (the screens' C), its own file of the name
 // `file` left out: nothing when no world is set, it cannot be read, or no tables are in force.

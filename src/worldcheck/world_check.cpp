@@ -15,7 +15,9 @@
 #include "shpfile/reader.h"
 #include "wldfile/checker.h"
 #include "wldfile/reader.h"
+#include "worldcheck/known_world.h"
 #include "worldcheck/shop_references.h"
+#include "worldfile/code_names.h"
 #include "zonfile/checker.h"
 #include "zonfile/reader.h"
 #include "zonfile/world_facts.h"
@@ -74,7 +76,12 @@ class WorldChecker {
   }
 
   WorldReport run() {
-    for (Kind k : kBootOrder) readKind(k);
+    for (Kind k : kBootOrder) {
+      readKind(k);
+      // The castle's mobiles are named from the bottom of the world's castle zone.
+      if (k == Kind::zones) castleInForce();
+    }
+    codeNamed();
     checkZones();
     checkRooms();
     checkShops();
@@ -107,6 +114,11 @@ class WorldChecker {
   std::map<int, int> objectTypes_;  // the first of a vnum as the server finds it
   worldfile::VnumOrder mobileOrder_, objectOrder_;
   int mobileEntries_ = 0, objectEntries_ = 0;
+  // The last file of each kind, and its end: where what the server's code names and the world
+  // lacks is said, as the modules say it at the end of the last file given.
+  std::string lastMobileFile_, lastObjectFile_;
+  int lastMobileEnd_ = 0, lastObjectEnd_ = 0;
+  std::optional<long long> castleBottom_;
   std::vector<shpfile::ShopFile> shops_;
 
   static std::size_t index(Kind k) { return static_cast<std::size_t>(k); }
@@ -169,7 +181,8 @@ class WorldChecker {
           ++mobileEntries_;
           zonfile::addMobile(facts_, e);
         };
-        add(mobfile::checkMobileBytes(bytes, shown, mobileOrder_, &keep));
+        add(mobfile::checkMobileBytes(bytes, shown, mobileOrder_, &keep, &lastMobileEnd_));
+        lastMobileFile_ = shown;
         break;
       }
       case Kind::objects: {
@@ -178,7 +191,8 @@ class WorldChecker {
           zonfile::addObject(facts_, e);
           if (e.vnum && e.type.read) objectTypes_.emplace(static_cast<int>(*e.vnum), e.type.held());
         };
-        add(objfile::checkObjectBytes(bytes, shown, objectOrder_, &keep));
+        add(objfile::checkObjectBytes(bytes, shown, objectOrder_, &keep, &lastObjectEnd_));
+        lastObjectFile_ = shown;
         break;
       }
       case Kind::shops: shops_.push_back(shpfile::readShopFile(bytes, shown)); break;
@@ -199,6 +213,50 @@ class WorldChecker {
 
   void add(std::vector<Diagnostic> ds) {
     out_.insert(out_.end(), std::make_move_iterator(ds.begin()), std::make_move_iterator(ds.end()));
+  }
+
+  void castleInForce() {
+    const worldfile::CodeNames* names = worldfile::codeNamesInForce();
+    if (!names) return;
+    for (const zonfile::ZoneFile& z : zones_) {
+      if (z.headerRead && z.zone.number == names->castleZone) {
+        castleBottom_ = z.zone.bottom;
+        break;
+      }
+    }
+    worldfile::setCastleBottomInForce(castleBottom_);
+  }
+
+  bool inAZone(long long vnum) const {
+    return std::any_of(zones_.begin(), zones_.end(), [&](const zonfile::ZoneFile& z) {
+      return z.headerRead && vnum >= z.zone.bottom && vnum <= z.zone.top;
+    });
+  }
+
+  // The mobiles and objects the server's own code names (the tables in force) that the world
+  // lacks: one line each for those of the zones the world holds, as the boot logs them, and
+  // one line for those of zones it has not (the rooms' are looked up with the rooms).
+  void codeNamed() {
+    // A boot stopped by a missing file assigns nothing.
+    if (!worldfile::codeNamesInForce() || anyMissing_) return;
+    if (!facts_.mobiles) facts_.mobiles.emplace();
+    if (!facts_.objects) facts_.objects.emplace();
+    const auto judge = [&](worldfile::CodeKind kind, Kind files, const auto& held,
+                           const std::string& last, int end) {
+      const auto lacks = [&](long long v) { return !held.count(static_cast<int>(v)); };
+      const auto inZones = [&](long long v) { return inAZone(v) && lacks(v); };
+      const std::string& file = last.empty() ? indexShown_[index(files)] : last;
+      add(codeNamedLacking(kind, inZones, castleBottom_, file, last.empty() ? 0 : end));
+      if (auto outside = codeNamedOutsideZones(
+              kind, [&](long long v) { return !inAZone(v) && lacks(v); },
+              indexShown_[index(files)])) {
+        out_.push_back(std::move(*outside));
+      }
+    };
+    judge(worldfile::CodeKind::mobile, Kind::mobiles, *facts_.mobiles, lastMobileFile_,
+          lastMobileEnd_);
+    judge(worldfile::CodeKind::object, Kind::objects, *facts_.objects, lastObjectFile_,
+          lastObjectEnd_);
   }
 
   // The zone commands against the rooms, mobiles and objects of the whole world, the boot
@@ -315,20 +373,48 @@ class WorldChecker {
     return kBootOrder[kind];
   }
 
+  // In the order of the boot, file by file and line by line; the words of one line in the
+  // order they were said. Only a key of each is sorted and the words are put in their
+  // places where they stand: a report as long as a world's is held once, not copied.
   void sortAndCount() {
-    std::vector<std::pair<std::size_t, Diagnostic>> placed;
-    placed.reserve(out_.size());
-    for (Diagnostic& d : out_) placed.emplace_back(placeOf(d.file), std::move(d));
-    std::stable_sort(placed.begin(), placed.end(), [](const auto& a, const auto& b) {
-      return a.first != b.first ? a.first < b.first : a.second.line < b.second.line;
+    struct Key {
+      std::size_t place;
+      int line;
+      std::size_t at;
+    };
+    std::vector<Key> keys;
+    keys.reserve(out_.size());
+    for (std::size_t i = 0; i < out_.size(); ++i)
+      keys.push_back({placeOf(out_[i].file), out_[i].line, i});
+    std::sort(keys.begin(), keys.end(), [](const Key& a, const Key& b) {
+      if (a.place != b.place) return a.place < b.place;
+      if (a.line != b.line) return a.line < b.line;
+      return a.at < b.at;
     });
-    for (auto& [place, d] : placed) {
-      KindSummary& k = report_.kinds[index(kindOf(place))];
+    // Place j takes the words that were at keys[j].at, one cycle of places at a time.
+    for (std::size_t j = 0; j < keys.size(); ++j) {
+      if (keys[j].at == j) continue;
+      Diagnostic held = std::move(out_[j]);
+      std::size_t k = j;
+      for (;;) {
+        const std::size_t from = keys[k].at;
+        keys[k].at = k;
+        if (from == j) {
+          out_[k] = std::move(held);
+          break;
+        }
+        out_[k] = std::move(out_[from]);
+        k = from;
+      }
+    }
+    for (std::size_t j = 0; j < out_.size(); ++j) {
+      const Diagnostic& d = out_[j];
+      KindSummary& k = report_.kinds[index(kindOf(keys[j].place))];
       if (d.grade == Grade::error) ++k.tally.errors;
       if (d.grade == Grade::warning) ++k.tally.warnings;
       if (d.grade == Grade::note) ++k.tally.notes;
-      report_.problems.push_back(std::move(d));
     }
+    report_.problems = std::move(out_);
     for (Kind k : kBootOrder) report_.kinds[index(k)].files = filesRead_[index(k)];
     report_.kinds[index(Kind::zones)].entries = static_cast<int>(
         std::count_if(zones_.begin(), zones_.end(), [](const auto& f) { return f.headerRead; }));

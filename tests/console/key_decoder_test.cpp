@@ -153,5 +153,39 @@ TEST(KeyDecoder, TheTerminalsOwnSequencesComeFirst) {
   EXPECT_EQ(decodeKeys("\x1b[11~\x1b[12~", own), (Keys{keys::kHome, keys::f(2)}));
 }
 
+// Sequences that share their first bytes: the longest the bytes begin with is the key, the
+// first given of the same bytes wins, and bytes that begin a longer one wait for the rest.
+TEST(KeyDecoder, TheLongestKnownSequenceAtTheFrontIsTheKey) {
+  const KeySequences known = {{"\x1b[1~", "one~"},
+                              {"\x1b[1", "one"},
+                              {"\x1b[1;5A", "one;5A"},
+                              {"\x1b[1~", "again"},
+                              {"\x1bz", "z"}};
+  struct Case {
+    const char* name;
+    std::string bytes;
+    Keys keys;
+    bool waiting;
+  };
+  const Case cases[] = {
+      {"longest of three", "\x1b[1~", {"one~"}, false},
+      {"longest, six bytes", "\x1b[1;5A", {"one;5A"}, false},
+      {"front of two longer", "\x1b[1", {}, true},
+      {"front of one longer", "\x1b[1;5", {}, true},
+      {"shorter, then a character", "\x1b[1x", {"one", "x"}, false},
+      {"past the longer one", "\x1b[1;5B", {"one", ";", "5", "B"}, false},
+      {"two bytes", "\x1bz", {"z"}, false},
+      {"two bytes of no key", "\x1by", {keys::kEscape, "y"}, false},
+  };
+  for (const Case& c : cases) {
+    KeyDecoder d(known);
+    d.feed(c.bytes);
+    Keys got;
+    while (d.hasKey()) got.push_back(d.takeKey());
+    EXPECT_EQ(got, c.keys) << c.name;
+    EXPECT_EQ(d.waitingForMore(), c.waiting) << c.name;
+  }
+}
+
 }  // namespace
 }  // namespace qm

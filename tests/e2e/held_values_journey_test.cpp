@@ -158,7 +158,22 @@ TEST(HeldValuesJourney, EnterThroughACommandKeepsIt) {
     SCOPED_TRACE("command " + std::to_string(n));
     s.send("e");
     ASSERT_TRUE(s.waitForText(5, "Command " + std::to_string(n) + ":")) << s.screenDump();
-    for (int i = 0; i < 6 && !s.waitForText(23, "I Insert", 150ms); ++i) s.send("\r");
+    // The list's keys on row 23 go last: a slow terminal may show them a while after the
+    // command's first rows.
+    ASSERT_TRUE(s.waitFor([&] { return s.rowText(23).empty(); })) << s.screenDump();
+    // ENTER at each screen of the command until the list is back: after each, the next
+    // screen is awaited (the command's next question on row 6, or the list's keys on row 23,
+    // which a slow terminal may show well after the list's first rows), so that no ENTER
+    // goes to the list.
+    for (int i = 0; i < 6 && s.rowText(23).rfind("I Insert", 0) != 0; ++i) {
+      const std::string asked = s.rowText(6);
+      s.send("\r");
+      ASSERT_TRUE(s.waitFor([&] {
+        if (s.rowText(23).rfind("I Insert", 0) == 0) return true;
+        const std::string now = s.rowText(6);
+        return s.rowText(5).rfind("Command ", 0) == 0 && !now.empty() && now != asked;
+      })) << s.screenDump();
+    }
     ASSERT_TRUE(s.waitForText(23, "I Insert")) << s.screenDump();
     s.send("\x1b[B");  // Down: the next command
   }

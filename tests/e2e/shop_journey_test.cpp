@@ -83,7 +83,7 @@ TEST(ShopJourney, FromTheLauncherANewShopTypedCompiledAndBack) {
   ASSERT_TRUE(s.waitForText(8, "Will Not Trade With:")) << s.screenDump();
   s.send(" ");
   ASSERT_TRUE(s.waitForText(9, "Hours: open 06:00 to 20:59")) << s.screenDump();
-  EXPECT_TRUE(s.waitForText(20, "The keeper tells you, 'That will be 1,300 coins, friend.'"))
+  EXPECT_TRUE(s.waitForText(20, "The keeper tells you, 'That will be 1300 coins, friend.'"))
       << s.screenDump();
 
   s.send("q");

@@ -11,6 +11,7 @@
 #include "console/files.h"
 #include "console/keys.h"
 #include "console/scripted_console.h"
+#include "support/test_drive.h"
 
 namespace qm {
 namespace {
@@ -277,18 +278,35 @@ TEST(LauncherUnixOptions, HelpAndVersionAloneAnswerADashIsAnOptionAndTheRestIsTh
 TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
   const std::string clean = std::string(QMW_FIXTURE_DIR) + "/world/clean/lib";
   const std::string mistakes = std::string(QMW_FIXTURE_DIR) + "/world/mistakes/lib";
+  // The server sources beside the test worlds: the one beside neighbours names nothing.
+  const std::string mistakesSource = std::string(QMW_FIXTURE_DIR) + "/world/mistakes";
+  const std::string nothing = std::string(QMW_FIXTURE_DIR) + "/world/neighbours";
+  const std::string missing = std::string(QMW_FIXTURE_DIR) + "/world/no_such_source";
   struct Case {
     std::vector<std::string> args;
     int status;
     std::string lastLine;  // of the output
     std::string error;
   } cases[] = {
-      {{"--check", clean}, 0, "checked 7 files: 0 errors, 0 warnings, 0 notes", ""},
-      {{"--check", mistakes}, 0, "checked 9 files: 0 errors, 15 warnings, 2 notes", ""},
-      {{"--check", mistakes, "--werror"}, 1,
-       "checked 9 files: 0 errors, 15 warnings, 2 notes (warnings count as errors)", ""},
-      {{"--werror", "--check", mistakes}, 1,
-       "checked 9 files: 0 errors, 15 warnings, 2 notes (warnings count as errors)", ""},
+      // The stock server's code names vnums of zones 12 and 30 that this world lacks.
+      {{"--check", clean}, 0, "checked 7 files: 0 errors, 28 warnings, 2 notes", ""},
+      // A server whose code names nothing logs nothing for it.
+      {{"--check", clean, "--server-src", nothing}, 0,
+       "checked 7 files: 0 errors, 0 warnings, 0 notes", ""},
+      {{"--server-src", nothing, "--check", clean}, 0,
+       "checked 7 files: 0 errors, 0 warnings, 0 notes", ""},
+      {{"--check", clean, "--server-src", missing}, 2, "",
+       "qmw: cannot read the server source: " + missing +
+           "/src/spec_assign.c: No such file or directory\n"},
+      {{"--check", clean, "--server-src"}, 2, "",
+       "qmw: --server-src needs the server's source directory\nTry 'qmw --help'.\n"},
+      {{"--server-src", nothing}, 2, "", "qmw: --server-src goes with --check\nTry 'qmw --help'.\n"},
+      {{"--check", mistakes, "--server-src", mistakesSource}, 0,
+       "checked 9 files: 0 errors, 18 warnings, 4 notes", ""},
+      {{"--check", mistakes, "--werror", "--server-src", mistakesSource}, 1,
+       "checked 9 files: 0 errors, 18 warnings, 4 notes (warnings count as errors)", ""},
+      {{"--werror", "--check", mistakes, "--server-src", mistakesSource}, 1,
+       "checked 9 files: 0 errors, 18 warnings, 4 notes (warnings count as errors)", ""},
       {{"--check"}, 2, "", "qmw: --check needs a world directory (DIR, or the world of Other Options)\nTry 'qmw --help'.\n"},
       {{"--check", "--werror"}, 2, "",
        "qmw: --check needs a world directory (DIR, or the world of Other Options)\nTry 'qmw --help'.\n"},
@@ -300,10 +318,10 @@ TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
       {{"--check", clean, "-x"}, 2, "", "qmw: unknown option -x\nTry 'qmw --help'.\n"},
       {{"--help", "--check", clean}, 2, "", "qmw: --help stands alone\nTry 'qmw --help'.\n"},
       // One zone: its own problems, and those of other files that name its vnums.
-      {{"--check", mistakes, "--zone", "12"}, 0,
+      {{"--check", mistakes, "--zone", "12", "--server-src", mistakesSource}, 0,
        "checked 9 files: 0 errors, 3 warnings, 0 notes", ""},
-      {{"--zone", "30", "--check", mistakes}, 0,
-       "checked 9 files: 0 errors, 12 warnings, 2 notes", ""},
+      {{"--zone", "30", "--check", mistakes, "--server-src", mistakesSource}, 0,
+       "checked 9 files: 0 errors, 14 warnings, 4 notes", ""},
       {{"--check", mistakes, "--zone", "77"}, 2, "",
        "qmw: zone 77 is not in the world: no zone file of " + mistakes + "/world/zon holds it\n"},
       {{"--check", mistakes, "--zone", "x"}, 2, "",
@@ -320,6 +338,48 @@ TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
     if (!text.empty()) text.pop_back();
     EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine);
     EXPECT_EQ(err.str(), c.error);
+  }
+}
+
+// Without --server-src the check takes the server source of QMW.CFG in the current directory
+// (its line 9), as the modules' checks do; --server-src given wins.
+TEST(LauncherUnixOptions, CheckTakesTheServerSourceOfTheSettings) {
+  const std::string fixtures = std::string(QMW_FIXTURE_DIR) + "/world/";
+  const std::string clean = fixtures + "clean/lib";
+  const struct {
+    const char* what;
+    std::string line9;
+    std::vector<std::string> args;
+    std::string lastLine;
+  } cases[] = {
+      {"no source set: the stock server's",
+       "",
+       {"--check", clean},
+       "checked 7 files: 0 errors, 28 warnings, 2 notes"},
+      {"a source that names nothing",
+       fixtures + "neighbours",
+       {"--check", clean},
+       "checked 7 files: 0 errors, 0 warnings, 0 notes"},
+      {"--server-src given wins",
+       fixtures + "neighbours",
+       {"--check", clean, "--server-src", fixtures + "mistakes"},
+       "checked 7 files: 0 errors, 3 warnings, 2 notes"},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    test::TestDrive drive;
+    test::TestDrive::writeFile(
+        drive.programDir() / "QMW.CFG",
+        test::crlfLines({"C:", "\\QMW\\", "C:", "\\QMW\\WORK\\", " 0 ", " 0 ", " 0 ", "", c.line9,
+                         " 0 ", " 3 ", " 4 ", " 30 "}));
+    std::vector<const char*> argv{"qmw"};
+    for (const std::string& a : c.args) argv.push_back(a.c_str());
+    std::ostringstream out, err;
+    EXPECT_EQ(answerUnixOption(static_cast<int>(argv.size()), argv.data(), out, err), 0);
+    std::string text = out.str();
+    if (!text.empty()) text.pop_back();
+    EXPECT_EQ(text.substr(text.rfind('\n') + 1), c.lastLine) << text;
+    EXPECT_EQ(err.str(), "");
   }
 }
 

@@ -2,6 +2,7 @@
 
 #include <filesystem>
 #include <string>
+#include <vector>
 
 #include "mobile/store/mobile_files.h"
 #include "mobile/store/store.h"
@@ -152,7 +153,7 @@ TEST_F(MobileCompiler, AReportLongerThanAScreenComesAPageAtATime) {
   compileMobileFile(m);
   const Screen* first = nullptr;
   for (const Screen& s : con.frames) {
-    if (s.rowText(25) == "Press any key to continue . . .") first = &s;
+    if (s.rowText(25).starts_with("Press any key to continue . . .")) first = &s;
   }
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->rowText(23).rfind("warning: #3008, level: 300", 0), 0u) << first->rowText(23);
@@ -167,6 +168,59 @@ TEST_F(MobileCompiler, AFileThatCannotBeCreatedAbortsTheCompile) {
   EXPECT_TRUE(con.everShowed(5, "Path/File access error"));
   EXPECT_NE(con.screen().rowText(6).find("Error! Aborting Compile"), std::string::npos);
   EXPECT_FALSE(m.files.isOpen(1));
+}
+
+// C against a world: the mobiles the server's own code names in the zone in hand that neither
+// the zone nor the world holds are what the server logs; one the zone holds is a note.
+TEST_F(MobileCompiler, CompileSaysWhatTheServerLogsOfACodeNamedMobileTheWorldLacks) {
+  const std::string lacks = "warning: the world holds no mobile 3005, which the server's own";
+  const auto shown = [&](const std::string& text) {
+    std::vector<Screen> screens = con.frames;
+    screens.push_back(con.screen());
+    for (const Screen& f : screens) {
+      for (int r = 1; r <= 25; ++r) {
+        if (f.rowText(r).find(text) != std::string::npos) return true;
+      }
+    }
+    return false;
+  };
+  const struct {
+    const char* what;
+    bool world;
+    bool hold3005;  // the zone in hand holds mobile 3005 too
+    std::string message;
+    bool warned;
+  } cases[] = {
+      {"3005 held", true, true, "3 mobiles, 0 errors, 0 warnings, 2 notes.", false},
+      // No world set: nothing is said of what the server's code names.
+      {"no world", false, false, "2 mobiles, no problems.", false},
+      // Last, for its report stays on the screen.
+      {"3005 lacking", true, false, "2 mobiles, 0 errors, 1 warning, 1 note.", true},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.what);
+    const fs::path world = drive.programDir() / "world";
+    const fs::path source = drive.programDir() / "server";
+    fs::remove_all(world);
+    test::TestDrive::writeFile(world / "zon" / "index", "30.zon\n$\n");
+    test::TestDrive::writeFile(world / "zon" / "30.zon", "#30\nTown~\n3000 3099 15 2\nS\n$\n");
+    test::TestDrive::writeFile(world / "mob" / "index", "30.mob\n$\n");
+    test::TestDrive::writeFile(world / "mob" / "30.mob", "$\n");
+    test::TestDrive::writeFile(source / "src" / "spec_assign.c",
+                               "ASSIGNMOB(3001, receptionist);\nASSIGNMOB(3005, postmaster);\n");
+    m.settings.spareText1 = c.world ? world.string() : "";
+    m.settings.spareText2 = c.world ? source.string() : "";
+    m.table = {};
+    m.table[1] = test::guard();
+    m.table[2] = test::baker();
+    if (c.hold3005) m.table[6] = test::baker();
+    if (c.world) con.type("\r");   // into the world's file offered
+    if (c.warned) con.answer("");  // the report read
+    compileMobileFile(m);
+    EXPECT_EQ(con.keysLeft(), 0u);
+    EXPECT_TRUE(m.menuMessage.ends_with(c.message)) << m.menuMessage;
+    EXPECT_EQ(shown(lacks), c.warned);
+  }
 }
 
 }  // namespace

@@ -133,7 +133,7 @@ TEST_F(MobileFieldMenu, AHeldAbilityOrAttackIsUnsetByAnEmptyAnswerAsTheScreenSay
     EXPECT_EQ(f.con.screen().rowText(6), c.prompt);
     EXPECT_EQ(f.con.screen().rowText(7), c.example);
     EXPECT_EQ(f.con.screen().rowText(24),
-              "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it.");
+              "ENTER alone keeps the value shown; ESC erases it; typing replaces it.");
   }
 }
 

@@ -349,7 +349,7 @@ TEST_F(CompileReport, ManyProblemsComeAPageAtATime) {
   // The first page: the summary, a blank row and the first 18 problems on rows 5 to 24.
   const Screen* first = nullptr;
   for (const Screen& s : con.frames) {
-    if (s.rowText(25) == "Press any key to continue . . .") first = &s;
+    if (s.rowText(25).starts_with("Press any key to continue . . .")) first = &s;
   }
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->rowText(5), "Checked 30.obj: 0 errors, 30 warnings, 0 notes.");

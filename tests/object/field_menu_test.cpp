@@ -302,11 +302,11 @@ TEST_F(FieldMenuTest, AnAffectsRowTwentyFourSaysWhatEnterDoesThere) {
   for (const Screen& s : con.frames) {
     const std::string help = s.rowText(24);
     if (s.rowText(7).starts_with("Change Affect")) {
-      EXPECT_EQ(help, "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it.");
+      EXPECT_EQ(help, "ENTER alone keeps the value shown; ESC erases it; typing replaces it.");
       changeSaid = true;
     }
     if (s.rowText(7).starts_with("Add Affect")) {
-      EXPECT_EQ(help, "Type the number and press ENTER; ENTER alone at Location Value adds none.");
+      EXPECT_EQ(help, "Type the number and ENTER; ENTER alone at Location Value adds none; ESC erases.");
       addSaid = true;
     }
   }

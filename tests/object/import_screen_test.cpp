@@ -179,7 +179,7 @@ TEST_F(LoadObjectFile, ALongReportComesAPageAtATime) {
   con.answer("many.obj").type(" ").answer("");
   loadWorkFile(m);
   EXPECT_EQ(con.keysLeft(), 0u);
-  const Screen* first = frameShowing(24, "Press any key to continue . . .");
+  const Screen* first = frameShowing(24, "Press any key to continue . . .   ENTER goes on; ESC or Q ends the list.");
   ASSERT_NE(first, nullptr);
   EXPECT_EQ(first->rowText(5).rfind("#3000, long description", 0), 0u);
   EXPECT_EQ(first->rowText(23).rfind("#3018, long description", 0), 0u);

@@ -1,10 +1,12 @@
 #include <gtest/gtest.h>
 
+#include <climits>
 #include <filesystem>
 #include <string>
 
-#include "shell/shell.h"
+#include "cli/work_file_lines.h"
 #include "object/store/store.h"
+#include "shell/shell.h"
 #include "support/comma_locale.h"
 #include "support/file_size_limit.h"
 #include "support/test_drive.h"
@@ -53,6 +55,17 @@ class WorkFile : public ::testing::Test, public test::ModuleFixture {
     loadWorkFile(m);
   }
 };
+
+// A number line: a blank or the minus, the digits, a blank, whatever the width of the number.
+TEST(WorkFileNumberLine, ABlankOrAMinusTheDigitsABlank) {
+  EXPECT_EQ(wholeNumberLine(0), " 0 ");
+  EXPECT_EQ(wholeNumberLine(1), " 1 ");
+  EXPECT_EQ(wholeNumberLine(-1), "-1 ");
+  EXPECT_EQ(wholeNumberLine(INT_MAX), " 2147483647 ");
+  EXPECT_EQ(wholeNumberLine(INT_MIN), "-2147483648 ");
+  EXPECT_EQ(wholeNumberLine(LLONG_MIN), "-9223372036854775808 ");
+  EXPECT_EQ(wholeNumberLine(ULLONG_MAX), " 18446744073709551615 ");
+}
 
 TEST_F(WorkFile, SaveAfterStartUpWritesOneHundredEmptyRecords) {
   save("zone30");
@@ -183,7 +196,8 @@ TEST_F(WorkFile, ShortFileIsReportedOnceAndChangesNothing) {
     std::string shown;
     for (int row = 5; row <= 8; ++row) {
       std::string text = con.screen().rowText(row);
-      text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size() : text.find_first_not_of(' '));
+      text.erase(0, text.find_first_not_of(' ') == std::string::npos ? text.size()
+                                                                     : text.find_first_not_of(' '));
       shown += (shown.empty() || text.empty() ? "" : " ") + text;
     }
     EXPECT_NE(shown.find("C:\\QMW\\WORK\\short is not a whole work file: " + std::string(c.where) +

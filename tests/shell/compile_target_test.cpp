@@ -75,6 +75,10 @@ const Kind kKinds[] = {
      [](ScriptedConsole& con, const std::string& world) {
        auto m = moduleOf<MobileModule>(con, world);
        m->table[1] = test::baker();
+       // A server whose code names no mobile, so that the check after the compile finds
+       // nothing to report.
+       m->settings.spareText2 =
+           (fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "neighbours").string();
        compileMobileFile(*m);
        return m->menuMessage;
      },

@@ -67,16 +67,16 @@ TEST_F(Editor, ARefusalIsSaidAndTheKeysAreShown) {
   EXPECT_EQ(con.screen().rowText(7), "  1 A dusty hall.");
   EXPECT_EQ(con.screen().rowText(6), "Description (3 lines)");
   EXPECT_EQ(con.screen().rowText(24),
-            "ENTER alone keeps the text and leaves; another line typed starts the text anew.");
+            "ENTER alone keeps the text and leaves; ESC erases; a line typed starts it anew.");
 }
 
-// The two rows under the prompt say what ENTER alone does where the editor is: among the
+// The two rows under the prompt say what ENTER alone and ESC do where the editor is: among the
 // commands it leaves, while lines are typed it puts in an empty line, and so on.
 TEST(TextEditorHints, TheRowsUnderThePromptSayWhatEnterDoes) {
   const std::string commands =
       "A append  I n insert  C n change  D n delete  R replace a word  F format  + -";
   const std::string leaves =
-      "ENTER alone keeps the text and leaves; another line typed starts the text anew.";
+      "ENTER alone keeps the text and leaves; ESC erases; a line typed starts it anew.";
   struct Case {
     const char* what;
     std::string typed;
@@ -85,16 +85,16 @@ TEST(TextEditorHints, TheRowsUnderThePromptSayWhatEnterDoes) {
   };
   const std::vector<Case> cases = {
       {"at the commands", "", commands, leaves},
-      {"appending", "a\r", "", "ENTER alone puts in an empty line."},
-      {"an empty line typed", "a\r\r", "", "ENTER alone puts in an empty line."},
-      {"a text begun anew", "Dusty.\r", "", "ENTER alone puts in an empty line."},
+      {"appending", "a\r", "", "ENTER alone puts in an empty line; ESC erases the line typed; @ alone ends."},
+      {"an empty line typed", "a\r\r", "", "ENTER alone puts in an empty line; ESC erases the line typed; @ alone ends."},
+      {"a text begun anew", "Dusty.\r", "", "ENTER alone puts in an empty line; ESC erases the line typed; @ alone ends."},
       {"back at the commands after @", "a\rOne.\r@\r", commands, leaves},
       {"changing a line", "C 3\r", "",
-       "ENTER alone keeps the line; typing replaces it; BACKSPACE edits it."},
-      {"asked which line", "D\r", "", "ENTER alone changes nothing."},
-      {"asked which word", "R\r", "", "ENTER alone changes nothing."},
+       "ENTER alone keeps the line; ESC erases it; typing replaces it."},
+      {"asked which line", "D\r", "", "ENTER alone changes nothing; ESC erases what is typed."},
+      {"asked which word", "R\r", "", "ENTER alone changes nothing; ESC erases what is typed."},
       {"asked the word's replacement", "R\rcat\r", "",
-       "ENTER alone takes the word out wherever it stands."},
+       "ENTER alone takes the word out wherever it stands; ESC erases what is typed."},
       {"back at the commands after a change", "C 3\r\r", commands, leaves},
   };
   for (const Case& c : cases) {

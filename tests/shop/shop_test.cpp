@@ -320,7 +320,7 @@ TEST(ShopBuyTypes, HeldTypesAreKeptByEnterAndTheListEndsOnAnEmptyAnswer) {
   EXPECT_TRUE(f.con.everShowed(6, "Type bought (name or number, an empty answer ends): FOOD"));
   EXPECT_TRUE(f.con.everShowed(6, "Keyword expression (an empty answer: any): bread"));
   EXPECT_TRUE(f.con.everShowed(
-      24, "ENTER alone keeps the value shown; typing replaces it; BACKSPACE edits it."));
+      24, "ENTER alone keeps the value shown; ESC erases it; typing replaces it."));
 }
 
 // The zone list counts each shop's products in words that fit the count.
@@ -351,7 +351,7 @@ TEST(ShopWords, AMessageReadsAsThePlayerSeesIt) {
     const char* read;
   };
   const Case cases[] = {
-      {5, "%s That will be %d coins.", "The keeper tells you, 'That will be 1,300 coins.'"},
+      {5, "%s That will be %d coins.", "The keeper tells you, 'That will be 1300 coins.'"},
       {6, "%s Here are %d coins.", "The keeper tells you, 'Here are 400 coins.'"},
       {0, "%s   Two\nlines, all.", "The keeper tells you, 'Two lines, all.'"},
       {0, "%s   Two\nlines, 100%%.", "dropped: has invalid format '%.' in message #0"},

@@ -61,7 +61,44 @@ const std::string kCodeNames =
     " the server's own code names; it logs that it cannot give that room's special procedure to "
     "a room that does not exist";
 
+// The server source beside the world: its code names a mobile and an object of zone 30 and the
+// stock server's two rooms.
+const char kSpecAssign[] =
+    "ASSIGNMOB(3001, receptionist);\nASSIGNOBJ(3034, bank);\nASSIGNROOM(3030, dump);\n"
+    "ASSIGNROOM(3031, pet_shops);\n";
+
+const std::string kReceptionistGone =
+    "mob/30.mob:23: warning: the world holds no mobile 3001, which the server's own code gives "
+    "the special procedure receptionist: the server logs a SYSERR line that it cannot give the "
+    "procedure to mob #3001, which does not exist, and goes on";
+
 const Row kRows[] = {
+    // What the server's own code names: one the world holds becomes what the code makes it,
+    // one it lacks is logged at boot.
+    {"a code-named mobile the world holds",
+     Module::mobiles,
+     "",
+     "mob/30.mob",
+     12,
+     {"#3001"},
+     {"mob/30.mob:12: note: #3001: the server's own code makes this mobile the receptionist "
+      "(special procedure receptionist), whatever its file says"}},
+    {"a code-named mobile renumbered",
+     Module::mobiles,
+     "",
+     "mob/30.mob",
+     12,
+     {"#3002"},
+     {kReceptionistGone}},
+    {"a code-named object the world lacks",
+     Module::objects,
+     "",
+     "obj/30.obj",
+     1,
+     {"#3000"},
+     {"obj/30.obj:25: warning: the world holds no object 3034, which the server's own code gives "
+      "the special procedure bank: the server logs a SYSERR line that it cannot give the "
+      "procedure to obj #3034, which does not exist, and goes on"}},
     {"the mortal start room renumbered",
      Module::rooms,
      "",
@@ -394,7 +431,7 @@ class ModuleChecks : public ::testing::Test {
     fs::create_directories(dir_);
     fs::copy(kClean, world(), fs::copy_options::recursive);
     fs::create_directories(dir_ / "source/src");
-    std::ofstream(dir_ / "source/src/spec_assign.c");
+    std::ofstream(dir_ / "source/src/spec_assign.c") << kSpecAssign;
     const fs::path file = world() / r.file;
     std::ifstream in(file, std::ios::binary);
     std::stringstream bytes;
@@ -417,26 +454,31 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
     SCOPED_TRACE(r.what);
     change(r);
     std::ostringstream out, err;
-    runWorldCheck(world(), false, out, err);
+    {
+      // qmw --check takes the same source as the modules.
+      const worldfile::CodeNamesScope codeNames(
+          cli::codeNamesOfSettings("", (dir_ / "source").string()));
+      runWorldCheck(world(), false, out, err);
+    }
     const std::vector<std::string> world = problemsOf(out.str());
     const ::test::Ran module = [&] {
       switch (r.module) {
         case Module::rooms:
           return ::test::runCommand(runWorldCommandLine,
-                                    {"--check", (this->world() / "wld").string()});
+                                    {"--check", (this->world() / "wld").string(), "--server-src",
+                                     (dir_ / "source").string()});
         case Module::zones:
           return ::test::runCommand(
               runZoneCommandLine,
               {"--check", (this->world() / r.checked).string(), "--world", this->world().string()});
         case Module::mobiles:
-          // The world check here runs with none of the server's own code names in force; a
-          // server source that names nothing gives the module the same.
+          // The server source beside the world, for the module and the world check alike.
           return ::test::runCommand(
               runMobileCommandLine,
               {"--check", (this->world() / "mob").string(), "--world", this->world().string(),
                "--server-src", (dir_ / "source").string()});
         case Module::objects:
-          // As for the mobiles: the objects the server's own code names are not in force here.
+          // As for the mobiles.
           return ::test::runCommand(
               runCommandLine, {"--check", (this->world() / "obj").string(), "--world",
                                this->world().string(), "--server-src", (dir_ / "source").string()});

@@ -10,6 +10,7 @@
 #include "support/temp_dir.h"
 #include "world_generator.h"
 #include "worldcheck/check_command.h"
+#include "worldcheck/known_world.h"
 #include "worldcheck/world_check.h"
 
 namespace qm::worldcheck {
@@ -109,6 +110,8 @@ TEST(WorldCheck, NamesEachPlantedMistakeOnceAtItsLine) {
   std::stringstream expected;
   expected << in.rdbuf();
   std::ostringstream out, err;
+  // The vnums its own server's code names, from the source beside it.
+  const worldfile::CodeNamesScope codeNames(cli::codeNamesOfSettings("", world.string()));
   const int status =
       reportWorld(checkWorld(hostWorldFiles(world / "lib/world"), "lib/world/"), false, out, err);
   EXPECT_EQ(out.str(), withoutComments(expected.str()));
@@ -488,6 +491,42 @@ TEST(WorldCheck, ShopReferencesOverNeighbouringZones) {
     ASSERT_EQ(checked(w), "");
     replaceLine(w, "shp/42.shp", c.line, c.text);
     EXPECT_EQ(checked(w), c.expected);
+  }
+}
+
+// The code-named vnums of zones a world has not, summed up on one line of the kind's index:
+// one is said as the server logs it, up to six by number, more as a count of the rest.
+TEST(WorldCheck, CodeNamedVnumsOfZonesTheWorldHasNotAreSummedUpOnOneLine) {
+  const std::string head = "mob/index: warning: no zone of the world holds ";
+  const std::string each =
+      ": the server logs a SYSERR line for each that it cannot give the procedure to that mob, "
+      "which does not exist, and goes on";
+  const struct {
+    int named;  // mobiles 5001, 5002, ... named; none held
+    std::string said;
+  } cases[] = {
+      {0, ""},
+      {1, head + "1 mobile the server's own code gives special procedures to (5001): the server "
+                 "logs a SYSERR line that it cannot give the procedure to mob #5001, which does "
+                 "not exist, and goes on"},
+      {6, head +
+              "6 mobiles the server's own code gives special procedures to (5001, 5002, 5003, "
+              "5004, 5005, 5006)" +
+              each},
+      {7, head +
+              "7 mobiles the server's own code gives special procedures to (5001, 5002, 5003, "
+              "5004, 5005, 5006 and 1 more)" +
+              each},
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.named);
+    worldfile::CodeNames names;
+    for (int i = 1; i <= c.named; ++i) names.mobiles.emplace(5000 + i, "cityguard");
+    names.objects.emplace(5000, "bank");  // of another kind: not counted
+    const worldfile::CodeNamesScope inForce(names);
+    const auto said = codeNamedOutsideZones(
+        worldfile::CodeKind::mobile, [](long long) { return true; }, "mob/index");
+    EXPECT_EQ(said ? problemLine(*said) : "", c.said);
   }
 }
 

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <memory>
 #include <optional>
+#include <set>
 #include <utility>
 
 #include "console/number_form.h"
@@ -13,6 +14,7 @@
 #include "mobile/store/store.h"
 #include "cli/command_line.h"
 #include "shell/compile_screen.h"
+#include "worldcheck/known_world.h"
 
 namespace qm {
 
@@ -51,8 +53,20 @@ void compileBlocks(MobileModule& m, const std::vector<NeighbourBlock>& others) {
   compileOnScreen(
       m,
       {".mob", "$", "mobile", "mobiles", tableParts(m, kTable, m.table, others), nullptr,
-       [](const std::string& text, const std::string& name) {
-         return mobfile::checkMobileFile(mobfile::readMobileFile(text, name));
+       [&m](const std::string& text, const std::string& name) {
+         const mobfile::MobileFile compiled = mobfile::readMobileFile(text, name);
+         // Against the world set: what the server's own code names in the zone (the castle's
+         // mobiles too, once the world's castle zone is known) and nothing holds.
+         std::set<long long> vnums;
+         for (const auto& e : compiled.entries) vnums.insert(e.mobile.vnum);
+         std::vector<mobfile::Diagnostic> missing = worldcheck::codeNamedMissingOfSetting(
+             worldfile::CodeKind::mobile, vnums, worldSetting(m.settings), name, compiled.endLine);
+         std::vector<mobfile::Diagnostic> problems = mobfile::checkMobileFile(compiled);
+         problems.insert(problems.end(), std::make_move_iterator(missing.begin()),
+                         std::make_move_iterator(missing.end()));
+         std::stable_sort(problems.begin(), problems.end(),
+                          [](const auto& a, const auto& b) { return a.line < b.line; });
+         return problems;
        }},
       others);
 }

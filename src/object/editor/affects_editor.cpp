@@ -4,6 +4,7 @@
 
 #include "console/input.h"
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
 #include "object/editor/editor.h"
@@ -21,7 +22,7 @@ constexpr int kMaxAffects = 6;
 
 // An add offers no value to keep, so its row 24 says how the prompts take their answers.
 constexpr std::string_view kAddAffectHelp =
-    "Type the number and press ENTER; ENTER alone at Location Value adds none.";
+    "Type the number and ENTER; ENTER alone at Location Value adds none; ESC erases.";
 // A on a full list: the server's boot stops at a seventh affect.
 constexpr std::string_view kAffectsFull =
     "6 affects: the server takes no more. Delete one first, or change one.";
@@ -104,6 +105,7 @@ void drawAffectsList(ObjectModule& m, int item, const AffectsSections& s,
   if (!notice.empty()) showRefusal(m, 21, notice);
   m.con.locate(23, 1);
   m.con.print("Press A to Add, 1-6 to Change one, D to Delete by number, or Q to Quit.");
+  showKeysRow(m.con, "ENTER and ESC leave as Q does, the affects kept as listed.");
 }
 
 // The location and modifier of one affect, each offered as it stands: the screen E adds an

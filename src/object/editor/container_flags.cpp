@@ -3,6 +3,7 @@
 #include <climits>
 #include <string>
 
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "object/editor/editor.h"
 #include "shell/flag_editor.h"
@@ -34,6 +35,7 @@ void drawContainerFlags(ObjectModule& m) {
   // The rows show the weights, not the keys: this line tells the builder which keys to press.
   m.con.locate(kHelpRow, 1);
   m.con.printLine("Press A-D to activate/deactivate the flags above then <SPACE> when done.");
+  showKeysRow(m.con, "SPACE leaves with the flags marked; ENTER and ESC switch nothing.");
   m.con.locate(kValueRow, 1);
   m.con.print("Value: ");
 }

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "console/input.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "console/screen.h"
 #include "object/editor/editor.h"
@@ -80,6 +81,7 @@ void drawList(ObjectModule& m, int item, const std::vector<ExtraSection>& extras
   m.con.printLine("Press A to Add, D to Delete by number, or Q to Quit.");
   m.con.locate(24, 1);
   m.con.print("V to View one whole, E to Edit one (its keywords, its text), by number.");
+  showKeysRow(m.con, "ENTER and ESC do nothing here; Q returns to the browser.", kKeysRow + 1);
 }
 
 // A line typed at the cursor; one holding a "~" is refused and asked again.

@@ -5,6 +5,7 @@
 
 #include "console/input.h"
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "object/editor/editor.h"
 #include "shell/field_menu.h"
 #include "shell/shell.h"
@@ -90,6 +91,8 @@ void chooseType(ObjectModule& m, int item, bool keeping) {
     } else {
       m.con.printLine("Type Flag: ");
     }
+    showKeysRow(m.con, keeping ? "ENTER alone keeps the type shown; a letter chooses; ESC chooses nothing."
+                               : "A letter chooses the type; ENTER and ESC choose nothing.");
     const std::string key = waitKey(m);
     if (keeping && key == keys::kEnter) return;
     int type = typeOfKey(key);

@@ -5,6 +5,7 @@
 
 #include "cli/count_words.h"
 #include "console/input.h"
+#include "console/keys_row.h"
 #include "console/screen.h"
 #include "cli/command_line.h"
 #include "object/store/import.h"
@@ -89,6 +90,7 @@ int affectsFilesInTheWay(const ObjectModule& m, const ImportedZone& zone) {
 bool askReplace(ObjectModule& m, int n) {
   m.con.locate(9, 1);
   m.con.printLine("Replace " + std::to_string(n) + " affects files in the work directory? (y/n)");
+  showKeysRow(m.con, kNoByDefaultKeys);
   return waitKey(m) == "Y";
 }
 

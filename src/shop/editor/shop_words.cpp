@@ -87,7 +87,8 @@ std::string shopMessageAsRead(const ShopRecord& r, std::size_t index, std::strin
   while (i < text.size() && (text[i] == ' ' || text[i] == '\t')) ++i;
   for (; i < text.size(); ++i) {
     if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == 'd') {
-      said += withThousands(priceOfThousand(index == 5 ? r.buyFactor : r.sellFactor));
+      // The server prints the price with a plain %d: no thousands grouping.
+      said += std::to_string(priceOfThousand(index == 5 ? r.buyFactor : r.sellFactor));
       ++i;
     } else if (text[i] == '%' && i + 1 < text.size() && text[i + 1] == '%') {
       said += '%';

@@ -7,6 +7,7 @@
 
 #include "cli/count_words.h"
 #include "console/input.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
 #include "shell/report.h"
@@ -26,12 +27,14 @@ std::string vnumText(int vnum) { return "#" + std::to_string(vnum); }
 // A question answered yes by anything but N: the usual answer is the default.
 bool yesByDefault(WorldModule& m, std::string_view question) {
   m.con.printLine(question);
+  showKeysRow(m.con, kYesByDefaultKeys);
   return waitKey(m) != "N";
 }
 
 // A question whose yes takes something away: only Y says yes.
 bool noByDefault(WorldModule& m, std::string_view question) {
   m.con.printLine(question);
+  showKeysRow(m.con, kNoByDefaultKeys);
   return waitKey(m) == "Y";
 }
 
@@ -122,6 +125,8 @@ int askDoorKind(WorldModule& m, int held) {
     m.con.print(keeps ? "Door kind (P, D or K; ENTER keeps " +
                             std::string(1, kDoorKindKeys[static_cast<std::size_t>(held)]) + "): "
                       : std::string("Door kind (P, D or K): "));
+    showKeysRow(m.con, keeps ? "ENTER alone keeps the kind held; P, D or K chooses; ESC chooses nothing."
+                             : "P, D or K chooses; ENTER and ESC choose nothing.");
     const std::string key = waitKey(m);
     if (keeps && key == "\r") return held;
     const std::size_t at = key.size() == 1 ? kDoorKindKeys.find(key[0]) : std::string_view::npos;
@@ -406,6 +411,7 @@ void editExits(WorldModule& m, int n) {
   for (;;) {
     drawExitsScreen(m, n);
     m.con.print("Direction to edit (N, E, S, W, U, D), or ENTER to end: ");
+    showKeysRow(m.con, "ENTER ends the exits, as they stand; ESC does nothing here.");
     const std::string key = waitKey(m);
     if (key == "\r") return;
     if (const int d = directionOfKey(key); d >= 0) editExit(m, n, d);

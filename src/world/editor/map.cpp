@@ -7,6 +7,7 @@
 #include <string>
 
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/screen.h"
 #include "shell/shell.h"
 #include "world/editor/editor.h"
@@ -219,6 +220,7 @@ void showMap(WorldModule& m) {
   for (;;) {
     const MapLayout l = layoutMap(m, m.currentRoom);
     drawMap(m, l);
+    showKeysRow(m.con, "ESC returns as Q does; ENTER does nothing here.");
     const std::string key = waitKey(m);
     if (key == "Q" || key == keys::kEscape) return;
     if ((key == "N" || key == "P") && l.parts > 1) {

@@ -50,8 +50,7 @@ int askWhole(WorldModule& m, std::string_view prompt, std::string_view example, 
       m.con.locate(row++, 1);
       m.con.printLine(line);
     }
-    m.con.locate(24, 1);
-    m.con.print(kKeptValueHelp);
+    showKeysRow(m.con, kKeptValueHelp);
     m.con.locate(6, 1);
     const std::string answer = askKeepingLine(m, prompt, std::to_string(held));
     const std::optional<long long> value = wholeNumberOf(answer);
@@ -236,6 +235,7 @@ void editRoomExtras(WorldModule& m, int n) {
     // A adds at once, as the object's extra descriptions do; a number or D and a number is
     // typed on from its first key.
     m.con.print("Number to edit, A to add, D and a number to delete, ENTER to end: ");
+    showKeysRow(m.con, "ENTER, ESC or Q ends the extra descriptions, as they stand.");
     const std::string key = waitKey(m);
     if (key == "\r" || key == "\x1b" || key == "Q") return;
     const std::string answer = key == "A" ? key : readLineAfter(m.con, key);

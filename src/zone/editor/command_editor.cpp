@@ -5,6 +5,7 @@
 #include <charconv>
 
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "shell/field_menu.h"
 #include "shell/shell.h"
 #include "worldfile/references.h"
@@ -277,6 +278,7 @@ std::optional<std::size_t> pickChoice(ZoneModule& m, std::string_view title,
       m.con.print(fittedText(label, twoColumns ? 39 : 79));
       if (i == current) useDefaultColor(m);
     }
+    showKeysRow(m.con, "ENTER keeps the choice marked; ESC gives the command up.");
     const std::string key = waitKey(m);
     if (key == keys::kEnter) return current;
     if (key == keys::kEscape) return std::nullopt;

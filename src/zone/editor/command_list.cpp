@@ -6,6 +6,7 @@
 
 #include "cli/count_words.h"
 #include "console/keys.h"
+#include "console/keys_row.h"
 #include "console/number_form.h"
 #include "shell/field_menu.h"
 #include "shell/pick_list.h"
@@ -37,17 +38,20 @@ std::string headLine(const ZoneModule& m) {
   const zonfile::Zone& z = m.zone;
   const int n = count(m);
   const std::string name = z.name.empty() ? "(no name yet)" : zonfile::oneLine(z.name);
-  return "Zone " + bareNumberText(m.settings.vnumBase) + ", " + name + ": rooms " + std::to_string(z.bottom) + " to " + std::to_string(z.top) + ", " +
+  return "Zone " + bareNumberText(m.settings.vnumBase) + ", " + name + ": rooms " +
+         std::to_string(z.bottom) + " to " + std::to_string(z.top) + ", " +
          countOf(n, "command", "commands");
 }
 
-void drawList(ZoneModule& m, const std::string& message) {
+// Draws the list and gives back the page's rows as drawn, so that a step of the mark needs
+// only the two rows it changes and no sentence made again.
+std::vector<std::string> drawList(ZoneModule& m, const std::string& message) {
   m.screenTitle = ": Zone Commands";
   drawTitleBar(m);
   m.con.locate(5, 1);
   m.con.print(fittedText(headLine(m), 80));
   const int first = m.currentCommand / kListRows * kListRows;
-  const std::vector<std::string> rows = commandListRows(m, first);
+  std::vector<std::string> rows = commandListRows(m, first);
   for (std::size_t i = 0; i < rows.size(); ++i) {
     const int row = kFirstRow + static_cast<int>(i);
     m.con.locate(row, 1);
@@ -70,6 +74,9 @@ void drawList(ZoneModule& m, const std::string& message) {
   m.con.print(kListKeys);
   m.con.locate(24, 1);
   m.con.print(kMoveKeys);
+  showKeysRow(m.con, "ENTER edits the marked command as E does; ESC returns as Q does.",
+              kKeysRow + 1);
+  return rows;
 }
 
 // What a new command starts from: the kind and the vnums of the one it follows, so that a
@@ -158,8 +165,8 @@ std::optional<int> askPlace(ZoneModule& m, std::string_view title, std::string_v
 std::string moveMarked(ZoneModule& m) {
   if (count(m) < 2) return "Nothing to move.";
   const int n = m.currentCommand;
-  const std::string prompt = "Move command " + std::to_string(n + 1) + " to place (1 to " +
-                             std::to_string(count(m)) + ")";
+  const std::string prompt =
+      "Move command " + std::to_string(n + 1) + " to place (1 to " + std::to_string(count(m)) + ")";
   const std::optional<int> to = askPlace(m, ": Move Command", prompt);
   if (!to) return "Nothing moved.";
   Command c = std::move(m.zone.commands[static_cast<std::size_t>(n)]);
@@ -254,13 +261,20 @@ std::string goToPlace(ZoneModule& m) {
 // The keys that move the mark; false for any other.
 bool moveMark(ZoneModule& m, const std::string& key) {
   int& c = m.currentCommand;
-  if (key == keys::kUp) c -= 1;
-  else if (key == keys::kDown) c += 1;
-  else if (key == keys::kPgUp) c -= kListRows;
-  else if (key == keys::kPgDn) c += kListRows;
-  else if (key == keys::kHome) c = 0;
-  else if (key == keys::kEnd) c = count(m) - 1;
-  else return false;
+  if (key == keys::kUp)
+    c -= 1;
+  else if (key == keys::kDown)
+    c += 1;
+  else if (key == keys::kPgUp)
+    c -= kListRows;
+  else if (key == keys::kPgDn)
+    c += kListRows;
+  else if (key == keys::kHome)
+    c = 0;
+  else if (key == keys::kEnd)
+    c = count(m) - 1;
+  else
+    return false;
   keepMarkInside(m);
   return true;
 }
@@ -280,15 +294,17 @@ std::string listRow(const ZoneModule& m, const zonfile::Names& names, int i) {
 }
 
 // A step of the mark within the page it was on changes two rows: the one it left and the
-// one it came to; the rest of the screen stands as it was drawn.
-void redrawMarkRows(ZoneModule& m, int left) {
-  const zonfile::Names names = knownWorld(m).names();
+// one it came to; the rest of the screen stands as it was drawn. The rows are the page's as
+// drawn: only their mark, one byte of one glyph at the front, changes.
+void redrawMarkRows(ZoneModule& m, int left, std::vector<std::string>& rows) {
   const int first = m.currentCommand / kListRows * kListRows;
   for (const int i : {left, m.currentCommand}) {
-    m.con.locate(kFirstRow + i - first, 1);
+    std::string& row = rows[static_cast<std::size_t>(i - first)];
     const bool marked = i == m.currentCommand;
+    row[0] = marked ? '>' : ' ';
+    m.con.locate(kFirstRow + i - first, 1);
     if (marked) useHighlightColor(m);
-    m.con.print(listRow(m, names, i));
+    m.con.print(row);
     if (marked) useDefaultColor(m);
   }
 }
@@ -298,21 +314,23 @@ void redrawMarkRows(ZoneModule& m, int left) {
 std::vector<std::string> commandListRows(ZoneModule& m, int first) {
   const zonfile::Names names = knownWorld(m).names();
   std::vector<std::string> rows;
-  for (int i = first; i < count(m) && i < first + kListRows; ++i) rows.push_back(listRow(m, names, i));
+  for (int i = first; i < count(m) && i < first + kListRows; ++i)
+    rows.push_back(listRow(m, names, i));
   return rows;
 }
 
 void browseCommands(ZoneModule& m) {
   keepMarkInside(m);
   std::string message;
-  bool drawn = false;         // the list stands on the screen as drawn, with no message
+  bool drawn = false;  // the list stands on the screen as drawn, with no message
   int markDrawn = -1;
+  std::vector<std::string> rows;  // the page's rows as they stand on the screen
   for (;;) {
     const int page = m.currentCommand / kListRows;
     if (drawn && message.empty() && page == markDrawn / kListRows) {
-      if (m.currentCommand != markDrawn) redrawMarkRows(m, markDrawn);
+      if (m.currentCommand != markDrawn) redrawMarkRows(m, markDrawn, rows);
     } else {
-      drawList(m, message);
+      rows = drawList(m, message);
     }
     drawn = message.empty();
     markDrawn = m.currentCommand;
@@ -321,14 +339,22 @@ void browseCommands(ZoneModule& m) {
     if (moveMark(m, key)) continue;
     drawn = false;
     if (key == "Q" || key == keys::kEscape) return;
-    if (key == "I") message = insertAt(m, count(m) == 0 ? 0 : m.currentCommand);
-    else if (key == "A") message = insertAt(m, count(m) == 0 ? 0 : m.currentCommand + 1);
-    else if (key == "E" || key == keys::kEnter) message = editMarked(m);
-    else if (key == "D") message = deleteMarked(m);
-    else if (key == "M") message = moveMarked(m);
-    else if (key == "G") message = goToPlace(m);
-    else if (key == "H") editZoneHeader(m);
-    else if (key == "R") showRoomCommands(m);
+    if (key == "I")
+      message = insertAt(m, count(m) == 0 ? 0 : m.currentCommand);
+    else if (key == "A")
+      message = insertAt(m, count(m) == 0 ? 0 : m.currentCommand + 1);
+    else if (key == "E" || key == keys::kEnter)
+      message = editMarked(m);
+    else if (key == "D")
+      message = deleteMarked(m);
+    else if (key == "M")
+      message = moveMarked(m);
+    else if (key == "G")
+      message = goToPlace(m);
+    else if (key == "H")
+      editZoneHeader(m);
+    else if (key == "R")
+      showRoomCommands(m);
   }
 }
 
