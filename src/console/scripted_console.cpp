@@ -24,6 +24,7 @@ ScriptedConsole& ScriptedConsole::key(std::string keyText) {
 
 std::string ScriptedConsole::pollKey() {
   if (keys_.empty()) throw ScriptExhausted();
+  if (beforeKey) beforeKey(screen_);
   std::string k = std::move(keys_.front());
   keys_.pop_front();
   return k;

@@ -3,6 +3,7 @@
 #pragma once
 
 #include <deque>
+#include <functional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -42,6 +43,9 @@ class ScriptedConsole : public Console {
   std::vector<int> delays;
   // The screen as it was just before each clear and at each delay.
   std::vector<Screen> frames;
+  // Called with the screen as it stands each time a key of the script is handed over (a test
+  // that looks at every screen a key is asked on).
+  std::function<void(const Screen&)> beforeKey;
   // True when any kept frame or the present screen shows `text` on row `row`.
   bool everShowed(int row, std::string_view text) const;
 

@@ -70,8 +70,7 @@ std::optional<int> askEntry(Shell& m, std::string_view title, const std::string&
     drawScreenHeader(m, title);
     m.con.locate(7, 1);
     m.con.printLine(hint.empty() ? "Type " + entryRange(t) + "." : hint);
-    m.con.locate(24, 1);
-    m.con.print("ENTER alone returns.");
+    showKeysRow(m.con, "ENTER alone returns; ESC erases what is typed.");
     showRefusal(m, 8, refusal);
     m.con.locate(6, 1);
     const std::string answer = inputLine(m.con, prompt);

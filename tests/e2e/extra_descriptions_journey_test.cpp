@@ -74,8 +74,13 @@ TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {
   KitDrive drive("extras");
   VtermSession s(drive.launch(drive.aloneCopyOf("oqmw")));
   ASSERT_TRUE(s.waitForText(13, "VNum Base=  100", 10s)) << s.screenDump();
+  // Each screen's last row says what ENTER and ESC do there: the main menu's row 24, and the
+  // browser's row 25 under its row of keys.
+  ASSERT_TRUE(s.waitForText(24, "A letter chooses; ENTER and ESC choose nothing here."))
+      << s.screenDump();
   s.send("e");
   ASSERT_TRUE(s.waitForText(23, "Press +/- to scan")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(25, "ENTER and ESC do nothing here; Q returns.")) << s.screenDump();
   editKey(s, "0\r");
 
   // X: the item has none yet; A adds one, its text over two lines; a ~ is refused.
@@ -136,6 +141,8 @@ TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {
   EXPECT_EQ(s.rowText(6), "Text of engraving letters (2 lines)");
   EXPECT_EQ(s.rowText(7), "  1 Made in Tharn.");
   EXPECT_EQ(s.rowText(8), "  2 By the guild.");
+  EXPECT_EQ(s.rowText(24),
+            "ENTER alone keeps the text and leaves; ESC erases; a line typed starts it anew.");
   s.send("c 2\r");
   ASSERT_TRUE(s.waitForText(22, "Line 2: By the guild.")) << s.screenDump();
   s.send("\x1b");  // ESC erases the line offered

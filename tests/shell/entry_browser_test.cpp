@@ -153,7 +153,7 @@ TEST_F(Browsing, GoToShowsTheEntryTypedAndRefusesOneOutsideWithTheRange) {
   EXPECT_EQ(asked->rowText(7),
             "Type a vnum from 3000 to 3099, a number from 1 to 100, or a word to find.");
   EXPECT_EQ(asked->rowText(8), "3120 is not in this table: type 3000 to 3099, or 1 to 100.");
-  EXPECT_EQ(asked->rowText(24), "ENTER alone returns.");
+  EXPECT_EQ(asked->rowText(24), "ENTER alone returns; ESC erases what is typed.");
   EXPECT_EQ(asked->rowText(6), "Go to? 3021");
 
   ScriptedConsole again;
