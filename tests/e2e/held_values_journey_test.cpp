@@ -22,7 +22,8 @@ void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
   std::ofstream(path, std::ios::binary) << bytes;
 }
 
-const std::filesystem::path kFixtures = std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures";
+const std::filesystem::path kFixtures =
+    std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures";
 
 bool mainMenuShown(VtermSession& s) { return s.waitForText(11, "(Q)uit", 10s); }
 
@@ -32,7 +33,8 @@ std::string compile(VtermSession& s, const std::filesystem::path& file) {
   s.send("c");
   EXPECT_TRUE(s.waitFor([&] { return std::filesystem::exists(file); })) << s.screenDump();
   // The report of the check, when there is one, stands until ENTER.
-  if (s.waitFor([&] { return s.screenDump().find("Press <ENTER>") != std::string::npos; }, 1500ms)) {
+  if (s.waitFor([&] { return s.screenDump().find("Press <ENTER>") != std::string::npos; },
+                1500ms)) {
     s.send("\r");
   }
   EXPECT_TRUE(mainMenuShown(s)) << s.screenDump();
@@ -89,7 +91,8 @@ TEST(HeldValuesJourney, EnterKeepsARoomsExitAndFlagsAndTheReverseOfAnExitTakenAw
   s.send("efA");
   ASSERT_TRUE(s.waitForText(6, "Exit down leads to room: 4201")) << s.screenDump();
   s.send("\x1b\r");
-  ASSERT_TRUE(s.waitForText(6, "Delete the reverse exit of #4201 (up) too? (y/N)")) << s.screenDump();
+  ASSERT_TRUE(s.waitForText(6, "Delete the reverse exit of #4201 (up) too? (y/N)"))
+      << s.screenDump();
   s.send("\r");
   ASSERT_TRUE(s.waitForText(12, "A) Exit Down: -")) << s.screenDump();
   s.send("q+f");
@@ -146,8 +149,9 @@ TEST(HeldValuesJourney, EnterThroughACommandKeepsIt) {
   s.send("l");
   ASSERT_TRUE(s.waitForText(6, "Filename")) << s.screenDump();
   s.send("30.zon\r");
-  ASSERT_TRUE(s.waitFor([&] { return s.screenDump().find("Imported zone 30") != std::string::npos; }))
-      << s.screenDump();
+  ASSERT_TRUE(s.waitFor([&] {
+    return s.screenDump().find("Imported zone 30") != std::string::npos;
+  })) << s.screenDump();
   const std::filesystem::path compiled = drive.programDir() / "30.zon";
   const std::string before = compile(s, compiled);
   ASSERT_NE(before.find("M 1 3000 2 3002"), std::string::npos) << before;
@@ -165,16 +169,31 @@ TEST(HeldValuesJourney, EnterThroughACommandKeepsIt) {
     // screen is awaited (the command's next question on row 6, or the list's keys on row 23,
     // which a slow terminal may show well after the list's first rows), so that no ENTER
     // goes to the list.
-    for (int i = 0; i < 6 && s.rowText(23).rfind("I Insert", 0) != 0; ++i) {
+    // The list is back only when its keys and its own heading both stand: a frame drawn
+    // part way may show one without the other.
+    const auto listBack = [&] {
+      return s.rowText(23).rfind("I Insert", 0) == 0 && s.rowText(5).rfind("Command ", 0) != 0;
+    };
+    // A screen is judged only once it has stood still a while: a frame seen part drawn would
+    // count as one more question, and its ENTER would go to the list, which edits again.
+    const auto settled = [&] {
+      for (int i = 0; i < 50; ++i) {
+        const std::string shown = s.screenDump();
+        if (!s.waitFor([&] { return s.screenDump() != shown; }, 200ms)) return;
+      }
+    };
+    settled();
+    for (int i = 0; i < 6 && !listBack(); ++i) {
       const std::string asked = s.rowText(6);
       s.send("\r");
       ASSERT_TRUE(s.waitFor([&] {
-        if (s.rowText(23).rfind("I Insert", 0) == 0) return true;
+        if (listBack()) return true;
         const std::string now = s.rowText(6);
         return s.rowText(5).rfind("Command ", 0) == 0 && !now.empty() && now != asked;
       })) << s.screenDump();
+      settled();
     }
-    ASSERT_TRUE(s.waitForText(23, "I Insert")) << s.screenDump();
+    ASSERT_TRUE(s.waitFor(listBack)) << s.screenDump();
     s.send("\x1b[B");  // Down: the next command
   }
   s.send("q");
