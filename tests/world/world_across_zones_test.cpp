@@ -147,7 +147,14 @@ TEST_F(AcrossZones, AWorldOutsideTheDrivesIsNamedByItsOwnPath) {
   editExit(m, 2, 4);
   const std::string said = shown();
   const std::string file = fs::weakly_canonical(elsewhere / "wld" / "31.wld").string();
-  EXPECT_NE(said.find("The rooms of zone 31 came in from " + file + "."), std::string::npos)
+  // Compared without blanks and line breaks: a path longer than a row (the test's own folder
+  // may be deep) is broken inside it.
+  const auto squeezed = [](std::string text) {
+    std::erase_if(text, [](char c) { return c == ' ' || c == '\n'; });
+    return text;
+  };
+  EXPECT_NE(squeezed(said).find(squeezed("The rooms of zone 31 came in from " + file + ".")),
+            std::string::npos)
       << said;
   EXPECT_EQ(said.find(".."), std::string::npos) << said;
   EXPECT_NE(exitOf(workFileRooms(work("wld31")), 3101, 5), nullptr);
