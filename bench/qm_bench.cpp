@@ -425,7 +425,7 @@ int main(int argc, char** argv) {
   }
   if (haveValgrind) {
     const auto countRow = [&](const std::string& program, long long n) {
-      row({program + " start-up and leaving, instructions",
+      row({program + " start-up to its first wait for a key, instructions",
            n > 0 ? preciseMillions(n) + " (" + fixed(countRatio(n), 2) + " x)" : "failed",
            "minimal ncurses program " + preciseMillions(minimalCount),
            "<= 1.25 x: " + verdict(countRatio(n) > 0 && countRatio(n) <= kStartGoal)});

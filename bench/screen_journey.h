@@ -41,7 +41,8 @@ std::vector<Step> zoneListJourney(int downs);
 std::vector<Step> peerListJourney(int downs);
 
 // The start-up alone: a module to its main menu, then leaving at once; and the minimal
-// ncurses program to its line, then leaving on a key. Counted whole, start and leaving.
+// ncurses program to its line, then leaving on a key. The bench counts them to their first
+// wait for a key.
 std::vector<Step> startJourney();
 std::vector<Step> peerStartJourney();
 // Down as the terminal sends it with the keypad on (the cursor keys in application mode).
