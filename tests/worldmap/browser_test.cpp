@@ -68,6 +68,21 @@ class Browser : public ::testing::Test {
   }
   void TearDown() override {
     if (!dir_.empty()) fs::remove_all(dir_);
+    if (!socketDir_.empty()) fs::remove_all(socketDir_);
+  }
+
+  // Where chromium makes its socket: the kernel holds a socket's path to 107 bytes, and
+  // chromium's name inside the temporary directory takes about 45 of them, so a deep build
+  // directory gets a short folder of its own for it, removed with the test's.
+  std::string socketDirectory() {
+    const std::string tmp = fs::temp_directory_path().string();
+    if (tmp.size() <= 40) return tmp;
+    if (socketDir_.empty()) {
+      char name[] = "/tmp/qmw-browser-XXXXXX";
+      if (::mkdtemp(name) == nullptr) return tmp;
+      socketDir_ = name;
+    }
+    return socketDir_.string();
   }
 
   // The page's screenshot at a window of `width` x `height`.
@@ -76,7 +91,7 @@ class Browser : public ::testing::Test {
     std::ofstream(page, std::ios::binary) << bytes;
     const fs::path png = dir_ / (name + ".png");
     const std::string command =
-        "'" + program_ + "' --headless --no-sandbox --disable-gpu --hide-scrollbars "
+        "TMPDIR='" + socketDirectory() + "' '" + program_ + "' --headless --no-sandbox --disable-gpu --hide-scrollbars "
         "--force-device-scale-factor=1 --user-data-dir='" + (dir_ / "profile").string() +
         "' --window-size=" + std::to_string(width) + "," + std::to_string(height) +
         " --screenshot='" + png.string() + "' 'file://" + page.string() + "' >/dev/null 2>&1";
@@ -88,6 +103,7 @@ class Browser : public ::testing::Test {
 
   std::string program_;
   fs::path dir_;
+  fs::path socketDir_;
 };
 
 bool near(Image::Pixel p, int r, int g, int b, int slack = 24) {
