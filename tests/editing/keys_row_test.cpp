@@ -1,15 +1,18 @@
 // Each screen's last row says what ENTER and ESC do there: a walk through the screens of the
-// object, world and zone modules from their main menus (menus, browsers, lists, prompts, pick-
-// lists, field menus, flag screens, the line editor, Options), every screen looked at as a key
-// is asked on it. A screen that asks for a key and says nothing of the two on row 24 or 25 is
-// named.
+// object, mobile, world, zone and shop modules from their main menus (menus, browsers, lists,
+// prompts, pick- lists, field menus, flag screens, the line editor, Options), every screen looked
+// at as a key is asked on it. A screen that asks for a key and says nothing of the two on row 24 or
+// 25 is named.
 #include <gtest/gtest.h>
 
 #include <set>
 #include <string>
 
+#include "mobile/mobile.h"
 #include "object/editor/editor.h"
 #include "object/object.h"
+#include "shop/shop.h"
+#include "shop/store/shop_module.h"
 #include "support/test_drive.h"
 #include "world/world.h"
 #include "world/world_fixture.h"
@@ -82,6 +85,36 @@ TEST(KeysRow, EveryScreenOfTheZoneModuleSaysWhatEnterAndEscDo) {
   // The command list, a new command through its choices and prompts, the header.
   const std::string keys = std::string("E") + "A\r\r\r\r\r" + "H\r\r\r\r\r\r" + "Q";
   const std::set<std::string> silent = silentScreens(f, zoneMainMenu, keys);
+  EXPECT_TRUE(silent.empty()) << joined(silent);
+}
+
+TEST(KeysRow, EveryScreenOfTheMobileModuleSaysWhatEnterAndEscDo) {
+  test::MobileFixture f;
+  // The browser, E through a new mobile (texts, the detailed description, flags, numbers),
+  // then the field menu over it.
+  const std::string keys = std::string("EE") + "baker\rthe baker\rA baker.\r@\r" + "  " +
+                           std::string(30, '\r') + "F1\rQ";
+  const std::set<std::string> silent = silentScreens(f, mobileMainMenu, keys);
+  EXPECT_TRUE(silent.empty()) << joined(silent);
+}
+
+struct Shop {
+  Shop() {
+    m.programTitle = "Quillmere Workshop: Shop Module";
+    m.programVersion = "v1.0";
+    test::useTestSettings(m);
+    m.settings.vnumBase = 30;
+  }
+  test::TestDrive drive;
+  ScriptedConsole con;
+  ShopModule m{con};
+};
+
+TEST(KeysRow, EveryScreenOfTheShopModuleSaysWhatEnterAndEscDo) {
+  Shop f;
+  // The browser, E through a new shop's first screens, the field menu.
+  const std::string keys = std::string("E") + "E" + std::string(12, '\r') + "QF1\rQ";
+  const std::set<std::string> silent = silentScreens(f, shopMainMenu, keys);
   EXPECT_TRUE(silent.empty()) << joined(silent);
 }
 
