@@ -515,7 +515,9 @@ void WorldJudge::lookedUp(int vnum, Grade g, const std::string& what, const std:
     }
   }
   const RoomFileLinks& last = files_.back();
-  out.push_back({&last, {g, last.name, last.endLine, std::nullopt, "", "no " + room + "; " + does}});
+  out.push_back({&last,
+                 {g, last.name, last.endLine, std::nullopt, "",
+                  worldfile::roomLackedText(vnum, what, does)}});
 }
 
 void WorldJudge::wholeWorld(Placed& out) {
@@ -527,13 +529,8 @@ void WorldJudge::wholeWorld(Placed& out) {
     lookedUp(static_cast<int>(r.vnum), r.grade, r.what, r.does, out);
   }
   for (const auto& [vnum, procedure] : names.rooms) {
-    std::string becomes = procedure;
-    for (char& c : becomes) c = c == '_' ? ' ' : c;
-    lookedUp(static_cast<int>(vnum), Grade::warning,
-             "the " + becomes + " the server's own code names",
-             "it logs that it cannot give that room's special procedure to a room that does not "
-             "exist",
-             out);
+    const worldfile::ConfiguredRoom r = worldfile::codeNamedRoom(vnum, procedure);
+    lookedUp(static_cast<int>(r.vnum), r.grade, r.what, r.does, out);
   }
 }
 

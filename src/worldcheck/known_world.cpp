@@ -221,7 +221,7 @@ std::vector<worldfile::Diagnostic> codeNamedLacking(
     for (const worldfile::ConfiguredRoom& r : worldfile::configuredRooms(*names)) {
       if (!lacking(r.vnum)) continue;
       out.push_back({r.grade, file, line, std::nullopt, "",
-                     worldfile::worldLacks(noun, r.vnum) + ", " + r.what + ": " + r.does});
+                     worldfile::roomLackedText(r.vnum, r.what, r.does)});
     }
   }
   // The castle's mobiles, assigned before the others, when the world has the castle's zone.
@@ -237,6 +237,13 @@ std::vector<worldfile::Diagnostic> codeNamedLacking(
   }
   for (const auto& [vnum, procedure] : names->of(kind)) {
     if (!lacking(vnum)) continue;
+    if (kind == CodeKind::room) {
+      // In the words the whole-world check gives it.
+      const worldfile::ConfiguredRoom r = worldfile::codeNamedRoom(vnum, procedure);
+      out.push_back({r.grade, file, line, std::nullopt, "",
+                     worldfile::roomLackedText(r.vnum, r.what, r.does)});
+      continue;
+    }
     out.push_back({worldfile::Grade::warning, file, line, std::nullopt, "",
                    worldfile::worldLacks(noun, vnum) +
                        ", which the server's own code gives the special procedure " + procedure +

@@ -240,6 +240,18 @@ void setCastleBottomInForce(std::optional<long long> bottom) {
   if (override()) override()->castleBottom = bottom;
 }
 
+ConfiguredRoom codeNamedRoom(long long vnum, std::string_view procedure) {
+  std::string becomes(procedure);
+  for (char& c : becomes) c = c == '_' ? ' ' : c;
+  return {vnum, Grade::warning, "the " + becomes + " the server's own code names",
+          "it logs that it cannot give that room's special procedure to a room that does not "
+          "exist"};
+}
+
+std::string roomLackedText(long long vnum, std::string_view what, std::string_view does) {
+  return "no room #" + std::to_string(vnum) + ", " + std::string(what) + "; " + std::string(does);
+}
+
 std::vector<ConfiguredRoom> configuredRooms(const CodeNames& names) {
   const ConfigRooms& r = names.configRooms;
   std::vector<ConfiguredRoom> rooms = {

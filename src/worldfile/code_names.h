@@ -96,6 +96,13 @@ std::optional<std::string> codeProcedure(CodeKind kind, long long vnum,
 // logged, a donation room is not checked at boot.
 std::vector<ConfiguredRoom> configuredRooms(const CodeNames& names);
 
+// A room the server's own code names ("dump"), as the boot judges it when the world lacks it:
+// it logs that it cannot give the procedure, and goes on.
+ConfiguredRoom codeNamedRoom(long long vnum, std::string_view procedure);
+// What the boot does of a room it looks up and the world lacks, where no room of the number
+// is out of place: "no room #3030, the dump the server's own code names; it logs that ...".
+std::string roomLackedText(long long vnum, std::string_view what, std::string_view does);
+
 // "mobile", "object", "room".
 std::string_view codeKindName(CodeKind kind);
 // The note of an entry the code names: "the server's own code makes this mobile the

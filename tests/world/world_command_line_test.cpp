@@ -388,15 +388,14 @@ TEST_F(WorldCommandLine, AgainstAWorldTheRoomsTheServerNamesMustBeThere) {
   write("src/src/config.c",
         "room_vnum mortal_start_room = 3100;\nroom_vnum donation_room_1 = NOWHERE;\n");
   const std::string mortal =
-      "30.wld:7: error: the world holds no room 3001, the mortal start room: the server stops: "
-      "\"Mortal start room does not exist. Change in config.c.\"";
+      "30.wld:7: error: no room #3001, the mortal start room; the server stops: \"Mortal start "
+      "room does not exist. Change in config.c.\"";
   const std::string dump =
-      "30.wld:7: warning: the world holds no room 3030, which the server's own code gives the "
-      "special procedure dump: the server logs a SYSERR line that it cannot give the procedure "
-      "to room #3030, which does not exist, and goes on";
+      "30.wld:7: warning: no room #3030, the dump the server's own code names; it logs that it "
+      "cannot give that room's special procedure to a room that does not exist";
   const std::string donation =
-      "30.wld:7: note: the world holds no room 3063, a donation room of the server's "
-      "configuration: the boot does not look for it";
+      "30.wld:7: note: no room #3063, a donation room of the server's configuration; the boot "
+      "does not look for it";
   struct Case {
     const char* name;
     std::vector<std::string> args;
@@ -410,12 +409,12 @@ TEST_F(WorldCommandLine, AgainstAWorldTheRoomsTheServerNamesMustBeThere) {
        {"--check", path("31.wld"), "--world", world},
        0,
        {},
-       {"the world holds no room"}},
+       {"no room #"}},
       {"the builder's own server",
        {"--check", path("30.wld"), "--world", world, "--server-src", path("src")},
        0,
        {},
-       {"the world holds no room"}},
+       {"no room #"}},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);

@@ -43,12 +43,12 @@ std::vector<std::string> problemsOf(const std::string& out) {
   return problems;
 }
 
-enum class Module { rooms, zones, shops, mobiles, objects };
+enum class Module { rooms, roomFile, zones, shops, mobiles, objects };
 
 struct Row {
   const char* what;
-  // wqmw --check of the room index, zqmw --check of `checked` with the world, or sqmw, mqmw
-  // or oqmw --check of its kind's index with the world
+  // wqmw --check of the room index (or of the file changed, with the world), zqmw --check of
+  // `checked` with the world, or sqmw, mqmw or oqmw --check of its kind's index with the world
   Module module;
   std::string checked;  // the zone file zqmw is given
   std::string file;     // the file changed
@@ -56,6 +56,17 @@ struct Row {
   std::vector<std::string> text;
   std::vector<std::string> said;  // all that both say of that line (after the world directory)
 };
+
+// The first lines of a file of the clean world, then its end.
+std::vector<std::string> cleanLinesThenEnd(const std::string& file, std::size_t last) {
+  std::ifstream in(kClean / file, std::ios::binary);
+  std::stringstream bytes;
+  bytes << in.rdbuf();
+  std::vector<std::string> lines = linesOf(bytes.str());
+  lines.resize(last);
+  lines.push_back("$");
+  return lines;
+}
 
 const std::string kCodeNames =
     " the server's own code names; it logs that it cannot give that room's special procedure to "
@@ -127,6 +138,17 @@ const Row kRows[] = {
       "boot does not look for it, so nothing is logged, but what is donated has no room to go to",
       "wld/30.wld:1: warning: no room #3030, the dump" + kCodeNames,
       "wld/30.wld:1: warning: no room #3031, the pet shops" + kCodeNames}},
+    // The rooms after #3030 taken out: what the server looks up above every room is said at
+    // the end of the file, by the room module's check of that file as by the world's.
+    {"the pet shop and the donation room taken out, the file checked alone within the world",
+     Module::roomFile,
+     "",
+     "wld/30.wld",
+     0,
+     cleanLinesThenEnd("wld/30.wld", 28),
+     {"wld/30.wld:29: note: no room #3063, a donation room of the server's configuration; the "
+      "boot does not look for it, so nothing is logged, but what is donated has no room to go to",
+      "wld/30.wld:29: warning: no room #3031, the pet shops" + kCodeNames}},
     {"the frozen start room renumbered",
      Module::rooms,
      "",
@@ -467,6 +489,11 @@ TEST_F(ModuleChecks, SayTheFactsOfTheBootAsTheWorldCheckDoes) {
           return ::test::runCommand(runWorldCommandLine,
                                     {"--check", (this->world() / "wld").string(), "--server-src",
                                      (dir_ / "source").string()});
+        case Module::roomFile:
+          return ::test::runCommand(
+              runWorldCommandLine,
+              {"--check", (this->world() / r.file).string(), "--world", this->world().string(),
+               "--server-src", (dir_ / "source").string()});
         case Module::zones:
           return ::test::runCommand(
               runZoneCommandLine,
