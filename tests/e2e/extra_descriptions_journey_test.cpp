@@ -141,8 +141,11 @@ TEST(ExtraDescriptionsJourney, AddedWithXCompiledAndKeptByAnAffectsEdit) {
   EXPECT_EQ(s.rowText(6), "Text of engraving letters (2 lines)");
   EXPECT_EQ(s.rowText(7), "  1 Made in Tharn.");
   EXPECT_EQ(s.rowText(8), "  2 By the guild.");
-  EXPECT_EQ(s.rowText(24),
-            "ENTER alone keeps the text and leaves; ESC erases; a line typed starts it anew.");
+  // The keys row is drawn after the prompt above it: awaited, not read at once.
+  EXPECT_TRUE(s.waitFor([&] {
+    return s.rowText(24) ==
+           "ENTER alone keeps the text and leaves; ESC erases; a line typed starts it anew.";
+  })) << s.screenDump();
   s.send("c 2\r");
   ASSERT_TRUE(s.waitForText(22, "Line 2: By the guild.")) << s.screenDump();
   s.send("\x1b");  // ESC erases the line offered
