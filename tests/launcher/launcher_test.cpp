@@ -278,10 +278,10 @@ TEST(LauncherUnixOptions, HelpAndVersionAloneAnswerADashIsAnOptionAndTheRestIsTh
 TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
   const std::string clean = std::string(QMW_FIXTURE_DIR) + "/world/clean/lib";
   const std::string mistakes = std::string(QMW_FIXTURE_DIR) + "/world/mistakes/lib";
-  // The server sources beside the test worlds: the one beside neighbours names nothing.
-  const std::string mistakesSource = std::string(QMW_FIXTURE_DIR) + "/world/mistakes";
-  const std::string nothing = std::string(QMW_FIXTURE_DIR) + "/world/neighbours";
-  const std::string missing = std::string(QMW_FIXTURE_DIR) + "/world/no_such_source";
+  // The test worlds' server sources: neighbours' names nothing.
+  const std::string mistakesSource = std::string(QMW_SERVER_SOURCES_DIR) + "/mistakes";
+  const std::string nothing = std::string(QMW_SERVER_SOURCES_DIR) + "/neighbours";
+  const std::string missing = std::string(QMW_SERVER_SOURCES_DIR) + "/no_such_source";
   struct Case {
     std::vector<std::string> args;
     int status;
@@ -345,6 +345,7 @@ TEST(LauncherUnixOptions, CheckTakesOneWorldDirectoryAndWerror) {
 // (its line 9), as the modules' checks do; --server-src given wins.
 TEST(LauncherUnixOptions, CheckTakesTheServerSourceOfTheSettings) {
   const std::string fixtures = std::string(QMW_FIXTURE_DIR) + "/world/";
+  const std::string sources = std::string(QMW_SERVER_SOURCES_DIR) + "/";
   const std::string clean = fixtures + "clean/lib";
   const struct {
     const char* what;
@@ -357,12 +358,12 @@ TEST(LauncherUnixOptions, CheckTakesTheServerSourceOfTheSettings) {
        {"--check", clean},
        "checked 7 files: 0 errors, 28 warnings, 2 notes"},
       {"a source that names nothing",
-       fixtures + "neighbours",
+       sources + "neighbours",
        {"--check", clean},
        "checked 7 files: 0 errors, 0 warnings, 0 notes"},
       {"--server-src given wins",
-       fixtures + "neighbours",
-       {"--check", clean, "--server-src", fixtures + "mistakes"},
+       sources + "neighbours",
+       {"--check", clean, "--server-src", sources + "mistakes"},
        "checked 7 files: 0 errors, 3 warnings, 2 notes"},
   };
   for (const auto& c : cases) {

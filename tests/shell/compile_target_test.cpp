@@ -77,8 +77,7 @@ const Kind kKinds[] = {
        m->table[1] = test::baker();
        // A server whose code names no mobile, so that the check after the compile finds
        // nothing to report.
-       m->settings.spareText2 =
-           (fs::path(QMW_SOURCE_DIR) / "tests" / "fixtures" / "world" / "neighbours").string();
+       m->settings.spareText2 = (fs::path(QMW_SERVER_SOURCES_DIR) / "neighbours").string();
        compileMobileFile(*m);
        return m->menuMessage;
      },

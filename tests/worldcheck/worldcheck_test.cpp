@@ -110,8 +110,9 @@ TEST(WorldCheck, NamesEachPlantedMistakeOnceAtItsLine) {
   std::stringstream expected;
   expected << in.rdbuf();
   std::ostringstream out, err;
-  // The vnums its own server's code names, from the source beside it.
-  const worldfile::CodeNamesScope codeNames(cli::codeNamesOfSettings("", world.string()));
+  // The vnums its own server's code names, from its server source.
+  const worldfile::CodeNamesScope codeNames(cli::codeNamesOfSettings(
+      "", (fs::path(QMW_SERVER_SOURCES_DIR) / "mistakes").string()));
   const int status =
       reportWorld(checkWorld(hostWorldFiles(world / "lib/world"), "lib/world/"), false, out, err);
   EXPECT_EQ(out.str(), withoutComments(expected.str()));
