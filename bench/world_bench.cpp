@@ -24,8 +24,9 @@ const fs::path kBinDir = QMW_BENCH_BIN_DIR;
 const fs::path kValgrind = "/usr/bin/valgrind";
 constexpr double kPerEntryGoal = 60e3;
 
-// Runs the program with its output in `log`; the exit status, or -1.
-int runTo(const std::vector<std::string>& args, const fs::path& log) {
+// Starts the program with its output (and its errors too, when asked) in `log`; the child's
+// pid, or -1.
+pid_t startTo(const std::vector<std::string>& args, const fs::path& log, bool errorsToo) {
   // What the bench has printed so far must not go out twice, once from the child.
   std::fflush(stdout);
   const pid_t pid = ::fork();
@@ -35,9 +36,19 @@ int runTo(const std::vector<std::string>& args, const fs::path& log) {
     argv.push_back(nullptr);
     std::FILE* out = std::freopen(log.c_str(), "w", stdout);
     (void)out;
+    if (errorsToo) {
+      std::FILE* err = std::freopen(log.c_str(), "a", stderr);
+      (void)err;
+    }
     ::execv(argv[0], argv.data());
     ::_exit(127);
   }
+  return pid;
+}
+
+// Runs the program with its output in `log`; the exit status, or -1.
+int runTo(const std::vector<std::string>& args, const fs::path& log) {
+  const pid_t pid = startTo(args, log, false);
   int status = 0;
   if (pid < 0 || ::waitpid(pid, &status, 0) != pid || !WIFEXITED(status)) return -1;
   return WEXITSTATUS(status);
@@ -342,18 +353,7 @@ void printHeap(const fs::path& root) {
 // The processor time (user and system) of a run, in seconds; -1 when it failed. Waiting for
 // the disk (the writer's fsync) is no cost of the kit's and counts for nothing.
 double secondsOf(const std::vector<std::string>& args, const fs::path& log) {
-  std::fflush(stdout);
-  const pid_t pid = ::fork();
-  if (pid == 0) {
-    std::vector<char*> argv;
-    for (const std::string& a : args) argv.push_back(const_cast<char*>(a.c_str()));
-    argv.push_back(nullptr);
-    std::FILE* out = std::freopen(log.c_str(), "w", stdout);
-    std::FILE* err = std::freopen(log.c_str(), "a", stderr);
-    (void)out, (void)err;
-    ::execv(argv[0], argv.data());
-    ::_exit(127);
-  }
+  const pid_t pid = startTo(args, log, true);
   int status = 0;
   struct rusage usage {};
   if (pid < 0 || ::wait4(pid, &status, 0, &usage) != pid || !WIFEXITED(status) ||

@@ -14,15 +14,6 @@ namespace {
 const std::filesystem::path kThreeZones = std::filesystem::path(QMW_SOURCE_DIR) / "tests" /
                                           "fixtures" / "world" / "three_zones" / "lib" / "world";
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 bool mainMenuShown(VtermSession& s) {
   return s.waitFor(
       [&] {

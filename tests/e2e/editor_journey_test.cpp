@@ -120,11 +120,6 @@ TEST(EditorJourney, EditAnItemThroughEveryScreenAndSeeItInTheBrowser) {
   EXPECT_EQ(s.restorationProblems(), "");
 }
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // A weapon with two affects, edited, saved as a work file and compiled: the object file's
 // entry is what the server loads.
 TEST(EditorJourney, WeaponWithTwoAffectsSavedAndCompiled) {

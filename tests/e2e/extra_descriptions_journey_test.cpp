@@ -10,11 +10,6 @@
 namespace e2e {
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The field editor on the item shown: a key (type 18) with no flags and the affects given.
 void editKey(VtermSession& s, const std::string& affects) {
   s.send("E");

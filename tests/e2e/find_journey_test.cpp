@@ -14,11 +14,6 @@ namespace {
 const std::filesystem::path kWands = std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures" /
                                      "world" / "wands" / "lib" / "world";
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The kit's QMW.CFG with the world set (line 8) and zone 12 in hand (line 13).
 void setZoneAndWorld(const KitDrive& drive) {
   const std::filesystem::path cfg = drive.programDir() / "QMW.CFG";

@@ -13,15 +13,6 @@
 namespace e2e {
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 const std::filesystem::path kFixtures =
     std::filesystem::path(QMW_SOURCE_DIR) / "tests" / "fixtures";
 

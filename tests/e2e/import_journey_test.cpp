@@ -9,15 +9,6 @@
 namespace e2e {
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Two zones; the first entry's is taken in.
 const char* kObjectFile =
     "* the old zone, as another tool wrote it\n"

@@ -3,6 +3,8 @@
 #pragma once
 
 #include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <string>
 #include <system_error>
 #include <utility>
@@ -15,6 +17,15 @@ namespace e2e {
 
 inline const std::filesystem::path kBinDir = QMW_BIN_DIR;
 inline const std::filesystem::path kDataDir = std::filesystem::path(QMW_SOURCE_DIR) / "data";
+
+// A file's bytes as they stand, and a file made of the bytes given.
+inline std::string readBytes(const std::filesystem::path& path) {
+  std::ifstream in(path, std::ios::binary);
+  return std::string(std::istreambuf_iterator<char>(in), {});
+}
+inline void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
+  std::ofstream(path, std::ios::binary) << bytes;
+}
 
 class KitDrive {
  public:

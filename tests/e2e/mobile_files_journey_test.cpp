@@ -10,11 +10,6 @@
 namespace e2e {
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 bool mainMenuShown(VtermSession& s, const std::string& base) {
   return s.waitFor([&] {
     return s.rowText(3).find("Mobile Module v1.0: Main Menu") != std::string::npos &&

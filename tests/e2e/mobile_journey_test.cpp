@@ -38,11 +38,6 @@ void answerNumber(VtermSession& s, const std::string& prompt, const std::string&
   s.send(answer + "\r");
 }
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 void editTheBaker(VtermSession& s) {
   s.send("E");
   ASSERT_TRUE(s.waitForText(7, "Example: baker fat")) << s.screenDump();

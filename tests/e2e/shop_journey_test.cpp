@@ -26,11 +26,6 @@ bool mainMenuShown(VtermSession& s) {
       10s);
 }
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // One field screen: its prompt on row 6, then the answer typed and ENTER.
 void answer(VtermSession& s, const std::string& prompt, const std::string& typed) {
   ASSERT_TRUE(s.waitFor([&] { return s.rowText(6).starts_with(prompt); })) << s.screenDump();

@@ -18,15 +18,6 @@
 namespace e2e {
 namespace {
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // Every character sent is one key: an answer's text is as many keys as it has characters.
 class Keys {
  public:
@@ -242,7 +233,7 @@ void copyTask(VtermSession& s, Keys& k, const std::filesystem::path& dir,
   EXPECT_EQ(bytes, objectFile(objects));
 }
 
-void wandTask(VtermSession& s, Keys& k, const std::filesystem::path& dir) {
+void wandTask(VtermSession& s, Keys& k, const std::filesystem::path& /*dir: nothing written*/) {
   // The list names every object's type: the wand's row says its vnum.
   k.press("el");
   ASSERT_TRUE(s.waitFor([&] {

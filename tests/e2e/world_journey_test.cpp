@@ -31,11 +31,6 @@ bool exitsShown(VtermSession& s) {
   return s.waitFor([&] { return s.rowText(15).starts_with("Direction to edit"); });
 }
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
 // The room in view: name, one line of description, flags by letter, sector 0; the exit editor
 // is left open.
 void typeRoom(VtermSession& s, const std::string& name, const std::string& line,

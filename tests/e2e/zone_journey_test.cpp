@@ -35,15 +35,6 @@ bool listShown(VtermSession& s, const std::string& head) {
   }, 10s);
 }
 
-std::string readBytes(const std::filesystem::path& path) {
-  std::ifstream in(path, std::ios::binary);
-  return std::string(std::istreambuf_iterator<char>(in), {});
-}
-
-void writeBytes(const std::filesystem::path& path, const std::string& bytes) {
-  std::ofstream(path, std::ios::binary) << bytes;
-}
-
 // One command added after the marked one: its kind, the if-flag (ENTER takes the one
 // offered), then what its screens ask, each answer after its prompt has come.
 void addCommand(VtermSession& s, const std::string& kind, const std::string& offered,
